@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "cube-core/cubie_cube.hpp"
+#include "random_cube.hpp"
+
+namespace tarvolen {
+namespace {
+
+using Kind = FaceletError::Kind;
+
+std::string after(std::string_view moves) {
+    return CubieCube::from_moves(parse_moves(moves).value()).to_facelets();
+}
+
+TEST(Facelets, WritesTheLayout) {
+    EXPECT_EQ(after(""), "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB");
+    EXPECT_EQ(after("R"), "UUFUUFUUFRRRRRRRRRFFDFFDFFDDDBDDBDDBLLLLLLLLLUBBUBBUBB");
+    EXPECT_EQ(after("U"), "UUUUUUUUUBBBRRRRRRRRRFFFFFFDDDDDDDDDFFFLLLLLLLLLBBBBBB");
+    EXPECT_EQ(CubieCube::solved().format(), after(""));
+}
+
+TEST(Facelets, ColoursOfCubies) {
+    EXPECT_EQ(corner_faces(0), (std::array{Face::U, Face::R, Face::F}));
+    EXPECT_EQ(edge_faces(8), (std::array{Face::F, Face::R}));
+}
+
+TEST(Facelets, ReadingGivesBackWhatWasWritten) {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 300; ++i) {
+        const CubieCube c = testing::random_pieces(rng);
+        EXPECT_EQ(CubieCube::from_facelets(c.to_facelets()).value(), c);
+    }
+}
+
+TEST(Facelets, UnreadableStringsGiveTheirError) {
+    const std::string solved = CubieCube::solved().to_facelets();
+    struct Case {
+        std::string text;
+        Kind kind;
+        std::string debug;
+    };
+    std::string lower = solved;
+    lower[10] = 'r';
+    std::string centre = solved;
+    centre[4] = 'R';
+    std::string wide = solved.substr(0, 53) + "\u00c9";  // 54 characters, 55 bytes
+    std::string two_corners = solved;
+    // Corner position 1 (UFL) shows the colours of URF: 6 18 38 := U R F.
+    two_corners[18] = 'R';
+    two_corners[38] = 'F';
+    std::string no_corner = solved;
+    no_corner[8] = 'R';  // URF without U or D
+    std::string no_edge = solved;
+    no_edge[5] = 'D';  // UR as D R: no such edge... D R is an edge (DR), so use F F
+    no_edge[5] = 'F';
+    no_edge[10] = 'F';
+    std::string two_edges = solved;
+    two_edges[7] = 'U';
+    two_edges[19] = 'R';  // UF shows UR
+    for (const Case& c : {
+             Case{solved.substr(0, 53), Kind::Length, "Length(53)"},
+             {lower, Kind::Letter, "Letter { position: 10, letter: 'r' }"},
+             {wide, Kind::Letter, "Letter { position: 53, letter: '\u00c9' }"},
+             {centre, Kind::Centers, "Centers"},
+             {no_corner, Kind::Corner, "Corner(0)"},
+             {no_edge, Kind::Edge, "Edge(0)"},
+             {two_corners, Kind::Pieces, "Pieces"},
+             {two_edges, Kind::Pieces, "Pieces"},
+             {"", Kind::Length, "Length(0)"},
+         }) {
+        const auto read = CubieCube::from_facelets(c.text);
+        ASSERT_FALSE(read.has_value()) << c.text;
+        EXPECT_EQ(read.error().kind, c.kind) << c.text;
+        EXPECT_EQ(read.error().format(), c.debug);
+    }
+    EXPECT_EQ(CubieCube::from_facelets(std::string(54, '\xff')).error().format(),
+              "Letter { position: 0, letter: '\ufffd' }");
+}
+
+TEST(Facelets, SolvabilityOfSinglePieceChanges) {
+    CubieCube twisted = CubieCube::solved();
+    twisted.co[2] = 1;
+    CubieCube flipped = CubieCube::solved();
+    flipped.eo[5] = 1;
+    CubieCube swapped = CubieCube::solved();
+    std::swap(swapped.ep[0], swapped.ep[1]);
+    for (const CubieCube& c : {twisted, flipped, swapped}) {
+        EXPECT_TRUE(c.permutations_valid());
+        EXPECT_FALSE(c.is_solvable());
+        // They are read back from their strings all the same.
+        EXPECT_EQ(CubieCube::from_facelets(c.to_facelets()).value(), c);
+    }
+    CubieCube doubled = CubieCube::solved();
+    doubled.cp[0] = 1;
+    EXPECT_FALSE(doubled.permutations_valid());
+    std::mt19937 rng(3);
+    EXPECT_TRUE(testing::scrambled_state(rng).is_solvable());
+}
+
+}  // namespace
+}  // namespace tarvolen
