@@ -34,15 +34,11 @@ StoreResult<Store> Store::open(std::string_view path) {
 
 StoreResult<void> Store::migrate() {
     if (auto on = db_.execute("PRAGMA foreign_keys = 1"); !on) return std::unexpected(database(on.error()));
-    auto query = db_.prepare("PRAGMA user_version");
-    if (!query) return std::unexpected(database(query.error()));
-    auto row = query->step();
-    if (!row) return std::unexpected(database(row.error()));
-    auto version = query->integer(0);
-    if (!version) return std::unexpected(database(version.error()));
+    const auto version = read_user_version();
+    if (!version) return std::unexpected(version.error());
     if (*version > known_schema_version)
         return std::unexpected(StoreError{StoreError::Kind::NewerSchema, *version, {}, {}});
-    if (*version == known_schema_version) return {};
+    if (*version == known_schema_version) return use_write_ahead_log();
 
     auto transaction = sqlite::Transaction::begin(db_);
     if (!transaction) return std::unexpected(database(transaction.error()));
@@ -52,6 +48,24 @@ StoreResult<void> Store::migrate() {
     if (auto set = db_.execute("PRAGMA user_version = 3"); !set) return std::unexpected(database(set.error()));
     if (auto committed = transaction->commit(); !committed)
         return std::unexpected(database(committed.error()));
+    return use_write_ahead_log();
+}
+
+StoreResult<std::int64_t> Store::read_user_version() {
+    auto query = db_.prepare("PRAGMA user_version");
+    if (!query) return std::unexpected(database(query.error()));
+    auto row = query->step();
+    if (!row) return std::unexpected(database(row.error()));
+    auto version = query->integer(0);
+    if (!version) return std::unexpected(database(version.error()));
+    return *version;
+}
+
+StoreResult<void> Store::use_write_ahead_log() {
+    // One sync per commit instead of a journal file created, synced and deleted each time;
+    // FULL keeps every returned write on disk.
+    if (auto wal = db_.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"); !wal)
+        return std::unexpected(database(wal.error()));
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/solve_records.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/store_error.hpp"
 
@@ -26,9 +27,33 @@ public:
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;
 
+    // Sessions, in ascending id.
+    StoreResult<std::vector<Session>> sessions();
+    StoreResult<std::int64_t> create_session(std::string_view name, std::int64_t created_at);
+    StoreResult<void> rename_session(std::int64_t id, std::string_view name);
+    StoreResult<void> set_session_inspection(std::int64_t id, bool on);
+    // Deletes the session and, through the foreign key, its solves.
+    StoreResult<void> delete_session(std::int64_t id);
+
+    // A session's solves by end time, then id; a session without solves (or none at all)
+    // gives an empty list. One unreadable row fails the whole read.
+    StoreResult<std::vector<StoredSolve>> solves(std::int64_t session_id);
+    StoreResult<std::int64_t> add_solve(std::int64_t session_id, const NewSolve& solve);
+    StoreResult<void> set_solve_comment(std::int64_t id, std::string_view comment);
+    StoreResult<void> set_solve_penalty(std::int64_t id, Penalty penalty);
+    StoreResult<void> delete_solve(std::int64_t id);
+
 private:
     explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
     StoreResult<void> migrate();
+    StoreResult<std::int64_t> read_user_version();
+    StoreResult<void> use_write_ahead_log();
+    // Runs one statement that changes rows; `what` is "session {id}" or "solve {id}" for
+    // the NotFound error when it changed none.
+    template <typename... Params>
+    StoreResult<void> change(std::string_view sql, std::string what, const Params&... params);
+    // The solves insert, shared with the csTimer import.
+    StoreResult<std::int64_t> insert_solve(std::int64_t session_id, const NewSolve& solve);
 
     sqlite::Connection db_;
 };
