@@ -349,3 +349,5 @@ std::expected<Gen4Output, Gen4Error> decode_gen4(Gen4Decoder& decoder,
 }
 
 }  // namespace tarvolen
+
+#undef TRY_READ
