@@ -13,8 +13,9 @@ namespace {
 using namespace tarvolen;
 
 void check_bounded(const Gen4Decoder& decoder) {
-    // At most 127 turns behind a gap, plus what one history answer can put in front.
-    if (decoder.pending.size() > Gen4Decoder::max_pending + 600) __builtin_trap();
+    // At most 127 turns stay behind a gap; a history answer that fails half-way can leave
+    // up to one serial cycle in front of them until the next message settles it.
+    if (decoder.pending.size() > Gen4Decoder::max_pending + 256) __builtin_trap();
 }
 
 }  // namespace

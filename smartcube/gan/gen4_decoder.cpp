@@ -239,20 +239,25 @@ std::expected<CubieCube, Gen4Error> decode_cube_state(std::span<const std::uint8
     const Fields f(message);
     CubieCube cube = CubieCube::solved();
     unsigned corner_sum = 0, twist_sum = 0, edge_sum = 0, flip_sum = 0;
+    // In the order of the layout: corners, twists, edges, flips.
     for (unsigned i = 0; i < 7; ++i) {
         TRY_READ(cp, f, 32 + 3 * i, 3);
-        TRY_READ(co, f, 53 + 2 * i, 2);
         cube.cp[i] = static_cast<std::uint8_t>(cp);
-        cube.co[i] = static_cast<std::uint8_t>(co);
         corner_sum += cp;
+    }
+    for (unsigned i = 0; i < 7; ++i) {
+        TRY_READ(co, f, 53 + 2 * i, 2);
+        cube.co[i] = static_cast<std::uint8_t>(co);
         twist_sum += co;
     }
     for (unsigned i = 0; i < 11; ++i) {
         TRY_READ(ep, f, 69 + 4 * i, 4);
-        TRY_READ(eo, f, 113 + i, 1);
         cube.ep[i] = static_cast<std::uint8_t>(ep);
-        cube.eo[i] = static_cast<std::uint8_t>(eo);
         edge_sum += ep;
+    }
+    for (unsigned i = 0; i < 11; ++i) {
+        TRY_READ(eo, f, 113 + i, 1);
+        cube.eo[i] = static_cast<std::uint8_t>(eo);
         flip_sum += eo;
     }
     if (corner_sum > 28 || edge_sum > 66) return std::unexpected(Gen4Error::MalformedState{cube});
@@ -344,3 +349,5 @@ std::expected<Gen4Output, Gen4Error> decode_gen4(Gen4Decoder& decoder,
 }
 
 }  // namespace tarvolen
+
+#undef TRY_READ
