@@ -141,13 +141,38 @@ enum class UiTextKind : std::uint8_t {
 
 inline constexpr std::size_t ui_text_kind_count = 126;
 
-// A kind with its arguments. Text arguments fill `texts` and counts and positions fill
-// `numbers`, each in the order the kind's text names them; a month's year goes to `year`,
-// a group header's optional label to `label`, a card count's optional limit to `limit`.
+// A kind with its arguments, added in the order the kind's text names them: text arguments
+// with text(), counts and positions with number(). A month's year, a group header's optional
+// label and a card count's optional limit have their own setters.
 struct UiText {
-    UiTextKind kind = UiTextKind::find;
+    explicit UiText(UiTextKind text_kind) : kind(text_kind) {}
+
+    UiText& text(std::string_view argument) {
+        texts.at(text_count++) = argument;
+        return *this;
+    }
+    UiText& number(std::uint64_t argument) {
+        numbers.at(number_count++) = argument;
+        return *this;
+    }
+    UiText& with_year(std::int32_t value) {
+        year = value;
+        return *this;
+    }
+    UiText& with_label(std::string_view value) {
+        label = value;
+        return *this;
+    }
+    UiText& with_limit(std::uint64_t value) {
+        limit = value;
+        return *this;
+    }
+
+    UiTextKind kind;
     std::array<std::string_view, 4> texts{};
     std::array<std::uint64_t, 3> numbers{};
+    std::size_t text_count = 0;
+    std::size_t number_count = 0;
     std::int32_t year = 0;
     std::optional<std::string_view> label;
     std::optional<std::uint64_t> limit;
