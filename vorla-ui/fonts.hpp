@@ -15,7 +15,7 @@ class FontSystemGuard;
 
 // A cheap, copyable shared handle; the last copy frees the font system.
 class Fonts {
-  public:
+public:
     // A font system with no fonts loaded.
     Fonts();
 
@@ -25,14 +25,14 @@ class Fonts {
 
     bool same_as(const Fonts& other) const { return shared_ == other.shared_; }
 
-  private:
+private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };
 
 // Exclusive access to one Fonts' content for the thread that took it.
 class FontSystemGuard {
-  public:
+public:
     FontSystemGuard(FontSystemGuard&& other) noexcept;
     FontSystemGuard& operator=(FontSystemGuard&&) = delete;
     FontSystemGuard(const FontSystemGuard&) = delete;
@@ -43,7 +43,7 @@ class FontSystemGuard {
     // Clears the thread's font flag and unlocks; the guard is empty afterwards.
     void release();
 
-  private:
+private:
     friend class Fonts;
     FontSystemGuard(std::unique_lock<std::mutex> lock, FontContent* content);
 
