@@ -1,0 +1,397 @@
+#pragma once
+// Style: the one value record that says how a widget looks, is laid out and behaves. Every
+// build call takes one by value; the Ui keeps the last one of each widget and compares it
+// with the next, so an unchanged Style costs nothing.
+//
+// A Style need not spell out a control's look: it names (or lets the build derive) a style
+// role, and the Ui's style sheet and theme fill what the Style leaves at its default. The
+// explicit mask records which properties the builder chose.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/theme_id.hpp"
+
+namespace vorla {
+
+struct Theme;
+enum class WidgetKindTag : std::uint8_t;
+
+// A length of the layout part: logical pixels, a percentage, auto, or a grid track's share.
+struct StyleLength {
+    enum class Kind : std::uint8_t { pixels, percent, automatic, fraction };
+
+    Kind kind = Kind::pixels;
+    float value = 0.0f;
+
+    static constexpr StyleLength px(float pixels) { return {Kind::pixels, pixels}; }
+    static constexpr StyleLength percent(float share) { return {Kind::percent, share}; }
+    static constexpr StyleLength automatic() { return {Kind::automatic, 0.0f}; }
+    static constexpr StyleLength fraction(float share) { return {Kind::fraction, share}; }
+
+    constexpr bool is_zero() const { return kind == Kind::pixels && value == 0.0f; }
+    constexpr bool is_auto() const { return kind == Kind::automatic; }
+
+    bool operator==(const StyleLength&) const = default;
+};
+
+// Four lengths in the order left, right, top, bottom.
+struct StyleEdges {
+    StyleLength left;
+    StyleLength right;
+    StyleLength top;
+    StyleLength bottom;
+
+    static constexpr StyleEdges all(StyleLength length) { return {length, length, length, length}; }
+
+    bool operator==(const StyleEdges&) const = default;
+};
+
+struct StyleSize {
+    StyleLength width = StyleLength::automatic();
+    StyleLength height = StyleLength::automatic();
+
+    bool operator==(const StyleSize&) const = default;
+};
+
+// The flexbox and grid part of a Style, handed to the layout engine at build time.
+struct StyleLayout {
+    enum class Display : std::uint8_t { flex, grid, block, none };
+    enum class Position : std::uint8_t { relative, absolute };
+    enum class Direction : std::uint8_t { row, column, row_reverse, column_reverse };
+    enum class Wrap : std::uint8_t { no_wrap, wrap, wrap_reverse };
+    enum class Align : std::uint8_t {
+        start,
+        end,
+        flex_start,
+        flex_end,
+        center,
+        baseline,
+        stretch,
+        space_between,
+        space_around,
+        space_evenly,
+    };
+    enum class TextDirection : std::uint8_t { left_to_right, right_to_left };
+
+    // A grid item's lines; 0 means auto placement.
+    struct GridPlacement {
+        std::int16_t start = 0;
+        std::int16_t end = 0;
+
+        bool operator==(const GridPlacement&) const = default;
+    };
+
+    Display display = Display::flex;
+    Position position = Position::relative;
+    StyleEdges inset = StyleEdges::all(StyleLength::automatic());
+    StyleSize size;
+    StyleSize min_size;
+    StyleSize max_size;
+    StyleEdges margin;
+    StyleEdges padding;
+    StyleEdges border;
+    StyleSize gap{StyleLength::px(0.0f), StyleLength::px(0.0f)};
+    StyleLength flex_basis = StyleLength::automatic();
+    float flex_grow = 0.0f;
+    float flex_shrink = 1.0f;
+    std::optional<Align> align_items;
+    std::optional<Align> align_self;
+    std::optional<Align> align_content;
+    std::optional<Align> justify_items;
+    std::optional<Align> justify_self;
+    std::optional<Align> justify_content;
+    Direction flex_direction = Direction::row;
+    Wrap flex_wrap = Wrap::no_wrap;
+    std::vector<StyleLength> grid_rows;
+    std::vector<StyleLength> grid_columns;
+    GridPlacement grid_row;
+    GridPlacement grid_column;
+    TextDirection direction = TextDirection::left_to_right;
+
+    bool operator==(const StyleLayout&) const = default;
+};
+
+// Four flags in the order top, right, bottom, left.
+struct SideFlags {
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+    bool left = false;
+
+    bool operator==(const SideFlags&) const = default;
+};
+
+using BorderSides = SideFlags;
+
+// Top-left, top-right, bottom-right, bottom-left.
+using CornerRadii = std::array<float, 4>;
+
+struct Shadow {
+    Rgba color;
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+    float blur = 0.0f;
+
+    bool operator==(const Shadow&) const = default;
+};
+
+// The curve of a timed motion.
+enum class Easing : std::uint8_t { linear, cubic_in, cubic_out, cubic_in_out };
+
+struct Spring {
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+
+    bool operator==(const Spring&) const = default;
+};
+
+// How an animated value moves: timed (a duration and a curve) or by a spring.
+struct Motion {
+    enum class Kind : std::uint8_t { timed, spring };
+
+    Kind kind = Kind::timed;
+    std::chrono::nanoseconds duration{0};
+    Easing easing = Easing::linear;
+    Spring spring;
+
+    static Motion timed(std::chrono::nanoseconds duration, Easing easing) {
+        return Motion{Kind::timed, duration, easing, {}};
+    }
+    static Motion sprung(Spring spring) { return Motion{Kind::spring, {}, Easing::linear, spring}; }
+
+    bool operator==(const Motion&) const = default;
+};
+
+// An appear or leave transition: where the widget starts or ends, relative to its place, with
+// which opacity, and how it moves.
+struct StyleTransition {
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+    float opacity = 1.0f;
+    Motion motion;
+
+    bool operator==(const StyleTransition&) const = default;
+};
+
+// Indexes of Style::transitions.
+enum class TransitionSlot : std::uint8_t { appear, leave, children_appear, children_leave };
+
+struct AccessProperty {
+    std::uint16_t id = 0;
+    std::string value;
+
+    bool operator==(const AccessProperty&) const = default;
+};
+
+// An accessibility node override: the node's role and properties.
+struct AccessOverride {
+    std::uint16_t role = 0;
+    std::vector<AccessProperty> properties;
+
+    bool operator==(const AccessOverride&) const = default;
+};
+
+// The font families a text falls back through, shared between Styles by reference count.
+// Two lists are equal when they are the same object or hold the same families.
+class SharedFontList {
+  public:
+    SharedFontList() = default;
+    explicit SharedFontList(std::vector<std::uint16_t> families)
+        : list_(std::make_shared<const std::vector<std::uint16_t>>(std::move(families))) {}
+
+    bool present() const { return list_ != nullptr; }
+    const std::vector<std::uint16_t>* families() const { return list_.get(); }
+
+    bool operator==(const SharedFontList& other) const {
+        if (list_ == other.list_) return true;
+        return list_ && other.list_ && *list_ == *other.list_;
+    }
+
+  private:
+    std::shared_ptr<const std::vector<std::uint16_t>> list_;
+};
+
+// A key that a focused widget reports only while its text's emptiness equals `empty`.
+struct KeyWhenEmpty {
+    std::uint8_t key = 0;
+    bool empty = false;
+
+    bool operator==(const KeyWhenEmpty&) const = default;
+};
+
+// The bits of the explicit mask: a set bit means the builder chose the property, and the
+// style sheet leaves it alone.
+using ExplicitFields = std::uint16_t;
+
+namespace explicit_field {
+inline constexpr ExplicitFields background = 0x0001;
+inline constexpr ExplicitFields text_color = 0x0002;
+inline constexpr ExplicitFields border_color = 0x0004;
+inline constexpr ExplicitFields border_width = 0x0008;
+inline constexpr ExplicitFields corner_radii = 0x0010;
+inline constexpr ExplicitFields padding_x = 0x0020;
+inline constexpr ExplicitFields padding_y = 0x0040;
+inline constexpr ExplicitFields min_height = 0x0080;
+inline constexpr ExplicitFields text_style = 0x0100;
+inline constexpr ExplicitFields font_weight = 0x0200;
+inline constexpr ExplicitFields shadow = 0x0400;
+inline constexpr ExplicitFields variant = 0x0800;
+inline constexpr ExplicitFields flat = 0x1000;
+inline constexpr ExplicitFields font_family = 0x2000;
+// The four colour and border bits that table rows may add to a role's mask.
+inline constexpr ExplicitFields colors_and_border = 0x000F;
+}  // namespace explicit_field
+
+// A Style's reference to a built-in role. `variant` 2 means no built-in role is set, and then
+// `role` and `mask` carry no meaning; 0 is the plain form, 1 the divider form, which sends a
+// rule's border to the bottom divider.
+struct RoleRef {
+    static constexpr std::uint8_t plain = 0;
+    static constexpr std::uint8_t divider = 1;
+    static constexpr std::uint8_t unset = 2;
+
+    ExplicitFields mask = 0;
+    std::uint8_t role = 0;
+    std::uint8_t variant = unset;
+
+    constexpr bool is_set() const { return variant != unset; }
+
+    bool operator==(const RoleRef&) const = default;
+};
+
+// The names of the 23 built-in style roles, by index; the style sheet's keys.
+extern const std::array<std::string_view, 23> style_names;
+
+class StyleRole {
+  public:
+    static constexpr std::uint8_t count = 23;
+
+    // The role of a built-in name, compared exactly; any other name stops the program with
+    // the name followed by " is not in vorla::style_names".
+    static StyleRole from_name(std::string_view name);
+    // The same as a RoleRef with the given mask and the plain variant.
+    static RoleRef from_name(std::string_view name, ExplicitFields mask);
+
+    constexpr std::uint8_t index() const { return index_; }
+    std::string_view name() const { return style_names[index_]; }
+
+    constexpr bool operator==(const StyleRole&) const = default;
+
+  private:
+    constexpr explicit StyleRole(std::uint8_t index) : index_(index) {}
+    std::uint8_t index_;
+};
+
+struct Style {
+    StyleLayout layout;
+
+    // Look.
+    Rgba background;
+    std::uint8_t background_kind = 0;  // how paint fills the background; 0 a plain fill
+    float background_data = 0.0f;      // the kind's value, such as a fill fraction
+    std::optional<Rgba> text_color;    // none: the theme's text colour
+    Rgba border_color;
+    float border_width = 0.0f;
+    std::optional<CornerRadii> corner_radii;
+    BorderSides border_sides{true, true, true, true};
+    std::optional<Shadow> shadow;
+    Rgba divider_color;  // the bottom divider
+    float divider_width = 0.0f;
+    float opacity = 1.0f;
+    float offset_x = 0.0f;  // fixed paint offset, logical pixels
+    float offset_y = 0.0f;
+    SideFlags safe_area_sides;
+
+    // Text.
+    std::optional<float> font_size;
+    std::uint16_t font_weight = 400;
+    std::uint16_t font_family = 0;
+    std::uint8_t font_style = 0;  // 0 upright
+    SharedFontList fonts;
+    std::uint8_t text_style = 255;      // index into the theme's six text roles; 255 none
+    std::optional<char32_t> mask_char;  // a password field's mask character
+
+    // Control look.
+    std::uint8_t variant = 0;  // 0 neutral, 1 accent, 2 danger, 3 text-coloured, 4 accent-coloured
+    std::uint8_t image_fit = 0;
+    bool flat = false;
+    bool icon_only = false;
+    bool multiline = false;
+    bool is_switch = false;  // a checkbox drawn as a switch
+    bool password = false;
+    bool password_shown = false;
+    bool one_line = false;
+    bool no_wrap = false;
+    bool line_numbers = false;
+    bool fold_markers = false;
+    bool link_style = false;
+
+    // Behaviour.
+    bool clip = false;
+    bool scroll_x = false;
+    bool scroll_y = false;
+    bool disabled = false;
+    bool hover_self = false;
+    bool focusable = false;  // counts only together with clickable
+    bool clickable = false;
+    bool hit_transparent = false;
+    bool modal = false;
+    bool draggable = false;
+    bool drop_target = false;
+    bool hidden = false;
+    bool refresh_enabled = false;
+    bool receives_text = false;
+    bool no_hover_feedback = false;
+    std::uint8_t cursor = 254;  // 254 inherits the parent's
+    std::optional<std::string> tooltip;
+    std::optional<std::string> error_text;
+    std::optional<std::string> access_text;
+    std::vector<std::uint8_t> reported_keys;
+    std::vector<KeyWhenEmpty> keys_when_empty;
+
+    // Motion.
+    std::uint8_t appear_motion = 255;  // 0..2 a theme duration for the reveal; 255 none
+    bool suppress_appear = false;
+    bool appear_with_parent = false;
+    bool motion_off = false;
+    std::array<std::optional<StyleTransition>, 4> transitions;  // by TransitionSlot
+    std::optional<Motion> layout_motion;
+    std::optional<Motion> transition_motion;
+    std::optional<std::chrono::nanoseconds> stagger;
+    std::optional<std::uint8_t> reveal;  // reveal kind 0..2
+
+    std::optional<AccessOverride> access;
+
+    // Roles and theme.
+    RoleRef role_ref;
+    std::optional<std::string> role_name;  // an app role, used only without a built-in role
+    ThemeId theme;                         // ui 0: the parent's theme applies
+    ExplicitFields explicit_flags = 0;     // properties set explicitly to their default
+
+    // Sets the built-in role by name; the mask is explicit_fields() at this moment.
+    Style& role(std::string_view name);
+    // Sets the built-in role with the caller's mask, adding the colour and border bits 0x000F
+    // when asked.
+    Style& role(std::string_view name, ExplicitFields mask, bool add_colors_and_border);
+
+    // Each bit set when its property differs from its default, ORed with explicit_flags.
+    ExplicitFields explicit_fields() const;
+
+    // The default control chrome of Buttons and TextInputs: paddings, corner radii and a
+    // border whose colour follows the variant, for what the Style leaves unset. Other kinds
+    // are left alone.
+    void apply_theme_defaults(WidgetKindTag kind, const Theme& theme);
+
+    // Every field equal; floats compare as numbers (0 equals -0, NaN equals nothing).
+    bool operator==(const Style&) const = default;
+};
+
+}  // namespace vorla

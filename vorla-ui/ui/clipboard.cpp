@@ -1,0 +1,58 @@
+#include "vorla-ui/ui/clipboard.hpp"
+
+#include <string.h>
+
+namespace vorla {
+
+void MemoryClipboard::drop() {
+    if (auto* held = std::get_if<std::string>(&content_); held && secret_ && held->capacity())
+        explicit_bzero(held->data(), held->capacity());
+    content_ = std::monostate{};
+    secret_ = false;
+}
+
+std::optional<std::string> MemoryClipboard::text() {
+    if (const auto* held = std::get_if<std::string>(&content_)) return *held;
+    if (const auto* pair = std::get_if<Pair>(&content_)) return pair->second;
+    return std::nullopt;
+}
+
+void MemoryClipboard::set_text(std::string_view text) {
+    drop();
+    content_ = std::string(text);
+}
+
+void MemoryClipboard::set_secret_text(std::string_view text) {
+    drop();
+    content_ = std::string(text);
+    secret_ = true;
+}
+
+void MemoryClipboard::clear() {
+    drop();
+}
+
+std::optional<SharedClip> MemoryClipboard::shared() {
+    if (const auto* held = std::get_if<SharedClip>(&content_)) return *held;
+    return std::nullopt;
+}
+
+void MemoryClipboard::set_shared(SharedClip value) {
+    drop();
+    content_ = std::move(value);
+}
+
+std::optional<std::string> MemoryClipboard::first_text() {
+    if (const auto* pair = std::get_if<Pair>(&content_)) return pair->first;
+    return std::nullopt;
+}
+
+void MemoryClipboard::set_text_pair(std::string_view first,
+                                    std::optional<std::string_view> second) {
+    drop();
+    Pair pair{std::string(first), std::nullopt};
+    if (second) pair.second = std::string(*second);
+    content_ = std::move(pair);
+}
+
+}  // namespace vorla

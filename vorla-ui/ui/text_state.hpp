@@ -1,0 +1,16 @@
+#pragma once
+// TextState: the per-widget tables of text-widget state (laid-out texts, folds, gutters,
+// composition, measurement caches), which text layout and editing fill. Forgetting a widget
+// vacates its entries in every one of them.
+
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+
+struct TextState {
+    void forget(WidgetId) {}
+    // Drops only the cached text measurement, so the next layout pass measures again.
+    void drop_measure(WidgetId) {}
+};
+
+}  // namespace vorla

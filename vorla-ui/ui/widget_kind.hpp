@@ -1,0 +1,151 @@
+#pragma once
+// WidgetKind: what a widget is, with the content it carries.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/custom_widget.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+
+// The tag of each kind; the index of its alternative in WidgetKind.
+enum class WidgetKindTag : std::uint8_t {
+    panel,
+    label,
+    rich_text,
+    button,
+    checkbox,
+    text_input,
+    image,
+    slider,
+    custom,
+    icon,
+    splitter,
+};
+
+// One styled range of a RichText widget's text.
+struct RichSpan {
+    std::uint64_t start = 0;  // byte offsets
+    std::uint64_t end = 0;
+    std::optional<std::string> link;
+    std::optional<float> size;  // logical pixels
+    std::optional<Rgba> color;
+    std::optional<Rgba> second_color;
+    std::optional<std::uint16_t> family;
+    std::optional<std::uint16_t> weight;
+    std::optional<bool> italic;
+    std::uint8_t flag_a = 0;
+    std::uint8_t flag_b = 0;
+
+    bool operator==(const RichSpan&) const = default;
+};
+
+// Whether the first n spans of a and b agree field by field; floats compare as numbers, so a
+// span holding a NaN never equals anything. The caller compares texts and counts first.
+bool text_styles_equal(std::span<const RichSpan> a, std::span<const RichSpan> b, std::size_t n);
+
+// The 64-bit FNV-1a hash of a text's bytes.
+std::uint64_t fnv1a_64(std::string_view bytes);
+
+// An Icon's SVG text, built in or owned, with the hash that identifies it to the renderer.
+class IconSource {
+  public:
+    // A built-in text that outlives every Ui.
+    static IconSource builtin(std::string_view svg) { return IconSource(svg, fnv1a_64(svg)); }
+    static IconSource owned(std::string svg) {
+        const std::uint64_t hash = fnv1a_64(svg);
+        return IconSource(std::move(svg), hash);
+    }
+
+    IconSource(std::string_view builtin_svg, std::uint64_t hash)
+        : text_(builtin_svg), hash_(hash) {}
+    IconSource(std::string owned_svg, std::uint64_t hash)
+        : text_(std::move(owned_svg)), hash_(hash) {}
+
+    std::string_view text() const {
+        if (const auto* owned = std::get_if<std::string>(&text_)) return *owned;
+        return std::get<std::string_view>(text_);
+    }
+    std::uint64_t hash() const { return hash_; }
+
+    // Equal hashes and equal texts: hash first, then length, then bytes.
+    bool equals(const IconSource& other) const {
+        return hash_ == other.hash_ && text() == other.text();
+    }
+
+  private:
+    std::variant<std::string_view, std::string> text_;
+    std::uint64_t hash_;
+};
+
+struct PanelContent {};
+struct LabelContent {
+    std::string text;
+};
+struct RichTextContent {
+    std::string text;
+    std::vector<RichSpan> spans;
+};
+struct ButtonContent {
+    std::string label;
+};
+struct CheckboxContent {
+    std::string label;
+    bool checked = false;
+};
+// A text input's text. The field-text record with its revision and edit log takes this
+// place once the text fields join the Ui.
+struct TextInputContent {
+    std::string text;
+};
+struct ImageContent {
+    std::uint32_t key_high = 0;
+    std::uint32_t key_low = 0;
+};
+struct SliderContent {
+    float value = 0.0f;
+    float min = 0.0f;
+    float max = 1.0f;
+};
+// The custom object travels with the kind only into the custom-widget table; a copy of the
+// kind carries none.
+struct CustomContent {
+    std::unique_ptr<CustomWidget> widget;
+
+    CustomContent() = default;
+    explicit CustomContent(std::unique_ptr<CustomWidget> object) : widget(std::move(object)) {}
+    CustomContent(CustomContent&&) noexcept = default;
+    CustomContent& operator=(CustomContent&&) noexcept = default;
+    CustomContent(const CustomContent&) {}
+    CustomContent& operator=(const CustomContent&) {
+        widget.reset();
+        return *this;
+    }
+};
+struct IconContent {
+    std::optional<std::uint64_t> id;
+    IconSource source = IconSource::builtin("");
+};
+struct SplitterContent {
+    WidgetId target;  // none when absent
+    float position = 0.0f;
+    std::uint8_t orientation = 0;
+};
+
+using WidgetKind = std::variant<PanelContent, LabelContent, RichTextContent, ButtonContent,
+                                CheckboxContent, TextInputContent, ImageContent, SliderContent,
+                                CustomContent, IconContent, SplitterContent>;
+
+inline WidgetKindTag kind_tag(const WidgetKind& kind) {
+    return static_cast<WidgetKindTag>(kind.index());
+}
+
+}  // namespace vorla
