@@ -171,7 +171,7 @@ bool operator==(const FieldText& a, const FieldText& b) {
 // ---- Changes ----
 
 void FieldText::replace(std::uint64_t start, std::uint64_t end, std::string_view text) {
-    if (start > end || !is_char_boundary(start) || !is_char_boundary(end))
+    if (start > end || !is_char_boundary(start) || (end != start && !is_char_boundary(end)))
         broken_invariant(
             fmt::format("FieldText::replace: {}..{} is not a range of characters in {} bytes",
                         start, end, len()));

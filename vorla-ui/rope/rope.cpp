@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "vorla-ui/invariant.hpp"
@@ -37,11 +38,24 @@ std::uint64_t count_chars(std::string_view text) {
     return n;
 }
 
+std::uint64_t count_lfs(std::string_view text) {
+    std::uint64_t n = 0;
+    if (text.empty()) return 0;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while ((
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
+        ++n;
+        if (++at == end) break;
+    }
+    return n;
+}
+
 NodePtr make_chunk(std::string text) {
     auto node = std::make_shared<Node>();
     node->bytes = text.size();
     node->chars = count_chars(text);
-    node->lfs = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    node->lfs = count_lfs(text);
     node->text = std::move(text);
     return node;
 }
@@ -150,15 +164,22 @@ NodePtr build_balanced(std::vector<NodePtr>& chunks, std::size_t first, std::siz
 NodePtr build(std::string_view text, std::size_t max_chunk) {
     if (text.empty()) return nullptr;
     std::vector<NodePtr> chunks;
-    chunks.reserve(text.size() / max_chunk + 1);
+    // Chunks are built three quarters full, so that typing into them takes a while to
+    // overflow one (an overflowing edit splits and rejoins the tree).
+    std::size_t fill = std::max(Rope::min_max_chunk, max_chunk - max_chunk / 4);
+    chunks.reserve(text.size() / fill + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = std::min(text.size(), pos + max_chunk);
+        std::size_t end = std::min(text.size(), pos + fill);
         // Back off to a character boundary; a chunk holds at least one character.
         std::size_t cut = end;
         while (cut < text.size() && cut > pos && is_continuation(text[cut]))
             --cut;
-        if (cut == pos) cut = end;
+        if (cut == pos) {
+            cut = pos + 1;
+            while (cut < text.size() && cut - pos < max_chunk && is_continuation(text[cut]))
+                ++cut;
+        }
         chunks.push_back(make_chunk(std::string(text.substr(pos, cut - pos))));
         pos = cut;
     }
@@ -202,12 +223,17 @@ const Node* chunk_for_range(const Node* n, std::uint64_t start, std::uint64_t en
 NodePtr edit_in_chunk(const NodePtr& n, std::uint64_t start, std::uint64_t end,
                       std::string_view text) {
     if (n->is_chunk()) {
-        std::string s;
-        s.reserve(n->bytes - (end - start) + text.size());
-        s.append(n->text, 0, start);
-        s.append(text);
-        s.append(n->text, end);
-        return make_chunk(std::move(s));
+        // Counts follow from the old chunk's counts and the two pieces; no rescan.
+        std::string_view gone = std::string_view(n->text).substr(start, end - start);
+        auto node = std::make_shared<Node>();
+        node->text.reserve(n->bytes - gone.size() + text.size());
+        node->text.append(n->text, 0, start);
+        node->text.append(text);
+        node->text.append(n->text, end);
+        node->bytes = node->text.size();
+        node->chars = n->chars - count_chars(gone) + count_chars(text);
+        node->lfs = n->lfs - count_lfs(gone) + count_lfs(text);
+        return node;
     }
     std::uint64_t lb = n->left->bytes;
     if (end <= lb) return make_pair(edit_in_chunk(n->left, start, end, text), n->right);
@@ -336,8 +362,7 @@ std::uint64_t Rope::line_of_byte(std::uint64_t byte) const {
     if (!root_) return 0;
     if (byte >= root_->bytes) return root_->lfs;
     Chunk c = chunk_at_byte(byte);
-    std::string_view head = c.text.substr(0, byte - c.byte_start);
-    return c.line_start + static_cast<std::uint64_t>(std::count(head.begin(), head.end(), '\n'));
+    return c.line_start + count_lfs(c.text.substr(0, byte - c.byte_start));
 }
 
 std::optional<std::uint64_t> Rope::line_to_byte(std::uint64_t line) const {
@@ -355,11 +380,14 @@ std::optional<std::uint64_t> Rope::line_to_byte(std::uint64_t line) const {
             n = n->right.get();
         }
     }
-    std::size_t i = 0;
-    for (;; ++i) {
-        if (n->text[i] == '\n' && --line == 0) break;
+    const char* at = n->text.data();
+    const char* end = at + n->text.size();
+    for (;;) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (--line == 0) break;
+        ++at;
     }
-    return bytes + i + 1;
+    return bytes + static_cast<std::uint64_t>(at - n->text.data()) + 1;
 }
 
 bool Rope::for_each_chunk(std::uint64_t start, std::uint64_t end, const Visitor& visit) const {

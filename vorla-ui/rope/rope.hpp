@@ -25,7 +25,7 @@ struct Chunk {
 
 class Rope {
   public:
-    static constexpr std::size_t default_max_chunk = 1024;
+    static constexpr std::size_t default_max_chunk = 4096;
     // The smallest chunk limit: one character of four bytes must fit.
     static constexpr std::size_t min_max_chunk = 4;
 
