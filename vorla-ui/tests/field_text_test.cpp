@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,27 @@ TEST(FieldText, ReplaceLogsOneRecordAndMakesARope) {
     ASSERT_EQ(text.log().size(), 1u);
     EXPECT_EQ(text.log()[0], (TextEdit{old, text.revision(), 2, 3, 2, 0, 0}));
     EXPECT_EQ(text.steps(), 1u);
+}
+
+TEST(FieldText, FirstEditOfALargeTextBuildsAFullRope) {
+    std::string big(1 << 20, 'a');
+    big[1000] = '\n';
+    FieldText text(big);
+    text.replace(500000, 500001, "b\n");
+    ASSERT_TRUE(text.is_rope());
+    EXPECT_TRUE(text.rope()->is_well_formed());
+    EXPECT_GT(text.rope()->chunk_count(), 100u);
+    EXPECT_EQ(text.len(), big.size() + 1);
+    EXPECT_EQ(text.line_of_byte(text.len()), 2u);
+    EXPECT_EQ(text.log().back().line_delta, 1);
+}
+
+// Run in a fresh process (death-test machinery), where nothing has taken a revision yet.
+TEST(FieldTextDeath, RevisionCounterStartsAtOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        std::exit(FieldText::take_revision() == 1 && FieldText::take_revision() == 2 ? 0 : 1),
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FieldText, EmptyForEmptyReplaceChangesNothing) {
