@@ -1,0 +1,1 @@
+tarvolen_bench(vorla_ui_field_text_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/field_text_bench.cpp LIBS vorla_ui)

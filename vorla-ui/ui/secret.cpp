@@ -1,0 +1,185 @@
+#include "vorla-ui/ui/secret.hpp"
+
+#include <string.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/rope/chunked_text.hpp"
+
+namespace vorla {
+namespace {
+
+SecretString::ReleaseObserver release_observer = nullptr;
+
+void free_buffer(char* buffer, std::size_t capacity) {
+    if (buffer == nullptr) return;
+    explicit_bzero(buffer, capacity);
+    if (release_observer != nullptr) release_observer(buffer, capacity);
+    delete[] buffer;
+}
+
+std::size_t utf8_length(char32_t c) {
+    if (c < 0x80) return 1;
+    if (c < 0x800) return 2;
+    if (c < 0x10000) return 3;
+    return 4;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::size_t secret_capacity_for(std::size_t n) {
+    return std::max(SecretString::min_capacity, std::bit_ceil(n));
+}
+
+SecretString::SecretString(std::string_view text) {
+    grow_to(secret_capacity_for(text.size()));
+    std::memcpy(data_, text.data(), text.size());
+    size_ = text.size();
+}
+
+SecretString::SecretString(const SecretString& other) : SecretString(other.view()) {}
+
+SecretString::SecretString(SecretString&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+SecretString& SecretString::operator=(const SecretString& other) {
+    if (this != &other) {
+        SecretString copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+SecretString& SecretString::operator=(SecretString&& other) noexcept {
+    if (this != &other) {
+        free_buffer(data_, capacity_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+SecretString::~SecretString() {
+    free_buffer(data_, capacity_);
+}
+
+void SecretString::grow_to(std::size_t capacity) {
+    char* grown = new char[capacity];
+    if (size_ > 0) std::memcpy(grown, data_, size_);
+    free_buffer(data_, capacity_);
+    data_ = grown;
+    capacity_ = capacity;
+}
+
+void SecretString::reserve(std::size_t capacity) {
+    if (capacity > capacity_) grow_to(secret_capacity_for(capacity));
+}
+
+void SecretString::replace(std::size_t start, std::size_t end, std::string_view text) {
+    ensure(start <= end && end <= size_, "SecretString::replace: range out of bounds");
+    std::size_t new_size = size_ - (end - start) + text.size();
+    if (new_size <= capacity_) {
+        std::memmove(data_ + start + text.size(), data_ + end, size_ - end);
+        if (!text.empty()) std::memcpy(data_ + start, text.data(), text.size());
+        size_ = new_size;
+        return;
+    }
+    std::size_t capacity = secret_capacity_for(new_size);
+    char* grown = new char[capacity];
+    if (start > 0) std::memcpy(grown, data_, start);
+    if (!text.empty()) std::memcpy(grown + start, text.data(), text.size());
+    if (size_ > end) std::memcpy(grown + start + text.size(), data_ + end, size_ - end);
+    free_buffer(data_, capacity_);
+    data_ = grown;
+    size_ = new_size;
+    capacity_ = capacity;
+}
+
+void SecretString::wipe() {
+    if (data_ != nullptr) explicit_bzero(data_, capacity_);
+    size_ = 0;
+}
+
+void SecretString::release() {
+    free_buffer(data_, capacity_);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void SecretString::set_release_observer(ReleaseObserver observer) {
+    release_observer = observer;
+}
+
+void wipe_string(std::string& text) {
+    // The spare bytes past the length belong to the allocation (or to the object itself
+    // for short strings) and may hold what an earlier, longer content left there.
+    explicit_bzero(text.data(), text.capacity());
+    text.clear();
+}
+
+void wipe_string(SecretString& text) {
+    text.wipe();
+}
+
+SecretMask::SecretMask(std::string_view text, std::optional<char32_t> mask)
+    : mask_(mask.value_or(default_mask)) {
+    starts_.push_back(0);
+    if (!text.empty()) {
+        rope::StringSource source(text);
+        rope::GraphemeBreaks breaks(source);
+        for (std::uint64_t at = breaks.next(0); at < text.size(); at = breaks.next(at))
+            starts_.push_back(at);
+        starts_.push_back(text.size());
+    }
+}
+
+std::size_t SecretMask::mask_bytes() const {
+    return utf8_length(mask_);
+}
+
+std::string SecretMask::to_string() const {
+    std::string out;
+    out.reserve(clusters() * mask_bytes());
+    for (std::uint64_t i = 0; i < clusters(); ++i)
+        append_utf8(out, mask_);
+    return out;
+}
+
+std::uint64_t SecretMask::real_offset(std::uint64_t masked) const {
+    std::uint64_t i = masked / mask_bytes();
+    return starts_[std::min(i, clusters())];
+}
+
+std::uint64_t SecretMask::masked_offset(std::uint64_t real) const {
+    auto below = static_cast<std::uint64_t>(std::lower_bound(starts_.begin(), starts_.end(), real) -
+                                            starts_.begin());
+    return mask_bytes() * std::min(below, clusters());
+}
+
+}  // namespace vorla
