@@ -10,8 +10,7 @@
 namespace vorla::flex::detail {
 
 // Offset of the first box and extra space between boxes for `count` boxes.
-inline void distribute(Alignment a, float free, std::uint32_t count, float& first,
-                       float& between) {
+inline void distribute(Alignment a, float free, std::uint32_t count, float& first, float& between) {
     first = 0.0f;
     between = 0.0f;
     if (a.safety == Safety::Safe && free < 0.0f) return;

@@ -16,17 +16,27 @@ namespace vorla::flex::detail {
 inline constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 inline constexpr std::uint32_t kNoNode = 0xffffffffu;
 
-inline bool has(float v) { return v == v; }
-inline float or_else(float v, float fallback) { return has(v) ? v : fallback; }
-inline float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+inline bool has(float v) {
+    return v == v;
+}
+inline float or_else(float v, float fallback) {
+    return has(v) ? v : fallback;
+}
+inline float finite_or(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 // Clamps into [lo, hi], either bound absent; the minimum wins over the maximum.
 inline float clamp_opt(float v, float lo, float hi) {
     if (has(hi) && v > hi) v = hi;
     if (has(lo) && v < lo) v = lo;
     return v;
 }
-inline float min_opt(float a, float b) { return has(b) && (!has(a) || b < a) ? b : a; }
-inline bool same(float a, float b) { return a == b || (!has(a) && !has(b)); }
+inline float min_opt(float a, float b) {
+    return has(b) && (!has(a) || b < a) ? b : a;
+}
+inline bool same(float a, float b) {
+    return a == b || (!has(a) && !has(b));
+}
 
 // A length against a basis (NaN when indefinite); auto and non-finite give NaN.
 inline float resolve(Length l, float basis) {
@@ -42,7 +52,9 @@ inline float resolve(Length l, float basis) {
 }
 // For padding, border, margins and gaps: absent counts as 0; padding and border are never
 // negative.
-inline float resolve_or_zero(Length l, float basis) { return or_else(resolve(l, basis), 0.0f); }
+inline float resolve_or_zero(Length l, float basis) {
+    return or_else(resolve(l, basis), 0.0f);
+}
 inline float resolve_nonneg(Length l, float basis) {
     float v = resolve_or_zero(l, basis);
     return v > 0.0f ? v : 0.0f;
@@ -90,12 +102,16 @@ inline constexpr int kSizeSlots = 6;
 struct Cache {
     CacheEntry layout;
     CacheEntry sizes[kSizeSlots];
+    // The query of the container's last run, whose item results its children still hold.
+    CacheEntry run;
+    bool run_valid = false;
     bool layout_valid = false;
     std::uint8_t size_count = 0;
     std::uint8_t size_next = 0;
 
     void clear() {
         layout_valid = false;
+        run_valid = false;
         size_count = 0;
         size_next = 0;
     }
@@ -120,6 +136,7 @@ struct ItemScratch {
 struct Node {
     Style style;
     std::uint64_t context = 0;
+    bool uses_percent = false;     // some length of the style is a percentage
     std::uint32_t generation = 0;  // odd while live
     std::uint32_t parent = kNoNode;
     std::vector<NodeId> children;
@@ -149,7 +166,7 @@ struct GridTrack {
 
 // One layout run: the tree's nodes and scratch stacks, and the measure callback.
 class Engine {
-public:
+  public:
     Engine(std::vector<Node>& nodes, std::vector<std::uint32_t>& items, std::vector<Line>& lines,
            std::vector<GridTrack>& tracks, std::vector<std::uint8_t>& cells, MeasureRef measure)
         : nodes_(nodes),
@@ -162,13 +179,14 @@ public:
     // Sizes (and with `perform` lays out) the node; caches the answer.
     Output compute(std::uint32_t n, const Query& q, bool perform);
 
-private:
+  private:
     Output compute_leaf(std::uint32_t n, const Query& q);
     Output compute_flex(std::uint32_t n, const Query& q, bool perform);
     Output compute_grid(std::uint32_t n, const Query& q, bool perform);
     void layout_absolute(std::uint32_t n, float width, float height, const Edges<float>& pb);
     void hide_subtree(std::uint32_t n);
     float auto_min_main(std::uint32_t child, bool row, const Query& item_q);
+    bool reuses_last_run(std::uint32_t n, const Query& q) const;
 
     std::vector<Node>& nodes_;
     std::vector<std::uint32_t>& items_;
@@ -183,8 +201,7 @@ inline Edges<float> padding_border(const Style& s, float parent_w) {
     return {resolve_nonneg(s.padding.left, parent_w) + resolve_nonneg(s.border.left, parent_w),
             resolve_nonneg(s.padding.right, parent_w) + resolve_nonneg(s.border.right, parent_w),
             resolve_nonneg(s.padding.top, parent_w) + resolve_nonneg(s.border.top, parent_w),
-            resolve_nonneg(s.padding.bottom, parent_w) +
-                resolve_nonneg(s.border.bottom, parent_w)};
+            resolve_nonneg(s.padding.bottom, parent_w) + resolve_nonneg(s.border.bottom, parent_w)};
 }
 
 // The node's own border-box size for a query: what the parent fixed, else its definite
@@ -199,8 +216,8 @@ inline OwnSize own_size(const Style& s, const Query& q, const Edges<float>& pb) 
     o.min_h = std::max(or_else(resolve(s.min_size.height, q.parent_h), 0.0f), pb.top + pb.bottom);
     o.max_w = resolve(s.max_size.width, q.parent_w);
     o.max_h = resolve(s.max_size.height, q.parent_h);
-    o.w = has(q.known_w) ? q.known_w
-                         : clamp_opt(resolve(s.size.width, q.parent_w), o.min_w, o.max_w);
+    o.w =
+        has(q.known_w) ? q.known_w : clamp_opt(resolve(s.size.width, q.parent_w), o.min_w, o.max_w);
     o.h = has(q.known_h) ? q.known_h
                          : clamp_opt(resolve(s.size.height, q.parent_h), o.min_h, o.max_h);
     return o;
@@ -213,6 +230,45 @@ inline AvailableSpace inner_space(float known, AvailableSpace avail, float pb) {
     return avail;
 }
 
-inline bool is_scroll(Overflow o) { return o != Overflow::Visible; }
+inline bool style_uses_percent(const Style& s) {
+    auto pct = [](const Length& l) { return l.unit == Unit::Percent; };
+    auto edges = [&](const Edges<Length>& e) {
+        return pct(e.left) || pct(e.right) || pct(e.top) || pct(e.bottom);
+    };
+    auto pair = [&](const Pair<Length>& p) { return pct(p.width) || pct(p.height); };
+    return edges(s.inset) || edges(s.margin) || edges(s.padding) || edges(s.border) ||
+           pair(s.size) || pair(s.min_size) || pair(s.max_size) || pair(s.gap) || pct(s.flex_basis);
+}
+
+// Whether a leaf's cached answer also answers `q`. Besides an equal query this accepts room
+// that differs but still holds the cached size without being larger than the room it was
+// measured in (a text that fitted keeps its lines), and a fixed size where the cached one
+// was free and the fixed size holds the measured one; that axis then takes the fixed size.
+inline bool leaf_answers(const CacheEntry& e, const Query& q, bool uses_percent, Output& out) {
+    if (uses_percent &&
+        (!same(e.query.parent_w, q.parent_w) || !same(e.query.parent_h, q.parent_h)))
+        return false;
+    out = e.out;
+    auto axis = [](float cached_known, AvailableSpace cached_room, float result, float known,
+                   AvailableSpace room, float& answer) {
+        const AvailableSpace wanted = has(known) ? AvailableSpace::definite(known) : room;
+        if (has(cached_known)) {
+            if (!same(cached_known, known)) return false;
+            return true;
+        }
+        if (!has(known) && same_space(cached_room, room)) return true;
+        if (!wanted.is_definite() || wanted.value < result) return false;
+        if (cached_room.kind == SpaceKind::MinContent) return false;
+        if (cached_room.is_definite() && wanted.value > cached_room.value) return false;
+        if (has(known)) answer = known;
+        return true;
+    };
+    return axis(e.query.known_w, e.query.avail_w, e.out.width, q.known_w, q.avail_w, out.width) &&
+           axis(e.query.known_h, e.query.avail_h, e.out.height, q.known_h, q.avail_h, out.height);
+}
+
+inline bool is_scroll(Overflow o) {
+    return o != Overflow::Visible;
+}
 
 }  // namespace vorla::flex::detail

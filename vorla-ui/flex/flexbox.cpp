@@ -26,7 +26,9 @@ const Length& side_of(const Edges<Length>& e, int side) {
     }
 }
 
-float factor(float f) { return std::isfinite(f) && f > 0.0f ? f : 0.0f; }
+float factor(float f) {
+    return std::isfinite(f) && f > 0.0f ? f : 0.0f;
+}
 
 struct Axes {
     bool row;
@@ -78,6 +80,26 @@ float Engine::auto_min_main(std::uint32_t child, bool row, const Query& item_q) 
     return it.min_main;
 }
 
+bool Engine::reuses_last_run(std::uint32_t n, const Query& q) const {
+    const Node& nd = nodes_[n];
+    if (!nd.cache.run_valid) return false;
+    const Query& q0 = nd.cache.run.query;
+    const Output& o0 = nd.cache.run.out;
+    if (nd.uses_percent && (!same(q0.parent_w, q.parent_w) || !same(q0.parent_h, q.parent_h)))
+        return false;
+    const bool w_ok = has(q0.known_w) ? same(q0.known_w, q.known_w) : q.known_w == o0.width;
+    const bool h_ok = has(q0.known_h) ? same(q0.known_h, q.known_h) : q.known_h == o0.height;
+    if (!w_ok || !h_ok) return false;
+    // Leaves without percentages answer a fixed size that holds their measured one as they
+    // answered the free one, so the run's results stand.
+    for (const NodeId& c : nd.children) {
+        const Node& cn = nodes_[c.index];
+        if (cn.style.display == Display::None || cn.style.position == Position::Absolute) continue;
+        if (!cn.children.empty() || cn.uses_percent) return false;
+    }
+    return true;
+}
+
 Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const Style& s = nodes_[n].style;
     const Axes ax = axes_of(s);
@@ -122,6 +144,64 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     }
     const std::uint32_t end = static_cast<std::uint32_t>(items_.size());
 
+    // Physical positions, and with `perform` the items' own layouts; the first item (or the
+    // first baseline-aligned one) gives the container's baseline.
+    auto place_items = [&](std::uint32_t base, std::uint32_t end, std::uint32_t first_line_end,
+                           Output& out, bool with_baseline) {
+        bool baseline_from_aligned = false;
+        for (std::uint32_t i = base; i < end; ++i) {
+            const std::uint32_t c = items_[i];
+            ItemScratch& it = nodes_[c].item;
+            const float w = row ? it.target : it.cross;
+            const float h = row ? it.cross : it.target;
+            float x, y;
+            if (row) {
+                x = ax.rtl ? out.width - pb.right - it.offset_main - w : pb.left + it.offset_main;
+                y = pb.top + it.offset_cross;
+            } else {
+                y = pb.top + it.offset_main;
+                x = ax.rtl ? out.width - pb.right - it.offset_cross - w : pb.left + it.offset_cross;
+            }
+            const bool aligned =
+                row && nodes_[c].style.align_self.value_or(align_items).keyword == Align::Baseline;
+            if (with_baseline &&
+                (i == base || (aligned && !baseline_from_aligned && first_line_end > i))) {
+                out.baseline = y + or_else(it.baseline, h);
+                baseline_from_aligned = aligned;
+            }
+            if (perform) {
+                Query fq;
+                fq.known_w = w;
+                fq.known_h = h;
+                fq.avail_w = AvailableSpace::definite(w);
+                fq.avail_h = AvailableSpace::definite(h);
+                fq.parent_w = inner_w;
+                fq.parent_h = inner_h;
+                const bool main_from_content = !has(inner_main) && !has(it.size_main);
+                const Alignment al = nodes_[c].style.align_self.value_or(align_items);
+                const bool stretched = al.keyword == Align::Stretch && !has(it.size_cross) &&
+                                       !it.margin_auto[ax.cross_start] &&
+                                       !it.margin_auto[ax.cross_end];
+                const bool cross_from_content = !has(it.size_cross) && !stretched;
+                fq.content_w = row ? main_from_content : cross_from_content;
+                fq.content_h = row ? cross_from_content : main_from_content;
+                compute(c, fq, true);
+                nodes_[c].unrounded.x = x;
+                nodes_[c].unrounded.y = y;
+            }
+        }
+    };
+
+    // A container laid out at exactly the size its last run gave it, with leaf items only,
+    // places them as that run did: the run's item results are still in their scratch.
+    if (perform && reuses_last_run(n, q)) {
+        Output out = nodes_[n].cache.run.out;
+        place_items(base, end, end, out, false);
+        items_.resize(base);
+        layout_absolute(n, out.width, out.height, pb);
+        return out;
+    }
+
     // Flex base sizes and hypothetical main sizes.
     for (std::uint32_t i = base; i < end; ++i) {
         const std::uint32_t c = items_[i];
@@ -147,10 +227,11 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         it.max_cross = resolve(row ? cs.max_size.height : cs.max_size.width, inner_cross);
         it.size_main = resolve(row ? cs.size.width : cs.size.height, inner_main);
         if (has(it.size_main))
-            it.size_main = clamp_opt(it.size_main, it.auto_min ? it.pb_main : it.min_main,
-                                     it.max_main);
+            it.size_main =
+                clamp_opt(it.size_main, it.auto_min ? it.pb_main : it.min_main, it.max_main);
         it.size_cross = resolve(row ? cs.size.height : cs.size.width, inner_cross);
-        if (has(it.size_cross)) it.size_cross = clamp_opt(it.size_cross, it.min_cross, it.max_cross);
+        if (has(it.size_cross))
+            it.size_cross = clamp_opt(it.size_cross, it.min_cross, it.max_cross);
 
         const float margins_cross = it.margin[ax.cross_start] + it.margin[ax.cross_end];
         const bool cross_auto = it.margin_auto[ax.cross_start] || it.margin_auto[ax.cross_end];
@@ -194,8 +275,8 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         // at least the min-content size.
         if (it2.auto_min && explicit_basis) auto_min_main(c, row, iq);
         ItemScratch& it3 = nodes_[c].item;
-        it3.hypo_main = clamp_opt(it3.basis, it3.min_ready ? it3.min_main : it3.pb_main,
-                                  it3.max_main);
+        it3.hypo_main =
+            clamp_opt(it3.basis, it3.min_ready ? it3.min_main : it3.pb_main, it3.max_main);
     }
 
     // Lines.
@@ -251,6 +332,14 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             sum_hypo += it.hypo_main + it.margin[ax.main_start] + it.margin[ax.main_end];
         }
         const bool growing = sum_hypo < used_main;
+        if (sum_hypo == used_main) {
+            // No free space: every item keeps its hypothetical size.
+            for (std::uint32_t i = lb; i < le; ++i) {
+                ItemScratch& it = nodes_[items_[i]].item;
+                it.target = it.hypo_main;
+            }
+            continue;
+        }
         std::uint32_t unfrozen = 0;
         for (std::uint32_t i = lb; i < le; ++i) {
             const Style& cs = nodes_[items_[i]].style;
@@ -320,7 +409,8 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
                     if (growing && sum_factors > 0.0f)
                         t = it.basis + free * f / sum_factors;
                     else if (!growing && sum_scaled > 0.0f)
-                        t = it.basis + free * f * std::max(it.basis - it.pb_main, 0.0f) / sum_scaled;
+                        t = it.basis +
+                            free * f * std::max(it.basis - it.pb_main, 0.0f) / sum_scaled;
                 }
                 const float lo = it.min_ready ? it.min_main : it.pb_main;
                 const float clamped = std::max(clamp_opt(t, lo, it.max_main), it.pb_main);
@@ -476,7 +566,8 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             const bool auto_end = it.margin_auto[ax.cross_end];
             float off = 0.0f;
             if (auto_start || auto_end) {
-                if (cfree > 0.0f) off = auto_start && auto_end ? cfree / 2.0f : auto_start ? cfree : 0.0f;
+                if (cfree > 0.0f)
+                    off = auto_start && auto_end ? cfree / 2.0f : auto_start ? cfree : 0.0f;
             } else {
                 const Alignment al = cs.align_self.value_or(align_items);
                 if (row && al.keyword == Align::Baseline) {
@@ -497,48 +588,9 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     out.width = has(own.w) ? own.w : std::max(clamp_opt(width, own.min_w, own.max_w), pbw);
     out.height = has(own.h) ? own.h : std::max(clamp_opt(height, own.min_h, own.max_h), pbh);
 
-    // Physical positions; the first item (or the first baseline-aligned one) gives the
-    // container's baseline.
-    bool baseline_from_aligned = false;
-    for (std::uint32_t i = base; i < end; ++i) {
-        const std::uint32_t c = items_[i];
-        ItemScratch& it = nodes_[c].item;
-        const float w = row ? it.target : it.cross;
-        const float h = row ? it.cross : it.target;
-        float x, y;
-        if (row) {
-            x = ax.rtl ? out.width - pb.right - it.offset_main - w : pb.left + it.offset_main;
-            y = pb.top + it.offset_cross;
-        } else {
-            y = pb.top + it.offset_main;
-            x = ax.rtl ? out.width - pb.right - it.offset_cross - w : pb.left + it.offset_cross;
-        }
-        const bool aligned = row && nodes_[c].style.align_self.value_or(align_items).keyword ==
-                                        Align::Baseline;
-        if (i == base || (aligned && !baseline_from_aligned && lines_[line_base].end > i)) {
-            out.baseline = y + or_else(it.baseline, h);
-            baseline_from_aligned = aligned;
-        }
-        if (perform) {
-            Query fq;
-            fq.known_w = w;
-            fq.known_h = h;
-            fq.avail_w = AvailableSpace::definite(w);
-            fq.avail_h = AvailableSpace::definite(h);
-            fq.parent_w = inner_w;
-            fq.parent_h = inner_h;
-            const bool main_from_content = !has(inner_main) && !has(it.size_main);
-            const Alignment al = nodes_[c].style.align_self.value_or(align_items);
-            const bool stretched = al.keyword == Align::Stretch && !has(it.size_cross) &&
-                                   !it.margin_auto[ax.cross_start] && !it.margin_auto[ax.cross_end];
-            const bool cross_from_content = !has(it.size_cross) && !stretched;
-            fq.content_w = row ? main_from_content : cross_from_content;
-            fq.content_h = row ? cross_from_content : main_from_content;
-            compute(c, fq, true);
-            nodes_[c].unrounded.x = x;
-            nodes_[c].unrounded.y = y;
-        }
-    }
+    place_items(base, end, lines_[line_base].end, out, true);
+    nodes_[n].cache.run = {q, out};
+    nodes_[n].cache.run_valid = true;
 
     items_.resize(base);
     lines_.resize(line_base);

@@ -20,7 +20,9 @@ std::uint32_t track_of_line(std::int16_t line, std::uint32_t explicit_count) {
     return std::min(static_cast<std::uint32_t>(index), kMaxTrack);
 }
 
-float sane(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+float sane(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
 
 GridTrack init_track(const std::vector<Track>& tmpl, std::uint32_t i, float inner) {
     GridTrack t;
@@ -57,7 +59,8 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
     const std::uint32_t count = end - begin;
     const float gaps = gap * static_cast<float>(count > 0 ? count - 1 : 0);
     if (space.kind == SpaceKind::MinContent) {
-        for (std::uint32_t i = begin; i < end; ++i) tracks[i].limit = tracks[i].base;
+        for (std::uint32_t i = begin; i < end; ++i)
+            tracks[i].limit = tracks[i].base;
     }
     float fixed = gaps;
     float fr_sum = 0.0f;
@@ -92,7 +95,8 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
             float rest = space.value - gaps;
             for (std::uint32_t i = begin; i < end; ++i)
                 if (tracks[i].unit != TrackUnit::Fr) rest -= tracks[i].base;
-            for (std::uint32_t i = begin; i < end; ++i) tracks[i].offset = 0.0f;  // 1 = fixed
+            for (std::uint32_t i = begin; i < end; ++i)
+                tracks[i].offset = 0.0f;  // 1 = fixed
             for (std::uint32_t round = 0; round <= count; ++round) {
                 float sum = 0.0f, left = rest;
                 for (std::uint32_t i = begin; i < end; ++i) {
@@ -149,7 +153,8 @@ float place_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uin
                    float inner, float gap, const std::optional<Alignment>& content) {
     const std::uint32_t count = end - begin;
     float total = gap * static_cast<float>(count > 0 ? count - 1 : 0);
-    for (std::uint32_t i = begin; i < end; ++i) total += tracks[i].base;
+    for (std::uint32_t i = begin; i < end; ++i)
+        total += tracks[i].base;
     float first = 0.0f, between = 0.0f;
     if (has(inner) && content) distribute(*content, inner - total, count, first, between);
     float cursor = first;
@@ -201,7 +206,8 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     std::uint32_t cols = std::max(explicit_cols, 1u);
     for (std::uint32_t i = base; i < end; ++i) {
         const Style& cs = nodes_[items_[i]].style;
-        if (cs.grid_column != 0) cols = std::max(cols, track_of_line(cs.grid_column, explicit_cols) + 1);
+        if (cs.grid_column != 0)
+            cols = std::max(cols, track_of_line(cs.grid_column, explicit_cols) + 1);
     }
     const std::size_t cell_base = cells_.size();
     std::uint32_t rows = 0;
@@ -230,12 +236,14 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
                 c = track_of_line(cs.grid_column, explicit_cols);
             } else if (kind == 1) {
                 r = track_of_line(cs.grid_row, explicit_rows);
-                while (c + 1 < cols && cell(r, c)) ++c;
+                while (c + 1 < cols && cell(r, c))
+                    ++c;
             } else if (has_c) {
                 c = track_of_line(cs.grid_column, explicit_cols);
                 if (c < cur_c) ++cur_r;
                 r = cur_r;
-                while (cell(r, c)) ++r;
+                while (cell(r, c))
+                    ++r;
                 cur_r = r;
                 cur_c = c;
             } else {
@@ -259,8 +267,10 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     rows = std::max(rows, explicit_rows);
 
     const std::uint32_t tb = static_cast<std::uint32_t>(tracks_.size());
-    for (std::uint32_t c = 0; c < cols; ++c) tracks_.push_back(init_track(s.grid_columns, c, inner_w));
-    for (std::uint32_t r = 0; r < rows; ++r) tracks_.push_back(init_track(s.grid_rows, r, inner_h));
+    for (std::uint32_t c = 0; c < cols; ++c)
+        tracks_.push_back(init_track(s.grid_columns, c, inner_w));
+    for (std::uint32_t r = 0; r < rows; ++r)
+        tracks_.push_back(init_track(s.grid_rows, r, inner_h));
     const std::uint32_t rb = tb + cols, re = tb + cols + rows;
 
     // Margins, resolved against the grid's inner width.
@@ -319,7 +329,7 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
             w = compute(c, cq, false).width;
         }
         ItemScratch& it2 = nodes_[c].item;
-        it2.target = w;  // width
+        it2.target = w;                                                             // width
         it2.frozen = !has(cown.w) && js.keyword == Align::Stretch && !auto_margin;  // stretched
         const std::uint32_t t = rb + it2.row;
         if (tracks_[t].unit != TrackUnit::Auto && tracks_[t].unit != TrackUnit::Fr) continue;
@@ -335,7 +345,8 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     const float rows_total = place_tracks(tracks_, rb, re, inner_h, gap_row, s.align_content);
 
     Output out;
-    out.width = has(own.w) ? own.w : std::max(clamp_opt(cols_total + pbw, own.min_w, own.max_w), pbw);
+    out.width =
+        has(own.w) ? own.w : std::max(clamp_opt(cols_total + pbw, own.min_w, own.max_w), pbw);
     out.height =
         has(own.h) ? own.h : std::max(clamp_opt(rows_total + pbh, own.min_h, own.max_h), pbh);
 
@@ -374,7 +385,9 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const float free_x = col.base - w - m_start - m_end;
         float off_x;
         if (a_start || a_end)
-            off_x = free_x > 0.0f ? (a_start && a_end ? free_x / 2.0f : a_start ? free_x : 0.0f)
+            off_x = free_x > 0.0f ? (a_start && a_end ? free_x / 2.0f
+                                     : a_start        ? free_x
+                                                      : 0.0f)
                                   : 0.0f;
         else
             off_x = self_offset(cs.justify_self.value_or(justify_items), free_x,
@@ -382,9 +395,10 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const float free_y = row.base - h - it.margin[2] - it.margin[3];
         float off_y;
         if (v_auto_top || v_auto_bottom)
-            off_y = free_y > 0.0f
-                        ? (v_auto_top && v_auto_bottom ? free_y / 2.0f : v_auto_top ? free_y : 0.0f)
-                        : 0.0f;
+            off_y = free_y > 0.0f ? (v_auto_top && v_auto_bottom ? free_y / 2.0f
+                                     : v_auto_top                ? free_y
+                                                                 : 0.0f)
+                                  : 0.0f;
         else
             off_y = self_offset(as, free_y, false);
         const float start_x = col.offset + m_start + off_x;

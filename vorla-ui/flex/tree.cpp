@@ -54,24 +54,31 @@ struct Tree::Impl {
         dirty(p);
     }
 
+    // Rounds half away from zero without a library call. Floats this large are whole already.
+    static float round_px(float v) {
+        if (!(std::abs(v) < 1e15f)) return v;
+        return static_cast<float>(static_cast<std::int64_t>(v + (v < 0.0f ? -0.5f : 0.5f)));
+    }
+
     void round(std::uint32_t index, float parent_x, float parent_y, float parent_rx,
                float parent_ry) {
         Node& n = nodes[index];
         const Layout& u = n.unrounded;
         const float x = parent_x + u.x;
         const float y = parent_y + u.y;
-        const float rx = std::round(x);
-        const float ry = std::round(y);
+        const float rx = round_px(x);
+        const float ry = round_px(y);
         Layout& r = n.rounded;
         r.x = rx - parent_rx;
         r.y = ry - parent_ry;
-        r.width = std::round(x + u.width) - rx;
-        r.height = std::round(y + u.height) - ry;
-        r.border = {std::round(u.border.left), std::round(u.border.right), std::round(u.border.top),
-                    std::round(u.border.bottom)};
-        r.padding = {std::round(u.padding.left), std::round(u.padding.right),
-                     std::round(u.padding.top), std::round(u.padding.bottom)};
-        for (const NodeId& c : n.children) round(c.index, x, y, rx, ry);
+        r.width = round_px(x + u.width) - rx;
+        r.height = round_px(y + u.height) - ry;
+        r.border = {round_px(u.border.left), round_px(u.border.right), round_px(u.border.top),
+                    round_px(u.border.bottom)};
+        r.padding = {round_px(u.padding.left), round_px(u.padding.right), round_px(u.padding.top),
+                     round_px(u.padding.bottom)};
+        for (const NodeId& c : n.children)
+            round(c.index, x, y, rx, ry);
     }
 };
 
@@ -101,6 +108,7 @@ NodeId Tree::new_leaf(const Style& style, std::uint64_t context) {
     Node& n = t.nodes[index];
     ++n.generation;
     n.style = style;
+    n.uses_percent = detail::style_uses_percent(style);
     n.context = context;
     n.parent = detail::kNoNode;
     n.children.clear();
@@ -116,6 +124,7 @@ std::expected<void, FlexError> Tree::set_style(NodeId node, const Style& style) 
     if (!n) return unknown(node);
     if (n->style == style) return {};
     n->style = style;
+    n->uses_percent = detail::style_uses_percent(style);
     impl_->dirty(node.index);
     return {};
 }
@@ -151,10 +160,12 @@ std::expected<void, FlexError> Tree::set_children(NodeId node, std::span<const N
         }
         t.marks[c.index] = 1;
     }
-    for (std::size_t i = 0; i < marked; ++i) t.marks[children[i].index] = 0;
+    for (std::size_t i = 0; i < marked; ++i)
+        t.marks[children[i].index] = 0;
     if (!result) return result;
 
-    for (const NodeId& c : n->children) t.nodes[c.index].parent = detail::kNoNode;
+    for (const NodeId& c : n->children)
+        t.nodes[c.index].parent = detail::kNoNode;
     n->children.clear();
     for (const NodeId& c : children) {
         t.detach(c.index);
@@ -187,8 +198,9 @@ std::expected<std::span<const NodeId>, FlexError> Tree::children(NodeId node) co
 std::expected<std::optional<NodeId>, FlexError> Tree::parent(NodeId node) const {
     const Node* n = impl_->find(node);
     if (!n) return unknown(node);
-    if (n->parent == detail::kNoNode) return std::optional<NodeId>{};
-    return std::optional<NodeId>{impl_->id_of(n->parent)};
+    std::optional<NodeId> result;
+    if (n->parent != detail::kNoNode) result = impl_->id_of(n->parent);
+    return result;
 }
 
 std::expected<void, FlexError> Tree::remove(NodeId node) {
@@ -196,7 +208,8 @@ std::expected<void, FlexError> Tree::remove(NodeId node) {
     Node* n = t.find(node);
     if (!n) return unknown(node);
     t.detach(node.index);
-    for (const NodeId& c : n->children) t.nodes[c.index].parent = detail::kNoNode;
+    for (const NodeId& c : n->children)
+        t.nodes[c.index].parent = detail::kNoNode;
     n->children.clear();
     n->style = Style{};
     ++n->generation;
@@ -229,8 +242,7 @@ std::expected<void, FlexError> Tree::compute_layout(NodeId root, float available
     q.avail_h = AvailableSpace::definite(ah);
     q.parent_w = aw;
     q.parent_h = ah;
-    const detail::OwnSize own =
-        detail::own_size(n->style, q, detail::padding_border(n->style, aw));
+    const detail::OwnSize own = detail::own_size(n->style, q, detail::padding_border(n->style, aw));
     q.known_w = detail::has(own.w) ? own.w : detail::clamp_opt(aw, own.min_w, own.max_w);
     q.known_h = detail::has(own.h) ? own.h : detail::clamp_opt(ah, own.min_h, own.max_h);
     if (n->cache.layout_valid && detail::same_query(n->cache.layout.query, q)) return {};
@@ -248,10 +260,13 @@ void Tree::set_rounding(bool on) {
     if (impl_->rounding == on) return;
     impl_->rounding = on;
     // The next run must visit the tree again to produce the other results.
-    for (Node& n : impl_->nodes) n.cache.layout_valid = false;
+    for (Node& n : impl_->nodes)
+        n.cache.layout_valid = false;
 }
 
-bool Tree::rounding() const { return impl_->rounding; }
+bool Tree::rounding() const {
+    return impl_->rounding;
+}
 
 std::expected<Layout, FlexError> Tree::layout(NodeId node) const {
     const Node* n = impl_->find(node);
@@ -265,7 +280,9 @@ std::expected<Layout, FlexError> Tree::unrounded_layout(NodeId node) const {
     return n->unrounded;
 }
 
-std::size_t Tree::size() const { return impl_->live; }
+std::size_t Tree::size() const {
+    return impl_->live;
+}
 
 namespace detail {
 
@@ -274,15 +291,20 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
     Cache& c = nd.cache;
     if (c.layout_valid && same_query(c.layout.query, q)) return c.layout.out;
     const bool leaf = nd.children.empty() || nd.style.display == Display::None;
-    if (!perform || leaf)
+    if (leaf) {
+        Output hit;
         for (std::uint8_t i = 0; i < c.size_count; ++i)
-            if (same_query(c.sizes[i].query, q)) {
+            if (leaf_answers(c.sizes[i], q, nd.uses_percent, hit)) {
                 if (perform) {
-                    nd.unrounded.width = c.sizes[i].out.width;
-                    nd.unrounded.height = c.sizes[i].out.height;
+                    nd.unrounded.width = hit.width;
+                    nd.unrounded.height = hit.height;
                 }
-                return c.sizes[i].out;
+                return hit;
             }
+    } else if (!perform) {
+        for (std::uint8_t i = 0; i < c.size_count; ++i)
+            if (same_query(c.sizes[i].query, q)) return c.sizes[i].out;
+    }
 
     Output out;
     if (nd.style.display == Display::None) {
@@ -302,10 +324,9 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
         nd.unrounded.width = out.width;
         nd.unrounded.height = out.height;
         const Style& s = nd.style;
-        nd.unrounded.border = {resolve_nonneg(s.border.left, q.parent_w),
-                               resolve_nonneg(s.border.right, q.parent_w),
-                               resolve_nonneg(s.border.top, q.parent_w),
-                               resolve_nonneg(s.border.bottom, q.parent_w)};
+        nd.unrounded.border = {
+            resolve_nonneg(s.border.left, q.parent_w), resolve_nonneg(s.border.right, q.parent_w),
+            resolve_nonneg(s.border.top, q.parent_w), resolve_nonneg(s.border.bottom, q.parent_w)};
         nd.unrounded.padding = {resolve_nonneg(s.padding.left, q.parent_w),
                                 resolve_nonneg(s.padding.right, q.parent_w),
                                 resolve_nonneg(s.padding.top, q.parent_w),
@@ -349,11 +370,11 @@ void Engine::hide_subtree(std::uint32_t n) {
     Node& nd = nodes_[n];
     nd.unrounded = {};
     nd.cache.layout_valid = false;
-    for (const NodeId& c : nd.children) hide_subtree(c.index);
+    for (const NodeId& c : nd.children)
+        hide_subtree(c.index);
 }
 
-void Engine::layout_absolute(std::uint32_t n, float width, float height,
-                             const Edges<float>& pb) {
+void Engine::layout_absolute(std::uint32_t n, float width, float height, const Edges<float>& pb) {
     const Style& s = nodes_[n].style;
     const bool row = s.flex_direction == FlexDirection::Row || s.display == Display::Grid;
     const bool rtl = s.direction == Direction::Rtl;
@@ -436,8 +457,7 @@ void Engine::layout_absolute(std::uint32_t n, float width, float height,
         else if (has(right))
             x = width - br - right - mr - w;
         else {
-            const float off =
-                static_offset(row ? justify : cross_al, content_w - w - ml - mr);
+            const float off = static_offset(row ? justify : cross_al, content_w - w - ml - mr);
             x = rtl ? width - pb.right - off - mr - w : pb.left + off + ml;
         }
         if (has(top))

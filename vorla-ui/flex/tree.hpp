@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "vorla-ui/flex/flex_error.hpp"
 #include "vorla-ui/flex/style.hpp"
@@ -52,10 +53,11 @@ struct Layout {
 // a min-content or max-content constraint. A non-owning reference to a callable; the
 // callable must outlive the run.
 class MeasureRef {
-public:
+  public:
     MeasureRef() = default;
     template <class F>
-    MeasureRef(F& f)  // NOLINT: implicit from any callable lvalue
+    requires(!std::is_same_v<std::remove_cv_t<F>, MeasureRef>)
+        MeasureRef(F& f)  // NOLINT: implicit from any callable lvalue
         : object_(&f), call_(&invoke<F>) {}
 
     explicit operator bool() const { return call_ != nullptr; }
@@ -63,7 +65,7 @@ public:
         return call_(object_, context, width, height);
     }
 
-private:
+  private:
     template <class F>
     static Size invoke(void* f, std::uint64_t context, AvailableSpace w, AvailableSpace h) {
         return (*static_cast<F*>(f))(context, w, h);
@@ -73,7 +75,7 @@ private:
 };
 
 class Tree {
-public:
+  public:
     Tree();
     ~Tree();
     Tree(Tree&&) noexcept;
@@ -112,8 +114,7 @@ public:
     // a root whose size is auto takes the available size. Without a callback leaves
     // measure 0 by 0. Non-finite sizes count as 0.
     std::expected<void, FlexError> compute_layout(NodeId root, float available_width,
-                                                  float available_height,
-                                                  MeasureRef measure = {});
+                                                  float available_height, MeasureRef measure = {});
 
     // Rounding of the results to whole pixels, on by default: the absolute edges of every
     // box are rounded, so siblings neither gap nor overlap. A change takes effect with the
@@ -130,7 +131,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

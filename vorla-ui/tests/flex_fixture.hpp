@@ -11,29 +11,78 @@
 
 namespace vorla::flex::fixture {
 
-inline Length px(float v) { return Length::px(v); }
-inline Length pct(float v) { return Length::percent(v); }
+inline Length px(float v) {
+    return Length::px(v);
+}
+inline Length pct(float v) {
+    return Length::percent(v);
+}
 
 struct S {
     Style s;
-    S& row() { s.flex_direction = FlexDirection::Row; return *this; }
-    S& column() { s.flex_direction = FlexDirection::Column; return *this; }
-    S& wrap() { s.flex_wrap = FlexWrap::Wrap; return *this; }
-    S& rtl() { s.direction = Direction::Rtl; return *this; }
-    S& grid() { s.display = Display::Grid; return *this; }
-    S& none() { s.display = Display::None; return *this; }
-    S& absolute() { s.position = Position::Absolute; return *this; }
-    S& w(Length l) { s.size.width = l; return *this; }
-    S& h(Length l) { s.size.height = l; return *this; }
+    S& row() {
+        s.flex_direction = FlexDirection::Row;
+        return *this;
+    }
+    S& column() {
+        s.flex_direction = FlexDirection::Column;
+        return *this;
+    }
+    S& wrap() {
+        s.flex_wrap = FlexWrap::Wrap;
+        return *this;
+    }
+    S& rtl() {
+        s.direction = Direction::Rtl;
+        return *this;
+    }
+    S& grid() {
+        s.display = Display::Grid;
+        return *this;
+    }
+    S& none() {
+        s.display = Display::None;
+        return *this;
+    }
+    S& absolute() {
+        s.position = Position::Absolute;
+        return *this;
+    }
+    S& w(Length l) {
+        s.size.width = l;
+        return *this;
+    }
+    S& h(Length l) {
+        s.size.height = l;
+        return *this;
+    }
     S& w(float v) { return w(px(v)); }
     S& h(float v) { return h(px(v)); }
     S& size(float a, float b) { return w(a).h(b); }
-    S& min_w(Length l) { s.min_size.width = l; return *this; }
-    S& max_w(Length l) { s.max_size.width = l; return *this; }
-    S& basis(float v) { s.flex_basis = px(v); return *this; }
-    S& grow(float v) { s.flex_grow = v; return *this; }
-    S& shrink(float v) { s.flex_shrink = v; return *this; }
-    S& gap(float col, float row) { s.gap = {px(col), px(row)}; return *this; }
+    S& min_w(Length l) {
+        s.min_size.width = l;
+        return *this;
+    }
+    S& max_w(Length l) {
+        s.max_size.width = l;
+        return *this;
+    }
+    S& basis(float v) {
+        s.flex_basis = px(v);
+        return *this;
+    }
+    S& grow(float v) {
+        s.flex_grow = v;
+        return *this;
+    }
+    S& shrink(float v) {
+        s.flex_shrink = v;
+        return *this;
+    }
+    S& gap(float col, float row) {
+        s.gap = {px(col), px(row)};
+        return *this;
+    }
     S& padding(float l, float r, float t, float b) {
         s.padding = {px(l), px(r), px(t), px(b)};
         return *this;
@@ -46,11 +95,26 @@ struct S {
         s.inset = {l, r, t, b};
         return *this;
     }
-    S& items(Align a, Safety safe = Safety::Unsafe) { s.align_items = Alignment{a, safe}; return *this; }
-    S& self(Align a, Safety safe = Safety::Unsafe) { s.align_self = Alignment{a, safe}; return *this; }
-    S& content(Align a, Safety safe = Safety::Unsafe) { s.align_content = Alignment{a, safe}; return *this; }
-    S& justify(Align a, Safety safe = Safety::Unsafe) { s.justify_content = Alignment{a, safe}; return *this; }
-    S& scroll_y() { s.overflow_y = Overflow::Scroll; return *this; }
+    S& items(Align a, Safety safe = Safety::Unsafe) {
+        s.align_items = Alignment{a, safe};
+        return *this;
+    }
+    S& self(Align a, Safety safe = Safety::Unsafe) {
+        s.align_self = Alignment{a, safe};
+        return *this;
+    }
+    S& content(Align a, Safety safe = Safety::Unsafe) {
+        s.align_content = Alignment{a, safe};
+        return *this;
+    }
+    S& justify(Align a, Safety safe = Safety::Unsafe) {
+        s.justify_content = Alignment{a, safe};
+        return *this;
+    }
+    S& scroll_y() {
+        s.overflow_y = Overflow::Scroll;
+        return *this;
+    }
     operator const Style&() const { return s; }  // NOLINT: builders stand in for styles
 };
 

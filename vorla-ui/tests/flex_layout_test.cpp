@@ -136,7 +136,7 @@ TEST_F(FlexSizing, ColumnItemsAreMeasuredAgainstTheAvailableWidth) {
     const NodeId start = text_leaf(S().self(Align::Start), 10);
     const NodeId root = node(S().column(), {t, start});
     run(root, 60, 500);
-    expect_box(at(t), 0, 0, 60, 40);      // stretched, two lines of 6 characters
+    expect_box(at(t), 0, 0, 60, 40);       // stretched, two lines of 6 characters
     expect_box(at(start), 0, 40, 60, 40);  // fit-content: as wide as its lines
 }
 
@@ -160,14 +160,15 @@ struct ContentCase {
 
 TEST_F(FlexWrapping, AlignContentPlacesTheLines) {
     const ContentCase cases[] = {
-        {Align::Start, 0, 20},        {Align::FlexStart, 0, 20},   {Align::End, 60, 80},
-        {Align::FlexEnd, 60, 80},     {Align::Center, 30, 50},     {Align::SpaceBetween, 0, 80},
+        {Align::Start, 0, 20},        {Align::FlexStart, 0, 20},    {Align::End, 60, 80},
+        {Align::FlexEnd, 60, 80},     {Align::Center, 30, 50},      {Align::SpaceBetween, 0, 80},
         {Align::SpaceAround, 15, 65}, {Align::SpaceEvenly, 20, 60}, {Align::Stretch, 0, 50},
     };
     for (const ContentCase& c : cases) {
         Tree t;
         std::vector<NodeId> kids;
-        for (int i = 0; i < 4; ++i) kids.push_back(t.new_leaf(S().size(40, 20), 0));
+        for (int i = 0; i < 4; ++i)
+            kids.push_back(t.new_leaf(S().size(40, 20), 0));
         const NodeId root = t.new_leaf(S().row().wrap().content(c.keyword), 0);
         ASSERT_TRUE(t.set_children(root, kids));
         ASSERT_TRUE(t.compute_layout(root, 100, 100));
@@ -238,7 +239,7 @@ TEST_F(FlexAlignment, JustifyContentKeywords) {
         ASSERT_TRUE(t.set_children(root, std::vector{a, b}));
         ASSERT_TRUE(t.compute_layout(root, 100, 100));
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.keyword) << " safe "
-                                        << static_cast<int>(c.safety) << " w " << c.item_width);
+                                          << static_cast<int>(c.safety) << " w " << c.item_width);
         EXPECT_FLOAT_EQ(t.unrounded_layout(a)->x, c.first_x);
         EXPECT_FLOAT_EQ(t.unrounded_layout(b)->x, c.second_x);
     }
@@ -276,8 +277,8 @@ TEST_F(FlexAlignment, AlignItemsKeywords) {
         const NodeId root = t.new_leaf(S().row().items(c.keyword, c.safety), 0);
         ASSERT_TRUE(t.set_children(root, std::vector{a}));
         ASSERT_TRUE(t.compute_layout(root, 100, 100));
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.keyword) << " safe "
-                                        << static_cast<int>(c.safety));
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.keyword) << " safe " << static_cast<int>(c.safety));
         EXPECT_FLOAT_EQ(t.unrounded_layout(a)->y, c.y);
         EXPECT_FLOAT_EQ(t.unrounded_layout(a)->height, c.height);
     }
@@ -285,7 +286,8 @@ TEST_F(FlexAlignment, AlignItemsKeywords) {
 
 TEST_F(FlexAlignment, BaselineAlignsTheBottomsOfBoxesWithoutText) {
     const NodeId small = node(S().size(10, 20).self(Align::Baseline));
-    const NodeId tall = node(S().size(10, 40).self(Align::Baseline).margin(px(0), px(0), px(5), px(0)));
+    const NodeId tall =
+        node(S().size(10, 40).self(Align::Baseline).margin(px(0), px(0), px(5), px(0)));
     const NodeId other = node(S().size(10, 10).self(Align::End));
     const NodeId root = node(S().row().items(Align::Start), {small, tall, other});
     run(root, 100, 100);
@@ -337,10 +339,10 @@ using FlexSpecialBoxes = LayoutFixture;
 TEST_F(FlexSpecialBoxes, AbsoluteChildrenUseInsetsAgainstThePaddingBox) {
     Style container = S().size(200, 100).padding(7, 7, 7, 7);
     container.border = {px(5), px(5), px(5), px(5)};
-    const NodeId corner = node(S().absolute().size(20, 10).inset(Length::automatic(), px(10),
-                                                               Length::automatic(), px(5)));
-    const NodeId spread = node(S().absolute().h(10).inset(px(10), px(30), pct(10),
-                                                          Length::automatic()));
+    const NodeId corner = node(
+        S().absolute().size(20, 10).inset(Length::automatic(), px(10), Length::automatic(), px(5)));
+    const NodeId spread =
+        node(S().absolute().h(10).inset(px(10), px(30), pct(10), Length::automatic()));
     const NodeId in_flow = node(S().size(30, 30));
     const NodeId box = node(container, {corner, spread, in_flow});
     run(box, 300, 300);
@@ -390,7 +392,8 @@ TEST_F(FlexSpecialBoxes, NonFiniteLengthsNeverBreakTheRun) {
     const NodeId a = node(bad);
     const NodeId b = text_leaf(S().basis(nan).grow(inf), 4);
     auto nonsense = [](std::uint64_t, AvailableSpace, AvailableSpace) {
-        return Size{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+        return Size{std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity()};
     };
     const NodeId c = node(S());
     const NodeId root = node(S().row().wrap(), {a, b, c});
@@ -408,7 +411,8 @@ TEST_F(GridLayout, FixedAndFractionalColumnsWithAutoPlacement) {
     Style g = S().grid().gap(10, 5).content(Align::Start);
     g.grid_columns = {Track::px(50), Track::fr(1), Track::fr(2)};
     std::vector<NodeId> kids;
-    for (int i = 0; i < 4; ++i) kids.push_back(node(S().h(20)));
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(node(S().h(20)));
     Style placed = S().h(30);
     placed.grid_column = 1;
     placed.grid_row = 3;

@@ -20,11 +20,21 @@ thread_local int allocations = 0;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace vorla::flex {
 namespace {
@@ -130,7 +140,8 @@ TEST_F(FlexTree, ACleanRunMeasuresNothingAndAllocatesNothing) {
     std::vector<NodeId> rows;
     for (int r = 0; r < 5; ++r) {
         std::vector<NodeId> leaves;
-        for (int i = 0; i < 4; ++i) leaves.push_back(text_leaf(S().grow(1), 3 + r + i));
+        for (int i = 0; i < 4; ++i)
+            leaves.push_back(text_leaf(S().grow(1), 3 + r + i));
         const NodeId row = tree.new_leaf(S().row().wrap().gap(4, 4), 0);
         ASSERT_TRUE(tree.set_children(row, leaves));
         rows.push_back(row);
@@ -159,7 +170,8 @@ TEST_F(FlexTree, ACleanRunMeasuresNothingAndAllocatesNothing) {
 
 TEST_F(FlexTree, RoundingKeepsSiblingsEdgeToEdge) {
     std::vector<NodeId> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(node(S().w(33.333f).h(10.4f)));
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(node(S().w(33.333f).h(10.4f)));
     const NodeId root = tree.new_leaf(S().row().padding(0.4f, 0, 0.6f, 0), 0);
     ASSERT_TRUE(tree.set_children(root, kids));
     ASSERT_TRUE(tree.compute_layout(root, 100.2f, 50));
@@ -169,7 +181,7 @@ TEST_F(FlexTree, RoundingKeepsSiblingsEdgeToEdge) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(tree.layout(kids[i])->x, lefts[i]);
         EXPECT_FLOAT_EQ(tree.layout(kids[i])->width, widths[i]);
-        EXPECT_FLOAT_EQ(tree.layout(kids[i])->y, 1);       // 0.6 rounds up
+        EXPECT_FLOAT_EQ(tree.layout(kids[i])->y, 1);        // 0.6 rounds up
         EXPECT_FLOAT_EQ(tree.layout(kids[i])->height, 10);  // 0.6 .. 11.0
     }
     EXPECT_FLOAT_EQ(tree.unrounded_layout(kids[1])->x, 33.733f);
@@ -182,12 +194,14 @@ TEST_F(FlexTree, RoundingKeepsSiblingsEdgeToEdge) {
 
 TEST_F(FlexTree, ThirdsOfAHundredRoundToWholeEdges) {
     std::vector<NodeId> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(node(S().w(33.333f)));
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(node(S().w(33.333f)));
     const NodeId root = tree.new_leaf(S().row(), 0);
     ASSERT_TRUE(tree.set_children(root, kids));
     ASSERT_TRUE(tree.compute_layout(root, 100, 20));
     std::vector<float> edges;
-    for (NodeId k : kids) edges.push_back(tree.layout(k)->x);
+    for (NodeId k : kids)
+        edges.push_back(tree.layout(k)->x);
     edges.push_back(tree.layout(kids[2])->x + tree.layout(kids[2])->width);
     EXPECT_EQ(edges, (std::vector<float>{0, 33, 67, 100}));
 }
