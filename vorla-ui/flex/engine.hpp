@@ -1,0 +1,274 @@
+#pragma once
+// Inner parts of the layout tree shared by the tree, the flexbox and the grid algorithm.
+// Absent lengths are NaN inside the engine; style values that are not finite are turned
+// into absent or 0 when they are resolved, so NaN never reaches a loop condition.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "vorla-ui/flex/tree.hpp"
+
+namespace vorla::flex::detail {
+
+inline constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+inline constexpr std::uint32_t kNoNode = 0xffffffffu;
+
+inline bool has(float v) {
+    return v == v;
+}
+inline float or_else(float v, float fallback) {
+    return has(v) ? v : fallback;
+}
+inline float finite_or(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+// Clamps into [lo, hi], either bound absent; the minimum wins over the maximum.
+inline float clamp_opt(float v, float lo, float hi) {
+    if (has(hi) && v > hi) v = hi;
+    if (has(lo) && v < lo) v = lo;
+    return v;
+}
+inline float min_opt(float a, float b) {
+    return has(b) && (!has(a) || b < a) ? b : a;
+}
+inline bool same(float a, float b) {
+    return a == b || (!has(a) && !has(b));
+}
+
+// A length against a basis (NaN when indefinite); auto and non-finite give NaN.
+inline float resolve(Length l, float basis) {
+    switch (l.unit) {
+        case Unit::Px:
+            return std::isfinite(l.value) ? l.value : kNone;
+        case Unit::Percent:
+            return has(basis) && std::isfinite(l.value) ? basis * l.value / 100.0f : kNone;
+        case Unit::Auto:
+            return kNone;
+    }
+    return kNone;
+}
+// For padding, border, margins and gaps: absent counts as 0; padding and border are never
+// negative.
+inline float resolve_or_zero(Length l, float basis) {
+    return or_else(resolve(l, basis), 0.0f);
+}
+inline float resolve_nonneg(Length l, float basis) {
+    float v = resolve_or_zero(l, basis);
+    return v > 0.0f ? v : 0.0f;
+}
+
+// What a box is asked: the sizes its parent fixes (border box, NaN when free), the room
+// around it and the parent's content size against which its percentages resolve.
+struct Query {
+    float known_w = kNone;
+    float known_h = kNone;
+    AvailableSpace avail_w;
+    AvailableSpace avail_h;
+    float parent_w = kNone;
+    float parent_h = kNone;
+    // A fixed size that came from content (not from a style size, flexing in a definite
+    // container or stretching) is no basis for the children's percentages.
+    bool content_w = false;
+    bool content_h = false;
+};
+
+inline bool same_space(AvailableSpace a, AvailableSpace b) {
+    return a.kind == b.kind && (a.kind != SpaceKind::Definite || same(a.value, b.value));
+}
+inline bool same_query(const Query& a, const Query& b) {
+    return same(a.known_w, b.known_w) && same(a.known_h, b.known_h) &&
+           same_space(a.avail_w, b.avail_w) && same_space(a.avail_h, b.avail_h) &&
+           same(a.parent_w, b.parent_w) && same(a.parent_h, b.parent_h) &&
+           a.content_w == b.content_w && a.content_h == b.content_h;
+}
+
+struct Output {
+    float width = 0.0f;
+    float height = 0.0f;
+    // Distance of the first baseline from the border-box top; NaN when the box has none.
+    float baseline = kNone;
+};
+
+struct CacheEntry {
+    Query query;
+    Output out;
+};
+
+inline constexpr int kSizeSlots = 6;
+
+struct Cache {
+    CacheEntry layout;
+    CacheEntry sizes[kSizeSlots];
+    // The query of the container's last run, whose item results its children still hold.
+    CacheEntry run;
+    bool run_valid = false;
+    bool layout_valid = false;
+    std::uint8_t size_count = 0;
+    std::uint8_t size_next = 0;
+
+    void clear() {
+        layout_valid = false;
+        run_valid = false;
+        size_count = 0;
+        size_next = 0;
+    }
+};
+
+// Per-item scratch of the flex and grid algorithms, kept in the item's own node: a node is
+// an item of exactly one container, whose run never nests inside another run of itself.
+struct ItemScratch {
+    float margin[4];  // physical left, right, top, bottom; auto margins as 0
+    bool margin_auto[4];
+    float pb_main, pb_cross;
+    float size_main, size_cross;
+    float min_main, max_main, min_cross, max_cross;
+    float known_cross;  // stretched cross size usable before main sizing, or NaN
+    float basis, hypo_main, target, violation;
+    float hypo_cross, cross, baseline;
+    float offset_main, offset_cross;
+    bool frozen, auto_min, min_ready, content_basis;
+    std::uint16_t column, row;  // grid cell
+};
+
+struct Node {
+    Style style;
+    std::uint64_t context = 0;
+    bool uses_percent = false;     // some length of the style is a percentage
+    std::uint32_t generation = 0;  // odd while live
+    std::uint32_t parent = kNoNode;
+    std::vector<NodeId> children;
+    Layout unrounded;
+    Layout rounded;
+    Cache cache;
+    ItemScratch item{};
+
+    bool live() const { return (generation & 1u) != 0; }
+};
+
+struct Line {
+    std::uint32_t begin = 0;  // into the item stack
+    std::uint32_t end = 0;
+    float cross = 0.0f;
+    float offset = 0.0f;
+    float max_baseline = 0.0f;
+};
+
+struct GridTrack {
+    float base = 0.0f;
+    float limit = 0.0f;
+    float fr = 0.0f;
+    float offset = 0.0f;
+    TrackUnit unit = TrackUnit::Auto;
+};
+
+// One layout run: the tree's nodes and scratch stacks, and the measure callback.
+class Engine {
+  public:
+    Engine(std::vector<Node>& nodes, std::vector<std::uint32_t>& items, std::vector<Line>& lines,
+           std::vector<GridTrack>& tracks, std::vector<std::uint8_t>& cells, MeasureRef measure)
+        : nodes_(nodes),
+          items_(items),
+          lines_(lines),
+          tracks_(tracks),
+          cells_(cells),
+          measure_(measure) {}
+
+    // Sizes (and with `perform` lays out) the node; caches the answer.
+    Output compute(std::uint32_t n, const Query& q, bool perform);
+
+  private:
+    Output compute_leaf(std::uint32_t n, const Query& q);
+    Output compute_flex(std::uint32_t n, const Query& q, bool perform);
+    Output compute_grid(std::uint32_t n, const Query& q, bool perform);
+    void layout_absolute(std::uint32_t n, float width, float height, const Edges<float>& pb);
+    void hide_subtree(std::uint32_t n);
+    float auto_min_main(std::uint32_t child, bool row, const Query& item_q);
+    bool reuses_last_run(std::uint32_t n, const Query& q) const;
+
+    std::vector<Node>& nodes_;
+    std::vector<std::uint32_t>& items_;
+    std::vector<Line>& lines_;
+    std::vector<GridTrack>& tracks_;
+    std::vector<std::uint8_t>& cells_;
+    MeasureRef measure_;
+};
+
+// Resolved padding plus border per physical side.
+inline Edges<float> padding_border(const Style& s, float parent_w) {
+    return {resolve_nonneg(s.padding.left, parent_w) + resolve_nonneg(s.border.left, parent_w),
+            resolve_nonneg(s.padding.right, parent_w) + resolve_nonneg(s.border.right, parent_w),
+            resolve_nonneg(s.padding.top, parent_w) + resolve_nonneg(s.border.top, parent_w),
+            resolve_nonneg(s.padding.bottom, parent_w) + resolve_nonneg(s.border.bottom, parent_w)};
+}
+
+// The node's own border-box size for a query: what the parent fixed, else its definite
+// style size clamped by its minimum and maximum.
+struct OwnSize {
+    float w, h;
+    float min_w, min_h, max_w, max_h;
+};
+inline OwnSize own_size(const Style& s, const Query& q, const Edges<float>& pb) {
+    OwnSize o;
+    o.min_w = std::max(or_else(resolve(s.min_size.width, q.parent_w), 0.0f), pb.left + pb.right);
+    o.min_h = std::max(or_else(resolve(s.min_size.height, q.parent_h), 0.0f), pb.top + pb.bottom);
+    o.max_w = resolve(s.max_size.width, q.parent_w);
+    o.max_h = resolve(s.max_size.height, q.parent_h);
+    o.w =
+        has(q.known_w) ? q.known_w : clamp_opt(resolve(s.size.width, q.parent_w), o.min_w, o.max_w);
+    o.h = has(q.known_h) ? q.known_h
+                         : clamp_opt(resolve(s.size.height, q.parent_h), o.min_h, o.max_h);
+    return o;
+}
+
+// The content-box room on one axis, from a fixed size or the available space.
+inline AvailableSpace inner_space(float known, AvailableSpace avail, float pb) {
+    if (has(known)) return AvailableSpace::definite(std::max(known - pb, 0.0f));
+    if (avail.is_definite()) return AvailableSpace::definite(std::max(avail.value - pb, 0.0f));
+    return avail;
+}
+
+inline bool style_uses_percent(const Style& s) {
+    auto pct = [](const Length& l) { return l.unit == Unit::Percent; };
+    auto edges = [&](const Edges<Length>& e) {
+        return pct(e.left) || pct(e.right) || pct(e.top) || pct(e.bottom);
+    };
+    auto pair = [&](const Pair<Length>& p) { return pct(p.width) || pct(p.height); };
+    return edges(s.inset) || edges(s.margin) || edges(s.padding) || edges(s.border) ||
+           pair(s.size) || pair(s.min_size) || pair(s.max_size) || pair(s.gap) || pct(s.flex_basis);
+}
+
+// Whether a leaf's cached answer also answers `q`. Besides an equal query this accepts room
+// that differs but still holds the cached size without being larger than the room it was
+// measured in (a text that fitted keeps its lines), and a fixed size where the cached one
+// was free and the fixed size holds the measured one; that axis then takes the fixed size.
+inline bool leaf_answers(const CacheEntry& e, const Query& q, bool uses_percent, Output& out) {
+    if (uses_percent &&
+        (!same(e.query.parent_w, q.parent_w) || !same(e.query.parent_h, q.parent_h)))
+        return false;
+    out = e.out;
+    auto axis = [](float cached_known, AvailableSpace cached_room, float result, float known,
+                   AvailableSpace room, float& answer) {
+        const AvailableSpace wanted = has(known) ? AvailableSpace::definite(known) : room;
+        if (has(cached_known)) {
+            if (!same(cached_known, known)) return false;
+            return true;
+        }
+        if (!has(known) && same_space(cached_room, room)) return true;
+        if (!wanted.is_definite() || wanted.value < result) return false;
+        if (cached_room.kind == SpaceKind::MinContent) return false;
+        if (cached_room.is_definite() && wanted.value > cached_room.value) return false;
+        if (has(known)) answer = known;
+        return true;
+    };
+    return axis(e.query.known_w, e.query.avail_w, e.out.width, q.known_w, q.avail_w, out.width) &&
+           axis(e.query.known_h, e.query.avail_h, e.out.height, q.known_h, q.avail_h, out.height);
+}
+
+inline bool is_scroll(Overflow o) {
+    return o != Overflow::Visible;
+}
+
+}  // namespace vorla::flex::detail
