@@ -7,7 +7,7 @@
 
 namespace tarvolen {
 
-SmartTimer::SmartTimer(Guide guide, bool inspection, Clock clock)
+SmartTimer::SmartTimer(Key, Guide guide, bool inspection, Clock clock)
     : phase_(Scrambling{std::move(guide)}), inspection_(inspection), clock_(clock) {}
 
 std::expected<SmartTimer, SolveError> SmartTimer::create(Moves scramble, const CubieCube& current,
@@ -15,7 +15,8 @@ std::expected<SmartTimer, SolveError> SmartTimer::create(Moves scramble, const C
                                                          Clock clock) {
     auto guide = Guide::create(std::move(scramble), current, solver);
     if (!guide) return std::unexpected(std::move(guide.error()));
-    return SmartTimer(std::move(*guide), inspection, clock);
+    return std::expected<SmartTimer, SolveError>(std::in_place, Key{}, std::move(*guide),
+                                                 inspection, clock);
 }
 
 std::optional<Solve> SmartTimer::on_turn(Move turn, std::optional<std::uint32_t> cube_time,

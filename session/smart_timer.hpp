@@ -23,15 +23,15 @@ class SmartTimer {
         Guide guide;
     };
     struct Inspecting {
-        Moves scramble;
-        Instant start;  // when the scramble was completed
+        Moves scramble{};
+        Instant start{};  // when the scramble was completed
     };
     struct Solving {
         Moves scramble;
         std::vector<TimedMove> moves;
-        std::optional<std::uint32_t> first_cube_time;  // the cube's clock at the first turn
-        Instant start;                                 // the first turn
-        std::optional<Duration> inspection;            // none with inspection off
+        std::optional<std::uint32_t> first_cube_time{};  // the cube's clock at the first turn
+        Instant start{};                                 // the first turn
+        std::optional<Duration> inspection{};            // none with inspection off
         bool moves_lost = false;
     };
     struct Finished {};
@@ -61,7 +61,15 @@ class SmartTimer {
     const Phase& phase() const { return phase_; }
 
   private:
-    SmartTimer(Guide guide, bool inspection, Clock clock);
+    // Lets create build the timer in place; no one else can name it.
+    struct Key {
+        explicit Key() = default;
+    };
+
+  public:
+    SmartTimer(Key, Guide guide, bool inspection, Clock clock);
+
+  private:
     std::optional<Solve> finish_if_solved(const CubieCube& after);
 
     Phase phase_;

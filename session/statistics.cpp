@@ -28,6 +28,15 @@ void sort_keys(std::vector<std::uint64_t>& keys) {
     }
 }
 
+// Puts the `trim` smallest keys first and the `trim` largest last; what lies between is what
+// a full sort would keep, in some order.
+void select_ends(std::vector<std::uint64_t>& keys, std::size_t trim) {
+    const auto first = keys.begin(), last = keys.end();
+    std::nth_element(first, first + static_cast<std::ptrdiff_t>(trim), last);
+    std::nth_element(first + static_cast<std::ptrdiff_t>(trim),
+                     last - static_cast<std::ptrdiff_t>(trim), last);
+}
+
 // The trimmed average of a window, with `keys` as scratch space.
 std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
                                  std::vector<std::uint64_t>& keys) {
@@ -39,7 +48,11 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
     keys.clear();
     for (SolveTime t : window)
         keys.push_back(key(t));
-    sort_keys(keys);
+    if (n <= 20) {
+        sort_keys(keys);
+    } else {
+        select_ends(keys, trim);
+    }
     std::uint64_t sum = 0;
     for (std::size_t i = trim; i < trim + kept; ++i) {
         if (keys[i] == dnf_key) return SolveTime::not_finished();
