@@ -109,6 +109,8 @@ std::vector<std::optional<SolveTime>> rolling_averages(std::span<const SolveTime
 
 std::optional<SolveTime> current_average(std::span<const SolveTime> times, std::size_t n) {
     if (times.size() < n) return std::nullopt;
+    // The latest entry of the rolling series: a mean for three, as everywhere else.
+    if (n == 3) return mean_of_3(times.last(3));
     return trimmed_average(times.last(n));
 }
 

@@ -44,6 +44,7 @@ std::optional<SolveTime> trimmed_average(std::span<const SolveTime> window);
 // Entry i: the window of n solves ending with solve i (a mean for n = 3), none while incomplete.
 std::vector<std::optional<SolveTime>> rolling_averages(std::span<const SolveTime> times,
                                                        std::size_t n);
+// The last entry of rolling_averages; none with fewer than n solves.
 std::optional<SolveTime> current_average(std::span<const SolveTime> times, std::size_t n);
 std::optional<SolveTime> best_average(std::span<const SolveTime> times, std::size_t n);
 std::optional<SolveTime> best_single(std::span<const SolveTime> times);

@@ -85,6 +85,9 @@ TEST(Averages, CurrentAndBest) {
     EXPECT_EQ(current_average(times, 5), DNF);
     EXPECT_EQ(current_average(Times(times.begin(), times.begin() + 5), 5), T(8667));
     EXPECT_EQ(current_average(Times(times.begin(), times.begin() + 4), 5), none);
+    // The current mo3 is a mean like every mo3, not the middle value.
+    EXPECT_EQ(current_average(Times{T(1000), T(1000), T(1300)}, 3), T(1100));
+    EXPECT_EQ(current_average(times, 12), none);
     EXPECT_EQ(best_average(times, 5), T(8667));
     EXPECT_EQ(best_average(times, 12), none);
     EXPECT_EQ(best_average(Times{DNF, DNF, T(1), T(2)}, 3), DNF);
