@@ -8,7 +8,8 @@ namespace {
 Moves reversed_inverse(const Moves& moves) {
     Moves out;
     out.reserve(moves.size());
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) out.push_back(it->inverse());
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        out.push_back(it->inverse());
     return out;
 }
 
@@ -26,8 +27,9 @@ std::expected<Moves, SolveError> solve(const CubieCube& state, CubeSolver& solve
         return std::unexpected(SolveError{SolveError::Kind::Solver, std::move(reply)});
     auto moves = parse_moves(reply);
     if (!moves)
-        return std::unexpected(SolveError{SolveError::Kind::Solver,
-                                          "unreadable solution " + reply + ": " + moves.error().format()});
+        return std::unexpected(
+            SolveError{SolveError::Kind::Solver,
+                       "unreadable solution " + reply + ": " + moves.error().format()});
     return std::move(*moves);
 }
 

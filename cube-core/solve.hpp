@@ -21,7 +21,7 @@ struct SolveError {
 
 // The two-phase solver as this system uses it.
 class CubeSolver {
-public:
+  public:
     virtual ~CubeSolver() = default;
     // A solution of at most `max_length` face turns as text, or a text beginning with "Error".
     virtual std::string solve(std::string_view facelets, int max_length) = 0;
@@ -35,7 +35,8 @@ CubeSolver& default_solver();
 inline constexpr int max_solution_length = 21;
 
 // The face turns that turn `state` into the solved state.
-std::expected<Moves, SolveError> solve(const CubieCube& state, CubeSolver& solver = default_solver());
+std::expected<Moves, SolveError> solve(const CubieCube& state,
+                                       CubeSolver& solver = default_solver());
 // The face turns that turn the solved state into `state`.
 std::expected<Moves, SolveError> scramble_to(const CubieCube& state,
                                              CubeSolver& solver = default_solver());

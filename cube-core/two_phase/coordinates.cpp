@@ -1,0 +1,121 @@
+#include "cube-core/two_phase/coordinates.hpp"
+
+namespace tarvolen::two_phase {
+namespace {
+
+// The binomial coefficient n choose k for n < 12, k <= 4.
+constexpr int choose(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    int r = 1;
+    for (int i = 0; i < k; ++i)
+        r = r * (n - i) / (i + 1);
+    return r;
+}
+
+bool is_slice_edge(std::uint8_t e) {
+    return e >= 8;
+}
+
+}  // namespace
+
+int twist(const CubieCube& c) {
+    int t = 0;
+    for (int i = 0; i < 7; ++i)
+        t = 3 * t + c.co[i];
+    return t;
+}
+
+int flip(const CubieCube& c) {
+    int f = 0;
+    for (int i = 0; i < 11; ++i)
+        f = 2 * f + c.eo[i];
+    return f;
+}
+
+int slice(const CubieCube& c) {
+    return slice(c.ep);
+}
+
+// The places of the slice edges in the combinatorial number system, counted from place 11
+// down so that the solved places 8 to 11 give 0.
+int slice(const std::array<std::uint8_t, 12>& ep) {
+    int s = 0, found = 0;
+    for (int place = 11; place >= 0; --place)
+        if (is_slice_edge(ep[place])) {
+            s += choose(11 - place, found + 1);
+            ++found;
+        }
+    return s;
+}
+
+int corner_perm(const std::array<std::uint8_t, 8>& cp) {
+    return permutation_rank(cp);
+}
+
+int edge_perm(const std::array<std::uint8_t, 12>& ep) {
+    std::array<std::uint8_t, 8> ud;
+    for (int i = 0; i < 8; ++i)
+        ud[i] = ep[i];
+    return permutation_rank(ud);
+}
+
+int slice_perm(const std::array<std::uint8_t, 12>& ep) {
+    std::array<std::uint8_t, 4> s;
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<std::uint8_t>(ep[8 + i] - 8);
+    return permutation_rank(s);
+}
+
+void set_twist(CubieCube& c, int t) {
+    int sum = 0;
+    for (int i = 6; i >= 0; --i) {
+        c.co[i] = static_cast<std::uint8_t>(t % 3);
+        sum += c.co[i];
+        t /= 3;
+    }
+    c.co[7] = static_cast<std::uint8_t>((3 - sum % 3) % 3);
+}
+
+void set_flip(CubieCube& c, int f) {
+    int sum = 0;
+    for (int i = 10; i >= 0; --i) {
+        c.eo[i] = static_cast<std::uint8_t>(f % 2);
+        sum += c.eo[i];
+        f /= 2;
+    }
+    c.eo[11] = static_cast<std::uint8_t>(sum % 2);
+}
+
+void set_slice(std::array<std::uint8_t, 12>& ep, int s) {
+    // Undo the number system greedily, largest term first: the found-th slice edge from the
+    // top sits at the largest distance d from place 11 with choose(d, found + 1) <= s.
+    std::array<bool, 12> in_slice{};
+    for (int k = 4; k >= 1; --k) {
+        int d = 11;
+        while (choose(d, k) > s)
+            --d;
+        s -= choose(d, k);
+        in_slice[11 - d] = true;
+    }
+    std::uint8_t next_slice = 8, next_other = 0;
+    for (int place = 0; place < 12; ++place)
+        ep[place] = in_slice[place] ? next_slice++ : next_other++;
+}
+
+void set_corner_perm(std::array<std::uint8_t, 8>& cp, int index) {
+    cp = permutation_of_rank<8>(index);
+}
+
+void set_edge_perm(std::array<std::uint8_t, 12>& ep, int index) {
+    const auto ud = permutation_of_rank<8>(index);
+    for (int i = 0; i < 8; ++i)
+        ep[i] = ud[i];
+}
+
+void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index) {
+    const auto s = permutation_of_rank<4>(index);
+    for (int i = 0; i < 4; ++i)
+        ep[8 + i] = static_cast<std::uint8_t>(8 + s[i]);
+}
+
+}  // namespace tarvolen::two_phase

@@ -1,0 +1,228 @@
+#include <fmt/format.h>
+
+#include "storage/store.hpp"
+#include "storage/timed_moves_text.hpp"
+
+namespace tarvolen {
+namespace {
+
+constexpr std::string_view source_texts[] = {"smartcube", "virtual", "keyboard", "import"};
+
+StoreError database(const sqlite::Error& error) { return StoreError::database(error.message); }
+
+template <typename T>
+StoreResult<T> lift(sqlite::Result<T> result) {
+    if (!result) return std::unexpected(database(result.error()));
+    if constexpr (std::is_void_v<T>) {
+        return {};
+    } else {
+        return std::move(*result);
+    }
+}
+
+StoreResult<void> bind_all(sqlite::Statement&, int) { return {}; }
+
+template <typename First, typename... Rest>
+StoreResult<void> bind_all(sqlite::Statement& statement, int index, const First& first, const Rest&... rest) {
+    if (auto bound = statement.bind(index, first); !bound) return std::unexpected(database(bound.error()));
+    return bind_all(statement, index + 1, rest...);
+}
+
+// An integer column that must fit an unsigned 32-bit field.
+StoreResult<std::optional<std::uint32_t>> read_u32(const sqlite::Statement& row, int column, bool nullable) {
+    if (nullable && row.is_null(column)) return std::optional<std::uint32_t>{};
+    auto value = lift(row.integer(column));
+    if (!value) return std::unexpected(value.error());
+    if (*value < 0 || *value > 0xFFFFFFFFll)
+        return std::unexpected(StoreError::database(
+            fmt::format("integer {} at index {} is out of range for a 32-bit unsigned field", *value, column)));
+    return std::optional<std::uint32_t>{static_cast<std::uint32_t>(*value)};
+}
+
+StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
+    using Kind = StoreError::Kind;
+    // Columns: id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment.
+    auto id = lift(row.integer(0));
+    auto scramble_text = lift(row.text(2));
+    auto penalty = lift(row.integer(4));
+    auto moves_text = lift(row.text(6));
+    auto source_text = lift(row.text(7));
+    auto ended_at = lift(row.integer(1));
+    if (!id) return std::unexpected(id.error());
+    if (!scramble_text) return std::unexpected(scramble_text.error());
+    if (!penalty) return std::unexpected(penalty.error());
+    if (!moves_text) return std::unexpected(moves_text.error());
+    if (!source_text) return std::unexpected(source_text.error());
+    if (!ended_at) return std::unexpected(ended_at.error());
+
+    StoredSolve solve;
+    solve.id = *id;
+    solve.ended_at = *ended_at;
+    auto scramble = parse_moves(*scramble_text);
+    if (!scramble)
+        return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "scramble", std::string(*scramble_text)));
+    solve.scramble = std::move(*scramble);
+    auto time_ms = read_u32(row, 3, false);
+    if (!time_ms) return std::unexpected(time_ms.error());
+    solve.time_ms = **time_ms;
+    const auto decoded_penalty = penalty_from_code(*penalty);
+    if (!decoded_penalty)
+        return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "penalty", fmt::format("{}", *penalty)));
+    solve.penalty = *decoded_penalty;
+    auto inspection = read_u32(row, 5, true);
+    if (!inspection) return std::unexpected(inspection.error());
+    solve.inspection_ms = *inspection;
+    auto moves = decode_timed_moves(*moves_text);
+    if (!moves) return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "moves", std::string(*moves_text)));
+    solve.moves = std::move(*moves);
+    const auto source = parse_solve_source(*source_text);
+    if (!source)
+        return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "source", std::string(*source_text)));
+    solve.source = *source;
+    auto device = lift(row.optional_text(8));
+    if (!device) return std::unexpected(device.error());
+    if (*device) solve.device = std::string(**device);
+    auto comment = lift(row.text(9));
+    if (!comment) return std::unexpected(comment.error());
+    solve.comment = std::string(*comment);
+    return solve;
+}
+
+}  // namespace
+
+std::string_view solve_source_text(SolveSource source) { return source_texts[static_cast<int>(source) & 3]; }
+
+std::optional<SolveSource> parse_solve_source(std::string_view text) {
+    for (std::uint8_t i = 0; i < 4; ++i)
+        if (text == source_texts[i]) return static_cast<SolveSource>(i);
+    return std::nullopt;
+}
+
+std::int64_t penalty_code(Penalty penalty) {
+    switch (penalty) {
+        case Penalty::None: return 0;
+        case Penalty::PlusTwo: return 2000;
+        case Penalty::Dnf: return -1;
+    }
+    return 0;
+}
+
+std::optional<Penalty> penalty_from_code(std::int64_t code) {
+    switch (code) {
+        case 0: return Penalty::None;
+        case 2000: return Penalty::PlusTwo;
+        case -1: return Penalty::Dnf;
+        default: return std::nullopt;
+    }
+}
+
+template <typename... Params>
+StoreResult<void> Store::change(std::string_view sql, std::string what, const Params&... params) {
+    auto statement = lift(db_.prepare(sql));
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = bind_all(*statement, 1, params...); !bound) return bound;
+    if (auto done = lift(statement->step()); !done) return std::unexpected(done.error());
+    if (db_.changes() == 0) return std::unexpected(StoreError::not_found(std::move(what)));
+    return {};
+}
+
+StoreResult<std::vector<Session>> Store::sessions() {
+    auto statement = lift(db_.prepare("SELECT id, name, created_at, inspection FROM sessions ORDER BY id"));
+    if (!statement) return std::unexpected(statement.error());
+    std::vector<Session> out;
+    while (true) {
+        auto step = lift(statement->step());
+        if (!step) return std::unexpected(step.error());
+        if (*step == sqlite::Step::Done) return out;
+        auto id = lift(statement->integer(0));
+        auto name = lift(statement->text(1));
+        auto created = lift(statement->integer(2));
+        auto inspection = lift(statement->integer(3));
+        if (!id) return std::unexpected(id.error());
+        if (!name) return std::unexpected(name.error());
+        if (!created) return std::unexpected(created.error());
+        if (!inspection) return std::unexpected(inspection.error());
+        out.push_back(Session{*id, std::string(*name), *created, *inspection != 0});
+    }
+}
+
+StoreResult<std::int64_t> Store::create_session(std::string_view name, std::int64_t created_at) {
+    auto statement = lift(db_.prepare("INSERT INTO sessions (name, created_at) VALUES (?1, ?2)"));
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = bind_all(*statement, 1, name, created_at); !bound) return std::unexpected(bound.error());
+    if (auto done = lift(statement->step()); !done) return std::unexpected(done.error());
+    return db_.last_insert_rowid();
+}
+
+StoreResult<void> Store::rename_session(std::int64_t id, std::string_view name) {
+    return change("UPDATE sessions SET name = ?1 WHERE id = ?2", fmt::format("session {}", id), name, id);
+}
+
+StoreResult<void> Store::set_session_inspection(std::int64_t id, bool on) {
+    return change("UPDATE sessions SET inspection = ?1 WHERE id = ?2", fmt::format("session {}", id),
+                  std::int64_t{on ? 1 : 0}, id);
+}
+
+StoreResult<void> Store::delete_session(std::int64_t id) {
+    return change("DELETE FROM sessions WHERE id = ?1", fmt::format("session {}", id), id);
+}
+
+StoreResult<std::vector<StoredSolve>> Store::solves(std::int64_t session_id) {
+    auto statement = lift(db_.prepare(
+        "SELECT id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment "
+        "FROM solves WHERE session_id = ?1 ORDER BY ended_at, id"));
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = bind_all(*statement, 1, session_id); !bound) return std::unexpected(bound.error());
+    std::vector<StoredSolve> out;
+    while (true) {
+        auto step = lift(statement->step());
+        if (!step) return std::unexpected(step.error());
+        if (*step == sqlite::Step::Done) return out;
+        auto solve = decode_solve_row(*statement);
+        if (!solve) return std::unexpected(std::move(solve.error()));
+        out.push_back(std::move(*solve));
+    }
+}
+
+StoreResult<std::int64_t> Store::add_solve(std::int64_t session_id, const NewSolve& solve) {
+    auto check = lift(db_.prepare("SELECT id FROM sessions WHERE id = ?1"));
+    if (!check) return std::unexpected(check.error());
+    if (auto bound = bind_all(*check, 1, session_id); !bound) return std::unexpected(bound.error());
+    auto found = lift(check->step());
+    if (!found) return std::unexpected(found.error());
+    if (*found == sqlite::Step::Done) return std::unexpected(StoreError::not_found(fmt::format("session {}", session_id)));
+    return insert_solve(session_id, solve);
+}
+
+StoreResult<std::int64_t> Store::insert_solve(std::int64_t session_id, const NewSolve& solve) {
+    auto statement = lift(db_.prepare(
+        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, "
+        "device, comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+    if (!statement) return std::unexpected(statement.error());
+    const std::optional<std::int64_t> inspection =
+        solve.inspection_ms ? std::optional<std::int64_t>(*solve.inspection_ms) : std::nullopt;
+    const std::optional<std::string_view> device =
+        solve.device ? std::optional<std::string_view>(*solve.device) : std::nullopt;
+    if (auto bound = bind_all(*statement, 1, session_id, solve.ended_at, std::string_view(format_moves(solve.scramble)),
+                              std::int64_t{solve.time_ms}, penalty_code(solve.penalty), inspection,
+                              std::string_view(encode_timed_moves(solve.moves)), solve_source_text(solve.source),
+                              device, std::string_view(solve.comment));
+        !bound)
+        return std::unexpected(bound.error());
+    if (auto done = lift(statement->step()); !done) return std::unexpected(done.error());
+    return db_.last_insert_rowid();
+}
+
+StoreResult<void> Store::set_solve_comment(std::int64_t id, std::string_view comment) {
+    return change("UPDATE solves SET comment = ?1 WHERE id = ?2", fmt::format("solve {}", id), comment, id);
+}
+
+StoreResult<void> Store::set_solve_penalty(std::int64_t id, Penalty penalty) {
+    return change("UPDATE solves SET penalty = ?1 WHERE id = ?2", fmt::format("solve {}", id), penalty_code(penalty), id);
+}
+
+StoreResult<void> Store::delete_solve(std::int64_t id) {
+    return change("DELETE FROM solves WHERE id = ?1", fmt::format("solve {}", id), id);
+}
+
+}  // namespace tarvolen

@@ -1,0 +1,103 @@
+#pragma once
+// A thin RAII layer over SQLite's C API: one connection, prepared statements bound by
+// number, and explicit transactions that roll back unless committed.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarvolen::sqlite {
+
+// SQLite's own message for a failure.
+struct Error {
+    std::string message;
+};
+
+template <typename T>
+using Result = std::expected<T, Error>;
+
+class Statement;
+
+class Connection {
+public:
+    // Opens (creating when missing) the file at `path`, taken as a plain file name.
+    static Result<Connection> open(const std::string& path, int busy_timeout_ms);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    ~Connection();
+
+    // Runs a text of one or more statements without parameters.
+    Result<void> execute(const char* sql);
+    Result<Statement> prepare(std::string_view sql);
+
+    std::int64_t last_insert_rowid() const;
+    std::int64_t changes() const;
+    Error error() const;
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+enum class Step { Row, Done };
+
+// A prepared statement, finalised when it goes.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters are numbered from 1, as ?1, ?2, ...
+    Result<void> bind(int index, std::int64_t value);
+    Result<void> bind(int index, std::string_view text);
+    Result<void> bind(int index, std::nullopt_t);
+    template <typename T>
+    Result<void> bind(int index, const std::optional<T>& value) {
+        return value ? bind(index, *value) : bind(index, std::nullopt);
+    }
+
+    Result<Step> step();
+    Result<void> reset();
+
+    // Columns are numbered from 0. Reading a NULL or a value of another storage class is
+    // an error carrying SQLite-style wording.
+    bool is_null(int column) const;
+    Result<std::int64_t> integer(int column) const;
+    Result<std::string_view> text(int column) const;
+    Result<std::optional<std::int64_t>> optional_integer(int column) const;
+    Result<std::optional<std::string_view>> optional_text(int column) const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Error type_error(int column, const char* wanted) const;
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+// "BEGIN DEFERRED" now; "ROLLBACK" when it goes without commit().
+class Transaction {
+public:
+    static Result<Transaction> begin(Connection& connection);
+    Transaction(Transaction&& other) noexcept : connection_(other.connection_) { other.connection_ = nullptr; }
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    Result<void> commit();
+
+private:
+    explicit Transaction(Connection* connection) : connection_(connection) {}
+    Connection* connection_;
+};
+
+}  // namespace tarvolen::sqlite

@@ -1,0 +1,61 @@
+#pragma once
+// The solve store: one open connection to tarvolen.db, brought to the current schema on
+// open. Every operation returns its result or a StoreError and leaves the store usable.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/solve_records.hpp"
+#include "storage/sqlite.hpp"
+#include "storage/store_error.hpp"
+
+namespace tarvolen {
+
+template <typename T>
+using StoreResult = std::expected<T, StoreError>;
+
+class Store {
+public:
+    // Opens or creates the file and migrates it to the known schema version. A file from
+    // a newer build is refused and left untouched.
+    static StoreResult<Store> open(std::string_view path);
+
+    Store(Store&&) noexcept = default;
+    Store& operator=(Store&&) noexcept = default;
+
+    // Sessions, in ascending id.
+    StoreResult<std::vector<Session>> sessions();
+    StoreResult<std::int64_t> create_session(std::string_view name, std::int64_t created_at);
+    StoreResult<void> rename_session(std::int64_t id, std::string_view name);
+    StoreResult<void> set_session_inspection(std::int64_t id, bool on);
+    // Deletes the session and, through the foreign key, its solves.
+    StoreResult<void> delete_session(std::int64_t id);
+
+    // A session's solves by end time, then id; a session without solves (or none at all)
+    // gives an empty list. One unreadable row fails the whole read.
+    StoreResult<std::vector<StoredSolve>> solves(std::int64_t session_id);
+    StoreResult<std::int64_t> add_solve(std::int64_t session_id, const NewSolve& solve);
+    StoreResult<void> set_solve_comment(std::int64_t id, std::string_view comment);
+    StoreResult<void> set_solve_penalty(std::int64_t id, Penalty penalty);
+    StoreResult<void> delete_solve(std::int64_t id);
+
+private:
+    explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
+    StoreResult<void> migrate();
+    StoreResult<std::int64_t> read_user_version();
+    StoreResult<void> use_write_ahead_log();
+    // Runs one statement that changes rows; `what` is "session {id}" or "solve {id}" for
+    // the NotFound error when it changed none.
+    template <typename... Params>
+    StoreResult<void> change(std::string_view sql, std::string what, const Params&... params);
+    // The solves insert, shared with the csTimer import.
+    StoreResult<std::int64_t> insert_solve(std::int64_t session_id, const NewSolve& solve);
+
+    sqlite::Connection db_;
+};
+
+}  // namespace tarvolen

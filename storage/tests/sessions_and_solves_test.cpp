@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "storage/store.hpp"
+#include "storage/timed_moves_text.hpp"
+#include "temp_db.hpp"
+
+namespace tarvolen {
+namespace {
+
+using testing::TempDb;
+
+class StoreSolves : public ::testing::Test {
+protected:
+    TempDb db;
+    Store store = Store::open(db.path()).value();
+
+    static NewSolve solve(std::int64_t ended_at, std::uint32_t time_ms) {
+        NewSolve s;
+        s.scramble = parse_moves("R U F'").value();
+        s.moves = decode_timed_moves("R@0 U'@180 F2@4294967295").value();
+        s.comment = "nice";
+        s.device = "GAN12 ui";
+        s.inspection_ms = 8123;
+        s.ended_at = ended_at;
+        s.time_ms = time_ms;
+        s.penalty = Penalty::PlusTwo;
+        s.source = SolveSource::SmartCube;
+        return s;
+    }
+};
+
+TEST(TimedMovesText, RoundTripAndReading) {
+    const std::vector<TimedMove> moves{{0, {TurnAmount::Clockwise, Face::R}}, {180, {TurnAmount::CounterClockwise, Face::U}},
+                                       {4294967295u, {TurnAmount::Half, Face::B}}};
+    EXPECT_EQ(encode_timed_moves(moves), "R@0 U'@180 B2@4294967295");
+    EXPECT_EQ(decode_timed_moves(encode_timed_moves(moves)).value(), moves);
+    EXPECT_EQ(encode_timed_moves({}), "");
+    EXPECT_TRUE(decode_timed_moves("").value().empty());
+    EXPECT_TRUE(decode_timed_moves(" \u3000\t").value().empty());
+    EXPECT_EQ(decode_timed_moves("  R@0\tU'@180\n").value().size(), 2u);
+    EXPECT_EQ(decode_timed_moves("R@+5").value(), (std::vector<TimedMove>{{5, {TurnAmount::Clockwise, Face::R}}}));
+    for (const char* bad : {"R", "R@", "R@+", "R@-1", "R@12a", "R@4294967296", "X@0", "R2x@1", "R@0 U", "R@99999999999999999999"})
+        EXPECT_FALSE(decode_timed_moves(bad).has_value()) << bad;
+}
+
+TEST_F(StoreSolves, SessionsLifeCycle) {
+    const auto a = store.create_session("Main", 100).value();
+    const auto b = store.create_session("Blind", 200).value();
+    EXPECT_TRUE(store.rename_session(a, "Main").has_value());  // same name still counts as a change
+    EXPECT_TRUE(store.set_session_inspection(b, true).has_value());
+    EXPECT_EQ(store.sessions().value(),
+              (std::vector<Session>{{a, "Main", 100, false}, {b, "Blind", 200, true}}));
+    for (auto result : {store.rename_session(5, "x"), store.set_session_inspection(5, true), store.delete_session(5)})
+        EXPECT_EQ(result.error().format(), "session 5 not found");
+    EXPECT_TRUE(store.delete_session(a).has_value());
+    EXPECT_EQ(store.sessions().value().size(), 1u);
+}
+
+TEST_F(StoreSolves, SolvesRoundTripInOrder) {
+    const auto session = store.create_session("Main", 1).value();
+    EXPECT_TRUE(store.solves(session).value().empty());
+    EXPECT_TRUE(store.solves(999).value().empty());
+    NewSolve plain;
+    plain.ended_at = 50;
+    plain.time_ms = 9000;
+    const auto late = store.add_solve(session, solve(100, 12345)).value();
+    const auto early = store.add_solve(session, plain).value();
+    const auto tie = store.add_solve(session, solve(100, 777)).value();
+    const auto solves = store.solves(session).value();
+    ASSERT_EQ(solves.size(), 3u);
+    EXPECT_EQ(solves[0].id, early);
+    EXPECT_EQ(static_cast<const NewSolve&>(solves[0]), plain);
+    EXPECT_EQ(solves[1].id, late);
+    EXPECT_EQ(static_cast<const NewSolve&>(solves[1]), solve(100, 12345));
+    EXPECT_EQ(solves[2].id, tie);
+    EXPECT_EQ(db.query("SELECT moves FROM solves WHERE id = " + std::to_string(early)), "");
+    EXPECT_EQ(db.query("SELECT penalty FROM solves WHERE id = " + std::to_string(late)), "2000");
+    EXPECT_EQ(db.query("SELECT source FROM solves WHERE id = " + std::to_string(early)), "keyboard");
+}
+
+TEST_F(StoreSolves, ChangingAndDeletingSolves) {
+    const auto session = store.create_session("Main", 1).value();
+    const auto id = store.add_solve(session, solve(1, 1000)).value();
+    EXPECT_TRUE(store.set_solve_comment(id, "x").has_value());
+    EXPECT_TRUE(store.set_solve_penalty(id, Penalty::Dnf).has_value());
+    EXPECT_EQ(db.query("SELECT penalty || comment FROM solves"), "-1x");
+    EXPECT_EQ(store.set_solve_comment(77, "x").error().format(), "solve 77 not found");
+    EXPECT_EQ(store.set_solve_penalty(77, Penalty::None).error().format(), "solve 77 not found");
+    EXPECT_TRUE(store.delete_solve(id).has_value());
+    EXPECT_EQ(store.delete_solve(id).error().format(), "solve " + std::to_string(id) + " not found");
+    EXPECT_EQ(store.add_solve(5, solve(1, 1)).error().format(), "session 5 not found");
+}
+
+TEST_F(StoreSolves, DeletingASessionDeletesItsSolves) {
+    const auto session = store.create_session("Main", 1).value();
+    const auto other = store.create_session("Other", 1).value();
+    store.add_solve(session, solve(1, 1000)).value();
+    store.add_solve(other, solve(1, 1000)).value();
+    ASSERT_TRUE(store.delete_session(session).has_value());
+    EXPECT_EQ(db.query("SELECT count(*) FROM solves"), "1");
+}
+
+TEST_F(StoreSolves, UnreadableRowsNameTheirColumn) {
+    const auto session = store.create_session("Main", 1).value();
+    const auto id = store.add_solve(session, solve(1, 1000)).value();
+    struct Case {
+        std::string set;
+        std::string error;
+    };
+    const std::string sid = std::to_string(id);
+    for (const Case& c : {Case{"penalty = 1000", "solve " + sid + ": unreadable penalty: 1000"},
+                          {"penalty = 1", "solve " + sid + ": unreadable penalty: 1"},
+                          {"penalty = -7", "solve " + sid + ": unreadable penalty: -7"},
+                          {"moves = 'R@-1'", "solve " + sid + ": unreadable moves: R@-1"},
+                          {"moves = 'X@0'", "solve " + sid + ": unreadable moves: X@0"},
+                          {"source = 'Keyboard'", "solve " + sid + ": unreadable source: Keyboard"},
+                          {"scramble = 'R Q'", "solve " + sid + ": unreadable scramble: R Q"}}) {
+        db.raw("UPDATE solves SET " + c.set + ";");
+        const auto solves = Store::open(db.path()).value().solves(session);
+        ASSERT_FALSE(solves.has_value()) << c.set;
+        EXPECT_EQ(solves.error().format(), c.error);
+        db.raw("UPDATE solves SET penalty = 2000, moves = '', source = 'keyboard', scramble = '';");
+    }
+    for (const char* set : {"time_ms = -1", "time_ms = 4294967296", "inspection_ms = -3", "ended_at = 'x'",
+                            "moves = x'52'", "scramble = x'52'"}) {
+        db.raw(std::string("UPDATE solves SET ") + set + ";");
+        const auto solves = store.solves(session);
+        ASSERT_FALSE(solves.has_value()) << set;
+        EXPECT_EQ(solves.error().kind, StoreError::Kind::Database) << set;
+        EXPECT_TRUE(solves.error().format().starts_with("database: ")) << set;
+        db.raw("UPDATE solves SET time_ms = 1, inspection_ms = NULL, ended_at = 1, moves = '', scramble = '';");
+    }
+    EXPECT_TRUE(store.solves(session).has_value());
+}
+
+}  // namespace
+}  // namespace tarvolen
+
+namespace tarvolen {
+namespace {
+
+TEST_F(StoreSolves, AWriteThatFailsHalfWayChangesNothing) {
+    const auto session = store.create_session("Main", 1).value();
+    for (int i = 0; i < 5; ++i) store.add_solve(session, solve(i, 1000 + i)).value();
+    // The cascade meets a failing row in the middle of deleting the session's solves.
+    db.raw("CREATE TRIGGER refuse BEFORE DELETE ON solves WHEN old.time_ms = 1003 "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const auto deleted = store.delete_session(session);
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_EQ(deleted.error().format(), "database: refused");
+    EXPECT_EQ(store.solves(session).value().size(), 5u);
+    EXPECT_EQ(store.sessions().value().size(), 1u);
+}
+
+TEST_F(StoreSolves, AnAddedSolveSurvivesAKilledProcess) {
+    const auto session = store.create_session("Main", 1).value();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        auto own = Store::open(db.path());
+        const bool added = own && own->add_solve(session, solve(42, 4242)).has_value();
+        const char byte = added ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        pause();  // killed here, with the connection still open
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(byte, 'y');
+    const auto solves = Store::open(db.path()).value().solves(session).value();
+    ASSERT_EQ(solves.size(), 1u);
+    EXPECT_EQ(solves[0].time_ms, 4242u);
+}
+
+}  // namespace
+}  // namespace tarvolen

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "storage/schema.hpp"
+#include "storage/store.hpp"
+#include "temp_db.hpp"
+
+namespace tarvolen {
+namespace {
+
+using testing::TempDb;
+
+struct Column {
+    std::string table, name, type;
+    int notnull;
+    std::string default_value;
+    int pk;
+};
+
+// Every column of every table, as PRAGMA table_info reports it.
+std::vector<Column> columns(const TempDb& db) {
+    std::vector<Column> out;
+    for (const char* table : {"sessions", "solves", "drills", "drill_selections", "recognitions"}) {
+        const int count = std::stoi(db.query(std::string("SELECT count(*) FROM pragma_table_info('") + table + "')"));
+        for (int i = 0; i < count; ++i) {
+            const std::string row = std::string("FROM pragma_table_info('") + table + "') WHERE cid = " + std::to_string(i);
+            out.push_back({table, db.query("SELECT name " + row), db.query("SELECT type " + row),
+                           std::stoi(db.query("SELECT \"notnull\" " + row)), db.query("SELECT dflt_value " + row),
+                           std::stoi(db.query("SELECT pk " + row))});
+        }
+    }
+    return out;
+}
+
+TEST(StoreOpen, NewFileGetsTheWholeSchema) {
+    TempDb db;
+    ASSERT_TRUE(Store::open(db.path()).has_value());
+    EXPECT_EQ(db.query("PRAGMA user_version"), "3");
+    const std::vector<std::tuple<std::string, std::string, std::string, int, std::string, int>> expected{
+        {"sessions", "id", "INTEGER", 0, "", 1},        {"sessions", "name", "TEXT", 1, "", 0},
+        {"sessions", "created_at", "INTEGER", 1, "", 0}, {"sessions", "inspection", "INTEGER", 1, "0", 0},
+        {"solves", "id", "INTEGER", 0, "", 1},          {"solves", "session_id", "INTEGER", 1, "", 0},
+        {"solves", "ended_at", "INTEGER", 1, "", 0},    {"solves", "scramble", "TEXT", 1, "", 0},
+        {"solves", "time_ms", "INTEGER", 1, "", 0},     {"solves", "penalty", "INTEGER", 1, "", 0},
+        {"solves", "inspection_ms", "INTEGER", 0, "", 0}, {"solves", "moves", "TEXT", 1, "", 0},
+        {"solves", "source", "TEXT", 1, "", 0},         {"solves", "device", "TEXT", 0, "", 0},
+        {"solves", "comment", "TEXT", 1, "''", 0},      {"drills", "id", "INTEGER", 0, "", 1},
+        {"drills", "kind", "TEXT", 1, "", 0},           {"drills", "case_name", "TEXT", 1, "", 0},
+        {"drills", "ended_at", "INTEGER", 1, "", 0},    {"drills", "recognition_ms", "INTEGER", 0, "", 0},
+        {"drills", "execution_ms", "INTEGER", 0, "", 0}, {"drills", "skipped", "INTEGER", 1, "", 0},
+        {"drills", "moves", "TEXT", 1, "", 0},          {"drills", "device", "TEXT", 0, "", 0},
+        {"drill_selections", "kind", "TEXT", 0, "", 1}, {"drill_selections", "cases", "TEXT", 1, "", 0},
+        {"recognitions", "id", "INTEGER", 0, "", 1},    {"recognitions", "kind", "TEXT", 1, "", 0},
+        {"recognitions", "case_name", "TEXT", 1, "", 0}, {"recognitions", "answer", "TEXT", 1, "", 0},
+        {"recognitions", "ended_at", "INTEGER", 1, "", 0}, {"recognitions", "time_ms", "INTEGER", 1, "", 0},
+    };
+    const auto found = columns(db);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto& [table, name, type, notnull, dflt, pk] = expected[i];
+        EXPECT_EQ(found[i].table + "." + found[i].name, table + "." + name);
+        EXPECT_EQ(found[i].type, type) << name;
+        EXPECT_EQ(found[i].notnull, notnull) << name;
+        EXPECT_EQ(found[i].default_value, dflt) << name;
+        EXPECT_EQ(found[i].pk, pk) << name;
+    }
+    EXPECT_EQ(db.query("SELECT group_concat(name || ':' || tbl_name || ':' || sql, '|') FROM "
+                       "(SELECT * FROM sqlite_master WHERE type = 'index' ORDER BY name)"),
+              "drills_by_kind:drills:CREATE INDEX drills_by_kind ON drills(kind, ended_at)|"
+              "recognitions_by_kind:recognitions:CREATE INDEX recognitions_by_kind ON recognitions(kind, "
+              "ended_at)|solves_by_session:solves:CREATE INDEX solves_by_session ON solves(session_id, ended_at)");
+    for (const auto& [table, comment, column] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"solves", "-- 0, 2000 for +2, -1 for DNF (as csTimer writes them)", "penalty"},
+             {"solves", "-- quarter turns with their time in the solve: R@0 U'@180 ...", "moves"},
+             {"solves", "-- smartcube, virtual, keyboard or import", "source"},
+             {"drills", "-- oll or pll", "kind"},
+             {"drills", "-- the OLL number or PLL name: 27, T, ...", "case_name"},
+             {"drills", "-- NULL when skipped before the first turn", "recognition_ms"},
+             {"drills", "-- NULL when skipped", "execution_ms"},
+             {"drills", "-- as in solves, timed from the first turn", "moves"},
+             {"recognitions", "-- oll or pll", "kind"},
+             {"recognitions", "-- the case shown and the case named: 27, T, ...", "case_name"}}) {
+        const std::string sql = db.query(std::string("SELECT sql FROM sqlite_master WHERE name = '") + table + "'");
+        EXPECT_NE(sql.find(std::string(comment) + "\n    " + column + " "), std::string::npos) << comment;
+    }
+}
+
+TEST(StoreOpen, OlderVersionsMigrateAndKeepTheirRows) {
+    for (int version : {1, 2}) {
+        TempDb db;
+        db.raw(std::string(schema::batch1) + (version == 2 ? schema::batch2 : "") +
+               "PRAGMA user_version = " + std::to_string(version) + ";"
+               "INSERT INTO sessions (name, created_at) VALUES ('old', 5);"
+               "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+               "VALUES (1, 6, 'R U', 1234, 0, '', 'keyboard');");
+        if (version == 2) db.raw("INSERT INTO drill_selections VALUES ('oll', '1 2');");
+        ASSERT_TRUE(Store::open(db.path()).has_value()) << version;
+        EXPECT_EQ(db.query("PRAGMA user_version"), "3");
+        EXPECT_EQ(db.query("SELECT name FROM sessions"), "old");
+        EXPECT_EQ(db.query("SELECT time_ms FROM solves"), "1234");
+        EXPECT_EQ(db.query("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "8");
+        if (version == 2) {
+            EXPECT_EQ(db.query("SELECT cases FROM drill_selections"), "1 2");
+        }
+    }
+}
+
+TEST(StoreOpen, NewerSchemaIsRefusedAndLeftAlone) {
+    TempDb db;
+    db.raw("CREATE TABLE future (x); PRAGMA user_version = 4;");
+    const std::string before = db.bytes();
+    const auto store = Store::open(db.path());
+    ASSERT_FALSE(store.has_value());
+    EXPECT_EQ(store.error().format(), "the database is from a newer tarvolen (schema 4, this one knows 3)");
+    EXPECT_EQ(db.bytes(), before);
+}
+
+TEST(StoreOpen, FailedMigrationRollsBack) {
+    TempDb db;
+    // Version 1 on paper, but a drills table is already there: batch 2 fails half way.
+    db.raw(std::string(schema::batch1) + "CREATE TABLE drills (x); PRAGMA user_version = 1;");
+    auto store = Store::open(db.path());
+    ASSERT_FALSE(store.has_value());
+    EXPECT_EQ(store.error().kind, StoreError::Kind::Database);
+    EXPECT_TRUE(store.error().format().starts_with("database: "));
+    EXPECT_EQ(db.query("PRAGMA user_version"), "1");
+    EXPECT_EQ(db.query("SELECT count(*) FROM sqlite_master WHERE name = 'drills_by_kind'"), "0");
+
+    TempDb negative;
+    negative.raw(std::string(schema::batch1) + schema::batch2 + schema::batch3 + "PRAGMA user_version = -1;");
+    store = Store::open(negative.path());
+    ASSERT_FALSE(store.has_value());
+    EXPECT_TRUE(store.error().format().starts_with("database: "));
+    EXPECT_EQ(negative.query("PRAGMA user_version"), "-1");
+}
+
+TEST(StoreOpen, SameFileTwice) {
+    TempDb db;
+    auto first = Store::open(db.path());
+    auto second = Store::open(db.path());
+    EXPECT_TRUE(first.has_value());
+    EXPECT_TRUE(second.has_value());
+}
+
+TEST(StoreOpen, UnusablePathsAreDatabaseErrors) {
+    for (const std::string& path : {std::string("a\0b", 3), std::string("/tmp/\xff.db"),
+                                   std::string("/nonexistent-dir/x/tarvolen.db"), std::string("file:x.db?immutable=1")}) {
+        auto store = Store::open(path);
+        if (path.starts_with("file:")) {
+            // Taken as a plain file name, never as a URI.
+            ASSERT_TRUE(store.has_value());
+            EXPECT_TRUE(std::filesystem::exists(path));
+            std::filesystem::remove(path);
+            continue;
+        }
+        ASSERT_FALSE(store.has_value()) << path;
+        EXPECT_EQ(store.error().kind, StoreError::Kind::Database);
+    }
+}
+
+}  // namespace
+}  // namespace tarvolen
