@@ -14,17 +14,14 @@ std::uint64_t key(SolveTime t) {
     return t.is_dnf() ? dnf_key : t.ms;
 }
 
-void sort_keys(std::vector<std::uint64_t>& keys) {
-    if (keys.size() <= 20) {
-        for (std::size_t i = 1; i < keys.size(); ++i) {
-            const std::uint64_t k = keys[i];
-            std::size_t j = i;
-            for (; j > 0 && keys[j - 1] > k; --j)
-                keys[j] = keys[j - 1];
-            keys[j] = k;
-        }
-    } else {
-        std::sort(keys.begin(), keys.end());
+// Insertion sort: the cheapest for the small windows of ao5 and ao12.
+void sort_small(std::vector<std::uint64_t>& keys) {
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const std::uint64_t k = keys[i];
+        std::size_t j = i;
+        for (; j > 0 && keys[j - 1] > k; --j)
+            keys[j] = keys[j - 1];
+        keys[j] = k;
     }
 }
 
@@ -49,7 +46,7 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
     for (SolveTime t : window)
         keys.push_back(key(t));
     if (n <= 20) {
-        sort_keys(keys);
+        sort_small(keys);
     } else {
         select_ends(keys, trim);
     }
