@@ -27,7 +27,8 @@ TEST(FontsLock, OtherThreadsWaitForTheLock) {
                 ++counter;
             }
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(counter, 4000);
 }
 
