@@ -27,8 +27,7 @@ TEST(FontsLock, OtherThreadsWaitForTheLock) {
                 ++counter;
             }
         });
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(counter, 4000);
 }
 
