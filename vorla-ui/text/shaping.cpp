@@ -52,8 +52,20 @@ bool is_invisible_control(char32_t c) {
 }
 
 hb_script_t hb_script_of(UScriptCode script) {
-    const char* name = uscript_getShortName(script);
-    return name ? hb_script_from_string(name, -1) : HB_SCRIPT_COMMON;
+    switch (script) {
+        case USCRIPT_LATIN:
+            return HB_SCRIPT_LATIN;
+        case USCRIPT_HEBREW:
+            return HB_SCRIPT_HEBREW;
+        case USCRIPT_ARABIC:
+            return HB_SCRIPT_ARABIC;
+        case USCRIPT_COMMON:
+            return HB_SCRIPT_COMMON;
+        default: {
+            const char* name = uscript_getShortName(script);
+            return name ? hb_script_from_string(name, -1) : HB_SCRIPT_COMMON;
+        }
+    }
 }
 
 }  // namespace
@@ -205,37 +217,68 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         std::size_t glyphs_before = out.glyphs.size();
         bool rtl = (first.level & 1) != 0;
         if (face) {
-            hb_buffer_clear_contents(buffer);
-            hb_buffer_add_utf8(buffer, text.data(), int(text.size()), byte_begin,
-                               int(byte_end - byte_begin));
-            hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-            hb_buffer_set_script(buffer, hb_script_of(first.script));
-            hb_buffer_set_language(buffer, scratch.language);
-            hb_shape(face->hb, buffer, nullptr, 0);
-            unsigned count = 0;
-            hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-            hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-            float scale = size / face->units_per_em;
             std::uint8_t synthesis = SynthesisNone;
             if (!face->color) {
                 if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
                 if (a.italic && !face->italic) synthesis |= SynthesisOblique;
             }
-            for (unsigned k = 0; k < count; ++k) {
-                unsigned g = rtl ? count - 1 - k : k;
-                ShapedGlyph glyph;
-                glyph.start = infos[g].cluster;
-                glyph.advance = float(positions[g].x_advance) * scale;
-                glyph.x_offset = float(positions[g].x_offset) * scale;
-                glyph.y_offset = -float(positions[g].y_offset) * scale;
-                glyph.font_size = size;
-                glyph.glyph_id = infos[g].codepoint;
-                glyph.face = first.face;
-                glyph.metadata = a.metadata;
-                glyph.item = item_index;
-                glyph.level = first.level;
-                glyph.synthesis = synthesis;
-                out.glyphs.push_back(glyph);
+            hb_script_t script = hb_script_of(first.script);
+            // Words and the spaces between them are shaped apart; neither joins nor kerns
+            // across a space in the scripts we shape, and each word is cached.
+            std::uint32_t word_begin = byte_begin;
+            while (word_begin < byte_end) {
+                bool space = text[word_begin] == ' ';
+                std::uint32_t word_end = word_begin + 1;
+                while (word_end < byte_end && (text[word_end] == ' ') == space)
+                    ++word_end;
+                std::string_view word = text.substr(word_begin, word_end - word_begin);
+                std::string& key = scratch.key;
+                key.clear();
+                key.append(reinterpret_cast<const char*>(&first.face), sizeof first.face);
+                key.append(reinterpret_cast<const char*>(&size), sizeof size);
+                key.append(reinterpret_cast<const char*>(&script), sizeof script);
+                key += rtl ? 'r' : 'l';
+                key.append(word);
+                auto found = scratch.words.find(std::string_view(key));
+                if (found == scratch.words.end()) {
+                    if (scratch.words.size() >= ShapeScratch::kMaxWords) scratch.words.clear();
+                    hb_buffer_clear_contents(buffer);
+                    hb_buffer_add_utf8(buffer, word.data(), int(word.size()), 0, int(word.size()));
+                    hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+                    hb_buffer_set_script(buffer, script);
+                    hb_buffer_set_language(buffer, scratch.language);
+                    hb_shape(face->hb, buffer, nullptr, 0);
+                    unsigned count = 0;
+                    hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+                    hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+                    float scale = size / face->units_per_em;
+                    std::vector<ShapeScratch::CachedGlyph> shaped_word;
+                    shaped_word.reserve(count);
+                    for (unsigned k = 0; k < count; ++k) {
+                        unsigned g = rtl ? count - 1 - k : k;  // logical order
+                        shaped_word.push_back(
+                            {infos[g].cluster, float(positions[g].x_advance) * scale,
+                             float(positions[g].x_offset) * scale,
+                             -float(positions[g].y_offset) * scale, infos[g].codepoint});
+                    }
+                    found = scratch.words.emplace(key, std::move(shaped_word)).first;
+                }
+                for (const auto& cached : found->second) {
+                    ShapedGlyph glyph;
+                    glyph.start = word_begin + cached.cluster;
+                    glyph.advance = cached.advance;
+                    glyph.x_offset = cached.x_offset;
+                    glyph.y_offset = cached.y_offset;
+                    glyph.font_size = size;
+                    glyph.glyph_id = cached.glyph_id;
+                    glyph.face = first.face;
+                    glyph.metadata = a.metadata;
+                    glyph.item = item_index;
+                    glyph.level = first.level;
+                    glyph.synthesis = synthesis;
+                    out.glyphs.push_back(glyph);
+                }
+                word_begin = word_end;
             }
         } else {
             // No face at all: one empty glyph per character keeps the clusters.

@@ -115,49 +115,55 @@ std::size_t TextBuffer::shape_until_done(FontSystem& fonts) {
             line.height_ =
                 line.rows_.empty() ? 0 : line.rows_.back().top + line.rows_.back().height;
             line.laid_out_ = true;
+            line.aligned_ = false;
             relaid = true;
         }
     }
-    if (relaid) {
-        align_rows();
-        redraw_ = true;
+    if (!relaid) return shaped;
+    // Rows are aligned within the wrap width, or without one within the widest row.
+    float target = 0;
+    bool all = false;
+    if (width_) {
+        target = *width_;
+    } else {
+        for (auto& line : lines_)
+            for (auto& row : line.rows_)
+                target = std::max(target, row.width);
+        all = target != align_width_;
     }
+    align_width_ = target;
+    for (auto& line : lines_)
+        if (all || !line.aligned_) align_line(line, target);
+    redraw_ = true;
     return shaped;
 }
 
-void TextBuffer::align_rows() {
-    float widest = 0;
-    if (!width_)
-        for (auto& line : lines_)
-            for (auto& row : line.rows_)
-                widest = std::max(widest, row.width);
-    float target = width_ ? *width_ : widest;
-    for (auto& line : lines_) {
-        bool rtl = line.rtl();
-        Align align = line.align_.value_or(rtl ? Align::Right : Align::Left);
-        for (auto& row : line.rows_) {
-            // The row's content without its trailing white space, which hangs on its side.
-            float content_left = rtl ? row.hang : 0;
-            float offset = 0;
-            switch (align) {
-                case Align::Left:
-                    offset = -content_left;
-                    break;
-                case Align::Right:
-                    offset = target - row.width - content_left;
-                    break;
-                case Align::Center:
-                    offset = (target - row.width) / 2 - content_left;
-                    break;
-            }
-            float shift = offset - row.align_offset;
-            if (shift == 0) continue;
-            for (auto& glyph : row.glyphs)
-                glyph.x += shift;
-            for (auto& run : row.runs)
-                run.x += shift;
-            row.align_offset = offset;
+void TextBuffer::align_line(BufferLine& line, float target) {
+    line.aligned_ = true;
+    bool rtl = line.rtl();
+    Align align = line.align_.value_or(rtl ? Align::Right : Align::Left);
+    for (auto& row : line.rows_) {
+        // The row's content without its trailing white space, which hangs on its side.
+        float content_left = rtl ? row.hang : 0;
+        float offset = 0;
+        switch (align) {
+            case Align::Left:
+                offset = -content_left;
+                break;
+            case Align::Right:
+                offset = target - row.width - content_left;
+                break;
+            case Align::Center:
+                offset = (target - row.width) / 2 - content_left;
+                break;
         }
+        float shift = offset - row.align_offset;
+        if (shift == 0) continue;
+        for (auto& glyph : row.glyphs)
+            glyph.x += shift;
+        for (auto& run : row.runs)
+            run.x += shift;
+        row.align_offset = offset;
     }
 }
 

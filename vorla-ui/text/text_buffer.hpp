@@ -144,6 +144,7 @@ class BufferLine {
     std::unique_ptr<ShapedParagraph> shaped_;
     std::vector<LayoutLine> rows_;
     bool laid_out_ = false;
+    bool aligned_ = false;
     float height_ = 0;
 };
 
@@ -180,7 +181,7 @@ class TextBuffer {
     std::optional<std::pair<float, float>> cursor_position(Cursor cursor) const;
 
   private:
-    void align_rows();
+    void align_line(BufferLine& line, float target);
 
     Metrics metrics_;
     std::optional<float> width_;
