@@ -1,0 +1,54 @@
+#pragma once
+// Shaping one paragraph and laying it out into rows. Text engine sources only.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "vorla-ui/text/attrs.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
+
+namespace vorla::text {
+
+class FontSystem;
+
+struct ShapedGlyph {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    float advance = 0;
+    float x_offset = 0;
+    float y_offset = 0;
+    float font_size = 0;
+    std::uint32_t glyph_id = 0;
+    FaceId face = 0;
+    std::uint32_t metadata = 0;
+    std::uint32_t item = 0;
+    std::uint8_t level = 0;
+    std::uint8_t synthesis = 0;
+    bool whitespace = false;
+};
+
+// Vertical metrics of one shaped item, in pixels.
+struct ShapedItem {
+    float ascent = 0;
+    float descent = 0;
+    float line_height = 0;
+};
+
+struct ShapedParagraph {
+    std::vector<ShapedGlyph> glyphs;  // logical order
+    std::vector<ShapedItem> items;
+    std::vector<std::uint32_t> breaks;  // byte offsets of line break opportunities, ascending
+    std::vector<std::uint8_t> hard;     // per break: a mandatory break
+    std::uint8_t para_level = 0;
+    ShapedItem empty;  // metrics of a row without glyphs
+};
+
+void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
+                     Metrics metrics, ShapedParagraph& out);
+
+void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optional<float> width,
+                      std::vector<LayoutLine>& rows);
+
+}  // namespace vorla::text
