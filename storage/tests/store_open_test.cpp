@@ -143,18 +143,23 @@ TEST(StoreOpen, SameFileTwice) {
 
 TEST(StoreOpen, UnusablePathsAreDatabaseErrors) {
     for (const std::string& path : {std::string("a\0b", 3), std::string("/tmp/\xff.db"),
-                                   std::string("/nonexistent-dir/x/tarvolen.db"), std::string("file:x.db?immutable=1")}) {
+                                    std::string("/nonexistent-dir/x/tarvolen.db")}) {
         auto store = Store::open(path);
-        if (path.starts_with("file:")) {
-            // Taken as a plain file name, never as a URI.
-            ASSERT_TRUE(store.has_value());
-            EXPECT_TRUE(std::filesystem::exists(path));
-            std::filesystem::remove(path);
-            continue;
-        }
         ASSERT_FALSE(store.has_value()) << path;
         EXPECT_EQ(store.error().kind, StoreError::Kind::Database);
     }
+}
+
+TEST(StoreOpen, PathIsAPlainFileNameNeverAUri) {
+    TempDb db;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(db.path()).parent_path());
+    const std::string name = "file:x.db?immutable=1";
+    const bool opened = Store::open(name).has_value();
+    const bool plain = std::filesystem::exists(name) && !std::filesystem::exists("x.db");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(plain);
 }
 
 }  // namespace
