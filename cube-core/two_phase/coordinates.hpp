@@ -6,6 +6,7 @@
 // Corner and edge numbering is that of CubieCube: edges 8 to 11 are the UD-slice edges.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "cube-core/cubie_cube.hpp"
@@ -48,12 +49,14 @@ void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index);
 // The rank of a permutation of 0..N-1 among all N! in lexicographic order, and back.
 template <std::size_t N>
 constexpr int permutation_rank(const std::array<std::uint8_t, N>& p) {
+    // Each digit counts the smaller values still to come: those not used before.
     int rank = 0;
+    unsigned used = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        int smaller = 0;
-        for (std::size_t j = i + 1; j < N; ++j)
-            smaller += p[j] < p[i];
-        rank = rank * static_cast<int>(N - i) + smaller;
+        const unsigned v = p[i];
+        const int smaller_later = static_cast<int>(v) - std::popcount(used & ((1u << v) - 1));
+        rank = rank * static_cast<int>(N - i) + smaller_later;
+        used |= 1u << v;
     }
     return rank;
 }
