@@ -21,13 +21,17 @@ double megabytes(const std::vector<T>& v) {
     return static_cast<double>(v.size() * sizeof(T)) / (1024.0 * 1024.0);
 }
 
+double megabytes(const DistanceTable& t) {
+    return static_cast<double>(t.bytes()) / (1024.0 * 1024.0);
+}
+
 void BM_TableBuild(benchmark::State& state) {
     double size = 0;
     for (auto _ : state) {
         Tables t;
         t.moves = MoveTables::build();
         t.pruning = PruningTables::build(t.moves);
-        benchmark::DoNotOptimize(t.pruning.edge_slice.data());
+        benchmark::DoNotOptimize(t.pruning.edge_slice[1]);
         size = megabytes(t.moves.twist) + megabytes(t.moves.flip) + megabytes(t.moves.slice) +
                megabytes(t.moves.corner_perm) + megabytes(t.moves.edge_perm) +
                megabytes(t.moves.slice_perm) + megabytes(t.pruning.twist_slice) +

@@ -85,8 +85,7 @@ TEST(TwoPhaseMoveTables, AgreeWithTurningTheCube) {
 
 // A distance table is exact when the goal alone has 0 and every other entry has a
 // neighbour one less and none two less.
-void expect_exact(const std::vector<std::uint8_t>& dist, int b_count,
-                  const std::vector<std::uint16_t>& a_moves,
+void expect_exact(const DistanceTable& dist, int b_count, const std::vector<std::uint16_t>& a_moves,
                   const std::vector<std::uint16_t>& b_moves, int stride, int step) {
     const int a_count = static_cast<int>(dist.size()) / b_count;
     for (std::size_t i = 0; i < dist.size(); i += step) {

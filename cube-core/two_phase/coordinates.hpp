@@ -46,14 +46,29 @@ void set_edge_perm(std::array<std::uint8_t, 12>& ep, int index);
 void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index);
 
 // The rank of a permutation of 0..N-1 among all N! in lexicographic order, and back.
+namespace detail {
+// Bit counts of bytes: a portable build has no popcount instruction to rely on.
+inline constexpr std::array<std::uint8_t, 256> bit_counts = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (int i = 1; i < 256; ++i)
+        counts[i] = static_cast<std::uint8_t>(counts[i / 2] + i % 2);
+    return counts;
+}();
+}  // namespace detail
+
 template <std::size_t N>
 constexpr int permutation_rank(const std::array<std::uint8_t, N>& p) {
+    static_assert(N <= 16);
+    // Each digit counts the smaller values still to come: those not used before.
     int rank = 0;
+    unsigned used = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        int smaller = 0;
-        for (std::size_t j = i + 1; j < N; ++j)
-            smaller += p[j] < p[i];
-        rank = rank * static_cast<int>(N - i) + smaller;
+        const unsigned v = p[i];
+        const unsigned below = used & ((1u << v) - 1);
+        const int smaller_later =
+            static_cast<int>(v) - detail::bit_counts[below & 0xff] - detail::bit_counts[below >> 8];
+        rank = rank * static_cast<int>(N - i) + smaller_later;
+        used |= 1u << v;
     }
     return rank;
 }

@@ -1,5 +1,7 @@
 #include "cube-core/two_phase/move_tables.hpp"
 
+#include <algorithm>
+
 namespace tarvolen::two_phase {
 namespace {
 
@@ -23,18 +25,24 @@ std::vector<std::uint16_t> full_table(int count, Set set, Get get) {
 }
 
 // A table of a permutation coordinate under the phase-2 turns, from the turns' sources.
-template <std::size_t N, typename Set, typename Get>
-std::vector<std::uint16_t> phase2_table(int count,
-                                        const std::array<Permutations, move_count>& source, Set set,
-                                        Get get) {
-    std::vector<std::uint16_t> table(static_cast<std::size_t>(count) * phase2_move_count);
-    for (int value = 0; value < count; ++value) {
+// `place` puts a permutation of N, visited in rank order, into the cube's permutations.
+template <std::size_t N, typename Place, typename Get>
+std::vector<std::uint16_t> phase2_table(const std::array<Permutations, move_count>& source,
+                                        Place place, Get get) {
+    std::size_t count = 1;
+    for (std::size_t i = 2; i <= N; ++i)
+        count *= i;
+    std::vector<std::uint16_t> table;
+    table.reserve(count * phase2_move_count);
+    std::array<std::uint8_t, N> perm;
+    for (std::size_t i = 0; i < N; ++i)
+        perm[i] = static_cast<std::uint8_t>(i);
+    do {
         Permutations p{};
-        set(p, value);
+        place(p, perm);
         for (int k = 0; k < phase2_move_count; ++k)
-            table[value * phase2_move_count + k] =
-                static_cast<std::uint16_t>(get(turned_by(p, source[phase2_moves[k]])));
-    }
+            table.push_back(static_cast<std::uint16_t>(get(turned_by(p, source[phase2_moves[k]]))));
+    } while (std::next_permutation(perm.begin(), perm.end()));
     return table;
 }
 
@@ -55,21 +63,27 @@ MoveTables MoveTables::build() {
     t.slice = full_table(
         slice_count, [](CubieCube& c, int s) { set_slice(c.ep, s); },
         [](const CubieCube& c) { return two_phase::slice(c.ep); });
+    using Eight = std::array<std::uint8_t, 8>;
+    using Four = std::array<std::uint8_t, 4>;
     t.corner_perm = phase2_table<8>(
-        corner_perm_count, t.source, [](Permutations& p, int v) { set_corner_perm(p.cp, v); },
+        t.source, [](Permutations& p, const Eight& perm) { p.cp = perm; },
         [](const Permutations& p) { return two_phase::corner_perm(p.cp); });
     t.edge_perm = phase2_table<8>(
-        edge_perm_count, t.source,
-        [](Permutations& p, int v) {
-            set_edge_perm(p.ep, v);
-            set_slice_perm(p.ep, 0);
+        t.source,
+        [](Permutations& p, const Eight& perm) {
+            for (int i = 0; i < 8; ++i)
+                p.ep[i] = perm[i];
+            for (int i = 8; i < 12; ++i)
+                p.ep[i] = static_cast<std::uint8_t>(i);
         },
         [](const Permutations& p) { return two_phase::edge_perm(p.ep); });
     t.slice_perm = phase2_table<4>(
-        slice_perm_count, t.source,
-        [](Permutations& p, int v) {
-            set_edge_perm(p.ep, 0);
-            set_slice_perm(p.ep, v);
+        t.source,
+        [](Permutations& p, const Four& perm) {
+            for (int i = 0; i < 8; ++i)
+                p.ep[i] = static_cast<std::uint8_t>(i);
+            for (int i = 0; i < 4; ++i)
+                p.ep[8 + i] = static_cast<std::uint8_t>(8 + perm[i]);
         },
         [](const Permutations& p) { return two_phase::slice_perm(p.ep); });
     return t;

@@ -1,5 +1,6 @@
 #include "cube-core/two_phase/pruning_tables.hpp"
 
+#include <algorithm>
 #include <span>
 
 namespace tarvolen::two_phase {
@@ -68,6 +69,13 @@ std::vector<std::uint8_t> distances(const Axis& a, const Axis& b, std::span<cons
 
 }  // namespace
 
+DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
+    : packed_((distances.size() + 1) / 2), size_(distances.size()) {
+    for (std::size_t i = 0; i < distances.size(); ++i)
+        packed_[i >> 1] |=
+            static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
+}
+
 PruningTables PruningTables::build(const MoveTables& moves) {
     static constexpr int all_turns[] = {0, 1,  2,  3,  4,  5,  6,  7,  8,
                                         9, 10, 11, 12, 13, 14, 15, 16, 17};
@@ -75,12 +83,13 @@ PruningTables PruningTables::build(const MoveTables& moves) {
     const Axis slice{slice_count, moves.slice, move_count};
     const Axis slice_perm{slice_perm_count, moves.slice_perm, phase2_move_count};
     PruningTables t;
-    t.twist_slice = distances({twist_count, moves.twist, move_count}, slice, all_turns);
-    t.flip_slice = distances({flip_count, moves.flip, move_count}, slice, all_turns);
-    t.corner_slice = distances({corner_perm_count, moves.corner_perm, phase2_move_count},
-                               slice_perm, phase2_turns);
-    t.edge_slice =
-        distances({edge_perm_count, moves.edge_perm, phase2_move_count}, slice_perm, phase2_turns);
+    t.twist_slice =
+        DistanceTable(distances({twist_count, moves.twist, move_count}, slice, all_turns));
+    t.flip_slice = DistanceTable(distances({flip_count, moves.flip, move_count}, slice, all_turns));
+    t.corner_slice = DistanceTable(distances(
+        {corner_perm_count, moves.corner_perm, phase2_move_count}, slice_perm, phase2_turns));
+    t.edge_slice = DistanceTable(
+        distances({edge_perm_count, moves.edge_perm, phase2_move_count}, slice_perm, phase2_turns));
     return t;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // Phase 2 first gets at most this many turns; a second, unbounded pass keeps the search
 // exhaustive for the rare state that needs more.
-constexpr int phase2_limit = 12;
+constexpr int phase2_limit = 11;
 constexpr int longest = 32;
 
 // Turns of one face follow each other never, turns of opposite faces only in one order.
@@ -51,24 +51,21 @@ class Search {
     int move(int i) const { return moves_[i]; }
 
   private:
-    int bound1(int twist, int flip, int slice) const {
-        return std::max(t_.pruning.twist_slice[twist * slice_count + slice],
-                        t_.pruning.flip_slice[flip * slice_count + slice]);
-    }
-
     bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
         const MoveTables& mt = t_.moves;
+        const PruningTables& pt = t_.pruning;
         for (int m = 0; m < move_count; ++m) {
             const int face = face_of(m);
-            if (!may_follow(face, last_face)) continue;
-            const int tw = mt.twist[twist * move_count + m];
-            const int fl = mt.flip[flip * move_count + m];
+            if (!may_follow(face, last_face) || (remaining == 1 && !ends_phase1(m))) continue;
             const int sl = mt.slice[slice * move_count + m];
-            if (bound1(tw, fl, sl) >= remaining) continue;
+            const int tw = mt.twist[twist * move_count + m];
+            if (pt.twist_slice[tw * slice_count + sl] >= remaining) continue;
+            const int fl = mt.flip[flip * move_count + m];
+            if (pt.flip_slice[fl * slice_count + sl] >= remaining) continue;
             moves_[depth] = static_cast<std::uint8_t>(m);
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
-                if (ends_phase1(m) && phase2_start(depth + 1, face)) return true;
+                if (phase2_start(depth + 1, face)) return true;
             } else if (phase1(tw, fl, sl, depth + 1, remaining - 1, face)) {
                 return true;
             }
