@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "cube-core/utf8.hpp"
 
 namespace tarvolen {
@@ -12,25 +14,31 @@ std::string Move::format() const {
 }
 
 std::optional<std::pair<Move, std::string_view>> Move::parse_prefix(std::string_view text) {
+    // Stored solves hold thousands of moves each, so this is a table lookup and a peek.
+    static constexpr auto face_of = [] {
+        std::array<std::int8_t, 256> table{};
+        table.fill(-1);
+        for (std::int8_t f = 0; f < 6; ++f) table[static_cast<unsigned char>("URFDLB"[f])] = f;
+        return table;
+    }();
     if (text.empty()) return std::nullopt;
-    const auto face = Face::from_letter(static_cast<unsigned char>(text[0]));
-    if (!face) return std::nullopt;
-    std::string_view rest = text.substr(1);
+    const std::int8_t face = face_of[static_cast<unsigned char>(text[0])];
+    if (face < 0) return std::nullopt;
     TurnAmount amount = TurnAmount::Clockwise;
-    if (rest.starts_with("2'")) {
-        amount = TurnAmount::Half;
-        rest.remove_prefix(2);
-    } else if (rest.starts_with('2')) {
-        amount = TurnAmount::Half;
-        rest.remove_prefix(1);
-    } else if (rest.starts_with('\'')) {
-        amount = TurnAmount::CounterClockwise;
-        rest.remove_prefix(1);
-    } else if (rest.starts_with("\u2019")) {
-        amount = TurnAmount::CounterClockwise;
-        rest.remove_prefix(3);
+    std::size_t used = 1;
+    if (text.size() > 1) {
+        if (text[1] == '2') {
+            amount = TurnAmount::Half;
+            used = text.size() > 2 && text[2] == '\'' ? 3 : 2;
+        } else if (text[1] == '\'') {
+            amount = TurnAmount::CounterClockwise;
+            used = 2;
+        } else if (text.substr(1, 3) == "\u2019") {
+            amount = TurnAmount::CounterClockwise;
+            used = 4;
+        }
     }
-    return std::pair{Move{amount, *face}, rest};
+    return std::pair{Move{amount, Face{static_cast<std::uint8_t>(face)}}, text.substr(used)};
 }
 
 std::expected<Move, ParseMoveError> Move::parse(std::string_view token) {

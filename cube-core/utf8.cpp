@@ -58,6 +58,12 @@ bool is_unicode_space(char32_t c) {
 
 std::size_t skip_unicode_space(std::string_view text, std::size_t from) {
     while (from < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[from]);
+        if (byte < 0x80) {
+            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
+            ++from;
+            continue;
+        }
         const DecodedChar c = decode_utf8(text.substr(from));
         if (!is_unicode_space(c.code)) break;
         from += c.size;

@@ -7,21 +7,6 @@
 #include "cube-core/utf8.hpp"
 
 namespace tarvolen {
-namespace {
-
-std::optional<std::uint32_t> read_ms(std::string_view digits) {
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFull) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
-}  // namespace
 
 std::string encode_timed_moves(std::span<const TimedMove> moves) {
     std::string text;
@@ -36,7 +21,7 @@ std::string encode_timed_moves(std::span<const TimedMove> moves) {
 
 namespace {
 
-// White space at `at`: the byte count of the white-space character there, or 0.
+// The byte count of the white-space character at `at`, or 0.
 std::size_t space_at(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) return (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)) ? 1 : 0;
@@ -46,26 +31,31 @@ std::size_t space_at(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+// One pass over the bytes: each token is a move (as Move::parse reads it), "@", an optional
+// "+" and at most ten digits, ending at white space or the end of the text.
 std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) {
     std::vector<TimedMove> moves;
     moves.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '@')));
+    const std::size_t n = text.size();
     std::size_t at = 0;
-    while (at < text.size()) {
+    while (at < n) {
         if (const std::size_t space = space_at(text, at)) {
             at += space;
             continue;
         }
-        std::size_t end = at;
-        while (end < text.size() && space_at(text, end) == 0) ++end;
-        const std::string_view token = text.substr(at, end - at);
-        at = end;
-        const std::size_t sign = token.find('@');
-        if (sign == std::string_view::npos) return std::nullopt;
-        const auto move = Move::parse_prefix(token.substr(0, sign));
-        if (!move || !move->second.empty()) return std::nullopt;
-        const auto ms = read_ms(token.substr(sign + 1));
-        if (!ms) return std::nullopt;
-        moves.push_back(TimedMove{*ms, move->first});
+        const auto read = Move::parse_prefix(text.substr(at));
+        if (!read || read->second.empty() || read->second.front() != '@') return std::nullopt;
+        at = n - read->second.size() + 1;
+        if (at < n && text[at] == '+') ++at;
+        const std::size_t digits = at;
+        std::uint64_t ms = 0;
+        while (at < n && text[at] >= '0' && text[at] <= '9') {
+            ms = ms * 10 + static_cast<std::uint64_t>(text[at] - '0');
+            if (ms > 0xFFFFFFFFull) return std::nullopt;
+            ++at;
+        }
+        if (at == digits || (at < n && space_at(text, at) == 0)) return std::nullopt;
+        moves.push_back(TimedMove{static_cast<std::uint32_t>(ms), read->first});
     }
     return moves;
 }
