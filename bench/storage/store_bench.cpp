@@ -74,7 +74,7 @@ void BM_ReadSession(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ReadSession)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSession)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen
