@@ -13,7 +13,7 @@ namespace {
 std::string fresh_path(const char* name) {
     const auto path = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + "-journal");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
     return path.string();
 }
 
@@ -67,6 +67,8 @@ void BM_ReadSession(benchmark::State& state) {
             (void)insert.reset();
         }
         (void)filler.execute("COMMIT");
+        // As the automatic checkpoints of normal use would have done by now.
+        (void)filler.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     }
     for (auto _ : state) {
         auto solves = store.solves(session).value();
