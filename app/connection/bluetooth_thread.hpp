@@ -1,0 +1,35 @@
+#pragma once
+// The Bluetooth thread: one background thread named "bluetooth" with a single-threaded
+// async runtime, on which the connection task talks to the smart cube.
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/connection/link_channels.hpp"
+#include "vorla-app/context.hpp"
+
+namespace asio {
+class io_context;
+}
+
+namespace tarvolen {
+
+class BleCentral;
+
+// Makes the Bluetooth LE central on the Bluetooth thread, for its runtime.
+using CentralFactory = std::function<std::shared_ptr<BleCentral>(asio::io_context&)>;
+
+// The platform's central.
+CentralFactory platform_central();
+
+struct LinkEnds {
+    EventReceiver events;
+    CommandSender commands;
+};
+
+// Starts the detached thread and returns the app's ends of the two channels.
+LinkEnds start_bluetooth_thread(vorla::Context context,
+                                CentralFactory central = platform_central());
+
+}  // namespace tarvolen

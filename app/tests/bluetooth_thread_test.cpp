@@ -1,0 +1,76 @@
+// The real Bluetooth thread with the fake central: statuses arrive with wake-ups, and the
+// thread ends when the app drops its command sender.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "app/connection/bluetooth_thread.hpp"
+#include "smartcube/tests/fake_central.hpp"
+
+namespace tarvolen {
+namespace {
+
+struct Signal {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int wakes = 0;
+    std::string thread_name;
+    bool central_gone = false;
+};
+
+struct CountingWaker final : vorla::ContextWaker {
+    explicit CountingWaker(std::shared_ptr<Signal> s) : signal(std::move(s)) {}
+    bool wake() override {
+        std::lock_guard lock(signal->mutex);
+        ++signal->wakes;
+        signal->changed.notify_all();
+        return false;
+    }
+    std::shared_ptr<Signal> signal;
+};
+
+// Notes when the thread has released the central, that is when the runtime is gone.
+struct WatchedCentral final : testing::FakeCentral {
+    explicit WatchedCentral(std::shared_ptr<Signal> s) : signal(std::move(s)) {}
+    ~WatchedCentral() override {
+        std::lock_guard lock(signal->mutex);
+        signal->central_gone = true;
+        signal->changed.notify_all();
+    }
+    std::shared_ptr<Signal> signal;
+};
+
+TEST(BluetoothThread, RunsTheLinkOnItsOwnThread) {
+    auto signal = std::make_shared<Signal>();
+    LinkEnds ends =
+        start_bluetooth_thread(vorla::Context(std::make_shared<CountingWaker>(signal)),
+                               [signal](asio::io_context&) -> std::shared_ptr<BleCentral> {
+                                   char name[16] = {};
+                                   pthread_getname_np(pthread_self(), name, sizeof name);
+                                   std::lock_guard lock(signal->mutex);
+                                   signal->thread_name = name;
+                                   return std::make_shared<WatchedCentral>(signal);  // no adapters
+                               });
+    ASSERT_TRUE(ends.commands.send(LinkCommand::Connect));
+    {
+        std::unique_lock lock(signal->mutex);
+        ASSERT_TRUE(signal->changed.wait_for(lock, std::chrono::seconds(30),
+                                             [&] { return signal->wakes == 2; }));
+        EXPECT_EQ(signal->thread_name, "bluetooth");
+    }
+    EXPECT_EQ(std::get<LinkStatus>(*ends.events.try_receive()), LinkStatus::scanning());
+    EXPECT_EQ(std::get<LinkStatus>(*ends.events.try_receive()),
+              LinkStatus::failed("no bluetooth adapter found"));
+
+    ends.commands.reset();
+    std::unique_lock lock(signal->mutex);
+    EXPECT_TRUE(signal->changed.wait_for(lock, std::chrono::seconds(30),
+                                         [&] { return signal->central_gone; }));
+}
+
+}  // namespace
+}  // namespace tarvolen
