@@ -10,7 +10,7 @@ Rng Rng::from_random_device() {
 }
 
 std::uint32_t Rng::uniform(std::uint32_t lo, std::uint32_t hi) {
-    if (hi <= lo) return lo;
+    if (hi < lo) return lo;
     const std::uint64_t range = std::uint64_t{hi} - lo + 1;  // at most 2^32
     if (range > UINT32_MAX) return static_cast<std::uint32_t>(next());
     const auto n = static_cast<std::uint32_t>(range);

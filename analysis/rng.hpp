@@ -22,7 +22,7 @@ class Rng {
     constexpr std::uint8_t next_quarter() {
         return static_cast<std::uint8_t>(static_cast<std::uint32_t>(next()) >> 30);
     }
-    // Exactly uniform in lo..hi (inclusive): multiply-high with rejection.
+    // Exactly uniform in lo..hi (inclusive): multiply-high with rejection. lo when hi < lo.
     std::uint32_t uniform(std::uint32_t lo, std::uint32_t hi);
     // Uniform in [0, 1): the top 63 bits of one output times 2^-63, drawn again at 1.0.
     double unit();
