@@ -15,6 +15,9 @@
 
 namespace tarvolen {
 
+struct CsTimerExport;
+struct ImportReport;
+
 template <typename T>
 using StoreResult = std::expected<T, StoreError>;
 
@@ -42,6 +45,13 @@ public:
     StoreResult<void> set_solve_comment(std::int64_t id, std::string_view comment);
     StoreResult<void> set_solve_penalty(std::int64_t id, Penalty penalty);
     StoreResult<void> delete_solve(std::int64_t id);
+
+    // Stores the export's sessions in one transaction: one new session, with a name no
+    // session has yet, per csTimer session that brings a solve not already stored (same
+    // end time, time and scramble). Any failure undoes the whole import.
+    // The export and report types are in "storage/cstimer_import.hpp".
+    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported,
+                                             std::int64_t created_at);
 
 private:
     explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
