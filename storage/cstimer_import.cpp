@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "cube-core/utf8.hpp"
+#include "storage/statement_helpers.hpp"
 #include "storage/store.hpp"
 
 namespace tarvolen {
