@@ -245,9 +245,7 @@ std::string unique_session_name(std::string_view name,
 
 namespace {
 
-StoreError database(const sqlite::Error& error) {
-    return StoreError::database(error.message);
-}
+using store_detail::database;
 
 // What the duplicate test compares: end time, time and the scramble text. The scramble
 // points into text that outlives the key's use.
