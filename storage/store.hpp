@@ -15,6 +15,14 @@
 
 namespace tarvolen {
 
+struct CsTimerExport;
+struct ImportReport;
+struct Case;
+enum class CaseKind : std::uint8_t;
+struct DrillResult;
+struct StoredDrill;
+struct StoredRecognition;
+
 template <typename T>
 using StoreResult = std::expected<T, StoreError>;
 
@@ -42,6 +50,30 @@ public:
     StoreResult<void> set_solve_comment(std::int64_t id, std::string_view comment);
     StoreResult<void> set_solve_penalty(std::int64_t id, Penalty penalty);
     StoreResult<void> delete_solve(std::int64_t id);
+
+    // The cases chosen to drill: none when the kind was never saved, else the stored list
+    // (possibly empty). A stored name that is no case of the kind gives UnknownCase.
+    // The drill record types are in "storage/drill_records.hpp".
+    StoreResult<std::optional<std::vector<Case>>> drill_selection(CaseKind kind);
+    // Inserts or replaces the kind's list. Every case must be of `kind`.
+    StoreResult<void> save_drill_selection(CaseKind kind, const std::vector<Case>& cases);
+    // The attempts at cases of `kind`, by end time, then id. One unreadable row fails the read.
+    StoreResult<std::vector<StoredDrill>> drills(CaseKind kind);
+    // Stores a finished attempt under the kind of its case.
+    StoreResult<std::int64_t> add_drill(const DrillResult& result, std::int64_t ended_at,
+                                        std::optional<std::string_view> device);
+    // The quiz answers for cases of `kind`, by end time, then id.
+    StoreResult<std::vector<StoredRecognition>> recognitions(CaseKind kind);
+    // Stores a quiz answer; the case named must be of the kind of the case shown.
+    StoreResult<std::int64_t> add_recognition(const Case& shown, const Case& named,
+                                              std::uint32_t time_ms, std::int64_t ended_at);
+
+    // Stores the export's sessions in one transaction: one new session, with a name no
+    // session has yet, per csTimer session that brings a solve not already stored (same
+    // end time, time and scramble). Any failure undoes the whole import.
+    // The export and report types are in "storage/cstimer_import.hpp".
+    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported,
+                                             std::int64_t created_at);
 
 private:
     explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
