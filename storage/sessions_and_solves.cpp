@@ -1,43 +1,17 @@
 #include <fmt/format.h>
 
+#include "storage/statement_helpers.hpp"
 #include "storage/store.hpp"
 #include "storage/timed_moves_text.hpp"
 
 namespace tarvolen {
 namespace {
 
+using store_detail::bind_all;
+using store_detail::lift;
+using store_detail::read_u32;
+
 constexpr std::string_view source_texts[] = {"smartcube", "virtual", "keyboard", "import"};
-
-StoreError database(const sqlite::Error& error) { return StoreError::database(error.message); }
-
-template <typename T>
-StoreResult<T> lift(sqlite::Result<T> result) {
-    if (!result) return std::unexpected(database(result.error()));
-    if constexpr (std::is_void_v<T>) {
-        return {};
-    } else {
-        return std::move(*result);
-    }
-}
-
-StoreResult<void> bind_all(sqlite::Statement&, int) { return {}; }
-
-template <typename First, typename... Rest>
-StoreResult<void> bind_all(sqlite::Statement& statement, int index, const First& first, const Rest&... rest) {
-    if (auto bound = statement.bind(index, first); !bound) return std::unexpected(database(bound.error()));
-    return bind_all(statement, index + 1, rest...);
-}
-
-// An integer column that must fit an unsigned 32-bit field.
-StoreResult<std::optional<std::uint32_t>> read_u32(const sqlite::Statement& row, int column, bool nullable) {
-    if (nullable && row.is_null(column)) return std::optional<std::uint32_t>{};
-    auto value = lift(row.integer(column));
-    if (!value) return std::unexpected(value.error());
-    if (*value < 0 || *value > 0xFFFFFFFFll)
-        return std::unexpected(StoreError::database(
-            fmt::format("integer {} at index {} is out of range for a 32-bit unsigned field", *value, column)));
-    return std::optional<std::uint32_t>{static_cast<std::uint32_t>(*value)};
-}
 
 StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
     using Kind = StoreError::Kind;
