@@ -14,11 +14,15 @@
 #include "app/connection/link_clock.hpp"
 #include "cube-core/invariant.hpp"
 #include "smartcube/ble_central.hpp"
+#if defined(__linux__)
+#include "smartcube/bluez/bluez_central.hpp"
+#endif
 
 namespace tarvolen {
 
 namespace {
 
+#if !defined(__linux__)
 // Stands in where the system offers no Bluetooth LE central: every connection fails.
 class UnavailableCentral final : public BleCentral {
   public:
@@ -26,6 +30,7 @@ class UnavailableCentral final : public BleCentral {
         co_return std::unexpected(BleError{"this system offers no Bluetooth LE central"});
     }
 };
+#endif
 
 void bluetooth_thread_main(LinkContext link, const CentralFactory& make_central) {
     pthread_setname_np(pthread_self(), "bluetooth");
@@ -46,8 +51,13 @@ void bluetooth_thread_main(LinkContext link, const CentralFactory& make_central)
 }  // namespace
 
 CentralFactory platform_central() {
-    return [](asio::io_context&) -> std::shared_ptr<BleCentral> {
+    return [](asio::io_context& io) -> std::shared_ptr<BleCentral> {
+#if defined(__linux__)
+        return make_bluez_central(io);
+#else
+        (void)io;
         return std::make_shared<UnavailableCentral>();
+#endif
     };
 }
 

@@ -26,6 +26,12 @@ class FakeClock final : public LinkClock {
         return std::make_unique<Token>(entry);
     }
 
+    // Whether the runtime waits for an alarm.
+    bool waiting() const {
+        return std::any_of(alarms_.begin(), alarms_.end(),
+                           [](const auto& a) { return !a.expired(); });
+    }
+
     // Runs every handler that is ready, until none is.
     void settle() {
         for (;;) {

@@ -21,6 +21,16 @@
 #include "smartcube/generation.hpp"
 #include "smartcube/tests/fake_central.hpp"
 
+namespace tarvolen {
+
+inline void PrintTo(const LinkStatus& status, std::ostream* out) {
+    static const char* const tags[] = {"Idle", "Scanning", "Connecting", "Connected", "Failed"};
+    *out << tags[status.tag];
+    if (!status.text.empty()) *out << " \"" << status.text << '"';
+}
+
+}  // namespace tarvolen
+
 namespace tarvolen::testing {
 
 inline const MacAddress test_mac{{0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45}};
@@ -43,7 +53,10 @@ inline std::shared_ptr<FakePeripheral> gan_cube(
 
 class LinkHarness {
   public:
-    LinkHarness() {
+    using CentralMaker = std::function<std::shared_ptr<BleCentral>(asio::io_context&)>;
+
+    // On the fake central, or on the one `make` builds for the harness's runtime.
+    explicit LinkHarness(const CentralMaker& make = {}) {
         central->radios.push_back(adapter);
         auto [command_sender, command_receiver] = link_command_channel();
         auto [event_sender, event_receiver] = link_event_channel();
@@ -53,7 +66,7 @@ class LinkHarness {
         link_ = LinkContext{std::move(event_sender),
                             std::move(command_receiver),
                             vorla::Context(waker_),
-                            central,
+                            make ? make(io) : std::shared_ptr<BleCentral>(central),
                             clock,
                             nullptr};
     }
@@ -76,6 +89,19 @@ class LinkHarness {
     }
     void advance(LinkClock::duration step) { clock->advance(step); }
     void settle() { clock->settle(); }
+
+    // Runs the runtime, waiting for outside events (another process on a bus), until
+    // `done` holds; false if it does not within `limit`.
+    template <class Done>
+    bool run_until(Done done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            io.restart();
+            io.run_one_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
 
     // Drops the app's event receiver, as when the app has gone.
     void drop_events() { events_.reset(); }
