@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "storage/store.hpp"
 
 namespace tarvolen {
@@ -43,12 +46,12 @@ BENCHMARK(BM_AddSolve)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSession(benchmark::State& state) {
     const std::string path = fresh_path("tarvolen-bench-read.db");
-    auto store = Store::open(path).value();
-    const auto session = store.create_session("bench", 0).value();
+    const auto session = Store::open(path).value().create_session("bench", 0).value();
     std::mt19937 rng(2);
     const auto count = state.range(0);
-    // Filled inside one transaction of a second connection so the set-up stays quick.
-    {
+    // Filled inside one transaction of a second connection so the set-up stays quick, in a
+    // child process so that the generator's garbage does not stay in the reader's heap.
+    if (const pid_t filler_pid = fork(); filler_pid == 0) {
         auto filler = sqlite::Connection::open(path, 5000).value();
         (void)filler.execute("BEGIN");
         auto insert = filler.prepare(
@@ -69,7 +72,11 @@ void BM_ReadSession(benchmark::State& state) {
         (void)filler.execute("COMMIT");
         // As the automatic checkpoints of normal use would have done by now.
         (void)filler.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        _exit(0);
+    } else {
+        waitpid(filler_pid, nullptr, 0);
     }
+    auto store = Store::open(path).value();
     for (auto _ : state) {
         auto solves = store.solves(session).value();
         benchmark::DoNotOptimize(solves.data());
