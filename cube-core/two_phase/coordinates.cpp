@@ -1,5 +1,7 @@
 #include "cube-core/two_phase/coordinates.hpp"
 
+#include <utility>
+
 namespace tarvolen::two_phase {
 namespace {
 
@@ -66,6 +68,15 @@ int slice_perm(const std::array<std::uint8_t, 12>& ep) {
     return permutation_rank(s);
 }
 
+// The places of the U corners, 0 to 3, in the combinatorial number system counted from
+// place 0 up, so that the solved places give 0; times 2, plus the parity.
+int corner_comb(const std::array<std::uint8_t, 8>& cp) {
+    int c = 0, found = 0;
+    for (int place = 0; place < 8; ++place)
+        if (cp[place] < 4) c += choose(place, ++found);
+    return 2 * c + permutation_parity(cp);
+}
+
 void set_twist(CubieCube& c, int t) {
     int sum = 0;
     for (int i = 6; i >= 0; --i) {
@@ -116,6 +127,33 @@ void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index) {
     const auto s = permutation_of_rank<4>(index);
     for (int i = 0; i < 4; ++i)
         ep[8 + i] = static_cast<std::uint8_t>(8 + s[i]);
+}
+
+void set_corner_comb(std::array<std::uint8_t, 8>& cp, int comb) {
+    int c = comb / 2;
+    std::array<bool, 8> u_corner{};
+    for (int k = 4; k >= 1; --k) {
+        int place = 7;
+        while (choose(place, k) > c)
+            --place;
+        c -= choose(place, k);
+        u_corner[place] = true;
+    }
+    std::uint8_t next_u = 0, next_d = 4;
+    for (int place = 0; place < 8; ++place)
+        cp[place] = u_corner[place] ? next_u++ : next_d++;
+    if (permutation_parity(cp) != (comb % 2 == 1)) {
+        // Two U corners trade places: the same places, the other parity.
+        for (int place = 0, first = -1; place < 8; ++place)
+            if (cp[place] < 4) {
+                if (first < 0) {
+                    first = place;
+                } else {
+                    std::swap(cp[first], cp[place]);
+                    break;
+                }
+            }
+    }
 }
 
 }  // namespace tarvolen::two_phase

@@ -86,6 +86,14 @@ MoveTables MoveTables::build() {
                 p.ep[8 + i] = static_cast<std::uint8_t>(8 + perm[i]);
         },
         [](const Permutations& p) { return two_phase::slice_perm(p.ep); });
+    t.corner_comb.resize(corner_comb_count * phase2_move_count);
+    for (int comb = 0; comb < corner_comb_count; ++comb) {
+        Permutations p{};
+        set_corner_comb(p.cp, comb);
+        for (int k = 0; k < phase2_move_count; ++k)
+            t.corner_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+                two_phase::corner_comb(turned_by(p, t.source[phase2_moves[k]]).cp));
+    }
     return t;
 }
 

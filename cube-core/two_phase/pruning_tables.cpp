@@ -1,62 +1,72 @@
 #include "cube-core/two_phase/pruning_tables.hpp"
 
 #include <algorithm>
-#include <span>
+#include <bit>
+
+#include "cube-core/two_phase/symmetry.hpp"
 
 namespace tarvolen::two_phase {
 namespace {
 
 constexpr std::uint8_t unknown = 0xff;
 
-// One coordinate of a pair with its move table, [value * stride + turn].
-struct Axis {
-    int count;
-    const std::vector<std::uint16_t>& moves;
-    int stride;
-};
-
-// Breadth-first distances of all pairs (a, b), stored at a * b.count + b, from (0, 0) under
-// `turns`. A row holds every b of one a, so each step of the search stays within two rows.
-// Early levels spread from the pairs just reached; once most pairs are reached, each pair
-// still unknown looks for a neighbour on the last level instead.
-std::vector<std::uint8_t> distances(const Axis& a, const Axis& b, std::span<const int> turns) {
-    const std::size_t total = static_cast<std::size_t>(a.count) * b.count;
+// Breadth-first distances of all entries from entry 0, the solved pair. A row holds every
+// b of one class, so each step of the search stays within two rows. Early levels spread
+// from the entries just reached; once most entries are reached, each entry still unknown
+// looks for a neighbour on the last level instead.
+//
+// A turn from the state of one entry reaches the state of the next entry only up to a
+// symmetry that keeps the next class's representative: entries that such symmetries pair
+// are equally far, and spreading fills them together.
+std::vector<std::uint8_t> distances(const PairSpace& p) {
+    const std::size_t total = p.size();
+    const std::size_t row_size = static_cast<std::size_t>(p.b_count);
     std::vector<std::uint8_t> dist(total, unknown);
     dist[0] = 0;
     std::size_t reached = 1;
     std::vector<int> list;
-    list.reserve(b.count);
+    list.reserve(p.b_count);
     for (std::uint8_t depth = 0; reached < total; ++depth) {
         const std::size_t reached_before = reached;
-        const bool backwards = reached > total / 2;
-        for (int va = 0; va < a.count; ++va) {
-            std::uint8_t* row = &dist[static_cast<std::size_t>(va) * b.count];
-            const std::uint8_t wanted = backwards ? unknown : depth;
+        const bool backwards = reached > total / 3;
+        const std::uint8_t wanted = backwards ? unknown : depth;
+        for (int cls = 0; cls < p.a.count(); ++cls) {
+            std::uint8_t* row = &dist[cls * row_size];
             list.clear();
-            for (int vb = 0; vb < b.count; ++vb)
-                if (row[vb] == wanted) list.push_back(vb);
+            for (int b = 0; b < p.b_count; ++b)
+                if (row[b] == wanted) list.push_back(b);
             if (list.empty()) continue;
-            for (int turn : turns) {
-                std::uint8_t* next =
-                    &dist[static_cast<std::size_t>(a.moves[va * a.stride + turn]) * b.count];
+            const int a = p.a.representative[cls];
+            for (int turn = 0; turn < p.turns; ++turn) {
+                const int a2 = p.a_moves[a * p.turns + turn];
+                std::uint8_t* next = &dist[p.a.class_of[a2] * row_size];
+                const std::uint16_t* conj = &p.b_conj[p.a.symmetry[a2]];
                 if (backwards) {
                     std::size_t kept = 0;
-                    for (int vb : list) {
-                        if (next[b.moves[vb * b.stride + turn]] == depth) {
-                            row[vb] = static_cast<std::uint8_t>(depth + 1);
+                    for (int b : list) {
+                        if (next[conj[p.b_moves[b * p.turns + turn] * p.symmetries]] == depth) {
+                            row[b] = static_cast<std::uint8_t>(depth + 1);
                             ++reached;
                         } else {
-                            list[kept++] = vb;
+                            list[kept++] = b;
                         }
                     }
                     list.resize(kept);
                     if (list.empty()) break;
                 } else {
-                    for (int vb : list) {
-                        std::uint8_t& d = next[b.moves[vb * b.stride + turn]];
-                        if (d == unknown) {
-                            d = static_cast<std::uint8_t>(depth + 1);
-                            ++reached;
+                    const unsigned stabilizer = p.a.stabilizer[p.a.class_of[a2]] & ~1u;
+                    for (int b : list) {
+                        const int b2 = conj[p.b_moves[b * p.turns + turn] * p.symmetries];
+                        if (next[b2] != unknown) continue;
+                        next[b2] = static_cast<std::uint8_t>(depth + 1);
+                        ++reached;
+                        for (unsigned rest = stabilizer; rest != 0; rest &= rest - 1) {
+                            const int s = std::countr_zero(rest);
+                            std::uint8_t& d = next[p.b_conj[b2 * p.symmetries + s]];
+                            if (d == unknown) {
+                                d = static_cast<std::uint8_t>(depth + 1);
+                                ++reached;
+                            }
                         }
                     }
                 }
@@ -76,20 +86,31 @@ DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
             static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
 }
 
-PruningTables PruningTables::build(const MoveTables& moves) {
-    static constexpr int all_turns[] = {0, 1,  2,  3,  4,  5,  6,  7,  8,
-                                        9, 10, 11, 12, 13, 14, 15, 16, 17};
-    static constexpr int phase2_turns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Axis slice{slice_count, moves.slice, move_count};
-    const Axis slice_perm{slice_perm_count, moves.slice_perm, phase2_move_count};
+std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const MoveTables& m,
+                                                                        const SymmetryTables& s) {
+    constexpr int p1 = phase1_symmetry_count, p2 = symmetry_count;
+    return {{
+        {s.twist, m.twist, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.flip, m.flip, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.twist, m.twist, m.flip, s.flip_conj, flip_count, move_count, p1},
+        {s.corner_perm, m.corner_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count,
+         phase2_move_count, p2},
+        {s.edge_perm, m.edge_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count,
+         phase2_move_count, p2},
+        {s.edge_perm, m.edge_perm, m.corner_comb, s.corner_comb_conj, corner_comb_count,
+         phase2_move_count, p2},
+    }};
+}
+
+PruningTables PruningTables::build(const MoveTables& moves, const SymmetryTables& symmetry) {
+    const auto s = spaces(moves, symmetry);
     PruningTables t;
-    t.twist_slice =
-        DistanceTable(distances({twist_count, moves.twist, move_count}, slice, all_turns));
-    t.flip_slice = DistanceTable(distances({flip_count, moves.flip, move_count}, slice, all_turns));
-    t.corner_slice = DistanceTable(distances(
-        {corner_perm_count, moves.corner_perm, phase2_move_count}, slice_perm, phase2_turns));
-    t.edge_slice = DistanceTable(
-        distances({edge_perm_count, moves.edge_perm, phase2_move_count}, slice_perm, phase2_turns));
+    t.twist_slice = DistanceTable(distances(s[0]));
+    t.flip_slice = DistanceTable(distances(s[1]));
+    t.twist_flip = DistanceTable(distances(s[2]));
+    t.corner_slice = DistanceTable(distances(s[3]));
+    t.edge_slice = DistanceTable(distances(s[4]));
+    t.edge_corner = DistanceTable(distances(s[5]));
     return t;
 }
 

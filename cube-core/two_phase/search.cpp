@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cube-core/orientation.hpp"
+#include "cube-core/two_phase/symmetry.hpp"
 #include "cube-core/two_phase/tables.hpp"
 
 namespace tarvolen::two_phase {
@@ -53,15 +54,25 @@ class Search {
   private:
     bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
         const MoveTables& mt = t_.moves;
+        const SymmetryTables& st = t_.symmetry;
         const PruningTables& pt = t_.pruning;
         for (int m = 0; m < move_count; ++m) {
             const int face = face_of(m);
             if (!may_follow(face, last_face) || (remaining == 1 && !ends_phase1(m))) continue;
             const int sl = mt.slice[slice * move_count + m];
             const int tw = mt.twist[twist * move_count + m];
-            if (pt.twist_slice[tw * slice_count + sl] >= remaining) continue;
+            const int tc = st.twist.class_of[tw], ts = st.twist.symmetry[tw];
+            if (pt.twist_slice[tc * slice_count + st.slice_conj[sl * phase1_symmetry_count + ts]] >=
+                remaining)
+                continue;
             const int fl = mt.flip[flip * move_count + m];
-            if (pt.flip_slice[fl * slice_count + sl] >= remaining) continue;
+            if (pt.twist_flip[tc * flip_count + st.flip_conj[fl * phase1_symmetry_count + ts]] >=
+                remaining)
+                continue;
+            const int fc = st.flip.class_of[fl], fs = st.flip.symmetry[fl];
+            if (pt.flip_slice[fc * slice_count + st.slice_conj[sl * phase1_symmetry_count + fs]] >=
+                remaining)
+                continue;
             moves_[depth] = static_cast<std::uint8_t>(m);
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
@@ -79,33 +90,53 @@ class Search {
         const Permutations& p = perms_[length1];
         const int limit = std::min(phase2_cap_, max_length_ - length1);
         const int cp = corner_perm(p.cp), sp = slice_perm(p.ep);
-        int bound = t_.pruning.corner_slice[cp * slice_perm_count + sp];
+        int bound = corner_bound(cp, sp);
         if (bound > limit) return false;
-        const int ep = edge_perm(p.ep);
-        bound = std::max<int>(bound, t_.pruning.edge_slice[ep * slice_perm_count + sp]);
+        const int ep = edge_perm(p.ep), cc = corner_comb(p.cp);
+        bound = std::max(bound, edge_bound(ep, sp, cc, limit + 1));
         for (int length2 = bound; length2 <= limit; ++length2)
-            if (phase2(cp, ep, sp, length1, length2, last_face)) {
+            if (phase2(cp, ep, sp, cc, length1, length2, last_face)) {
                 length_ = length1 + length2;
                 return true;
             }
         return false;
     }
 
-    bool phase2(int cp, int ep, int sp, int depth, int remaining, int last_face) {
+    int corner_bound(int cp, int sp) const {
+        const SymmetryTables& st = t_.symmetry;
+        return t_.pruning
+            .corner_slice[st.corner_perm.class_of[cp] * slice_perm_count +
+                          st.slice_perm_conj[sp * symmetry_count + st.corner_perm.symmetry[cp]]];
+    }
+
+    // The edge tables' bound, or one at least `enough` once that is clear.
+    int edge_bound(int ep, int sp, int cc, int enough) const {
+        const SymmetryTables& st = t_.symmetry;
+        const int ec = st.edge_perm.class_of[ep], es = st.edge_perm.symmetry[ep];
+        const int b = t_.pruning.edge_corner[ec * corner_comb_count +
+                                             st.corner_comb_conj[cc * symmetry_count + es]];
+        if (b >= enough) return b;
+        return std::max<int>(
+            b,
+            t_.pruning
+                .edge_slice[ec * slice_perm_count + st.slice_perm_conj[sp * symmetry_count + es]]);
+    }
+
+    bool phase2(int cp, int ep, int sp, int cc, int depth, int remaining, int last_face) {
         if (remaining == 0) return cp == 0 && ep == 0 && sp == 0;
         const MoveTables& mt = t_.moves;
-        const PruningTables& pt = t_.pruning;
         for (int k = 0; k < phase2_move_count; ++k) {
             const int m = phase2_moves[k];
             const int face = face_of(m);
             if (!may_follow(face, last_face)) continue;
             const int cp2 = mt.corner_perm[cp * phase2_move_count + k];
             const int sp2 = mt.slice_perm[sp * phase2_move_count + k];
-            if (pt.corner_slice[cp2 * slice_perm_count + sp2] >= remaining) continue;
+            if (corner_bound(cp2, sp2) >= remaining) continue;
             const int ep2 = mt.edge_perm[ep * phase2_move_count + k];
-            if (pt.edge_slice[ep2 * slice_perm_count + sp2] >= remaining) continue;
+            const int cc2 = mt.corner_comb[cc * phase2_move_count + k];
+            if (edge_bound(ep2, sp2, cc2, remaining) >= remaining) continue;
             moves_[depth] = static_cast<std::uint8_t>(m);
-            if (phase2(cp2, ep2, sp2, depth + 1, remaining - 1, face)) return true;
+            if (phase2(cp2, ep2, sp2, cc2, depth + 1, remaining - 1, face)) return true;
         }
         return false;
     }
@@ -124,8 +155,11 @@ Start make_start(const CubieCube& state, const Orientation& frame, bool inverse,
     s.twist = twist(s.cube);
     s.flip = flip(s.cube);
     s.slice = slice(s.cube);
-    s.bound = std::max(t.pruning.twist_slice[s.twist * slice_count + s.slice],
-                       t.pruning.flip_slice[s.flip * slice_count + s.slice]);
+    const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
+    const PruningTables& pt = t.pruning;
+    s.bound = std::max({pt.twist_slice[spaces[0].index(s.twist, s.slice)],
+                        pt.flip_slice[spaces[1].index(s.flip, s.slice)],
+                        pt.twist_flip[spaces[2].index(s.twist, s.flip)]});
     return s;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Coordinates reduced by symmetry: each value stands for the class of its conjugates, named
+// by its smallest member, and the symmetry that turns it into that member. Other
+// coordinates follow a pair by their conjugates, so that a table over (class, other value)
+// holds all pairs with one entry per class of states.
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvolen::two_phase {
+
+struct SymClasses {
+    std::vector<std::uint16_t> class_of;  // [value]
+    std::vector<std::uint8_t> symmetry;   // [value]: conjugate(value, symmetry) = representative
+    std::vector<std::uint16_t> representative;  // [class], the smallest value of each class
+    // [class]: bit s is set when the representative is its own conjugate by s.
+    std::vector<std::uint16_t> stabilizer;
+
+    int count() const { return static_cast<int>(representative.size()); }
+};
+
+struct SymmetryTables {
+    // Under the 8 phase-1 symmetries.
+    SymClasses twist, flip;
+    // Under all 16.
+    SymClasses corner_perm, edge_perm;
+    // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
+    std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj;
+
+    static SymmetryTables build();
+};
+
+}  // namespace tarvolen::two_phase
