@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "cube-core/orientation.hpp"
 #include "cube-core/two_phase/symmetry.hpp"
@@ -10,10 +11,18 @@
 namespace tarvolen::two_phase {
 namespace {
 
-// Phase 2 first gets at most this many turns; a second, unbounded pass keeps the search
-// exhaustive for the rare state that needs more.
-constexpr int phase2_limit = 11;
 constexpr int longest = 32;
+
+// The search goes in rounds, each over all phase-1 lengths up to `last_length1` with phase
+// 2 getting up to `phase2_cap` turns, and only the phase-2 lengths that no round before
+// tried. A phase-1 solution one turn longer costs about as much again as all shorter ones
+// together, while a longer phase 2 is far likelier to succeed, yet makes longer solutions:
+// the rounds try the cheap chances first and keep most solutions within 20 turns. A last
+// round with no cap keeps the search exhaustive.
+struct Round {
+    int phase2_cap, last_length1;
+};
+constexpr Round rounds[] = {{11, 10}, {12, 9}, {13, 8}};
 
 // Turns of one face follow each other never, turns of opposite faces only in one order.
 constexpr bool may_follow(int face, int last_face) {
@@ -27,6 +36,29 @@ constexpr bool ends_phase1(int move) {
     return face != 0 && face != 3 && move % 3 != 1;
 }
 
+// [last face + 1]: the turns that may follow a turn of that face (none before the first),
+// as bits of the 18 turns and of the 10 phase-2 turns.
+constexpr std::array<std::uint32_t, 7> followers = [] {
+    std::array<std::uint32_t, 7> out{};
+    for (int last = -1; last < 6; ++last)
+        for (int m = 0; m < move_count; ++m)
+            if (may_follow(face_of(m), last)) out[last + 1] |= 1u << m;
+    return out;
+}();
+constexpr std::array<std::uint32_t, 7> phase2_followers = [] {
+    std::array<std::uint32_t, 7> out{};
+    for (int last = -1; last < 6; ++last)
+        for (int k = 0; k < phase2_move_count; ++k)
+            if (may_follow(face_of(phase2_moves[k]), last)) out[last + 1] |= 1u << k;
+    return out;
+}();
+constexpr std::uint32_t phase1_enders = [] {
+    std::uint32_t out = 0;
+    for (int m = 0; m < move_count; ++m)
+        if (ends_phase1(m)) out |= 1u << m;
+    return out;
+}();
+
 // The state searched, seen from one axis, perhaps inverted.
 struct Start {
     Orientation frame;
@@ -37,13 +69,15 @@ struct Start {
 
 class Search {
   public:
-    Search(const Tables& t, int max_length) : t_(t), max_length_(max_length) {}
+    explicit Search(const Tables& t) : t_(t) {}
 
-    // Looks for a solution whose phase 1 has exactly `length1` turns.
-    bool run(const Start& start, int length1, int phase2_cap) {
+    // Looks for a solution whose phase 1 has exactly `length1` turns and whose phase 2 has
+    // `shortest2` to `longest2`.
+    bool run(const Start& start, int length1, int shortest2, int longest2) {
         perms_[0] = Permutations{start.cube.cp, start.cube.ep};
         valid_ = 0;
-        phase2_cap_ = phase2_cap;
+        shortest2_ = shortest2;
+        longest2_ = longest2;
         if (length1 == 0) return phase2_start(0, -1);
         return phase1(start.twist, start.flip, start.slice, 0, length1, -1);
     }
@@ -52,32 +86,47 @@ class Search {
     int move(int i) const { return moves_[i]; }
 
   private:
+    // The turns that pass the distance tables are gathered first, without branches, which
+    // keeps the processor from guessing each table's verdict.
     bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
-        const MoveTables& mt = t_.moves;
-        const SymmetryTables& st = t_.symmetry;
+        const Steps& steps = t_.steps;
         const PruningTables& pt = t_.pruning;
-        for (int m = 0; m < move_count; ++m) {
-            const int face = face_of(m);
-            if (!may_follow(face, last_face) || (remaining == 1 && !ends_phase1(m))) continue;
-            const int sl = mt.slice[slice * move_count + m];
-            const int tw = mt.twist[twist * move_count + m];
-            const int tc = st.twist.class_of[tw], ts = st.twist.symmetry[tw];
-            if (pt.twist_slice[tc * slice_count + st.slice_conj[sl * phase1_symmetry_count + ts]] >=
-                remaining)
-                continue;
-            const int fl = mt.flip[flip * move_count + m];
-            if (pt.twist_flip[tc * flip_count + st.flip_conj[fl * phase1_symmetry_count + ts]] >=
-                remaining)
-                continue;
-            const int fc = st.flip.class_of[fl], fs = st.flip.symmetry[fl];
-            if (pt.flip_slice[fc * slice_count + st.slice_conj[sl * phase1_symmetry_count + fs]] >=
-                remaining)
-                continue;
+        const std::uint32_t* tw_row = &steps.twist[twist * move_count];
+        const std::uint32_t* fl_row = &steps.flip[flip * move_count];
+        const std::uint16_t* sl_row = &steps.slice[slice * move_count * phase1_symmetry_count];
+        std::uint32_t pass = 0;
+        if (remaining == 1) {
+            // The last turn reaches phase 2 itself, and on a quarter turn of a side face.
+            for (int m = 0; m < move_count; ++m)
+                pass |= static_cast<std::uint32_t>(
+                            (tw_row[m] | fl_row[m] | sl_row[m * phase1_symmetry_count]) == 0)
+                        << m;
+            pass &= phase1_enders;
+        } else {
+            for (int m = 0; m < move_count; ++m) {
+                const std::uint32_t tw = tw_row[m], fl = fl_row[m];
+                const std::uint16_t* sl = &sl_row[m * phase1_symmetry_count];
+                const std::uint32_t tc = Steps::class_of(tw), ts = Steps::symmetry(tw);
+                const int d1 = pt.twist_slice[tc * slice_count + sl[ts]];
+                const int d2 =
+                    pt.twist_flip[tc * flip_count +
+                                  t_.symmetry
+                                      .flip_conj[Steps::value(fl) * phase1_symmetry_count + ts]];
+                const int d3 =
+                    pt.flip_slice[Steps::class_of(fl) * slice_count + sl[Steps::symmetry(fl)]];
+                pass |= static_cast<std::uint32_t>(std::max({d1, d2, d3}) < remaining) << m;
+            }
+        }
+        pass &= followers[last_face + 1];
+        for (; pass != 0; pass &= pass - 1) {
+            const int m = std::countr_zero(pass);
             moves_[depth] = static_cast<std::uint8_t>(m);
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
-                if (phase2_start(depth + 1, face)) return true;
-            } else if (phase1(tw, fl, sl, depth + 1, remaining - 1, face)) {
+                if (phase2_start(depth + 1, face_of(m))) return true;
+            } else if (phase1(Steps::value(tw_row[m]), Steps::value(fl_row[m]),
+                              sl_row[m * phase1_symmetry_count], depth + 1, remaining - 1,
+                              face_of(m))) {
                 return true;
             }
         }
@@ -88,12 +137,12 @@ class Search {
         for (; valid_ < length1; ++valid_)
             perms_[valid_ + 1] = turned_by(perms_[valid_], t_.moves.source[moves_[valid_]]);
         const Permutations& p = perms_[length1];
-        const int limit = std::min(phase2_cap_, max_length_ - length1);
+        const int limit = longest2_;
         const int cp = corner_perm(p.cp), sp = slice_perm(p.ep);
         int bound = corner_bound(cp, sp);
         if (bound > limit) return false;
         const int ep = edge_perm(p.ep), cc = corner_comb(p.cp);
-        bound = std::max(bound, edge_bound(ep, sp, cc, limit + 1));
+        bound = std::max({bound, shortest2_, edge_bound(ep, sp, cc)});
         for (int length2 = bound; length2 <= limit; ++length2)
             if (phase2(cp, ep, sp, cc, length1, length2, last_face)) {
                 length_ = length1 + length2;
@@ -109,15 +158,12 @@ class Search {
                           st.slice_perm_conj[sp * symmetry_count + st.corner_perm.symmetry[cp]]];
     }
 
-    // The edge tables' bound, or one at least `enough` once that is clear.
-    int edge_bound(int ep, int sp, int cc, int enough) const {
+    int edge_bound(int ep, int sp, int cc) const {
         const SymmetryTables& st = t_.symmetry;
         const int ec = st.edge_perm.class_of[ep], es = st.edge_perm.symmetry[ep];
-        const int b = t_.pruning.edge_corner[ec * corner_comb_count +
-                                             st.corner_comb_conj[cc * symmetry_count + es]];
-        if (b >= enough) return b;
         return std::max<int>(
-            b,
+            t_.pruning.edge_corner[ec * corner_comb_count +
+                                   st.corner_comb_conj[cc * symmetry_count + es]],
             t_.pruning
                 .edge_slice[ec * slice_perm_count + st.slice_perm_conj[sp * symmetry_count + es]]);
     }
@@ -125,25 +171,29 @@ class Search {
     bool phase2(int cp, int ep, int sp, int cc, int depth, int remaining, int last_face) {
         if (remaining == 0) return cp == 0 && ep == 0 && sp == 0;
         const MoveTables& mt = t_.moves;
+        const std::uint16_t* cp_row = &mt.corner_perm[cp * phase2_move_count];
+        const std::uint16_t* ep_row = &mt.edge_perm[ep * phase2_move_count];
+        const std::uint16_t* sp_row = &mt.slice_perm[sp * phase2_move_count];
+        const std::uint16_t* cc_row = &mt.corner_comb[cc * phase2_move_count];
+        std::uint32_t pass = 0;
         for (int k = 0; k < phase2_move_count; ++k) {
-            const int m = phase2_moves[k];
-            const int face = face_of(m);
-            if (!may_follow(face, last_face)) continue;
-            const int cp2 = mt.corner_perm[cp * phase2_move_count + k];
-            const int sp2 = mt.slice_perm[sp * phase2_move_count + k];
-            if (corner_bound(cp2, sp2) >= remaining) continue;
-            const int ep2 = mt.edge_perm[ep * phase2_move_count + k];
-            const int cc2 = mt.corner_comb[cc * phase2_move_count + k];
-            if (edge_bound(ep2, sp2, cc2, remaining) >= remaining) continue;
-            moves_[depth] = static_cast<std::uint8_t>(m);
-            if (phase2(cp2, ep2, sp2, cc2, depth + 1, remaining - 1, face)) return true;
+            const int d = std::max(corner_bound(cp_row[k], sp_row[k]),
+                                   edge_bound(ep_row[k], sp_row[k], cc_row[k]));
+            pass |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        pass &= phase2_followers[last_face + 1];
+        for (; pass != 0; pass &= pass - 1) {
+            const int k = std::countr_zero(pass);
+            moves_[depth] = phase2_moves[k];
+            if (phase2(cp_row[k], ep_row[k], sp_row[k], cc_row[k], depth + 1, remaining - 1,
+                       face_of(phase2_moves[k])))
+                return true;
         }
         return false;
     }
 
     const Tables& t_;
-    int max_length_;
-    int phase2_cap_ = 0;
+    int shortest2_ = 0, longest2_ = 0;
     int length_ = 0;
     int valid_ = 0;  // perms_[0..valid_] are up to date with moves_
     std::array<std::uint8_t, longest> moves_{};
@@ -189,14 +239,23 @@ std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
         Orientation::identity(), Orientation::face_down(Face::L), Orientation::face_down(Face::B)};
     for (int i = 0; i < 6; ++i)
         starts[i] = make_start(state, frames[i / 2], i % 2 == 1, t);
-    Search search(t, max_length);
-    for (int cap = std::min(phase2_limit, max_length);; cap = max_length) {
-        for (int length1 = 0; length1 <= max_length; ++length1)
+    Search search(t);
+    // [length1]: the phase-2 lengths below this are tried for that phase-1 length.
+    std::array<int, longest> tried{};
+    const auto round = [&](int phase2_cap, int last_length1) -> std::optional<Moves> {
+        for (int length1 = 0; length1 <= std::min(last_length1, max_length); ++length1) {
+            const int longest2 = std::min(phase2_cap, max_length - length1);
+            if (tried[length1] > longest2) continue;
             for (const Start& start : starts)
-                if (start.bound <= length1 && search.run(start, length1, cap))
+                if (start.bound <= length1 && search.run(start, length1, tried[length1], longest2))
                     return solution_of(search, start);
-        if (cap == max_length) return std::nullopt;
-    }
+            tried[length1] = longest2 + 1;
+        }
+        return std::nullopt;
+    };
+    for (const Round& r : rounds)
+        if (auto solution = round(r.phase2_cap, r.last_length1)) return solution;
+    return round(max_length, max_length);
 }
 
 }  // namespace tarvolen::two_phase

@@ -10,6 +10,7 @@ Tables Tables::build() {
     t.moves = MoveTables::build();
     t.symmetry = SymmetryTables::build();
     t.pruning = PruningTables::build(t.moves, t.symmetry);
+    t.steps = Steps::build(t.moves, t.symmetry);
     return t;
 }
 

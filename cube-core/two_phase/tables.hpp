@@ -3,6 +3,7 @@
 
 #include "cube-core/two_phase/move_tables.hpp"
 #include "cube-core/two_phase/pruning_tables.hpp"
+#include "cube-core/two_phase/steps.hpp"
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
 namespace tarvolen::two_phase {
@@ -11,6 +12,7 @@ struct Tables {
     MoveTables moves;
     SymmetryTables symmetry;
     PruningTables pruning;
+    Steps steps;
 
     static Tables build();
 };
