@@ -37,7 +37,8 @@ void BM_TableBuild(benchmark::State& state) {
                megabytes(m.corner_comb) + megabytes(s.slice_conj) + megabytes(s.flip_conj) +
                megabytes(s.slice_perm_conj) + megabytes(s.corner_comb_conj);
         for (const SymClasses* c : {&s.twist, &s.flip, &s.corner_perm, &s.edge_perm})
-            size += megabytes(c->class_of) + megabytes(c->symmetry) + megabytes(c->representative);
+            size += megabytes(c->class_symmetry) + megabytes(c->stabilizer) +
+                    megabytes(c->representative);
         for (const DistanceTable* d : t.pruning.all())
             size += megabytes(*d);
     }

@@ -140,15 +140,15 @@ TEST(TwoPhaseSymmetry, ClassesNameTheirSmallestMember) {
     for (int v = 0; v < corner_perm_count; v += 7) {
         CubieCube c = CubieCube::solved();
         set_corner_perm(c.cp, v);
-        const int rep = st.corner_perm.representative[st.corner_perm.class_of[v]];
-        ASSERT_EQ(corner_perm(conjugate(c, st.corner_perm.symmetry[v]).cp), rep);
+        const int rep = st.corner_perm.representative[st.corner_perm.class_of(v)];
+        ASSERT_EQ(corner_perm(conjugate(c, st.corner_perm.symmetry(v)).cp), rep);
         ASSERT_LE(rep, v);
     }
     for (int v = 0; v < twist_count; ++v) {
         CubieCube c = CubieCube::solved();
         set_twist(c, v);
-        ASSERT_EQ(twist(conjugate(c, st.twist.symmetry[v])),
-                  st.twist.representative[st.twist.class_of[v]]);
+        ASSERT_EQ(twist(conjugate(c, st.twist.symmetry(v))),
+                  st.twist.representative[st.twist.class_of(v)]);
     }
 }
 

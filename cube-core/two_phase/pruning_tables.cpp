@@ -39,8 +39,8 @@ std::vector<std::uint8_t> distances(const PairSpace& p) {
             const int a = p.a.representative[cls];
             for (int turn = 0; turn < p.turns; ++turn) {
                 const int a2 = p.a_moves[a * p.turns + turn];
-                std::uint8_t* next = &dist[p.a.class_of[a2] * row_size];
-                const std::uint16_t* conj = &p.b_conj[p.a.symmetry[a2]];
+                std::uint8_t* next = &dist[p.a.class_of(a2) * row_size];
+                const std::uint16_t* conj = &p.b_conj[p.a.symmetry(a2)];
                 if (backwards) {
                     std::size_t kept = 0;
                     for (int b : list) {
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> distances(const PairSpace& p) {
                     list.resize(kept);
                     if (list.empty()) break;
                 } else {
-                    const unsigned stabilizer = p.a.stabilizer[p.a.class_of[a2]] & ~1u;
+                    const unsigned stabilizer = p.a.stabilizer[p.a.class_of(a2)] & ~1u;
                     for (int b : list) {
                         const int b2 = conj[p.b_moves[b * p.turns + turn] * p.symmetries];
                         if (next[b2] != unknown) continue;

@@ -38,8 +38,8 @@ struct PairSpace {
 
     std::size_t size() const { return static_cast<std::size_t>(a.count()) * b_count; }
     std::size_t index(int a_value, int b_value) const {
-        return static_cast<std::size_t>(a.class_of[a_value]) * b_count +
-               b_conj[b_value * symmetries + a.symmetry[a_value]];
+        return static_cast<std::size_t>(a.class_of(a_value)) * b_count +
+               b_conj[b_value * symmetries + a.symmetry(a_value)];
     }
     // The entry that `turn` leads to from `entry`.
     std::size_t next(std::size_t entry, int turn) const {

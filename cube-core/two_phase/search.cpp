@@ -94,16 +94,19 @@ class Search {
         const std::uint32_t* tw_row = &steps.twist[twist * move_count];
         const std::uint32_t* fl_row = &steps.flip[flip * move_count];
         const std::uint16_t* sl_row = &steps.slice[slice * move_count * phase1_symmetry_count];
+        const std::uint32_t allowed = followers[last_face + 1];
         std::uint32_t pass = 0;
         if (remaining == 1) {
             // The last turn reaches phase 2 itself, and on a quarter turn of a side face.
-            for (int m = 0; m < move_count; ++m)
+            for (std::uint32_t rest = allowed & phase1_enders; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
                 pass |= static_cast<std::uint32_t>(
                             (tw_row[m] | fl_row[m] | sl_row[m * phase1_symmetry_count]) == 0)
                         << m;
-            pass &= phase1_enders;
+            }
         } else {
-            for (int m = 0; m < move_count; ++m) {
+            for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
                 const std::uint32_t tw = tw_row[m], fl = fl_row[m];
                 const std::uint16_t* sl = &sl_row[m * phase1_symmetry_count];
                 const std::uint32_t tc = Steps::class_of(tw), ts = Steps::symmetry(tw);
@@ -117,7 +120,6 @@ class Search {
                 pass |= static_cast<std::uint32_t>(std::max({d1, d2, d3}) < remaining) << m;
             }
         }
-        pass &= followers[last_face + 1];
         for (; pass != 0; pass &= pass - 1) {
             const int m = std::countr_zero(pass);
             moves_[depth] = static_cast<std::uint8_t>(m);
@@ -153,19 +155,20 @@ class Search {
 
     int corner_bound(int cp, int sp) const {
         const SymmetryTables& st = t_.symmetry;
-        return t_.pruning
-            .corner_slice[st.corner_perm.class_of[cp] * slice_perm_count +
-                          st.slice_perm_conj[sp * symmetry_count + st.corner_perm.symmetry[cp]]];
+        const int cs = st.corner_perm.class_symmetry[cp];
+        return t_.pruning.corner_slice[(cs >> 4) * slice_perm_count +
+                                       st.slice_perm_conj[sp * symmetry_count + (cs & 15)]];
     }
 
     int edge_bound(int ep, int sp, int cc) const {
         const SymmetryTables& st = t_.symmetry;
-        const int ec = st.edge_perm.class_of[ep], es = st.edge_perm.symmetry[ep];
+        const int es = st.edge_perm.class_symmetry[ep];
+        const int ec = es >> 4, s = es & 15;
         return std::max<int>(
-            t_.pruning.edge_corner[ec * corner_comb_count +
-                                   st.corner_comb_conj[cc * symmetry_count + es]],
             t_.pruning
-                .edge_slice[ec * slice_perm_count + st.slice_perm_conj[sp * symmetry_count + es]]);
+                .edge_corner[ec * corner_comb_count + st.corner_comb_conj[cc * symmetry_count + s]],
+            t_.pruning
+                .edge_slice[ec * slice_perm_count + st.slice_perm_conj[sp * symmetry_count + s]]);
     }
 
     bool phase2(int cp, int ep, int sp, int cc, int depth, int remaining, int last_face) {
@@ -176,12 +179,12 @@ class Search {
         const std::uint16_t* sp_row = &mt.slice_perm[sp * phase2_move_count];
         const std::uint16_t* cc_row = &mt.corner_comb[cc * phase2_move_count];
         std::uint32_t pass = 0;
-        for (int k = 0; k < phase2_move_count; ++k) {
+        for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
             const int d = std::max(corner_bound(cp_row[k], sp_row[k]),
                                    edge_bound(ep_row[k], sp_row[k], cc_row[k]));
             pass |= static_cast<std::uint32_t>(d < remaining) << k;
         }
-        pass &= phase2_followers[last_face + 1];
         for (; pass != 0; pass &= pass - 1) {
             const int k = std::countr_zero(pass);
             moves_[depth] = phase2_moves[k];

@@ -9,8 +9,8 @@ std::vector<std::uint32_t> packed(const std::vector<std::uint16_t>& moves, const
     std::vector<std::uint32_t> out(moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::uint32_t v = moves[i];
-        out[i] = v | static_cast<std::uint32_t>(c.class_of[v]) << 12 |
-                 static_cast<std::uint32_t>(c.symmetry[v]) << 24;
+        out[i] = v | static_cast<std::uint32_t>(c.class_of(v)) << 12 |
+                 static_cast<std::uint32_t>(c.symmetry(v)) << 24;
     }
     return out;
 }

@@ -11,10 +11,9 @@ template <typename Set, typename Get>
 SymClasses classes(int count, int symmetries, Set set, Get get) {
     constexpr std::uint16_t none = 0xffff;
     SymClasses c;
-    c.class_of.assign(count, none);
-    c.symmetry.assign(count, 0);
+    c.class_symmetry.assign(count, none);
     for (int value = 0; value < count; ++value) {
-        if (c.class_of[value] != none) continue;
+        if (c.class_symmetry[value] != none) continue;
         const auto cls = static_cast<std::uint16_t>(c.representative.size());
         c.representative.push_back(static_cast<std::uint16_t>(value));
         c.stabilizer.push_back(0);
@@ -24,9 +23,8 @@ SymClasses classes(int count, int symmetries, Set set, Get get) {
             // conjugate(value, s) = other, so conjugate(other, s^-1) = value.
             const int other = get(conjugate(cube, s));
             if (other == value) c.stabilizer.back() |= static_cast<std::uint16_t>(1u << s);
-            if (c.class_of[other] != none) continue;
-            c.class_of[other] = cls;
-            c.symmetry[other] = static_cast<std::uint8_t>(inverse_symmetry(s));
+            if (c.class_symmetry[other] != none) continue;
+            c.class_symmetry[other] = static_cast<std::uint16_t>(cls << 4 | inverse_symmetry(s));
         }
     }
     return c;

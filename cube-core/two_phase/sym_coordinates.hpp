@@ -10,13 +10,15 @@
 namespace tarvolen::two_phase {
 
 struct SymClasses {
-    std::vector<std::uint16_t> class_of;  // [value]
-    std::vector<std::uint8_t> symmetry;   // [value]: conjugate(value, symmetry) = representative
+    // [value]: its class << 4 | the symmetry s with conjugate(value, s) = representative.
+    std::vector<std::uint16_t> class_symmetry;
     std::vector<std::uint16_t> representative;  // [class], the smallest value of each class
     // [class]: bit s is set when the representative is its own conjugate by s.
     std::vector<std::uint16_t> stabilizer;
 
     int count() const { return static_cast<int>(representative.size()); }
+    int class_of(int value) const { return class_symmetry[value] >> 4; }
+    int symmetry(int value) const { return class_symmetry[value] & 15; }
 };
 
 struct SymmetryTables {
