@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "cube-core/two_phase/symmetry.hpp"
 
@@ -18,10 +19,11 @@ constexpr std::uint8_t unknown = 0xff;
 // A turn from the state of one entry reaches the state of the next entry only up to a
 // symmetry that keeps the next class's representative: entries that such symmetries pair
 // are equally far, and spreading fills them together.
-std::vector<std::uint8_t> distances(const PairSpace& p) {
+// `dist` is scratch space that the tables share, which spares the memory of each.
+void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
     const std::size_t total = p.size();
     const std::size_t row_size = static_cast<std::size_t>(p.b_count);
-    std::vector<std::uint8_t> dist(total, unknown);
+    dist.assign(total, unknown);
     dist[0] = 0;
     std::size_t reached = 1;
     std::vector<int> list;
@@ -33,8 +35,11 @@ std::vector<std::uint8_t> distances(const PairSpace& p) {
         for (int cls = 0; cls < p.a.count(); ++cls) {
             std::uint8_t* row = &dist[cls * row_size];
             list.clear();
-            for (int b = 0; b < p.b_count; ++b)
-                if (row[b] == wanted) list.push_back(b);
+            const std::uint8_t* end = row + row_size;
+            for (const std::uint8_t* at = row;
+                 (at = static_cast<const std::uint8_t*>(std::memchr(at, wanted, end - at)));
+                 ++at)
+                list.push_back(static_cast<int>(at - row));
             if (list.empty()) continue;
             const int a = p.a.representative[cls];
             for (int turn = 0; turn < p.turns; ++turn) {
@@ -74,7 +79,6 @@ std::vector<std::uint8_t> distances(const PairSpace& p) {
         }
         if (reached == reached_before) break;  // the rest cannot be reached
     }
-    return dist;
 }
 
 }  // namespace
@@ -105,12 +109,14 @@ std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const Mo
 PruningTables PruningTables::build(const MoveTables& moves, const SymmetryTables& symmetry) {
     const auto s = spaces(moves, symmetry);
     PruningTables t;
-    t.twist_slice = DistanceTable(distances(s[0]));
-    t.flip_slice = DistanceTable(distances(s[1]));
-    t.twist_flip = DistanceTable(distances(s[2]));
-    t.corner_slice = DistanceTable(distances(s[3]));
-    t.edge_slice = DistanceTable(distances(s[4]));
-    t.edge_corner = DistanceTable(distances(s[5]));
+    DistanceTable* tables[] = {&t.twist_slice,  &t.flip_slice, &t.twist_flip,
+                               &t.corner_slice, &t.edge_slice, &t.edge_corner};
+    std::vector<std::uint8_t> dist;
+    dist.reserve(s[2].size());
+    for (int i = 0; i < table_count; ++i) {
+        distances(s[i], dist);
+        *tables[i] = DistanceTable(dist);
+    }
     return t;
 }
 

@@ -80,6 +80,31 @@ constexpr Group make_group() {
 
 constexpr Group group = make_group();
 
+// What conjugating by each symmetry takes from its cubes: S^-1 * c * S puts at position i
+// what c has at S.cp[i] (S.ep[i]), renamed by S^-1, and a mirror turns each twist round.
+struct Conjugator {
+    std::array<std::uint8_t, 8> from_corner, rename_corner;
+    std::array<std::uint8_t, 12> from_edge, rename_edge, edge_flip, renamed_flip;
+    bool mirror;
+};
+
+constexpr std::array<Conjugator, symmetry_count> conjugators = [] {
+    std::array<Conjugator, symmetry_count> out{};
+    for (int s = 0; s < symmetry_count; ++s) {
+        const SymCube& c = group.cube[s];
+        const SymCube& inv = group.cube[group.inverse[s]];
+        Conjugator& k = out[s];
+        k.from_corner = c.cp;
+        k.rename_corner = inv.cp;
+        k.from_edge = c.ep;
+        k.rename_edge = inv.ep;
+        k.edge_flip = c.eo;
+        k.renamed_flip = inv.eo;
+        k.mirror = c.co[0] >= 3;
+    }
+    return out;
+}();
+
 }  // namespace
 
 int inverse_symmetry(int s) {
@@ -87,8 +112,20 @@ int inverse_symmetry(int s) {
 }
 
 CubieCube conjugate(const CubieCube& c, int s) {
-    const SymCube r = multiply(multiply(group.cube[group.inverse[s]], from(c)), group.cube[s]);
-    return CubieCube{r.cp, r.co, r.ep, r.eo};
+    const Conjugator& k = conjugators[s];
+    CubieCube out;
+    for (int i = 0; i < 8; ++i) {
+        const int from = k.from_corner[i];
+        out.cp[i] = k.rename_corner[c.cp[from]];
+        out.co[i] = k.mirror ? static_cast<std::uint8_t>((3 - c.co[from]) % 3) : c.co[from];
+    }
+    for (int i = 0; i < 12; ++i) {
+        const int from = k.from_edge[i];
+        out.ep[i] = k.rename_edge[c.ep[from]];
+        out.eo[i] = static_cast<std::uint8_t>(
+            (k.renamed_flip[c.ep[from]] + c.eo[from] + k.edge_flip[i]) % 2);
+    }
+    return out;
 }
 
 }  // namespace tarvolen::two_phase
