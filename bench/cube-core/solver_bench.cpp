@@ -33,11 +33,11 @@ void BM_TableBuild(benchmark::State& state) {
         const MoveTables& m = t.moves;
         const SymmetryTables& s = t.symmetry;
         size = megabytes(m.twist) + megabytes(m.flip) + megabytes(m.slice) +
-               megabytes(m.corner_perm) + megabytes(m.edge_perm) + megabytes(m.slice_perm) +
-               megabytes(m.corner_comb) + megabytes(s.slice_conj) + megabytes(s.flip_conj) +
-               megabytes(s.slice_perm_conj) + megabytes(s.corner_comb_conj);
+               megabytes(m.slice_perm) + megabytes(m.corner_comb) + megabytes(s.slice_conj) +
+               megabytes(s.flip_conj) + megabytes(s.slice_perm_conj) +
+               megabytes(s.corner_comb_conj);
         for (const SymClasses* c : {&s.twist, &s.flip, &s.corner_perm, &s.edge_perm})
-            size += megabytes(c->class_symmetry) + megabytes(c->stabilizer) +
+            size += megabytes(c->class_symmetry) + megabytes(c->stabilizer) + megabytes(c->moves) +
                     megabytes(c->representative);
         for (const DistanceTable* d : t.pruning.all())
             size += megabytes(*d);
@@ -53,8 +53,9 @@ void BM_MoveTables(benchmark::State& state) {
 BENCHMARK(BM_MoveTables)->Unit(benchmark::kMillisecond);
 
 void BM_SymmetryTables(benchmark::State& state) {
+    const MoveTables moves = MoveTables::build();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SymmetryTables::build());
+        benchmark::DoNotOptimize(SymmetryTables::build(moves));
 }
 BENCHMARK(BM_SymmetryTables)->Unit(benchmark::kMillisecond);
 

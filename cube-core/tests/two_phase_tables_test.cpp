@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "cube-core/two_phase/coordinates.hpp"
 #include "cube-core/two_phase/symmetry.hpp"
@@ -77,9 +78,6 @@ TEST(TwoPhaseMoveTables, AgreeWithTurningTheCube) {
             CubieCube turned = g1;
             turned.apply_move(TurnAmount{std::uint8_t(phase2_moves[k] % 3)},
                               Face{std::uint8_t(phase2_moves[k] / 3)});
-            ASSERT_EQ(mt.corner_perm[corner_perm(g1.cp) * phase2_move_count + k],
-                      corner_perm(turned.cp));
-            ASSERT_EQ(mt.edge_perm[edge_perm(g1.ep) * phase2_move_count + k], edge_perm(turned.ep));
             ASSERT_EQ(mt.slice_perm[slice_perm(g1.ep) * phase2_move_count + k],
                       slice_perm(turned.ep));
             ASSERT_EQ(mt.corner_comb[corner_comb(g1.cp) * phase2_move_count + k],
@@ -113,6 +111,8 @@ TEST(TwoPhaseSymmetry, ConjugatesOfTurnsAreTurns) {
         for (int s = 0; s < symmetry_count; ++s) {
             ASSERT_TRUE(conjugate(c, s).is_solvable());
             ASSERT_EQ(conjugate(conjugate(c, s), inverse_symmetry(s)), c);
+            for (int s2 = 0; s2 < symmetry_count; ++s2)
+                ASSERT_EQ(conjugate(conjugate(c, s), s2), conjugate(c, symmetry_product(s, s2)));
         }
     }
 }
@@ -149,6 +149,34 @@ TEST(TwoPhaseSymmetry, ClassesNameTheirSmallestMember) {
         set_twist(c, v);
         ASSERT_EQ(twist(conjugate(c, st.twist.symmetry(v))),
                   st.twist.representative[st.twist.class_of(v)]);
+    }
+}
+
+// A permutation by class and symmetry turns as the search turns it: the representative
+// by the turn as the symmetry sees it, and the symmetries composed.
+TEST(TwoPhaseSymmetry, ClassesOfPermutationsFollowTheTurns) {
+    const SymmetryTables& st = tables().symmetry;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, phase2_move_count - 1);
+    for (int i = 0; i < 50; ++i) {
+        CubieCube g1 = CubieCube::solved();
+        for (int j = 0; j < 30; ++j)
+            g1 = turned(g1, phase2_moves[pick(rng)]);
+        for (int k = 0; k < phase2_move_count; ++k) {
+            const CubieCube after = turned(g1, phase2_moves[k]);
+            for (const auto& [classes, value, value_after] :
+                 {std::tuple{&st.corner_perm, corner_perm(g1.cp), corner_perm(after.cp)},
+                  std::tuple{&st.edge_perm, edge_perm(g1.ep), edge_perm(after.ep)}}) {
+                const int s = classes->symmetry(value);
+                const int step = classes->moves[classes->class_of(value) * phase2_move_count +
+                                                st.phase2_move_conj[s][k]];
+                const int cls = step >> 4, sym = st.product[s][step & 15];
+                ASSERT_EQ(cls, classes->class_of(value_after));
+                const CubieCube seen = conjugate(after, sym);
+                ASSERT_EQ(classes == &st.corner_perm ? corner_perm(seen.cp) : edge_perm(seen.ep),
+                          classes->representative[cls]);
+            }
+        }
     }
 }
 

@@ -82,19 +82,12 @@ MoveTables MoveTables::build() {
     t.slice = full_table(
         slice_count, [](CubieCube& c, int s) { set_slice(c.ep, s); },
         [](const CubieCube& c) { return two_phase::slice(c.ep); });
-    Sources<8> corners, edges;
     Sources<4> slice_edges;
     for (int k = 0; k < phase2_move_count; ++k) {
         const Permutations& source = t.source[phase2_moves[k]];
-        for (int i = 0; i < 8; ++i) {
-            corners[k][i] = source.cp[i];
-            edges[k][i] = source.ep[i];
-        }
         for (int i = 0; i < 4; ++i)
             slice_edges[k][i] = static_cast<std::uint8_t>(source.ep[8 + i] - 8);
     }
-    t.corner_perm = phase2_table(corners);
-    t.edge_perm = phase2_table(edges);
     t.slice_perm = phase2_table(slice_edges);
     t.corner_comb.resize(corner_comb_count * phase2_move_count);
     for (int comb = 0; comb < corner_comb_count; ++comb) {

@@ -37,15 +37,13 @@ void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
             list.clear();
             const std::uint8_t* end = row + row_size;
             for (const std::uint8_t* at = row;
-                 (at = static_cast<const std::uint8_t*>(std::memchr(at, wanted, end - at)));
-                 ++at)
+                 (at = static_cast<const std::uint8_t*>(std::memchr(at, wanted, end - at))); ++at)
                 list.push_back(static_cast<int>(at - row));
             if (list.empty()) continue;
-            const int a = p.a.representative[cls];
             for (int turn = 0; turn < p.turns; ++turn) {
-                const int a2 = p.a_moves[a * p.turns + turn];
-                std::uint8_t* next = &dist[p.a.class_of(a2) * row_size];
-                const std::uint16_t* conj = &p.b_conj[p.a.symmetry(a2)];
+                const int a_step = p.a.moves[cls * p.turns + turn];
+                std::uint8_t* next = &dist[(a_step >> 4) * row_size];
+                const std::uint16_t* conj = &p.b_conj[a_step & 15];
                 if (backwards) {
                     std::size_t kept = 0;
                     for (int b : list) {
@@ -59,7 +57,7 @@ void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
                     list.resize(kept);
                     if (list.empty()) break;
                 } else {
-                    const unsigned stabilizer = p.a.stabilizer[p.a.class_of(a2)] & ~1u;
+                    const unsigned stabilizer = p.a.stabilizer[a_step >> 4] & ~1u;
                     for (int b : list) {
                         const int b2 = conj[p.b_moves[b * p.turns + turn] * p.symmetries];
                         if (next[b2] != unknown) continue;
@@ -94,15 +92,12 @@ std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const Mo
                                                                         const SymmetryTables& s) {
     constexpr int p1 = phase1_symmetry_count, p2 = symmetry_count;
     return {{
-        {s.twist, m.twist, m.slice, s.slice_conj, slice_count, move_count, p1},
-        {s.flip, m.flip, m.slice, s.slice_conj, slice_count, move_count, p1},
-        {s.twist, m.twist, m.flip, s.flip_conj, flip_count, move_count, p1},
-        {s.corner_perm, m.corner_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count,
-         phase2_move_count, p2},
-        {s.edge_perm, m.edge_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count,
-         phase2_move_count, p2},
-        {s.edge_perm, m.edge_perm, m.corner_comb, s.corner_comb_conj, corner_comb_count,
-         phase2_move_count, p2},
+        {s.twist, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.flip, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.twist, m.flip, s.flip_conj, flip_count, move_count, p1},
+        {s.corner_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
+        {s.edge_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
+        {s.edge_perm, m.corner_comb, s.corner_comb_conj, corner_comb_count, phase2_move_count, p2},
     }};
 }
 

@@ -30,8 +30,7 @@ class DistanceTable {
 
 // Pairs (a, b) with a by class, at entry class(a) * b_count + b conjugated by a's symmetry.
 struct PairSpace {
-    const SymClasses& a;
-    const std::vector<std::uint16_t>& a_moves;  // [a * turns + turn]
+    const SymClasses& a;                        // with its moves in `turns` turns
     const std::vector<std::uint16_t>& b_moves;  // [b * turns + turn]
     const std::vector<std::uint16_t>& b_conj;   // [b * symmetries + s]
     int b_count, turns, symmetries;
@@ -43,9 +42,10 @@ struct PairSpace {
     }
     // The entry that `turn` leads to from `entry`.
     std::size_t next(std::size_t entry, int turn) const {
-        const int a_value = a.representative[entry / b_count];
-        const int b_value = static_cast<int>(entry % b_count);
-        return index(a_moves[a_value * turns + turn], b_moves[b_value * turns + turn]);
+        const int a_step = a.moves[entry / b_count * turns + turn];
+        const int b_value = b_moves[entry % b_count * turns + turn];
+        return static_cast<std::size_t>(a_step >> 4) * b_count +
+               b_conj[b_value * symmetries + (a_step & 15)];
     }
 };
 

@@ -139,58 +139,68 @@ class Search {
         for (; valid_ < length1; ++valid_)
             perms_[valid_ + 1] = turned_by(perms_[valid_], t_.moves.source[moves_[valid_]]);
         const Permutations& p = perms_[length1];
+        const SymmetryTables& st = t_.symmetry;
         const int limit = longest2_;
-        const int cp = corner_perm(p.cp), sp = slice_perm(p.ep);
-        int bound = corner_bound(cp, sp);
-        if (bound > limit) return false;
-        const int ep = edge_perm(p.ep), cc = corner_comb(p.cp);
-        bound = std::max({bound, shortest2_, edge_bound(ep, sp, cc)});
+        const Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)],
+                           st.edge_perm.class_symmetry[edge_perm(p.ep)],
+                           static_cast<std::uint16_t>(slice_perm(p.ep)),
+                           static_cast<std::uint16_t>(corner_comb(p.cp))};
+        const int bound = std::max(shortest2_, distance(start));
         for (int length2 = bound; length2 <= limit; ++length2)
-            if (phase2(cp, ep, sp, cc, length1, length2, last_face)) {
+            if (phase2(start, length1, length2, last_face)) {
                 length_ = length1 + length2;
                 return true;
             }
         return false;
     }
 
-    int corner_bound(int cp, int sp) const {
+    // The phase-2 coordinates: corner and U-D edge permutations as class << 4 | symmetry,
+    // the symmetry taking the permutation to its class's representative.
+    struct Phase2 {
+        std::uint16_t corners, edges, slice_perm, corner_comb;
+    };
+
+    int distance(const Phase2& c) const {
         const SymmetryTables& st = t_.symmetry;
-        const int cs = st.corner_perm.class_symmetry[cp];
-        return t_.pruning.corner_slice[(cs >> 4) * slice_perm_count +
-                                       st.slice_perm_conj[sp * symmetry_count + (cs & 15)]];
+        const PruningTables& pt = t_.pruning;
+        const int cs = c.corners & 15, es = c.edges & 15;
+        const int d1 = pt.corner_slice[(c.corners >> 4) * slice_perm_count +
+                                       st.slice_perm_conj[c.slice_perm * symmetry_count + cs]];
+        const int d2 = pt.edge_slice[(c.edges >> 4) * slice_perm_count +
+                                     st.slice_perm_conj[c.slice_perm * symmetry_count + es]];
+        const int d3 = pt.edge_corner[(c.edges >> 4) * corner_comb_count +
+                                      st.corner_comb_conj[c.corner_comb * symmetry_count + es]];
+        return std::max({d1, d2, d3});
     }
 
-    int edge_bound(int ep, int sp, int cc) const {
+    // A permutation by class and symmetry, turned by phase-2 turn k: its representative
+    // turns by the turn as its symmetry sees it.
+    std::uint16_t turned_class(std::uint16_t cls, const SymClasses& classes, int k) const {
         const SymmetryTables& st = t_.symmetry;
-        const int es = st.edge_perm.class_symmetry[ep];
-        const int ec = es >> 4, s = es & 15;
-        return std::max<int>(
-            t_.pruning
-                .edge_corner[ec * corner_comb_count + st.corner_comb_conj[cc * symmetry_count + s]],
-            t_.pruning
-                .edge_slice[ec * slice_perm_count + st.slice_perm_conj[sp * symmetry_count + s]]);
+        const int s = cls & 15;
+        const int step = classes.moves[(cls >> 4) * phase2_move_count + st.phase2_move_conj[s][k]];
+        return static_cast<std::uint16_t>((step & ~15) | st.product[s][step & 15]);
     }
 
-    bool phase2(int cp, int ep, int sp, int cc, int depth, int remaining, int last_face) {
-        if (remaining == 0) return cp == 0 && ep == 0 && sp == 0;
+    bool phase2(const Phase2& c, int depth, int remaining, int last_face) {
+        // Class 0 holds the solved permutation alone, whatever the symmetry.
+        if (remaining == 0) return c.corners >> 4 == 0 && c.edges >> 4 == 0 && c.slice_perm == 0;
         const MoveTables& mt = t_.moves;
-        const std::uint16_t* cp_row = &mt.corner_perm[cp * phase2_move_count];
-        const std::uint16_t* ep_row = &mt.edge_perm[ep * phase2_move_count];
-        const std::uint16_t* sp_row = &mt.slice_perm[sp * phase2_move_count];
-        const std::uint16_t* cc_row = &mt.corner_comb[cc * phase2_move_count];
+        const SymmetryTables& st = t_.symmetry;
+        std::array<Phase2, phase2_move_count> next;
         std::uint32_t pass = 0;
         for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
-            const int d = std::max(corner_bound(cp_row[k], sp_row[k]),
-                                   edge_bound(ep_row[k], sp_row[k], cc_row[k]));
-            pass |= static_cast<std::uint32_t>(d < remaining) << k;
+            next[k] = Phase2{turned_class(c.corners, st.corner_perm, k),
+                             turned_class(c.edges, st.edge_perm, k),
+                             mt.slice_perm[c.slice_perm * phase2_move_count + k],
+                             mt.corner_comb[c.corner_comb * phase2_move_count + k]};
+            pass |= static_cast<std::uint32_t>(distance(next[k]) < remaining) << k;
         }
         for (; pass != 0; pass &= pass - 1) {
             const int k = std::countr_zero(pass);
             moves_[depth] = phase2_moves[k];
-            if (phase2(cp_row[k], ep_row[k], sp_row[k], cc_row[k], depth + 1, remaining - 1,
-                       face_of(phase2_moves[k])))
-                return true;
+            if (phase2(next[k], depth + 1, remaining - 1, face_of(phase2_moves[k]))) return true;
         }
         return false;
     }

@@ -42,9 +42,35 @@ std::vector<std::uint16_t> conjugates(int count, int symmetries, Set set, Get ge
     return table;
 }
 
+// The class of each turned representative, from the value's move table.
+void add_moves(SymClasses& c, const std::vector<std::uint16_t>& moves, int turns) {
+    c.moves.resize(c.representative.size() * turns);
+    for (std::size_t cls = 0; cls < c.representative.size(); ++cls)
+        for (int turn = 0; turn < turns; ++turn)
+            c.moves[cls * turns + turn] =
+                c.class_symmetry[moves[c.representative[cls] * turns + turn]];
+}
+
+// The same for a permutation rank of 8 pieces that the phase-2 turns permute like `place`
+// of each turn's source says.
+template <typename Place>
+void add_phase2_moves(SymClasses& c, const MoveTables& moves, Place place) {
+    c.moves.resize(c.representative.size() * phase2_move_count);
+    for (std::size_t cls = 0; cls < c.representative.size(); ++cls) {
+        const auto perm = permutation_of_rank<8>(c.representative[cls]);
+        for (int k = 0; k < phase2_move_count; ++k) {
+            const Permutations& source = moves.source[phase2_moves[k]];
+            std::array<std::uint8_t, 8> turned;
+            for (int i = 0; i < 8; ++i)
+                turned[i] = perm[place(source)[i]];
+            c.moves[cls * phase2_move_count + k] = c.class_symmetry[permutation_rank(turned)];
+        }
+    }
+}
+
 }  // namespace
 
-SymmetryTables SymmetryTables::build() {
+SymmetryTables SymmetryTables::build(const MoveTables& moves) {
     const auto set_twist = [](CubieCube& c, int v) { two_phase::set_twist(c, v); };
     const auto get_twist = [](const CubieCube& c) { return two_phase::twist(c); };
     const auto set_flip = [](CubieCube& c, int v) { two_phase::set_flip(c, v); };
@@ -68,6 +94,29 @@ SymmetryTables SymmetryTables::build() {
     t.flip_conj = conjugates(flip_count, phase1_symmetry_count, set_flip, get_flip);
     t.slice_perm_conj = conjugates(slice_perm_count, symmetry_count, set_sp, get_sp);
     t.corner_comb_conj = conjugates(corner_comb_count, symmetry_count, set_cc, get_cc);
+    add_moves(t.twist, moves.twist, move_count);
+    add_moves(t.flip, moves.flip, move_count);
+    add_phase2_moves(
+        t.corner_perm, moves, [](const Permutations& p) -> const auto& { return p.cp; });
+    add_phase2_moves(
+        t.edge_perm, moves, [](const Permutations& p) -> const auto& { return p.ep; });
+    for (int s = 0; s < symmetry_count; ++s) {
+        for (int k = 0; k < phase2_move_count; ++k) {
+            const int m = phase2_moves[k];
+            CubieCube turn = CubieCube::solved();
+            turn.apply_move(TurnAmount{static_cast<std::uint8_t>(m % 3)},
+                            Face{static_cast<std::uint8_t>(m / 3)});
+            const CubieCube conj = conjugate(turn, s);
+            for (int k2 = 0; k2 < phase2_move_count; ++k2) {
+                CubieCube other = CubieCube::solved();
+                other.apply_move(TurnAmount{static_cast<std::uint8_t>(phase2_moves[k2] % 3)},
+                                 Face{static_cast<std::uint8_t>(phase2_moves[k2] / 3)});
+                if (other == conj) t.phase2_move_conj[s][k] = static_cast<std::uint8_t>(k2);
+            }
+        }
+        for (int s2 = 0; s2 < symmetry_count; ++s2)
+            t.product[s][s2] = static_cast<std::uint8_t>(symmetry_product(s, s2));
+    }
     return t;
 }
 

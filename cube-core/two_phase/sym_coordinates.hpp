@@ -4,8 +4,11 @@
 // coordinates follow a pair by their conjugates, so that a table over (class, other value)
 // holds all pairs with one entry per class of states.
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "cube-core/two_phase/move_tables.hpp"
 
 namespace tarvolen::two_phase {
 
@@ -15,6 +18,8 @@ struct SymClasses {
     std::vector<std::uint16_t> representative;  // [class], the smallest value of each class
     // [class]: bit s is set when the representative is its own conjugate by s.
     std::vector<std::uint16_t> stabilizer;
+    // [class * turns + turn]: class_symmetry of the turned representative.
+    std::vector<std::uint16_t> moves;
 
     int count() const { return static_cast<int>(representative.size()); }
     int class_of(int value) const { return class_symmetry[value] >> 4; }
@@ -28,8 +33,12 @@ struct SymmetryTables {
     SymClasses corner_perm, edge_perm;
     // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
     std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj;
+    // [s][k]: the phase-2 turn S^-1 * turn k * S.
+    std::array<std::array<std::uint8_t, phase2_move_count>, 16> phase2_move_conj;
+    // [a][b]: the symmetry S_a * S_b.
+    std::array<std::array<std::uint8_t, 16>, 16> product;
 
-    static SymmetryTables build();
+    static SymmetryTables build(const MoveTables& moves);
 };
 
 }  // namespace tarvolen::two_phase

@@ -59,6 +59,7 @@ constexpr SymCube lr2{
 struct Group {
     std::array<SymCube, symmetry_count> cube;
     std::array<int, symmetry_count> inverse;
+    std::array<std::array<int, symmetry_count>, symmetry_count> product;
 };
 
 constexpr Group make_group() {
@@ -73,8 +74,12 @@ constexpr Group make_group() {
         g.cube[s] = c;
     }
     for (int s = 0; s < symmetry_count; ++s)
-        for (int t = 0; t < symmetry_count; ++t)
-            if (multiply(g.cube[s], g.cube[t]) == identity) g.inverse[s] = t;
+        for (int t = 0; t < symmetry_count; ++t) {
+            const SymCube st = multiply(g.cube[s], g.cube[t]);
+            if (st == identity) g.inverse[s] = t;
+            for (int u = 0; u < symmetry_count; ++u)
+                if (st == g.cube[u]) g.product[s][t] = u;
+        }
     return g;
 }
 
@@ -109,6 +114,10 @@ constexpr std::array<Conjugator, symmetry_count> conjugators = [] {
 
 int inverse_symmetry(int s) {
     return group.inverse[s];
+}
+
+int symmetry_product(int a, int b) {
+    return group.product[a][b];
 }
 
 CubieCube conjugate(const CubieCube& c, int s) {

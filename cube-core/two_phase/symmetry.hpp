@@ -15,6 +15,8 @@ inline constexpr int phase1_symmetry_count = 8;
 
 // The symmetry that undoes `s`.
 int inverse_symmetry(int s);
+// The symmetry S_a * S_b.
+int symmetry_product(int a, int b);
 // S^-1 * c * S for the symmetry S numbered `s`: the state c as seen in the mirrored or
 // turned frame. Twists stay 0 to 2, also for the mirror.
 CubieCube conjugate(const CubieCube& c, int s);

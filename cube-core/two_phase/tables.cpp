@@ -8,7 +8,7 @@ namespace tarvolen::two_phase {
 Tables Tables::build() {
     Tables t;
     t.moves = MoveTables::build();
-    t.symmetry = SymmetryTables::build();
+    t.symmetry = SymmetryTables::build(t.moves);
     t.pruning = PruningTables::build(t.moves, t.symmetry);
     t.steps = Steps::build(t.moves, t.symmetry);
     return t;
