@@ -105,19 +105,34 @@ class Search {
                         << m;
             }
         } else {
+            // Each table in turn, over the turns that the ones before let pass.
+            std::uint32_t near = 0;
             for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
                 const int m = std::countr_zero(rest);
-                const std::uint32_t tw = tw_row[m], fl = fl_row[m];
-                const std::uint16_t* sl = &sl_row[m * phase1_symmetry_count];
-                const std::uint32_t tc = Steps::class_of(tw), ts = Steps::symmetry(tw);
-                const int d1 = pt.twist_slice[tc * slice_count + sl[ts]];
-                const int d2 =
-                    pt.twist_flip[tc * flip_count +
+                const std::uint32_t tw = tw_row[m];
+                const int d =
+                    pt.twist_flip[Steps::class_of(tw) * flip_count +
                                   t_.symmetry
-                                      .flip_conj[Steps::value(fl) * phase1_symmetry_count + ts]];
-                const int d3 =
-                    pt.flip_slice[Steps::class_of(fl) * slice_count + sl[Steps::symmetry(fl)]];
-                pass |= static_cast<std::uint32_t>(std::max({d1, d2, d3}) < remaining) << m;
+                                      .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count +
+                                                 Steps::symmetry(tw)]];
+                near |= static_cast<std::uint32_t>(d < remaining) << m;
+            }
+            std::uint32_t nearer = 0;
+            for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                const std::uint32_t tw = tw_row[m];
+                const int d =
+                    pt.twist_slice[Steps::class_of(tw) * slice_count +
+                                   sl_row[m * phase1_symmetry_count + Steps::symmetry(tw)]];
+                nearer |= static_cast<std::uint32_t>(d < remaining) << m;
+            }
+            for (std::uint32_t rest = nearer; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                const std::uint32_t fl = fl_row[m];
+                const int d =
+                    pt.flip_slice[Steps::class_of(fl) * slice_count +
+                                  sl_row[m * phase1_symmetry_count + Steps::symmetry(fl)]];
+                pass |= static_cast<std::uint32_t>(d < remaining) << m;
             }
         }
         for (; pass != 0; pass &= pass - 1) {
