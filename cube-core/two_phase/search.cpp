@@ -202,15 +202,33 @@ class Search {
         if (remaining == 0) return c.corners >> 4 == 0 && c.edges >> 4 == 0 && c.slice_perm == 0;
         const MoveTables& mt = t_.moves;
         const SymmetryTables& st = t_.symmetry;
+        const PruningTables& pt = t_.pruning;
         std::array<Phase2, phase2_move_count> next;
-        std::uint32_t pass = 0;
+        // The corners first, then the edges of the turns that the corners let pass.
+        std::uint32_t near = 0;
         for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
-            next[k] = Phase2{turned_class(c.corners, st.corner_perm, k),
-                             turned_class(c.edges, st.edge_perm, k),
-                             mt.slice_perm[c.slice_perm * phase2_move_count + k],
-                             mt.corner_comb[c.corner_comb * phase2_move_count + k]};
-            pass |= static_cast<std::uint32_t>(distance(next[k]) < remaining) << k;
+            Phase2& n = next[k];
+            n.corners = turned_class(c.corners, st.corner_perm, k);
+            n.slice_perm = mt.slice_perm[c.slice_perm * phase2_move_count + k];
+            const int d = pt.corner_slice[(n.corners >> 4) * slice_perm_count +
+                                          st.slice_perm_conj[n.slice_perm * symmetry_count +
+                                                             (n.corners & 15)]];
+            near |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        std::uint32_t pass = 0;
+        for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.edges = turned_class(c.edges, st.edge_perm, k);
+            n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
+            const int es = n.edges & 15;
+            const int d = std::max<int>(
+                pt.edge_slice[(n.edges >> 4) * slice_perm_count +
+                              st.slice_perm_conj[n.slice_perm * symmetry_count + es]],
+                pt.edge_corner[(n.edges >> 4) * corner_comb_count +
+                               st.corner_comb_conj[n.corner_comb * symmetry_count + es]]);
+            pass |= static_cast<std::uint32_t>(d < remaining) << k;
         }
         for (; pass != 0; pass &= pass - 1) {
             const int k = std::countr_zero(pass);
