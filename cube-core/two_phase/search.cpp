@@ -15,14 +15,15 @@ constexpr int longest = 32;
 
 // The search goes in rounds, each over all phase-1 lengths up to `last_length1` with phase
 // 2 getting up to `phase2_cap` turns, and only the phase-2 lengths that no round before
-// tried. A phase-1 solution one turn longer costs about as much again as all shorter ones
-// together, while a longer phase 2 is far likelier to succeed, yet makes longer solutions:
-// the rounds try the cheap chances first and keep most solutions within 20 turns. A last
-// round with no cap keeps the search exhaustive.
+// tried. Phase-1 solutions one turn longer cost about eight times as much to find, while a
+// phase 2 allowed one turn more is about four times likelier to succeed but makes longer
+// solutions: the rounds try the short phase 1s first, within 20 turns in all and then
+// within 21, before the longer phase 1s. A last round with no cap keeps the search
+// exhaustive.
 struct Round {
     int phase2_cap, last_length1;
 };
-constexpr Round rounds[] = {{11, 10}, {12, 9}, {13, 8}};
+constexpr Round rounds[] = {{11, 9}, {12, 9}, {13, 8}, {11, 10}};
 
 // Turns of one face follow each other never, turns of opposite faces only in one order.
 constexpr bool may_follow(int face, int last_face) {
