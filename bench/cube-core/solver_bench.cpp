@@ -33,9 +33,9 @@ void BM_TableBuild(benchmark::State& state) {
         const MoveTables& m = t.moves;
         const SymmetryTables& s = t.symmetry;
         size = megabytes(m.twist) + megabytes(m.flip) + megabytes(m.slice) +
-               megabytes(m.slice_perm) + megabytes(m.corner_comb) + megabytes(s.slice_conj) +
-               megabytes(s.flip_conj) + megabytes(s.slice_perm_conj) +
-               megabytes(s.corner_comb_conj);
+               megabytes(m.slice_perm) + megabytes(m.corner_comb) + megabytes(m.edge_comb) +
+               megabytes(s.slice_conj) + megabytes(s.flip_conj) + megabytes(s.slice_perm_conj) +
+               megabytes(s.corner_comb_conj) + megabytes(s.edge_comb_conj);
         for (const SymClasses* c : {&s.twist, &s.flip, &s.corner_perm, &s.edge_perm})
             size += megabytes(c->class_symmetry) + megabytes(c->stabilizer) + megabytes(c->moves) +
                     megabytes(c->representative);

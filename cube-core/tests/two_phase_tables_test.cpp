@@ -46,12 +46,19 @@ TEST(TwoPhaseCoordinates, SettersAndGettersRoundTrip) {
         set_corner_comb(cp, v);
         ASSERT_EQ(corner_comb(cp), v);
     }
+    for (int v = 0; v < edge_comb_count; ++v) {
+        std::array<std::uint8_t, 12> ep = CubieCube::solved().ep;
+        set_edge_comb(ep, v);
+        ASSERT_EQ(edge_comb(ep), v);
+        ASSERT_EQ(slice_perm(ep), 0);
+    }
     const CubieCube solved = CubieCube::solved();
     EXPECT_EQ(slice(solved), 0);
     EXPECT_EQ(corner_perm(solved.cp), 0);
     EXPECT_EQ(edge_perm(solved.ep), 0);
     EXPECT_EQ(slice_perm(solved.ep), 0);
     EXPECT_EQ(corner_comb(solved.cp), 0);
+    EXPECT_EQ(edge_comb(solved.ep), 0);
 }
 
 // The tables against turning real cubes: phase-1 coordinates from any state, phase-2 ones
@@ -82,6 +89,7 @@ TEST(TwoPhaseMoveTables, AgreeWithTurningTheCube) {
                       slice_perm(turned.ep));
             ASSERT_EQ(mt.corner_comb[corner_comb(g1.cp) * phase2_move_count + k],
                       corner_comb(turned.cp));
+            ASSERT_EQ(mt.edge_comb[edge_comb(g1.ep) * phase2_move_count + k], edge_comb(turned.ep));
             const Permutations p =
                 turned_by(Permutations{g1.cp, g1.ep}, mt.source[phase2_moves[k]]);
             ASSERT_EQ(p.cp, turned.cp);
@@ -220,8 +228,10 @@ TEST(TwoPhasePruningTables, GiveTheSameDistanceToConjugateStates) {
                 return (*all[3])[spaces[3].index(corner_perm(c.cp), slice_perm(c.ep))];
             case 4:
                 return (*all[4])[spaces[4].index(edge_perm(c.ep), slice_perm(c.ep))];
-            default:
+            case 5:
                 return (*all[5])[spaces[5].index(edge_perm(c.ep), corner_comb(c.cp))];
+            default:
+                return (*all[6])[spaces[6].index(corner_perm(c.cp), edge_comb(c.ep))];
         }
     };
     std::mt19937 rng(10);

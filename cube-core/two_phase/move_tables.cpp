@@ -97,6 +97,14 @@ MoveTables MoveTables::build() {
             t.corner_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
                 two_phase::corner_comb(turned_by(p, t.source[phase2_moves[k]]).cp));
     }
+    t.edge_comb.resize(edge_comb_count * phase2_move_count);
+    for (int comb = 0; comb < edge_comb_count; ++comb) {
+        Permutations p{CubieCube::solved().cp, CubieCube::solved().ep};
+        set_edge_comb(p.ep, comb);
+        for (int k = 0; k < phase2_move_count; ++k)
+            t.edge_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+                two_phase::edge_comb(turned_by(p, t.source[phase2_moves[k]]).ep));
+    }
     return t;
 }
 

@@ -98,14 +98,15 @@ std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const Mo
         {s.corner_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
         {s.edge_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
         {s.edge_perm, m.corner_comb, s.corner_comb_conj, corner_comb_count, phase2_move_count, p2},
+        {s.corner_perm, m.edge_comb, s.edge_comb_conj, edge_comb_count, phase2_move_count, p2},
     }};
 }
 
 PruningTables PruningTables::build(const MoveTables& moves, const SymmetryTables& symmetry) {
     const auto s = spaces(moves, symmetry);
     PruningTables t;
-    DistanceTable* tables[] = {&t.twist_slice,  &t.flip_slice, &t.twist_flip,
-                               &t.corner_slice, &t.edge_slice, &t.edge_corner};
+    DistanceTable* tables[] = {&t.twist_slice, &t.flip_slice,  &t.twist_flip, &t.corner_slice,
+                               &t.edge_slice,  &t.edge_corner, &t.corner_edge};
     std::vector<std::uint8_t> dist;
     dist.reserve(s[2].size());
     for (int i = 0; i < table_count; ++i) {

@@ -55,13 +55,15 @@ struct PruningTables {
     DistanceTable twist_slice, flip_slice, twist_flip;
     // Phase 2, in its 10 turns: [corner_perm class * slice_perm_count + slice_perm],
     // [edge_perm class * slice_perm_count + slice_perm] and
-    // [edge_perm class * corner_comb_count + corner_comb].
-    DistanceTable corner_slice, edge_slice, edge_corner;
+    // [edge_perm class * corner_comb_count + corner_comb] and
+    // [corner_perm class * edge_comb_count + edge_comb].
+    DistanceTable corner_slice, edge_slice, edge_corner, corner_edge;
 
-    static constexpr int table_count = 6;
+    static constexpr int table_count = 7;
     // The tables above, in that order, and the pairs they are about.
     std::array<const DistanceTable*, table_count> all() const {
-        return {&twist_slice, &flip_slice, &twist_flip, &corner_slice, &edge_slice, &edge_corner};
+        return {&twist_slice, &flip_slice,  &twist_flip, &corner_slice,
+                &edge_slice,  &edge_corner, &corner_edge};
     }
     static std::array<PairSpace, table_count> spaces(const MoveTables& moves,
                                                      const SymmetryTables& symmetry);

@@ -160,7 +160,8 @@ class Search {
         const Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)],
                            st.edge_perm.class_symmetry[edge_perm(p.ep)],
                            static_cast<std::uint16_t>(slice_perm(p.ep)),
-                           static_cast<std::uint16_t>(corner_comb(p.cp))};
+                           static_cast<std::uint16_t>(corner_comb(p.cp)),
+                           static_cast<std::uint16_t>(edge_comb(p.ep))};
         const int bound = std::max(shortest2_, distance(start));
         for (int length2 = bound; length2 <= limit; ++length2)
             if (phase2(start, length1, length2, last_face)) {
@@ -173,7 +174,7 @@ class Search {
     // The phase-2 coordinates: corner and U-D edge permutations as class << 4 | symmetry,
     // the symmetry taking the permutation to its class's representative.
     struct Phase2 {
-        std::uint16_t corners, edges, slice_perm, corner_comb;
+        std::uint16_t corners, edges, slice_perm, corner_comb, edge_comb;
     };
 
     int distance(const Phase2& c) const {
@@ -186,7 +187,9 @@ class Search {
                                      st.slice_perm_conj[c.slice_perm * symmetry_count + es]];
         const int d3 = pt.edge_corner[(c.edges >> 4) * corner_comb_count +
                                       st.corner_comb_conj[c.corner_comb * symmetry_count + es]];
-        return std::max({d1, d2, d3});
+        const int d4 = pt.corner_edge[(c.corners >> 4) * edge_comb_count +
+                                      st.edge_comb_conj[c.edge_comb * symmetry_count + cs]];
+        return std::max({d1, d2, d3, d4});
     }
 
     // A permutation by class and symmetry, turned by phase-2 turn k: its representative
@@ -212,9 +215,13 @@ class Search {
             Phase2& n = next[k];
             n.corners = turned_class(c.corners, st.corner_perm, k);
             n.slice_perm = mt.slice_perm[c.slice_perm * phase2_move_count + k];
-            const int d = pt.corner_slice[(n.corners >> 4) * slice_perm_count +
-                                          st.slice_perm_conj[n.slice_perm * symmetry_count +
-                                                             (n.corners & 15)]];
+            n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
+            const int cc = n.corners >> 4, cs = n.corners & 15;
+            const int d = std::max<int>(
+                pt.corner_slice[cc * slice_perm_count +
+                                st.slice_perm_conj[n.slice_perm * symmetry_count + cs]],
+                pt.corner_edge[cc * edge_comb_count +
+                               st.edge_comb_conj[n.edge_comb * symmetry_count + cs]]);
             near |= static_cast<std::uint32_t>(d < remaining) << k;
         }
         std::uint32_t pass = 0;

@@ -85,6 +85,8 @@ SymmetryTables SymmetryTables::build(const MoveTables& moves) {
     const auto get_sp = [](const CubieCube& c) { return two_phase::slice_perm(c.ep); };
     const auto set_cc = [](CubieCube& c, int v) { set_corner_comb(c.cp, v); };
     const auto get_cc = [](const CubieCube& c) { return two_phase::corner_comb(c.cp); };
+    const auto set_ec = [](CubieCube& c, int v) { set_edge_comb(c.ep, v); };
+    const auto get_ec = [](const CubieCube& c) { return two_phase::edge_comb(c.ep); };
     SymmetryTables t;
     t.twist = classes(twist_count, phase1_symmetry_count, set_twist, get_twist);
     t.flip = classes(flip_count, phase1_symmetry_count, set_flip, get_flip);
@@ -94,6 +96,7 @@ SymmetryTables SymmetryTables::build(const MoveTables& moves) {
     t.flip_conj = conjugates(flip_count, phase1_symmetry_count, set_flip, get_flip);
     t.slice_perm_conj = conjugates(slice_perm_count, symmetry_count, set_sp, get_sp);
     t.corner_comb_conj = conjugates(corner_comb_count, symmetry_count, set_cc, get_cc);
+    t.edge_comb_conj = conjugates(edge_comb_count, symmetry_count, set_ec, get_ec);
     add_moves(t.twist, moves.twist, move_count);
     add_moves(t.flip, moves.flip, move_count);
     add_phase2_moves(

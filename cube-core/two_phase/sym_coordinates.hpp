@@ -32,7 +32,8 @@ struct SymmetryTables {
     // Under all 16.
     SymClasses corner_perm, edge_perm;
     // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
-    std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj;
+    std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj,
+        edge_comb_conj;
     // [s][k]: the phase-2 turn S^-1 * turn k * S.
     std::array<std::array<std::uint8_t, phase2_move_count>, 16> phase2_move_conj;
     // [a][b]: the symmetry S_a * S_b.
