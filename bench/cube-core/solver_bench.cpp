@@ -28,15 +28,19 @@ double megabytes(const DistanceTable& t) {
 void BM_TableBuild(benchmark::State& state) {
     double size = 0;
     for (auto _ : state) {
-        Tables t;
-        t.moves = MoveTables::build();
-        t.pruning = PruningTables::build(t.moves);
+        const Tables t = Tables::build();
         benchmark::DoNotOptimize(t.pruning.edge_slice[1]);
-        size = megabytes(t.moves.twist) + megabytes(t.moves.flip) + megabytes(t.moves.slice) +
-               megabytes(t.moves.corner_perm) + megabytes(t.moves.edge_perm) +
-               megabytes(t.moves.slice_perm) + megabytes(t.pruning.twist_slice) +
-               megabytes(t.pruning.flip_slice) + megabytes(t.pruning.corner_slice) +
-               megabytes(t.pruning.edge_slice);
+        const MoveTables& m = t.moves;
+        const SymmetryTables& s = t.symmetry;
+        size = megabytes(m.twist) + megabytes(m.flip) + megabytes(m.slice) +
+               megabytes(m.slice_perm) + megabytes(m.corner_comb) + megabytes(m.edge_comb) +
+               megabytes(s.slice_conj) + megabytes(s.flip_conj) + megabytes(s.slice_perm_conj) +
+               megabytes(s.corner_comb_conj) + megabytes(s.edge_comb_conj);
+        for (const SymClasses* c : {&s.twist, &s.flip, &s.corner_perm, &s.edge_perm})
+            size += megabytes(c->class_symmetry) + megabytes(c->stabilizer) + megabytes(c->moves) +
+                    megabytes(c->representative);
+        for (const DistanceTable* d : t.pruning.all())
+            size += megabytes(*d);
     }
     state.counters["table_MB"] = size;
 }
@@ -47,6 +51,13 @@ void BM_MoveTables(benchmark::State& state) {
         benchmark::DoNotOptimize(MoveTables::build());
 }
 BENCHMARK(BM_MoveTables)->Unit(benchmark::kMillisecond);
+
+void BM_SymmetryTables(benchmark::State& state) {
+    const MoveTables moves = MoveTables::build();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SymmetryTables::build(moves));
+}
+BENCHMARK(BM_SymmetryTables)->Unit(benchmark::kMillisecond);
 
 // 1,000 random states per iteration; the counters give the spread of single solves.
 void BM_SolveRandomStates(benchmark::State& state) {

@@ -16,8 +16,7 @@ CubieCube state(std::string_view moves) {
     return CubieCube::from_moves(parse_moves(moves).value());
 }
 
-// Fewer states than the benchmark's 1,000 keep the sanitizer build quick.
-constexpr int random_states = 300;
+constexpr int random_states = 1000;
 
 bool solves(const CubieCube& c, const Moves& solution) {
     CubieCube turned = c;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "cube-core/two_phase/coordinates.hpp"
+#include "cube-core/two_phase/symmetry.hpp"
 #include "cube-core/two_phase/tables.hpp"
 #include "random_cube.hpp"
 
@@ -39,11 +41,24 @@ TEST(TwoPhaseCoordinates, SettersAndGettersRoundTrip) {
         set_slice(ep, v);
         ASSERT_EQ(slice(ep), v);
     }
+    for (int v = 0; v < corner_comb_count; ++v) {
+        std::array<std::uint8_t, 8> cp{};
+        set_corner_comb(cp, v);
+        ASSERT_EQ(corner_comb(cp), v);
+    }
+    for (int v = 0; v < edge_comb_count; ++v) {
+        std::array<std::uint8_t, 12> ep = CubieCube::solved().ep;
+        set_edge_comb(ep, v);
+        ASSERT_EQ(edge_comb(ep), v);
+        ASSERT_EQ(slice_perm(ep), 0);
+    }
     const CubieCube solved = CubieCube::solved();
     EXPECT_EQ(slice(solved), 0);
     EXPECT_EQ(corner_perm(solved.cp), 0);
     EXPECT_EQ(edge_perm(solved.ep), 0);
     EXPECT_EQ(slice_perm(solved.ep), 0);
+    EXPECT_EQ(corner_comb(solved.cp), 0);
+    EXPECT_EQ(edge_comb(solved.ep), 0);
 }
 
 // The tables against turning real cubes: phase-1 coordinates from any state, phase-2 ones
@@ -70,11 +85,11 @@ TEST(TwoPhaseMoveTables, AgreeWithTurningTheCube) {
             CubieCube turned = g1;
             turned.apply_move(TurnAmount{std::uint8_t(phase2_moves[k] % 3)},
                               Face{std::uint8_t(phase2_moves[k] / 3)});
-            ASSERT_EQ(mt.corner_perm[corner_perm(g1.cp) * phase2_move_count + k],
-                      corner_perm(turned.cp));
-            ASSERT_EQ(mt.edge_perm[edge_perm(g1.ep) * phase2_move_count + k], edge_perm(turned.ep));
             ASSERT_EQ(mt.slice_perm[slice_perm(g1.ep) * phase2_move_count + k],
                       slice_perm(turned.ep));
+            ASSERT_EQ(mt.corner_comb[corner_comb(g1.cp) * phase2_move_count + k],
+                      corner_comb(turned.cp));
+            ASSERT_EQ(mt.edge_comb[edge_comb(g1.ep) * phase2_move_count + k], edge_comb(turned.ep));
             const Permutations p =
                 turned_by(Permutations{g1.cp, g1.ep}, mt.source[phase2_moves[k]]);
             ASSERT_EQ(p.cp, turned.cp);
@@ -83,34 +98,161 @@ TEST(TwoPhaseMoveTables, AgreeWithTurningTheCube) {
     }
 }
 
+CubieCube turned(CubieCube c, int move) {
+    c.apply_move(TurnAmount{std::uint8_t(move % 3)}, Face{std::uint8_t(move / 3)});
+    return c;
+}
+
+TEST(TwoPhaseSymmetry, ConjugatesOfTurnsAreTurns) {
+    for (int s = 0; s < symmetry_count; ++s) {
+        for (int m = 0; m < move_count; ++m) {
+            const CubieCube conj = conjugate(turned(CubieCube::solved(), m), s);
+            int matches = 0;
+            for (int m2 = 0; m2 < move_count; ++m2)
+                matches += turned(CubieCube::solved(), m2) == conj;
+            ASSERT_EQ(matches, 1) << s << " " << m;
+        }
+    }
+    std::mt19937 rng(8);
+    for (int i = 0; i < 20; ++i) {
+        const CubieCube c = testing::scrambled_state(rng);
+        for (int s = 0; s < symmetry_count; ++s) {
+            ASSERT_TRUE(conjugate(c, s).is_solvable());
+            ASSERT_EQ(conjugate(conjugate(c, s), inverse_symmetry(s)), c);
+            for (int s2 = 0; s2 < symmetry_count; ++s2)
+                ASSERT_EQ(conjugate(conjugate(c, s), s2), conjugate(c, symmetry_product(s, s2)));
+        }
+    }
+}
+
+TEST(TwoPhaseSymmetry, PhaseOneSymmetriesKeepFlipsApartFromPlaces) {
+    std::mt19937 rng(9);
+    for (int i = 0; i < 20; ++i) {
+        CubieCube c = testing::scrambled_state(rng);
+        CubieCube flips_only = CubieCube::solved();
+        flips_only.eo = c.eo;
+        flips_only.co = c.co;
+        for (int s = 0; s < phase1_symmetry_count; ++s) {
+            ASSERT_EQ(flip(conjugate(c, s)), flip(conjugate(flips_only, s)));
+            ASSERT_EQ(twist(conjugate(c, s)), twist(conjugate(flips_only, s)));
+        }
+    }
+}
+
+TEST(TwoPhaseSymmetry, ClassesNameTheirSmallestMember) {
+    const SymmetryTables& st = tables().symmetry;
+    EXPECT_EQ(st.twist.count(), 324);
+    EXPECT_EQ(st.flip.count(), 336);
+    EXPECT_EQ(st.corner_perm.count(), 2768);
+    EXPECT_EQ(st.edge_perm.count(), 2768);
+    for (int v = 0; v < corner_perm_count; v += 7) {
+        CubieCube c = CubieCube::solved();
+        set_corner_perm(c.cp, v);
+        const int rep = st.corner_perm.representative[st.corner_perm.class_of(v)];
+        ASSERT_EQ(corner_perm(conjugate(c, st.corner_perm.symmetry(v)).cp), rep);
+        ASSERT_LE(rep, v);
+    }
+    for (int v = 0; v < twist_count; ++v) {
+        CubieCube c = CubieCube::solved();
+        set_twist(c, v);
+        ASSERT_EQ(twist(conjugate(c, st.twist.symmetry(v))),
+                  st.twist.representative[st.twist.class_of(v)]);
+    }
+}
+
+// A permutation by class and symmetry turns as the search turns it: the representative
+// by the turn as the symmetry sees it, and the symmetries composed.
+TEST(TwoPhaseSymmetry, ClassesOfPermutationsFollowTheTurns) {
+    const SymmetryTables& st = tables().symmetry;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, phase2_move_count - 1);
+    for (int i = 0; i < 50; ++i) {
+        CubieCube g1 = CubieCube::solved();
+        for (int j = 0; j < 30; ++j)
+            g1 = turned(g1, phase2_moves[pick(rng)]);
+        for (int k = 0; k < phase2_move_count; ++k) {
+            const CubieCube after = turned(g1, phase2_moves[k]);
+            for (const auto& [classes, value, value_after] :
+                 {std::tuple{&st.corner_perm, corner_perm(g1.cp), corner_perm(after.cp)},
+                  std::tuple{&st.edge_perm, edge_perm(g1.ep), edge_perm(after.ep)}}) {
+                const int s = classes->symmetry(value);
+                const int step = classes->moves[classes->class_of(value) * phase2_move_count +
+                                                st.phase2_move_conj[s][k]];
+                const int cls = step >> 4, sym = st.product[s][step & 15];
+                ASSERT_EQ(cls, classes->class_of(value_after));
+                const CubieCube seen = conjugate(after, sym);
+                ASSERT_EQ(classes == &st.corner_perm ? corner_perm(seen.cp) : edge_perm(seen.ep),
+                          classes->representative[cls]);
+            }
+        }
+    }
+}
+
 // A distance table is exact when the goal alone has 0 and every other entry has a
 // neighbour one less and none two less.
-void expect_exact(const DistanceTable& dist, int b_count, const std::vector<std::uint16_t>& a_moves,
-                  const std::vector<std::uint16_t>& b_moves, int stride, int step) {
-    const int a_count = static_cast<int>(dist.size()) / b_count;
-    for (std::size_t i = 0; i < dist.size(); i += step) {
-        const int a = static_cast<int>(i) / b_count, b = static_cast<int>(i) % b_count;
-        ASSERT_LT(a, a_count);
+void expect_exact(const DistanceTable& dist, const PairSpace& space, int step) {
+    ASSERT_EQ(dist.size(), space.size());
+    ASSERT_EQ(dist[0], 0);
+    for (std::size_t i = 1; i < dist.size(); i += step) {
         int least = 255;
-        for (int m = 0; m < stride; ++m)
-            least = std::min<int>(
-                least, dist[a_moves[a * stride + m] * b_count + b_moves[b * stride + m]]);
-        if (i == 0) {
-            ASSERT_EQ(dist[i], 0);
-        } else {
-            ASSERT_EQ(least + 1, dist[i]) << i;
-        }
+        for (int turn = 0; turn < space.turns; ++turn)
+            least = std::min(least, dist[space.next(i, turn)]);
+        ASSERT_EQ(least + 1, dist[i]) << i;
     }
 }
 
 TEST(TwoPhasePruningTables, HoldExactDistances) {
     const Tables& t = tables();
-    expect_exact(t.pruning.twist_slice, slice_count, t.moves.twist, t.moves.slice, move_count, 7);
-    expect_exact(t.pruning.flip_slice, slice_count, t.moves.flip, t.moves.slice, move_count, 7);
-    expect_exact(t.pruning.corner_slice, slice_perm_count, t.moves.corner_perm, t.moves.slice_perm,
-                 phase2_move_count, 7);
-    expect_exact(t.pruning.edge_slice, slice_perm_count, t.moves.edge_perm, t.moves.slice_perm,
-                 phase2_move_count, 7);
+    const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
+    const auto all = t.pruning.all();
+    for (int i = 0; i < PruningTables::table_count; ++i)
+        expect_exact(*all[i], spaces[i], 7);
+}
+
+// Each table read through the coordinates of real states, phase-1 ones from any state and
+// phase-2 ones from states inside phase 2: conjugate states read the same distance, and a
+// turn leads one closer.
+TEST(TwoPhasePruningTables, GiveTheSameDistanceToConjugateStates) {
+    const Tables& t = tables();
+    const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
+    const auto all = t.pruning.all();
+    const auto read = [&](int table, const CubieCube& c) {
+        switch (table) {
+            case 0:
+                return (*all[0])[spaces[0].index(twist(c), slice(c))];
+            case 1:
+                return (*all[1])[spaces[1].index(flip(c), slice(c))];
+            case 2:
+                return (*all[2])[spaces[2].index(twist(c), flip(c))];
+            case 3:
+                return (*all[3])[spaces[3].index(corner_perm(c.cp), slice_perm(c.ep))];
+            case 4:
+                return (*all[4])[spaces[4].index(edge_perm(c.ep), slice_perm(c.ep))];
+            case 5:
+                return (*all[5])[spaces[5].index(edge_perm(c.ep), corner_comb(c.cp))];
+            default:
+                return (*all[6])[spaces[6].index(corner_perm(c.cp), edge_comb(c.ep))];
+        }
+    };
+    std::mt19937 rng(10);
+    std::uniform_int_distribution<int> pick(0, phase2_move_count - 1);
+    for (int i = 0; i < 30; ++i) {
+        CubieCube g1 = CubieCube::solved();
+        for (int j = 0; j < 25; ++j)
+            g1 = turned(g1, phase2_moves[pick(rng)]);
+        const CubieCube any = testing::scrambled_state(rng);
+        for (int table = 0; table < PruningTables::table_count; ++table) {
+            const bool phase1 = table < 3;
+            const CubieCube& c = phase1 ? any : g1;
+            const int d = read(table, c);
+            for (int s = 0; s < (phase1 ? phase1_symmetry_count : symmetry_count); ++s)
+                ASSERT_EQ(read(table, conjugate(c, s)), d) << table << " " << s;
+            int least = 255;
+            for (int k = 0; k < (phase1 ? move_count : phase2_move_count); ++k)
+                least = std::min(least, read(table, turned(c, phase1 ? k : phase2_moves[k])));
+            ASSERT_EQ(least + 1, d) << table;
+        }
+    }
 }
 
 }  // namespace

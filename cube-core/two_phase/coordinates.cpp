@@ -1,5 +1,7 @@
 #include "cube-core/two_phase/coordinates.hpp"
 
+#include <utility>
+
 namespace tarvolen::two_phase {
 namespace {
 
@@ -14,6 +16,32 @@ constexpr int choose(int n, int k) {
 
 bool is_slice_edge(std::uint8_t e) {
     return e >= 8;
+}
+
+// The places among 0 to 7 of the pieces 0 to 3 in the combinatorial number system counted
+// from place 0 up, so that the solved places give 0.
+template <std::size_t N>
+int u_places(const std::array<std::uint8_t, N>& pieces) {
+    int c = 0, found = 0;
+    for (int place = 0; place < 8; ++place)
+        if (pieces[place] < 4) c += choose(place, ++found);
+    return c;
+}
+
+// Back: pieces 0 to 3 at the places of `c`, 4 to 7 at the others.
+template <std::size_t N>
+void set_u_places(std::array<std::uint8_t, N>& pieces, int c) {
+    std::array<bool, 8> u_piece{};
+    for (int k = 4; k >= 1; --k) {
+        int place = 7;
+        while (choose(place, k) > c)
+            --place;
+        c -= choose(place, k);
+        u_piece[place] = true;
+    }
+    std::uint8_t next_u = 0, next_d = 4;
+    for (int place = 0; place < 8; ++place)
+        pieces[place] = u_piece[place] ? next_u++ : next_d++;
 }
 
 }  // namespace
@@ -66,6 +94,14 @@ int slice_perm(const std::array<std::uint8_t, 12>& ep) {
     return permutation_rank(s);
 }
 
+int corner_comb(const std::array<std::uint8_t, 8>& cp) {
+    return 2 * u_places(cp) + permutation_parity(cp);
+}
+
+int edge_comb(const std::array<std::uint8_t, 12>& ep) {
+    return u_places(ep);
+}
+
 void set_twist(CubieCube& c, int t) {
     int sum = 0;
     for (int i = 6; i >= 0; --i) {
@@ -112,10 +148,30 @@ void set_edge_perm(std::array<std::uint8_t, 12>& ep, int index) {
         ep[i] = ud[i];
 }
 
+void set_edge_comb(std::array<std::uint8_t, 12>& ep, int comb) {
+    set_u_places(ep, comb);
+}
+
 void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index) {
     const auto s = permutation_of_rank<4>(index);
     for (int i = 0; i < 4; ++i)
         ep[8 + i] = static_cast<std::uint8_t>(8 + s[i]);
+}
+
+void set_corner_comb(std::array<std::uint8_t, 8>& cp, int comb) {
+    set_u_places(cp, comb / 2);
+    if (permutation_parity(cp) != (comb % 2 == 1)) {
+        // Two U corners trade places: the same places, the other parity.
+        for (int place = 0, first = -1; place < 8; ++place)
+            if (cp[place] < 4) {
+                if (first < 0) {
+                    first = place;
+                } else {
+                    std::swap(cp[first], cp[place]);
+                    break;
+                }
+            }
+    }
 }
 
 }  // namespace tarvolen::two_phase

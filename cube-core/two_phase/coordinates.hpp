@@ -18,6 +18,8 @@ inline constexpr int slice_count = 495;          // 12 choose 4 places of the sl
 inline constexpr int corner_perm_count = 40320;  // 8! corner permutations
 inline constexpr int edge_perm_count = 40320;    // 8! permutations of the U and D edges
 inline constexpr int slice_perm_count = 24;      // 4! permutations of the slice edges
+inline constexpr int corner_comb_count = 140;    // 8 choose 4 places of the U corners, by parity
+inline constexpr int edge_comb_count = 70;       // 8 choose 4 places of the U edges
 
 // The cubie permutations alone, which is all that phase 2 needs.
 struct Permutations {
@@ -35,6 +37,10 @@ int corner_perm(const std::array<std::uint8_t, 8>& cp);
 int edge_perm(const std::array<std::uint8_t, 12>& ep);
 // Only meaningful while the slice edges are in the slice.
 int slice_perm(const std::array<std::uint8_t, 12>& ep);
+// The places of the U-layer corners and the parity of the corner permutation.
+int corner_comb(const std::array<std::uint8_t, 8>& cp);
+// The places of the U-layer edges among the U and D places.
+int edge_comb(const std::array<std::uint8_t, 12>& ep);
 
 // Inverses: set the aspect that the coordinate describes, leaving the rest alone where it can.
 void set_twist(CubieCube& c, int twist);
@@ -44,6 +50,10 @@ void set_slice(std::array<std::uint8_t, 12>& ep, int slice);
 void set_corner_perm(std::array<std::uint8_t, 8>& cp, int index);
 void set_edge_perm(std::array<std::uint8_t, 12>& ep, int index);
 void set_slice_perm(std::array<std::uint8_t, 12>& ep, int index);
+// Some corner permutation with that corner_comb.
+void set_corner_comb(std::array<std::uint8_t, 8>& cp, int comb);
+// U and D edges at those places, the slice edges left alone.
+void set_edge_comb(std::array<std::uint8_t, 12>& ep, int comb);
 
 // The rank of a permutation of 0..N-1 among all N! in lexicographic order, and back.
 namespace detail {

@@ -24,25 +24,44 @@ std::vector<std::uint16_t> full_table(int count, Set set, Get get) {
     return table;
 }
 
-// A table of a permutation coordinate under the phase-2 turns, from the turns' sources.
-// `place` puts a permutation of N, visited in rank order, into the cube's permutations.
-template <std::size_t N, typename Place, typename Get>
-std::vector<std::uint16_t> phase2_table(const std::array<Permutations, move_count>& source,
-                                        Place place, Get get) {
+// Positions `first` to `first + N - 1`, which each phase-2 turn permutes among themselves,
+// as the source of each position after the turn, counted from `first`.
+template <std::size_t N>
+using Sources = std::array<std::array<std::uint8_t, N>, phase2_move_count>;
+
+// A table of the rank of a permutation of N pieces under the phase-2 turns. Half and
+// counter-clockwise turns of U and D repeat the quarter turn by look-up.
+template <std::size_t N>
+std::vector<std::uint16_t> phase2_table(const Sources<N>& sources) {
+    constexpr int stride = phase2_move_count;
+    const auto repeats = [](int k) {
+        return phase2_moves[k] % 3 != 0 && face_of(phase2_moves[k]) % 3 == 0;
+    };
     std::size_t count = 1;
     for (std::size_t i = 2; i <= N; ++i)
         count *= i;
-    std::vector<std::uint16_t> table;
-    table.reserve(count * phase2_move_count);
+    std::vector<std::uint16_t> table(count * stride);
     std::array<std::uint8_t, N> perm;
     for (std::size_t i = 0; i < N; ++i)
         perm[i] = static_cast<std::uint8_t>(i);
+    std::size_t value = 0;
     do {
-        Permutations p{};
-        place(p, perm);
-        for (int k = 0; k < phase2_move_count; ++k)
-            table.push_back(static_cast<std::uint16_t>(get(turned_by(p, source[phase2_moves[k]]))));
+        for (int k = 0; k < stride; ++k) {
+            if (repeats(k)) continue;
+            std::array<std::uint8_t, N> turned;
+            for (std::size_t i = 0; i < N; ++i)
+                turned[i] = perm[sources[k][i]];
+            table[value * stride + k] = static_cast<std::uint16_t>(permutation_rank(turned));
+        }
+        ++value;
     } while (std::next_permutation(perm.begin(), perm.end()));
+    for (int k = 0; k < stride; ++k) {
+        if (!repeats(k)) continue;
+        // U2 is U after U, and U' is U after U2; so for D.
+        for (std::size_t v = 0; v < count; ++v)
+            table[v * stride + k] =
+                table[table[v * stride + k - 1] * stride + k - phase2_moves[k] % 3];
+    }
     return table;
 }
 
@@ -63,29 +82,29 @@ MoveTables MoveTables::build() {
     t.slice = full_table(
         slice_count, [](CubieCube& c, int s) { set_slice(c.ep, s); },
         [](const CubieCube& c) { return two_phase::slice(c.ep); });
-    using Eight = std::array<std::uint8_t, 8>;
-    using Four = std::array<std::uint8_t, 4>;
-    t.corner_perm = phase2_table<8>(
-        t.source, [](Permutations& p, const Eight& perm) { p.cp = perm; },
-        [](const Permutations& p) { return two_phase::corner_perm(p.cp); });
-    t.edge_perm = phase2_table<8>(
-        t.source,
-        [](Permutations& p, const Eight& perm) {
-            for (int i = 0; i < 8; ++i)
-                p.ep[i] = perm[i];
-            for (int i = 8; i < 12; ++i)
-                p.ep[i] = static_cast<std::uint8_t>(i);
-        },
-        [](const Permutations& p) { return two_phase::edge_perm(p.ep); });
-    t.slice_perm = phase2_table<4>(
-        t.source,
-        [](Permutations& p, const Four& perm) {
-            for (int i = 0; i < 8; ++i)
-                p.ep[i] = static_cast<std::uint8_t>(i);
-            for (int i = 0; i < 4; ++i)
-                p.ep[8 + i] = static_cast<std::uint8_t>(8 + perm[i]);
-        },
-        [](const Permutations& p) { return two_phase::slice_perm(p.ep); });
+    Sources<4> slice_edges;
+    for (int k = 0; k < phase2_move_count; ++k) {
+        const Permutations& source = t.source[phase2_moves[k]];
+        for (int i = 0; i < 4; ++i)
+            slice_edges[k][i] = static_cast<std::uint8_t>(source.ep[8 + i] - 8);
+    }
+    t.slice_perm = phase2_table(slice_edges);
+    t.corner_comb.resize(corner_comb_count * phase2_move_count);
+    for (int comb = 0; comb < corner_comb_count; ++comb) {
+        Permutations p{};
+        set_corner_comb(p.cp, comb);
+        for (int k = 0; k < phase2_move_count; ++k)
+            t.corner_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+                two_phase::corner_comb(turned_by(p, t.source[phase2_moves[k]]).cp));
+    }
+    t.edge_comb.resize(edge_comb_count * phase2_move_count);
+    for (int comb = 0; comb < edge_comb_count; ++comb) {
+        Permutations p{CubieCube::solved().cp, CubieCube::solved().ep};
+        set_edge_comb(p.ep, comb);
+        for (int k = 0; k < phase2_move_count; ++k)
+            t.edge_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+                two_phase::edge_comb(turned_by(p, t.source[phase2_moves[k]]).ep));
+    }
     return t;
 }
 

@@ -24,7 +24,8 @@ struct MoveTables {
     // Indexed [coordinate * move_count + move].
     std::vector<std::uint16_t> twist, flip, slice;
     // Indexed [coordinate * phase2_move_count + position in phase2_moves].
-    std::vector<std::uint16_t> corner_perm, edge_perm, slice_perm;
+    // The corner and U-D edge permutations go by symmetry class: see SymClasses::moves.
+    std::vector<std::uint16_t> slice_perm, corner_comb, edge_comb;
     // Each turn as the positions its cubies come from: after it, position i holds what
     // position source.cp[i] (source.ep[i]) held before.
     std::array<Permutations, move_count> source;

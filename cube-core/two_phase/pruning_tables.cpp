@@ -1,62 +1,75 @@
 #include "cube-core/two_phase/pruning_tables.hpp"
 
 #include <algorithm>
-#include <span>
+#include <bit>
+#include <cstring>
+
+#include "cube-core/two_phase/symmetry.hpp"
 
 namespace tarvolen::two_phase {
 namespace {
 
 constexpr std::uint8_t unknown = 0xff;
 
-// One coordinate of a pair with its move table, [value * stride + turn].
-struct Axis {
-    int count;
-    const std::vector<std::uint16_t>& moves;
-    int stride;
-};
-
-// Breadth-first distances of all pairs (a, b), stored at a * b.count + b, from (0, 0) under
-// `turns`. A row holds every b of one a, so each step of the search stays within two rows.
-// Early levels spread from the pairs just reached; once most pairs are reached, each pair
-// still unknown looks for a neighbour on the last level instead.
-std::vector<std::uint8_t> distances(const Axis& a, const Axis& b, std::span<const int> turns) {
-    const std::size_t total = static_cast<std::size_t>(a.count) * b.count;
-    std::vector<std::uint8_t> dist(total, unknown);
+// Breadth-first distances of all entries from entry 0, the solved pair. A row holds every
+// b of one class, so each step of the search stays within two rows. Early levels spread
+// from the entries just reached; once most entries are reached, each entry still unknown
+// looks for a neighbour on the last level instead.
+//
+// A turn from the state of one entry reaches the state of the next entry only up to a
+// symmetry that keeps the next class's representative: entries that such symmetries pair
+// are equally far, and spreading fills them together.
+// `dist` is scratch space that the tables share, which spares the memory of each.
+void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
+    const std::size_t total = p.size();
+    const std::size_t row_size = static_cast<std::size_t>(p.b_count);
+    dist.assign(total, unknown);
     dist[0] = 0;
     std::size_t reached = 1;
     std::vector<int> list;
-    list.reserve(b.count);
+    list.reserve(p.b_count);
     for (std::uint8_t depth = 0; reached < total; ++depth) {
         const std::size_t reached_before = reached;
-        const bool backwards = reached > total / 2;
-        for (int va = 0; va < a.count; ++va) {
-            std::uint8_t* row = &dist[static_cast<std::size_t>(va) * b.count];
-            const std::uint8_t wanted = backwards ? unknown : depth;
+        const bool backwards = reached > total / 3;
+        const std::uint8_t wanted = backwards ? unknown : depth;
+        for (int cls = 0; cls < p.a.count(); ++cls) {
+            std::uint8_t* row = &dist[cls * row_size];
             list.clear();
-            for (int vb = 0; vb < b.count; ++vb)
-                if (row[vb] == wanted) list.push_back(vb);
+            const std::uint8_t* end = row + row_size;
+            for (const std::uint8_t* at = row;
+                 (at = static_cast<const std::uint8_t*>(std::memchr(at, wanted, end - at))); ++at)
+                list.push_back(static_cast<int>(at - row));
             if (list.empty()) continue;
-            for (int turn : turns) {
-                std::uint8_t* next =
-                    &dist[static_cast<std::size_t>(a.moves[va * a.stride + turn]) * b.count];
+            for (int turn = 0; turn < p.turns; ++turn) {
+                const int a_step = p.a.moves[cls * p.turns + turn];
+                std::uint8_t* next = &dist[(a_step >> 4) * row_size];
+                const std::uint16_t* conj = &p.b_conj[a_step & 15];
                 if (backwards) {
                     std::size_t kept = 0;
-                    for (int vb : list) {
-                        if (next[b.moves[vb * b.stride + turn]] == depth) {
-                            row[vb] = static_cast<std::uint8_t>(depth + 1);
+                    for (int b : list) {
+                        if (next[conj[p.b_moves[b * p.turns + turn] * p.symmetries]] == depth) {
+                            row[b] = static_cast<std::uint8_t>(depth + 1);
                             ++reached;
                         } else {
-                            list[kept++] = vb;
+                            list[kept++] = b;
                         }
                     }
                     list.resize(kept);
                     if (list.empty()) break;
                 } else {
-                    for (int vb : list) {
-                        std::uint8_t& d = next[b.moves[vb * b.stride + turn]];
-                        if (d == unknown) {
-                            d = static_cast<std::uint8_t>(depth + 1);
-                            ++reached;
+                    const unsigned stabilizer = p.a.stabilizer[a_step >> 4] & ~1u;
+                    for (int b : list) {
+                        const int b2 = conj[p.b_moves[b * p.turns + turn] * p.symmetries];
+                        if (next[b2] != unknown) continue;
+                        next[b2] = static_cast<std::uint8_t>(depth + 1);
+                        ++reached;
+                        for (unsigned rest = stabilizer; rest != 0; rest &= rest - 1) {
+                            const int s = std::countr_zero(rest);
+                            std::uint8_t& d = next[p.b_conj[b2 * p.symmetries + s]];
+                            if (d == unknown) {
+                                d = static_cast<std::uint8_t>(depth + 1);
+                                ++reached;
+                            }
                         }
                     }
                 }
@@ -64,7 +77,6 @@ std::vector<std::uint8_t> distances(const Axis& a, const Axis& b, std::span<cons
         }
         if (reached == reached_before) break;  // the rest cannot be reached
     }
-    return dist;
 }
 
 }  // namespace
@@ -76,20 +88,31 @@ DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
             static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
 }
 
-PruningTables PruningTables::build(const MoveTables& moves) {
-    static constexpr int all_turns[] = {0, 1,  2,  3,  4,  5,  6,  7,  8,
-                                        9, 10, 11, 12, 13, 14, 15, 16, 17};
-    static constexpr int phase2_turns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Axis slice{slice_count, moves.slice, move_count};
-    const Axis slice_perm{slice_perm_count, moves.slice_perm, phase2_move_count};
+std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const MoveTables& m,
+                                                                        const SymmetryTables& s) {
+    constexpr int p1 = phase1_symmetry_count, p2 = symmetry_count;
+    return {{
+        {s.twist, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.flip, m.slice, s.slice_conj, slice_count, move_count, p1},
+        {s.twist, m.flip, s.flip_conj, flip_count, move_count, p1},
+        {s.corner_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
+        {s.edge_perm, m.slice_perm, s.slice_perm_conj, slice_perm_count, phase2_move_count, p2},
+        {s.edge_perm, m.corner_comb, s.corner_comb_conj, corner_comb_count, phase2_move_count, p2},
+        {s.corner_perm, m.edge_comb, s.edge_comb_conj, edge_comb_count, phase2_move_count, p2},
+    }};
+}
+
+PruningTables PruningTables::build(const MoveTables& moves, const SymmetryTables& symmetry) {
+    const auto s = spaces(moves, symmetry);
     PruningTables t;
-    t.twist_slice =
-        DistanceTable(distances({twist_count, moves.twist, move_count}, slice, all_turns));
-    t.flip_slice = DistanceTable(distances({flip_count, moves.flip, move_count}, slice, all_turns));
-    t.corner_slice = DistanceTable(distances(
-        {corner_perm_count, moves.corner_perm, phase2_move_count}, slice_perm, phase2_turns));
-    t.edge_slice = DistanceTable(
-        distances({edge_perm_count, moves.edge_perm, phase2_move_count}, slice_perm, phase2_turns));
+    DistanceTable* tables[] = {&t.twist_slice, &t.flip_slice,  &t.twist_flip, &t.corner_slice,
+                               &t.edge_slice,  &t.edge_corner, &t.corner_edge};
+    std::vector<std::uint8_t> dist;
+    dist.reserve(s[2].size());
+    for (int i = 0; i < table_count; ++i) {
+        distances(s[i], dist);
+        *tables[i] = DistanceTable(dist);
+    }
     return t;
 }
 

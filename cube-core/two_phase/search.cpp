@@ -2,17 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "cube-core/orientation.hpp"
+#include "cube-core/two_phase/symmetry.hpp"
 #include "cube-core/two_phase/tables.hpp"
 
 namespace tarvolen::two_phase {
 namespace {
 
-// Phase 2 first gets at most this many turns; a second, unbounded pass keeps the search
-// exhaustive for the rare state that needs more.
-constexpr int phase2_limit = 11;
 constexpr int longest = 32;
+
+// The search goes in rounds, each over all phase-1 lengths up to `last_length1` with phase
+// 2 getting up to `phase2_cap` turns, and only the phase-2 lengths that no round before
+// tried. Phase-1 solutions one turn longer cost about eight times as much to find, while a
+// phase 2 allowed one turn more is about four times likelier to succeed but makes longer
+// solutions: the rounds try the short phase 1s first, within 20 turns in all and then
+// within 21, before the longer phase 1s. A last round with no cap keeps the search
+// exhaustive.
+struct Round {
+    int phase2_cap, last_length1;
+};
+constexpr Round rounds[] = {{11, 9}, {12, 9}, {13, 8}, {11, 10}};
 
 // Turns of one face follow each other never, turns of opposite faces only in one order.
 constexpr bool may_follow(int face, int last_face) {
@@ -26,6 +37,29 @@ constexpr bool ends_phase1(int move) {
     return face != 0 && face != 3 && move % 3 != 1;
 }
 
+// [last face + 1]: the turns that may follow a turn of that face (none before the first),
+// as bits of the 18 turns and of the 10 phase-2 turns.
+constexpr std::array<std::uint32_t, 7> followers = [] {
+    std::array<std::uint32_t, 7> out{};
+    for (int last = -1; last < 6; ++last)
+        for (int m = 0; m < move_count; ++m)
+            if (may_follow(face_of(m), last)) out[last + 1] |= 1u << m;
+    return out;
+}();
+constexpr std::array<std::uint32_t, 7> phase2_followers = [] {
+    std::array<std::uint32_t, 7> out{};
+    for (int last = -1; last < 6; ++last)
+        for (int k = 0; k < phase2_move_count; ++k)
+            if (may_follow(face_of(phase2_moves[k]), last)) out[last + 1] |= 1u << k;
+    return out;
+}();
+constexpr std::uint32_t phase1_enders = [] {
+    std::uint32_t out = 0;
+    for (int m = 0; m < move_count; ++m)
+        if (ends_phase1(m)) out |= 1u << m;
+    return out;
+}();
+
 // The state searched, seen from one axis, perhaps inverted.
 struct Start {
     Orientation frame;
@@ -36,13 +70,15 @@ struct Start {
 
 class Search {
   public:
-    Search(const Tables& t, int max_length) : t_(t), max_length_(max_length) {}
+    explicit Search(const Tables& t) : t_(t) {}
 
-    // Looks for a solution whose phase 1 has exactly `length1` turns.
-    bool run(const Start& start, int length1, int phase2_cap) {
+    // Looks for a solution whose phase 1 has exactly `length1` turns and whose phase 2 has
+    // `shortest2` to `longest2`.
+    bool run(const Start& start, int length1, int shortest2, int longest2) {
         perms_[0] = Permutations{start.cube.cp, start.cube.ep};
         valid_ = 0;
-        phase2_cap_ = phase2_cap;
+        shortest2_ = shortest2;
+        longest2_ = longest2;
         if (length1 == 0) return phase2_start(0, -1);
         return phase1(start.twist, start.flip, start.slice, 0, length1, -1);
     }
@@ -51,22 +87,64 @@ class Search {
     int move(int i) const { return moves_[i]; }
 
   private:
+    // The turns that pass the distance tables are gathered first, without branches, which
+    // keeps the processor from guessing each table's verdict.
     bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
-        const MoveTables& mt = t_.moves;
+        const Steps& steps = t_.steps;
         const PruningTables& pt = t_.pruning;
-        for (int m = 0; m < move_count; ++m) {
-            const int face = face_of(m);
-            if (!may_follow(face, last_face) || (remaining == 1 && !ends_phase1(m))) continue;
-            const int sl = mt.slice[slice * move_count + m];
-            const int tw = mt.twist[twist * move_count + m];
-            if (pt.twist_slice[tw * slice_count + sl] >= remaining) continue;
-            const int fl = mt.flip[flip * move_count + m];
-            if (pt.flip_slice[fl * slice_count + sl] >= remaining) continue;
+        const std::uint32_t* tw_row = &steps.twist[twist * move_count];
+        const std::uint32_t* fl_row = &steps.flip[flip * move_count];
+        const std::uint16_t* sl_row = &steps.slice[slice * move_count * phase1_symmetry_count];
+        const std::uint32_t allowed = followers[last_face + 1];
+        std::uint32_t pass = 0;
+        if (remaining == 1) {
+            // The last turn reaches phase 2 itself, and on a quarter turn of a side face.
+            for (std::uint32_t rest = allowed & phase1_enders; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                pass |= static_cast<std::uint32_t>(
+                            (tw_row[m] | fl_row[m] | sl_row[m * phase1_symmetry_count]) == 0)
+                        << m;
+            }
+        } else {
+            // Each table in turn, over the turns that the ones before let pass.
+            std::uint32_t near = 0;
+            for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                const std::uint32_t tw = tw_row[m];
+                const int d =
+                    pt.twist_flip[Steps::class_of(tw) * flip_count +
+                                  t_.symmetry
+                                      .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count +
+                                                 Steps::symmetry(tw)]];
+                near |= static_cast<std::uint32_t>(d < remaining) << m;
+            }
+            std::uint32_t nearer = 0;
+            for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                const std::uint32_t tw = tw_row[m];
+                const int d =
+                    pt.twist_slice[Steps::class_of(tw) * slice_count +
+                                   sl_row[m * phase1_symmetry_count + Steps::symmetry(tw)]];
+                nearer |= static_cast<std::uint32_t>(d < remaining) << m;
+            }
+            for (std::uint32_t rest = nearer; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                const std::uint32_t fl = fl_row[m];
+                const int d =
+                    pt.flip_slice[Steps::class_of(fl) * slice_count +
+                                  sl_row[m * phase1_symmetry_count + Steps::symmetry(fl)]];
+                pass |= static_cast<std::uint32_t>(d < remaining) << m;
+            }
+        }
+        for (; pass != 0; pass &= pass - 1) {
+            const int m = std::countr_zero(pass);
             moves_[depth] = static_cast<std::uint8_t>(m);
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
-                if (phase2_start(depth + 1, face)) return true;
-            } else if (phase1(tw, fl, sl, depth + 1, remaining - 1, face)) {
+                if (phase2_start(depth + 1, face_of(m))) return true;
+            } else if (phase1(Steps::value(tw_row[m]), Steps::value(fl_row[m]),
+                              sl_row[m * phase1_symmetry_count], depth + 1, remaining - 1,
+                              face_of(m))) {
                 return true;
             }
         }
@@ -77,42 +155,99 @@ class Search {
         for (; valid_ < length1; ++valid_)
             perms_[valid_ + 1] = turned_by(perms_[valid_], t_.moves.source[moves_[valid_]]);
         const Permutations& p = perms_[length1];
-        const int limit = std::min(phase2_cap_, max_length_ - length1);
-        const int cp = corner_perm(p.cp), sp = slice_perm(p.ep);
-        int bound = t_.pruning.corner_slice[cp * slice_perm_count + sp];
-        if (bound > limit) return false;
-        const int ep = edge_perm(p.ep);
-        bound = std::max<int>(bound, t_.pruning.edge_slice[ep * slice_perm_count + sp]);
+        const SymmetryTables& st = t_.symmetry;
+        const int limit = longest2_;
+        const Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)],
+                           st.edge_perm.class_symmetry[edge_perm(p.ep)],
+                           static_cast<std::uint16_t>(slice_perm(p.ep)),
+                           static_cast<std::uint16_t>(corner_comb(p.cp)),
+                           static_cast<std::uint16_t>(edge_comb(p.ep))};
+        const int bound = std::max(shortest2_, distance(start));
         for (int length2 = bound; length2 <= limit; ++length2)
-            if (phase2(cp, ep, sp, length1, length2, last_face)) {
+            if (phase2(start, length1, length2, last_face)) {
                 length_ = length1 + length2;
                 return true;
             }
         return false;
     }
 
-    bool phase2(int cp, int ep, int sp, int depth, int remaining, int last_face) {
-        if (remaining == 0) return cp == 0 && ep == 0 && sp == 0;
-        const MoveTables& mt = t_.moves;
+    // The phase-2 coordinates: corner and U-D edge permutations as class << 4 | symmetry,
+    // the symmetry taking the permutation to its class's representative.
+    struct Phase2 {
+        std::uint16_t corners, edges, slice_perm, corner_comb, edge_comb;
+    };
+
+    int distance(const Phase2& c) const {
+        const SymmetryTables& st = t_.symmetry;
         const PruningTables& pt = t_.pruning;
-        for (int k = 0; k < phase2_move_count; ++k) {
-            const int m = phase2_moves[k];
-            const int face = face_of(m);
-            if (!may_follow(face, last_face)) continue;
-            const int cp2 = mt.corner_perm[cp * phase2_move_count + k];
-            const int sp2 = mt.slice_perm[sp * phase2_move_count + k];
-            if (pt.corner_slice[cp2 * slice_perm_count + sp2] >= remaining) continue;
-            const int ep2 = mt.edge_perm[ep * phase2_move_count + k];
-            if (pt.edge_slice[ep2 * slice_perm_count + sp2] >= remaining) continue;
-            moves_[depth] = static_cast<std::uint8_t>(m);
-            if (phase2(cp2, ep2, sp2, depth + 1, remaining - 1, face)) return true;
+        const int cs = c.corners & 15, es = c.edges & 15;
+        const int d1 = pt.corner_slice[(c.corners >> 4) * slice_perm_count +
+                                       st.slice_perm_conj[c.slice_perm * symmetry_count + cs]];
+        const int d2 = pt.edge_slice[(c.edges >> 4) * slice_perm_count +
+                                     st.slice_perm_conj[c.slice_perm * symmetry_count + es]];
+        const int d3 = pt.edge_corner[(c.edges >> 4) * corner_comb_count +
+                                      st.corner_comb_conj[c.corner_comb * symmetry_count + es]];
+        const int d4 = pt.corner_edge[(c.corners >> 4) * edge_comb_count +
+                                      st.edge_comb_conj[c.edge_comb * symmetry_count + cs]];
+        return std::max({d1, d2, d3, d4});
+    }
+
+    // A permutation by class and symmetry, turned by phase-2 turn k: its representative
+    // turns by the turn as its symmetry sees it.
+    std::uint16_t turned_class(std::uint16_t cls, const SymClasses& classes, int k) const {
+        const SymmetryTables& st = t_.symmetry;
+        const int s = cls & 15;
+        const int step = classes.moves[(cls >> 4) * phase2_move_count + st.phase2_move_conj[s][k]];
+        return static_cast<std::uint16_t>((step & ~15) | st.product[s][step & 15]);
+    }
+
+    bool phase2(const Phase2& c, int depth, int remaining, int last_face) {
+        // Class 0 holds the solved permutation alone, whatever the symmetry.
+        if (remaining == 0) return c.corners >> 4 == 0 && c.edges >> 4 == 0 && c.slice_perm == 0;
+        const MoveTables& mt = t_.moves;
+        const SymmetryTables& st = t_.symmetry;
+        const PruningTables& pt = t_.pruning;
+        std::array<Phase2, phase2_move_count> next;
+        // The corners first, then the edges of the turns that the corners let pass.
+        std::uint32_t near = 0;
+        for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.corners = turned_class(c.corners, st.corner_perm, k);
+            n.slice_perm = mt.slice_perm[c.slice_perm * phase2_move_count + k];
+            n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
+            const int cc = n.corners >> 4, cs = n.corners & 15;
+            const int d = std::max<int>(
+                pt.corner_slice[cc * slice_perm_count +
+                                st.slice_perm_conj[n.slice_perm * symmetry_count + cs]],
+                pt.corner_edge[cc * edge_comb_count +
+                               st.edge_comb_conj[n.edge_comb * symmetry_count + cs]]);
+            near |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        std::uint32_t pass = 0;
+        for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.edges = turned_class(c.edges, st.edge_perm, k);
+            n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
+            const int es = n.edges & 15;
+            const int d = std::max<int>(
+                pt.edge_slice[(n.edges >> 4) * slice_perm_count +
+                              st.slice_perm_conj[n.slice_perm * symmetry_count + es]],
+                pt.edge_corner[(n.edges >> 4) * corner_comb_count +
+                               st.corner_comb_conj[n.corner_comb * symmetry_count + es]]);
+            pass |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        for (; pass != 0; pass &= pass - 1) {
+            const int k = std::countr_zero(pass);
+            moves_[depth] = phase2_moves[k];
+            if (phase2(next[k], depth + 1, remaining - 1, face_of(phase2_moves[k]))) return true;
         }
         return false;
     }
 
     const Tables& t_;
-    int max_length_;
-    int phase2_cap_ = 0;
+    int shortest2_ = 0, longest2_ = 0;
     int length_ = 0;
     int valid_ = 0;  // perms_[0..valid_] are up to date with moves_
     std::array<std::uint8_t, longest> moves_{};
@@ -124,8 +259,11 @@ Start make_start(const CubieCube& state, const Orientation& frame, bool inverse,
     s.twist = twist(s.cube);
     s.flip = flip(s.cube);
     s.slice = slice(s.cube);
-    s.bound = std::max(t.pruning.twist_slice[s.twist * slice_count + s.slice],
-                       t.pruning.flip_slice[s.flip * slice_count + s.slice]);
+    const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
+    const PruningTables& pt = t.pruning;
+    s.bound = std::max({pt.twist_slice[spaces[0].index(s.twist, s.slice)],
+                        pt.flip_slice[spaces[1].index(s.flip, s.slice)],
+                        pt.twist_flip[spaces[2].index(s.twist, s.flip)]});
     return s;
 }
 
@@ -155,14 +293,23 @@ std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
         Orientation::identity(), Orientation::face_down(Face::L), Orientation::face_down(Face::B)};
     for (int i = 0; i < 6; ++i)
         starts[i] = make_start(state, frames[i / 2], i % 2 == 1, t);
-    Search search(t, max_length);
-    for (int cap = std::min(phase2_limit, max_length);; cap = max_length) {
-        for (int length1 = 0; length1 <= max_length; ++length1)
+    Search search(t);
+    // [length1]: the phase-2 lengths below this are tried for that phase-1 length.
+    std::array<int, longest> tried{};
+    const auto round = [&](int phase2_cap, int last_length1) -> std::optional<Moves> {
+        for (int length1 = 0; length1 <= std::min(last_length1, max_length); ++length1) {
+            const int longest2 = std::min(phase2_cap, max_length - length1);
+            if (tried[length1] > longest2) continue;
             for (const Start& start : starts)
-                if (start.bound <= length1 && search.run(start, length1, cap))
+                if (start.bound <= length1 && search.run(start, length1, tried[length1], longest2))
                     return solution_of(search, start);
-        if (cap == max_length) return std::nullopt;
-    }
+            tried[length1] = longest2 + 1;
+        }
+        return std::nullopt;
+    };
+    for (const Round& r : rounds)
+        if (auto solution = round(r.phase2_cap, r.last_length1)) return solution;
+    return round(max_length, max_length);
 }
 
 }  // namespace tarvolen::two_phase

@@ -5,15 +5,19 @@
 
 namespace tarvolen::two_phase {
 
+Tables Tables::build() {
+    Tables t;
+    t.moves = MoveTables::build();
+    t.symmetry = SymmetryTables::build(t.moves);
+    t.pruning = PruningTables::build(t.moves, t.symmetry);
+    t.steps = Steps::build(t.moves, t.symmetry);
+    return t;
+}
+
 const Tables& tables() {
     static std::once_flag once;
     static std::unique_ptr<const Tables> built;
-    std::call_once(once, [] {
-        auto t = std::make_unique<Tables>();
-        t->moves = MoveTables::build();
-        t->pruning = PruningTables::build(t->moves);
-        built = std::move(t);
-    });
+    std::call_once(once, [] { built = std::make_unique<const Tables>(Tables::build()); });
     return *built;
 }
 

@@ -3,12 +3,18 @@
 
 #include "cube-core/two_phase/move_tables.hpp"
 #include "cube-core/two_phase/pruning_tables.hpp"
+#include "cube-core/two_phase/steps.hpp"
+#include "cube-core/two_phase/sym_coordinates.hpp"
 
 namespace tarvolen::two_phase {
 
 struct Tables {
     MoveTables moves;
+    SymmetryTables symmetry;
     PruningTables pruning;
+    Steps steps;
+
+    static Tables build();
 };
 
 // Builds the tables on the first call, from whichever thread makes it; other threads wait.

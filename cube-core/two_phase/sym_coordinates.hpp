@@ -1,0 +1,45 @@
+#pragma once
+// Coordinates reduced by symmetry: each value stands for the class of its conjugates, named
+// by its smallest member, and the symmetry that turns it into that member. Other
+// coordinates follow a pair by their conjugates, so that a table over (class, other value)
+// holds all pairs with one entry per class of states.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cube-core/two_phase/move_tables.hpp"
+
+namespace tarvolen::two_phase {
+
+struct SymClasses {
+    // [value]: its class << 4 | the symmetry s with conjugate(value, s) = representative.
+    std::vector<std::uint16_t> class_symmetry;
+    std::vector<std::uint16_t> representative;  // [class], the smallest value of each class
+    // [class]: bit s is set when the representative is its own conjugate by s.
+    std::vector<std::uint16_t> stabilizer;
+    // [class * turns + turn]: class_symmetry of the turned representative.
+    std::vector<std::uint16_t> moves;
+
+    int count() const { return static_cast<int>(representative.size()); }
+    int class_of(int value) const { return class_symmetry[value] >> 4; }
+    int symmetry(int value) const { return class_symmetry[value] & 15; }
+};
+
+struct SymmetryTables {
+    // Under the 8 phase-1 symmetries.
+    SymClasses twist, flip;
+    // Under all 16.
+    SymClasses corner_perm, edge_perm;
+    // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
+    std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj,
+        edge_comb_conj;
+    // [s][k]: the phase-2 turn S^-1 * turn k * S.
+    std::array<std::array<std::uint8_t, phase2_move_count>, 16> phase2_move_conj;
+    // [a][b]: the symmetry S_a * S_b.
+    std::array<std::array<std::uint8_t, 16>, 16> product;
+
+    static SymmetryTables build(const MoveTables& moves);
+};
+
+}  // namespace tarvolen::two_phase
