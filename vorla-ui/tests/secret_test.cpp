@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 
 namespace vorla {
 namespace {
@@ -152,6 +153,26 @@ TEST(SecretDeath, APasswordEditOnARopeStops) {
     field.make_rope();
     EXPECT_DEATH(field.edit_secret(0, 0, "x", true),
                  "FieldText::edit_secret: a password field's text is never a rope");
+}
+
+}  // namespace
+}  // namespace vorla
+
+namespace vorla {
+namespace {
+
+TEST(WipeBufferLines, LeavesNoLinesAndNoText) {
+    text::TextBuffer buffer({16, 20});
+    buffer.set_text("first secret\nsecond secret", text::Attrs{});
+    ASSERT_EQ(buffer.lines().size(), 2u);
+    wipe_buffer_lines(buffer);
+    EXPECT_TRUE(buffer.lines().empty());
+
+    // A wiped line keeps no text either.
+    text::BufferLine line("hunter2", text::LineEnding{}, text::AttrsList(text::Attrs{}));
+    line.wipe();
+    EXPECT_TRUE(line.text().empty());
+    EXPECT_FALSE(line.shaped());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "vorla-ui/text/text_buffer.hpp"
 
+#include "vorla-ui/ui/secret.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -49,10 +51,7 @@ void BufferLine::reset() {
 }
 
 void BufferLine::wipe() {
-    volatile char* bytes = text_.data();
-    for (std::size_t i = 0; i < text_.size(); ++i)
-        bytes[i] = 0;
-    text_.clear();
+    wipe_string(text_);
     reset();
     rows_.clear();
 }

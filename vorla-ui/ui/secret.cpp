@@ -1,5 +1,7 @@
 #include "vorla-ui/ui/secret.hpp"
 
+#include "vorla-ui/text/text_buffer.hpp"
+
 #include <string.h>
 
 #include <algorithm>
@@ -180,6 +182,11 @@ std::uint64_t SecretMask::masked_offset(std::uint64_t real) const {
     auto below = static_cast<std::uint64_t>(std::lower_bound(starts_.begin(), starts_.end(), real) -
                                             starts_.begin());
     return mask_bytes() * std::min(below, clusters());
+}
+
+void wipe_buffer_lines(text::TextBuffer& buffer) {
+    for (text::BufferLine& line : buffer.lines()) line.wipe();
+    buffer.lines().clear();
 }
 
 }  // namespace vorla

@@ -11,6 +11,10 @@
 
 namespace vorla {
 
+namespace text {
+class TextBuffer;
+}  // namespace text
+
 // A growable UTF-8 string whose buffers are zero-filled before they are released or
 // replaced. It never keeps text inside the object (unlike std::string's short strings):
 // any content lives in one heap buffer whose capacity is a power of two, at least 64.
@@ -70,6 +74,10 @@ inline void wipe_string_if(bool flag, std::string& text) {
 inline void wipe_string_if(bool flag, SecretString& text) {
     if (flag) wipe_string(text);
 }
+
+// Takes every line out of a shaping buffer, wiping the text each line kept, and leaves the
+// buffer with no lines; password fields' buffers go through this before reuse or release.
+void wipe_buffer_lines(text::TextBuffer& buffer);
 
 // The masked view of a password: one mask character per grapheme cluster of the real text.
 class SecretMask {
