@@ -56,17 +56,18 @@ bool is_unicode_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+std::size_t unicode_space_at(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) return (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)) ? 1 : 0;
+    const DecodedChar c = decode_utf8(text.substr(at));
+    return is_unicode_space(c.code) ? c.size : 0;
+}
+
 std::size_t skip_unicode_space(std::string_view text, std::size_t from) {
     while (from < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[from]);
-        if (byte < 0x80) {
-            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
-            ++from;
-            continue;
-        }
-        const DecodedChar c = decode_utf8(text.substr(from));
-        if (!is_unicode_space(c.code)) break;
-        from += c.size;
+        const std::size_t space = unicode_space_at(text, from);
+        if (space == 0) break;
+        from += space;
     }
     return from;
 }

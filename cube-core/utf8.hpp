@@ -23,6 +23,9 @@ void append_utf8(std::string& out, char32_t c);
 // The characters with the Unicode White_Space property.
 bool is_unicode_space(char32_t c);
 
+// The byte count of the white-space character at `at` (which must be inside `text`), or 0.
+std::size_t unicode_space_at(std::string_view text, std::size_t at);
+
 // The byte offset of the first character of `text` at or after `from` that is not white space.
 std::size_t skip_unicode_space(std::string_view text, std::size_t from);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "smartcube/hex_digit.hpp"
+
 namespace tarvolen {
 
 std::string MacAddress::format() const {
@@ -25,13 +27,6 @@ std::optional<MacAddress> mac_from_advertisement(const ManufacturerData& data) {
 }
 
 namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool is_separator(char c) {
     return c == ':' || c == '-' || c == ' ';

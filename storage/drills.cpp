@@ -17,14 +17,6 @@ using store_detail::widen;
 
 namespace {
 
-// The byte count of the white-space character at `at`, or 0.
-std::size_t space_at(std::string_view text, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) return (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)) ? 1 : 0;
-    const DecodedChar c = decode_utf8(text.substr(at));
-    return is_unicode_space(c.code) ? c.size : 0;
-}
-
 StoreResult<Case> read_case(const sqlite::Statement& row, int column, CaseKind kind,
                             StoreError::Kind unreadable, std::int64_t id, const char* name) {
     auto text = lift(row.text(column));
@@ -135,12 +127,12 @@ std::expected<std::vector<Case>, StoreError> decode_case_names(CaseKind kind,
     std::vector<Case> cases;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (const std::size_t space = space_at(text, at)) {
+        if (const std::size_t space = unicode_space_at(text, at)) {
             at += space;
             continue;
         }
         std::size_t end = at;
-        while (end < text.size() && space_at(text, end) == 0)
+        while (end < text.size() && unicode_space_at(text, end) == 0)
             ++end;
         const std::string_view name = text.substr(at, end - at);
         at = end;

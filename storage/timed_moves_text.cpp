@@ -19,18 +19,6 @@ std::string encode_timed_moves(std::span<const TimedMove> moves) {
     return text;
 }
 
-namespace {
-
-// The byte count of the white-space character at `at`, or 0.
-std::size_t space_at(std::string_view text, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) return (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)) ? 1 : 0;
-    const DecodedChar c = decode_utf8(text.substr(at));
-    return is_unicode_space(c.code) ? c.size : 0;
-}
-
-}  // namespace
-
 // One pass over the bytes: each token is a move (as Move::parse reads it), "@", an optional
 // "+" and at most ten digits, ending at white space or the end of the text.
 std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) {
@@ -39,7 +27,7 @@ std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) 
     const std::size_t n = text.size();
     std::size_t at = 0;
     while (at < n) {
-        if (const std::size_t space = space_at(text, at)) {
+        if (const std::size_t space = unicode_space_at(text, at)) {
             at += space;
             continue;
         }
@@ -54,7 +42,7 @@ std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) 
             if (ms > 0xFFFFFFFFull) return std::nullopt;
             ++at;
         }
-        if (at == digits || (at < n && space_at(text, at) == 0)) return std::nullopt;
+        if (at == digits || (at < n && unicode_space_at(text, at) == 0)) return std::nullopt;
         moves.push_back(TimedMove{static_cast<std::uint32_t>(ms), read->first});
     }
     return moves;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/rope/chunked_text.hpp"
 
@@ -32,12 +33,6 @@ char32_t decode_at(std::string_view text, std::size_t at) {
     return c;
 }
 
-std::uint64_t utf8_length(char32_t c) {
-    if (c < 0x80) return 1;
-    if (c < 0x800) return 2;
-    if (c < 0x10000) return 3;
-    return 4;
-}
 
 // The grapheme break iterator over a field's text in either form.
 class Graphemes {
@@ -128,12 +123,12 @@ std::pair<std::uint64_t, std::uint64_t> FieldText::word_range_at(std::uint64_t o
         std::uint64_t start = p;
         while (auto c = char_before(start)) {
             if (!belongs(*c)) break;
-            start -= utf8_length(*c);
+            start -= text::utf8_length(*c);
         }
         std::uint64_t end = p;
         while (auto c = char_at(end)) {
             if (!belongs(*c)) break;
-            end += utf8_length(*c);
+            end += text::utf8_length(*c);
         }
         return std::pair{start, end};
     };

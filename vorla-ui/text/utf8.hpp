@@ -1,7 +1,9 @@
 #pragma once
-// UTF-8 decoding for the text engine: invalid bytes decode one at a time as U+FFFD.
+// UTF-8 for the framework: decoding (invalid bytes decode one at a time as U+FFFD) and
+// encoding.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vorla::text {
@@ -27,6 +29,22 @@ inline Decoded decode_utf8(std::string_view text, std::size_t at) {
         (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
         return {0xFFFD, 1};
     return {c, length};
+}
+
+// The byte count of `c` in UTF-8.
+constexpr std::size_t utf8_length(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+inline void append_utf8(std::string& out, char32_t c) {
+    const std::size_t length = utf8_length(c);
+    if (length == 1) {
+        out += static_cast<char>(c);
+        return;
+    }
+    static constexpr unsigned char lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out += static_cast<char>(lead[length] | (c >> (6 * (length - 1))));
+    for (std::size_t i = length - 1; i-- > 0;) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
 }
 
 inline bool is_char_boundary(std::string_view text, std::size_t at) {

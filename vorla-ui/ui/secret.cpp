@@ -1,6 +1,7 @@
 #include "vorla-ui/ui/secret.hpp"
 
 #include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/text/utf8.hpp"
 
 #include <string.h>
 
@@ -22,31 +23,6 @@ void free_buffer(char* buffer, std::size_t capacity) {
     explicit_bzero(buffer, capacity);
     if (release_observer != nullptr) release_observer(buffer, capacity);
     delete[] buffer;
-}
-
-std::size_t utf8_length(char32_t c) {
-    if (c < 0x80) return 1;
-    if (c < 0x800) return 2;
-    if (c < 0x10000) return 3;
-    return 4;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -162,14 +138,14 @@ SecretMask::SecretMask(std::string_view text, std::optional<char32_t> mask)
 }
 
 std::size_t SecretMask::mask_bytes() const {
-    return utf8_length(mask_);
+    return text::utf8_length(mask_);
 }
 
 std::string SecretMask::to_string() const {
     std::string out;
     out.reserve(clusters() * mask_bytes());
     for (std::uint64_t i = 0; i < clusters(); ++i)
-        append_utf8(out, mask_);
+        text::append_utf8(out, mask_);
     return out;
 }
 
