@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "vorla-ui/flex/tree.hpp"
@@ -185,6 +186,9 @@ class Engine {
     Output compute_grid(std::uint32_t n, const Query& q, bool perform);
     void layout_absolute(std::uint32_t n, float width, float height, const Edges<float>& pb);
     void hide_subtree(std::uint32_t n);
+    // Appends the node's in-flow children to items_ in order (hiding display: none subtrees
+    // when `perform`); gives the range they take.
+    std::pair<std::uint32_t, std::uint32_t> gather_in_flow_items(std::uint32_t n, bool perform);
     float auto_min_main(std::uint32_t child, bool row, const Query& item_q);
     bool reuses_last_run(std::uint32_t n, const Query& q) const;
 

@@ -132,17 +132,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const Alignment align_items = s.align_items.value_or(Alignment{Align::Stretch});
 
     // Items: in-flow children in order.
-    const std::uint32_t base = static_cast<std::uint32_t>(items_.size());
-    for (const NodeId& c : nodes_[n].children) {
-        const Style& cs = nodes_[c.index].style;
-        if (cs.display == Display::None) {
-            if (perform) hide_subtree(c.index);
-            continue;
-        }
-        if (cs.position == Position::Absolute) continue;
-        items_.push_back(c.index);
-    }
-    const std::uint32_t end = static_cast<std::uint32_t>(items_.size());
+    const auto [base, end] = gather_in_flow_items(n, perform);
 
     // Physical positions, and with `perform` the items' own layouts; the first item (or the
     // first baseline-aligned one) gives the container's baseline.

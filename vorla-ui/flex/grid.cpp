@@ -187,17 +187,7 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     const Alignment justify_items = s.justify_items.value_or(Alignment{Align::Stretch});
     const Alignment align_items = s.align_items.value_or(Alignment{Align::Stretch});
 
-    const std::uint32_t base = static_cast<std::uint32_t>(items_.size());
-    for (const NodeId& c : nodes_[n].children) {
-        const Style& cs = nodes_[c.index].style;
-        if (cs.display == Display::None) {
-            if (perform) hide_subtree(c.index);
-            continue;
-        }
-        if (cs.position == Position::Absolute) continue;
-        items_.push_back(c.index);
-    }
-    const std::uint32_t end = static_cast<std::uint32_t>(items_.size());
+    const auto [base, end] = gather_in_flow_items(n, perform);
 
     // Placement: explicit cells first, then items with a row, then the rest in row-major
     // order from a cursor that only moves forward.

@@ -366,6 +366,20 @@ Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     return out;
 }
 
+std::pair<std::uint32_t, std::uint32_t> Engine::gather_in_flow_items(std::uint32_t n, bool perform) {
+    const auto base = static_cast<std::uint32_t>(items_.size());
+    for (const NodeId& c : nodes_[n].children) {
+        const Style& cs = nodes_[c.index].style;
+        if (cs.display == Display::None) {
+            if (perform) hide_subtree(c.index);
+            continue;
+        }
+        if (cs.position == Position::Absolute) continue;
+        items_.push_back(c.index);
+    }
+    return {base, static_cast<std::uint32_t>(items_.size())};
+}
+
 void Engine::hide_subtree(std::uint32_t n) {
     Node& nd = nodes_[n];
     nd.unrounded = {};
