@@ -41,6 +41,7 @@ void BM_TableBuild(benchmark::State& state) {
                     megabytes(c->representative);
         for (const DistanceTable* d : t.pruning.all())
             size += megabytes(*d);
+        size += static_cast<double>(t.near.bytes()) / (1024.0 * 1024.0);
     }
     state.counters["table_MB"] = size;
 }
@@ -58,6 +59,20 @@ void BM_SymmetryTables(benchmark::State& state) {
         benchmark::DoNotOptimize(SymmetryTables::build(moves));
 }
 BENCHMARK(BM_SymmetryTables)->Unit(benchmark::kMillisecond);
+
+void BM_NearStates(benchmark::State& state) {
+    const MoveTables moves = MoveTables::build();
+    const SymmetryTables symmetry = SymmetryTables::build(moves);
+    const Steps steps = Steps::build(moves, symmetry);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const NearStates n = NearStates::build(moves, symmetry, steps);
+        count = n.size();
+        benchmark::DoNotOptimize(n.may_be_within(0, 0));
+    }
+    state.counters["states"] = static_cast<double>(count);
+}
+BENCHMARK(BM_NearStates)->Unit(benchmark::kMillisecond);
 
 // 1,000 random states per iteration; the counters give the spread of single solves.
 void BM_SolveRandomStates(benchmark::State& state) {

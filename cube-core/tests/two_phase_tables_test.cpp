@@ -255,5 +255,36 @@ TEST(TwoPhasePruningTables, GiveTheSameDistanceToConjugateStates) {
     }
 }
 
+// A state a few turns from phase 2, in any of its symmetric forms, is in the near sets of
+// every number of turns from there on; states far from phase 2 mostly are not.
+TEST(TwoPhaseNearStates, HoldEveryStateNearPhaseTwo) {
+    const Tables& t = tables();
+    const SymClasses& twists = t.symmetry.twist;
+    const auto key_of = [&](const CubieCube& c) {
+        const int tw = twist(c), s = twists.symmetry(tw);
+        return NearStates::key(twists.class_of(tw),
+                               t.symmetry.flip_conj[flip(c) * phase1_symmetry_count + s],
+                               t.symmetry.slice_conj[slice(c) * phase1_symmetry_count + s]);
+    };
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick2(0, phase2_move_count - 1), pick(0, move_count - 1);
+    for (int length = 0; length <= NearStates::depth; ++length)
+        for (int i = 0; i < 40; ++i) {
+            CubieCube c = CubieCube::solved();
+            for (int j = 0; j < 20; ++j)
+                c = turned(c, phase2_moves[pick2(rng)]);
+            for (int j = 0; j < length; ++j)
+                c = turned(c, pick(rng));
+            for (int s = 0; s < phase1_symmetry_count; ++s)
+                for (int turns = length; turns <= NearStates::depth + 1; ++turns)
+                    ASSERT_TRUE(t.near.may_be_within(key_of(conjugate(c, s)), turns))
+                        << length << " " << s << " " << turns;
+        }
+    int near = 0;
+    for (int i = 0; i < 200; ++i)
+        near += t.near.may_be_within(key_of(testing::scrambled_state(rng)), NearStates::depth);
+    EXPECT_LT(near, 60);
+}
+
 }  // namespace
 }  // namespace tarvolen::two_phase

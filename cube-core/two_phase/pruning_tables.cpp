@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "cube-core/invariant.hpp"
+#include "cube-core/two_phase/steps.hpp"
 #include "cube-core/two_phase/symmetry.hpp"
 
 namespace tarvolen::two_phase {
@@ -86,6 +88,125 @@ DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
     for (std::size_t i = 0; i < distances.size(); ++i)
         packed_[i >> 1] |=
             static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
+}
+
+namespace {
+
+// The keys seen so far, open addressing: exact, unlike the sets that the search uses.
+class KeySet {
+  public:
+    // Some 170,000 keys fill a third of the slots, which keeps the probes short.
+    KeySet() : slots_(std::size_t{1} << 19, empty) {}
+    // False when the key was there already.
+    bool insert(std::uint32_t key) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = (key * 0x9e3779b1u) >> 13;; at = (at + 1) & mask) {
+            if (slots_[at] == key) return false;
+            if (slots_[at] == empty) {
+                slots_[at] = key;
+                return true;
+            }
+        }
+    }
+
+  private:
+    static constexpr std::uint32_t empty = 0xffffffff;
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace
+
+std::size_t NearStates::bytes() const {
+    std::size_t out = 0;
+    for (const auto& set : within_)
+        out += set.size() * sizeof(std::uint64_t);
+    return out;
+}
+
+// Breadth-first over classes: the turns of a class's state lead to the same classes from
+// each state of it. The last level is not turned further, so its states need not be told
+// apart from those seen before: they only set their bits.
+NearStates NearStates::build(const MoveTables& moves, const SymmetryTables& symmetry,
+                             const Steps& steps) {
+    constexpr int p1 = phase1_symmetry_count;
+    constexpr int first_set = depth - set_count + 1;
+    const SymClasses& twists = symmetry.twist;
+    ensure(key(twists.count(), 0, 0) < 0xffffffffu, "near states: keys too large");
+    NearStates n;
+    for (int i = 0; i < set_count; ++i)
+        n.within_[i].assign(std::size_t{1} << (set_bits[i] - 6), 0);
+    KeySet seen;
+    // Adds a state at distance d < depth to the sets; false when it was there already.
+    const auto reach = [&](std::uint32_t k, int d) {
+        if (!seen.insert(k)) return false;
+        ++n.count_;
+        for (int i = std::max(d - first_set, 0); i < set_count; ++i)
+            n.add(i, k);
+        return true;
+    };
+    struct State {
+        std::uint16_t twist, flip, slice;
+    };
+    std::vector<State> level{{0, 0, 0}}, next;
+    // Room for the states within 6 turns, which keeps them from moving as they grow.
+    level.reserve(std::size_t{1} << 18);
+    next.reserve(std::size_t{1} << 18);
+    reach(key(0, 0, 0), 0);
+    // The keys of the states that the turns of `st` reach.
+    const auto turned = [&](const State& st, std::array<std::uint32_t, move_count>& keys) {
+        const std::uint32_t* tw_row = &steps.twist[st.twist * move_count];
+        const std::uint16_t* fl_row = &moves.flip[st.flip * move_count];
+        const std::uint16_t* sl_row = &steps.slice[st.slice * move_count * p1];
+        for (int m = 0; m < move_count; ++m) {
+            const std::uint32_t tw = tw_row[m];
+            const std::uint32_t s = Steps::symmetry(tw);
+            keys[m] = key(static_cast<int>(Steps::class_of(tw)),
+                          symmetry.flip_conj[fl_row[m] * p1 + s], sl_row[m * p1 + s]);
+        }
+    };
+    // A state's other forms when its twist class has symmetries.
+    const auto each_form = [&](std::uint32_t k, auto&& use) {
+        const int cls = static_cast<int>(k / (slice_count * flip_count));
+        const int fl = static_cast<int>(k / slice_count % flip_count);
+        const int sl = static_cast<int>(k % slice_count);
+        for (unsigned rest = twists.stabilizer[cls] & ~1u; rest != 0; rest &= rest - 1) {
+            const int s = std::countr_zero(rest);
+            use(key(cls, symmetry.flip_conj[fl * p1 + s], symmetry.slice_conj[sl * p1 + s]));
+        }
+    };
+    std::array<std::uint32_t, move_count> keys, ahead;
+    for (int d = 1; d < depth; ++d) {
+        next.clear();
+        for (const State& st : level) {
+            turned(st, keys);
+            for (const std::uint32_t k : keys) {
+                if (!reach(k, d)) continue;
+                each_form(k, [&](std::uint32_t other) { reach(other, d); });
+                next.push_back({twists.representative[k / (slice_count * flip_count)],
+                                static_cast<std::uint16_t>(k / slice_count % flip_count),
+                                static_cast<std::uint16_t>(k % slice_count)});
+            }
+        }
+        std::swap(level, next);
+    }
+    // The last level, most of the work: its bits are fetched one state ahead.
+    constexpr int last = set_count - 1;
+    std::vector<std::uint64_t>& bits = n.within_[last];
+    const auto fetch = [&](const State& st, std::array<std::uint32_t, move_count>& out) {
+        turned(st, out);
+        for (const std::uint32_t k : out)
+            __builtin_prefetch(&bits[hash(last, k) >> 6], 1);
+    };
+    if (!level.empty()) fetch(level[0], ahead);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        keys = ahead;
+        if (i + 1 < level.size()) fetch(level[i + 1], ahead);
+        for (const std::uint32_t k : keys) {
+            n.add(last, k);
+            each_form(k, [&](std::uint32_t other) { n.add(last, other); });
+        }
+    }
+    return n;
 }
 
 std::array<PairSpace, PruningTables::table_count> PruningTables::spaces(const MoveTables& m,

@@ -4,6 +4,7 @@
 // coordinate of each pair goes by its symmetry class, which makes the tables small enough
 // to build quickly and to combine twist with flip.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
 namespace tarvolen::two_phase {
+
+struct Steps;
 
 // Distances of at most 15, two to a byte so that more of them stay in the caches.
 class DistanceTable {
@@ -47,6 +50,50 @@ struct PairSpace {
         return static_cast<std::size_t>(a_step >> 4) * b_count +
                b_conj[b_value * symmetries + (a_step & 15)];
     }
+};
+
+// The whole phase-1 states (twist, flip, slice) within 5, 6 and 7 turns of phase 2, where
+// the three pair tables above are furthest from the truth. A state goes by its twist's
+// class: key(class, flip, slice) with flip and slice conjugated by the twist's symmetry,
+// and each state of a class whose representative has symmetries is there in every form.
+// Each set is a bit per hash of the key: a state that is near always finds its bit set,
+// and a few that are further do too, which only makes the bound weaker.
+class NearStates {
+  public:
+    static constexpr int depth = 7;
+
+    static constexpr std::uint32_t key(int twist_class, int flip, int slice) {
+        return (static_cast<std::uint32_t>(twist_class) * flip_count + flip) * slice_count + slice;
+    }
+    // False when the state of `key` is surely more than `turns` turns from phase 2.
+    bool may_be_within(std::uint32_t key, int turns) const {
+        if (turns > depth) return true;
+        const int i = std::max(turns, depth - set_count + 1) - (depth - set_count + 1);
+        const std::uint32_t h = hash(i, key);
+        return within_[i][h >> 6] >> (h & 63) & 1;
+    }
+    std::size_t bytes() const;
+    // The states within depth - 1 turns, in all their forms.
+    std::size_t size() const { return count_; }
+
+    static NearStates build(const MoveTables& moves, const SymmetryTables& symmetry,
+                            const Steps& steps);
+
+  private:
+    static constexpr int set_count = 3;
+    // [i]: the states within depth - set_count + 1 + i turns, hashed to 2^set_bits[i] bits,
+    // about 18, 12 and 5 bits per state.
+    static constexpr std::array<int, set_count> set_bits{18, 21, 23};
+    static std::uint32_t hash(int i, std::uint32_t key) {
+        return (key * 0x9e3779b1u) >> (32 - set_bits[i]);
+    }
+    void add(int i, std::uint32_t key) {
+        const std::uint32_t h = hash(i, key);
+        within_[i][h >> 6] |= std::uint64_t{1} << (h & 63);
+    }
+
+    std::array<std::vector<std::uint64_t>, set_count> within_;
+    std::size_t count_ = 0;
 };
 
 struct PruningTables {

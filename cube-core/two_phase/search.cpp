@@ -106,9 +106,27 @@ class Search {
                         << m;
             }
         } else {
-            // Each table in turn, over the turns that the ones before let pass.
+            // Each table in turn, over the turns that the ones before let pass. Near phase 2
+            // the whole state is looked at first.
+            std::uint32_t candidates = allowed;
+            if (remaining <= NearStates::depth + 1) {
+                candidates = 0;
+                for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+                    const int m = std::countr_zero(rest);
+                    const std::uint32_t tw = tw_row[m];
+                    const int s = Steps::symmetry(tw);
+                    const bool within = t_.near.may_be_within(
+                        NearStates::key(
+                            Steps::class_of(tw),
+                            t_.symmetry
+                                .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count + s],
+                            sl_row[m * phase1_symmetry_count + s]),
+                        remaining - 1);
+                    candidates |= static_cast<std::uint32_t>(within) << m;
+                }
+            }
             std::uint32_t near = 0;
-            for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+            for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
                 const int m = std::countr_zero(rest);
                 const std::uint32_t tw = tw_row[m];
                 const int d =

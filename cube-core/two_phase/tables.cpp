@@ -11,6 +11,7 @@ Tables Tables::build() {
     t.symmetry = SymmetryTables::build(t.moves);
     t.pruning = PruningTables::build(t.moves, t.symmetry);
     t.steps = Steps::build(t.moves, t.symmetry);
+    t.near = NearStates::build(t.moves, t.symmetry, t.steps);
     return t;
 }
 

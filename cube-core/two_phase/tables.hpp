@@ -13,6 +13,7 @@ struct Tables {
     SymmetryTables symmetry;
     PruningTables pruning;
     Steps steps;
+    NearStates near;
 
     static Tables build();
 };
