@@ -32,6 +32,15 @@ DecodedChar decode_utf8(std::string_view text) {
     return {code, size};
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedChar c = decode_utf8(text.substr(at));
+        if (c.code == 0xFFFD && c.size == 1) return false;
+        at += c.size;
+    }
+    return true;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -17,6 +17,9 @@ struct DecodedChar {
 // at its own offset.
 DecodedChar decode_utf8(std::string_view text);
 
+// Whether every byte of `text` belongs to a well-formed UTF-8 character.
+bool is_valid_utf8(std::string_view text);
+
 // Appends `c` encoded as UTF-8.
 void append_utf8(std::string& out, char32_t c);
 

@@ -2,29 +2,21 @@
 
 #include "cube-core/utf8.hpp"
 #include "storage/schema.hpp"
+#include "storage/statement_helpers.hpp"
 
 namespace tarvolen {
 namespace {
 
 constexpr int busy_timeout_ms = 5000;
 
-StoreError database(const sqlite::Error& error) { return StoreError::database(error.message); }
-
-bool valid_utf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const DecodedChar c = decode_utf8(text.substr(at));
-        if (c.code == 0xFFFD && c.size == 1) return false;
-        at += c.size;
-    }
-    return true;
-}
+using store_detail::database;
 
 }  // namespace
 
 StoreResult<Store> Store::open(std::string_view path) {
     if (path.find('\0') != std::string_view::npos)
         return std::unexpected(StoreError::database("the path holds a NUL character"));
-    if (!valid_utf8(path)) return std::unexpected(StoreError::database("the path is not valid UTF-8"));
+    if (!is_valid_utf8(path)) return std::unexpected(StoreError::database("the path is not valid UTF-8"));
     auto connection = sqlite::Connection::open(std::string(path), busy_timeout_ms);
     if (!connection) return std::unexpected(database(connection.error()));
     Store store(std::move(*connection));

@@ -23,14 +23,6 @@ std::string parse_error(std::string_view text) {
     return parsed ? "" : parsed.error().format();
 }
 
-bool valid_utf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const DecodedChar c = decode_utf8(text.substr(at));
-        if (c.code == 0xFFFD && c.size == 1) return false;
-        at += c.size;
-    }
-    return true;
-}
 
 // A real export's layout: sessions keyed session1..N, and sessionData as a JSON text.
 constexpr std::string_view real_export = R"json({
@@ -179,7 +171,7 @@ TEST(CsTimerParse, BrokenJsonGivesTheReadersMessage) {
         const std::string message = parse_error(text);
         EXPECT_TRUE(message.starts_with("not a csTimer export: ")) << message;
         EXPECT_GT(message.size(), std::string_view("not a csTimer export: ").size()) << message;
-        EXPECT_TRUE(valid_utf8(message)) << message;
+        EXPECT_TRUE(is_valid_utf8(message)) << message;
     }
     EXPECT_TRUE(parse_error(R"({"session1": [], "properties": {"sessionData": "{\"1\":"}})")
                     .starts_with("not a csTimer export: parse error"));
