@@ -234,6 +234,36 @@ inline AvailableSpace inner_space(float known, AvailableSpace avail, float pb) {
     return avail;
 }
 
+// A container's box for a query: padding plus border, its own size, its content box when
+// that is definite, and the room its children get on each axis.
+struct ContainerBox {
+    Edges<float> pb;
+    float pbw, pbh;
+    OwnSize own;
+    float inner_w, inner_h;
+    AvailableSpace aw, ah;
+};
+inline ContainerBox container_box(const Style& s, const Query& q) {
+    ContainerBox b;
+    b.pb = padding_border(s, q.parent_w);
+    b.pbw = b.pb.left + b.pb.right;
+    b.pbh = b.pb.top + b.pb.bottom;
+    b.own = own_size(s, q, b.pb);
+    b.inner_w = has(b.own.w) && !q.content_w ? std::max(b.own.w - b.pbw, 0.0f) : kNone;
+    b.inner_h = has(b.own.h) && !q.content_h ? std::max(b.own.h - b.pbh, 0.0f) : kNone;
+    b.aw = inner_space(b.own.w, q.avail_w, b.pbw);
+    b.ah = inner_space(b.own.h, q.avail_h, b.pbh);
+    return b;
+}
+
+// The offset that auto margins give an item in `free` room: centred with both, pushed to
+// the end with the start one, none otherwise or without room.
+inline float auto_margin_offset(bool auto_start, bool auto_end, float free) {
+    if (free <= 0.0f) return 0.0f;
+    if (auto_start && auto_end) return free / 2.0f;
+    return auto_start ? free : 0.0f;
+}
+
 inline bool style_uses_percent(const Style& s) {
     auto pct = [](const Length& l) { return l.unit == Unit::Percent; };
     auto edges = [&](const Edges<Length>& e) {

@@ -106,14 +106,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const bool row = ax.row;
     const bool wrap = s.flex_wrap == FlexWrap::Wrap;
 
-    const Edges<float> pb = padding_border(s, q.parent_w);
-    const float pbw = pb.left + pb.right;
-    const float pbh = pb.top + pb.bottom;
-    const OwnSize own = own_size(s, q, pb);
-    const float inner_w = has(own.w) && !q.content_w ? std::max(own.w - pbw, 0.0f) : kNone;
-    const float inner_h = has(own.h) && !q.content_h ? std::max(own.h - pbh, 0.0f) : kNone;
-    const AvailableSpace aw = inner_space(own.w, q.avail_w, pbw);
-    const AvailableSpace ah = inner_space(own.h, q.avail_h, pbh);
+    const auto [pb, pbw, pbh, own, inner_w, inner_h, aw, ah] = container_box(s, q);
 
     const float inner_main = row ? inner_w : inner_h;
     const float inner_cross = row ? inner_h : inner_w;

@@ -174,14 +174,7 @@ bool stretches(const std::optional<Alignment>& a) {
 Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     const Style& s = nodes_[n].style;
     const bool rtl = s.direction == Direction::Rtl;
-    const Edges<float> pb = padding_border(s, q.parent_w);
-    const float pbw = pb.left + pb.right;
-    const float pbh = pb.top + pb.bottom;
-    const OwnSize own = own_size(s, q, pb);
-    const float inner_w = has(own.w) && !q.content_w ? std::max(own.w - pbw, 0.0f) : kNone;
-    const float inner_h = has(own.h) && !q.content_h ? std::max(own.h - pbh, 0.0f) : kNone;
-    const AvailableSpace aw = inner_space(own.w, q.avail_w, pbw);
-    const AvailableSpace ah = inner_space(own.h, q.avail_h, pbh);
+    const auto [pb, pbw, pbh, own, inner_w, inner_h, aw, ah] = container_box(s, q);
     const float gap_col = std::max(resolve_or_zero(s.gap.width, inner_w), 0.0f);
     const float gap_row = std::max(resolve_or_zero(s.gap.height, inner_h), 0.0f);
     const Alignment justify_items = s.justify_items.value_or(Alignment{Align::Stretch});
@@ -373,24 +366,14 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const bool a_start = rtl ? cs.margin.right.is_auto() : cs.margin.left.is_auto();
         const bool a_end = rtl ? cs.margin.left.is_auto() : cs.margin.right.is_auto();
         const float free_x = col.base - w - m_start - m_end;
-        float off_x;
-        if (a_start || a_end)
-            off_x = free_x > 0.0f ? (a_start && a_end ? free_x / 2.0f
-                                     : a_start        ? free_x
-                                                      : 0.0f)
-                                  : 0.0f;
-        else
-            off_x = self_offset(cs.justify_self.value_or(justify_items), free_x,
-                                cs.direction != s.direction);
+        const float off_x = a_start || a_end
+                                ? auto_margin_offset(a_start, a_end, free_x)
+                                : self_offset(cs.justify_self.value_or(justify_items), free_x,
+                                              cs.direction != s.direction);
         const float free_y = row.base - h - it.margin[2] - it.margin[3];
-        float off_y;
-        if (v_auto_top || v_auto_bottom)
-            off_y = free_y > 0.0f ? (v_auto_top && v_auto_bottom ? free_y / 2.0f
-                                     : v_auto_top                ? free_y
-                                                                 : 0.0f)
-                                  : 0.0f;
-        else
-            off_y = self_offset(as, free_y, false);
+        const float off_y = v_auto_top || v_auto_bottom
+                                ? auto_margin_offset(v_auto_top, v_auto_bottom, free_y)
+                                : self_offset(as, free_y, false);
         const float start_x = col.offset + m_start + off_x;
         const float x = rtl ? out.width - pb.right - start_x - w : pb.left + start_x;
         const float y = pb.top + row.offset + it.margin[2] + off_y;
