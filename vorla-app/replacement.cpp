@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "vorla-app/utf8_text.hpp"
 #include "vorla-ui/invariant.hpp"

@@ -11,7 +11,7 @@ namespace {
 // SDL's own message when it left one.
 ClipboardError sdl_error(const char* otherwise) {
     const char* message = SDL_GetError();
-    return ClipboardError::other(message && *message ? message : otherwise);
+    return ClipboardError::other(*message ? message : otherwise);
 }
 
 }  // namespace
@@ -24,8 +24,7 @@ ClipboardResult<std::string> SdlClipboard::text() {
     std::string text(held);
     SDL_free(held);
     if (!text.empty()) return text;
-    if (const char* message = SDL_GetError(); message && *message)
-        return std::unexpected(ClipboardError::other(message));
+    if (*SDL_GetError()) return std::unexpected(sdl_error("the clipboard could not be read"));
     return std::unexpected(ClipboardError::no_text());
 }
 
