@@ -27,16 +27,22 @@ function(tarvolen_module target)
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE tarvolen_warnings ${arg_PRIVATE_LIBS})
 endfunction()
 
-# tarvolen_tests(<target> SOURCES ... LIBS ...)
-# One GoogleTest executable per module, registered test by test with CTest.
+# tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>])
+# One GoogleTest executable per module, registered test by test with CTest. FILTER limits
+# which tests are registered, for a module that runs some tests by a command of its own
+# (say, under Xvfb).
 function(tarvolen_tests target)
   if(NOT TARVOLEN_TESTS OR TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  set(filter)
+  if(arg_FILTER)
+    set(filter TEST_FILTER ${arg_FILTER})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 

@@ -7,7 +7,7 @@ namespace {
 
 TEST(MemoryClipboard, EachContentAnswersOnlyItsOwnOperations) {
     MemoryClipboard clipboard;
-    EXPECT_FALSE(clipboard.text());
+    EXPECT_EQ(clipboard.text().error(), ClipboardError::no_text());
 
     clipboard.set_text_pair("a", "b");
     EXPECT_EQ(clipboard.text(), "b");
@@ -15,7 +15,7 @@ TEST(MemoryClipboard, EachContentAnswersOnlyItsOwnOperations) {
     EXPECT_FALSE(clipboard.shared());
 
     clipboard.set_text_pair("only", std::nullopt);
-    EXPECT_FALSE(clipboard.text());
+    EXPECT_EQ(clipboard.text().error().kind, ClipboardError::Kind::NoText);
     EXPECT_EQ(clipboard.first_text(), "only");
 
     clipboard.clear();

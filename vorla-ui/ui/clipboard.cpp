@@ -4,6 +4,11 @@
 
 namespace vorla {
 
+std::string ClipboardError::format() const {
+    if (kind == Kind::Unsupported) return "this clipboard holds no " + text;
+    return text;
+}
+
 void MemoryClipboard::drop() {
     if (auto* held = std::get_if<std::string>(&content_); held && secret_ && held->capacity())
         explicit_bzero(held->data(), held->capacity());
@@ -11,48 +16,53 @@ void MemoryClipboard::drop() {
     secret_ = false;
 }
 
-std::optional<std::string> MemoryClipboard::text() {
+ClipboardResult<std::string> MemoryClipboard::text() {
     if (const auto* held = std::get_if<std::string>(&content_)) return *held;
-    if (const auto* pair = std::get_if<Pair>(&content_)) return pair->second;
-    return std::nullopt;
+    if (const auto* pair = std::get_if<Pair>(&content_); pair && pair->second) return *pair->second;
+    return std::unexpected(ClipboardError::no_text());
 }
 
-void MemoryClipboard::set_text(std::string_view text) {
+ClipboardResult<void> MemoryClipboard::set_text(std::string_view text) {
     drop();
     content_ = std::string(text);
+    return {};
 }
 
-void MemoryClipboard::set_secret_text(std::string_view text) {
+ClipboardResult<void> MemoryClipboard::set_secret_text(std::string_view text) {
     drop();
     content_ = std::string(text);
     secret_ = true;
+    return {};
 }
 
-void MemoryClipboard::clear() {
+ClipboardResult<void> MemoryClipboard::clear() {
     drop();
+    return {};
 }
 
-std::optional<SharedClip> MemoryClipboard::shared() {
+ClipboardResult<SharedClip> MemoryClipboard::shared() {
     if (const auto* held = std::get_if<SharedClip>(&content_)) return *held;
-    return std::nullopt;
+    return std::unexpected(ClipboardError{ClipboardError::Kind::NoText, "the clipboard holds no shared value"});
 }
 
-void MemoryClipboard::set_shared(SharedClip value) {
+ClipboardResult<void> MemoryClipboard::set_shared(SharedClip value) {
     drop();
     content_ = std::move(value);
+    return {};
 }
 
-std::optional<std::string> MemoryClipboard::first_text() {
+ClipboardResult<std::string> MemoryClipboard::first_text() {
     if (const auto* pair = std::get_if<Pair>(&content_)) return pair->first;
-    return std::nullopt;
+    return std::unexpected(ClipboardError{ClipboardError::Kind::NoText, "the clipboard holds no text pair"});
 }
 
-void MemoryClipboard::set_text_pair(std::string_view first,
-                                    std::optional<std::string_view> second) {
+ClipboardResult<void> MemoryClipboard::set_text_pair(std::string_view first,
+                                                     std::optional<std::string_view> second) {
     drop();
     Pair pair{std::string(first), std::nullopt};
     if (second) pair.second = std::string(*second);
     content_ = std::move(pair);
+    return {};
 }
 
 }  // namespace vorla
