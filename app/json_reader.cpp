@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "cube-core/invariant.hpp"
@@ -318,55 +318,46 @@ std::expected<std::string, JsonError> JsonReader::read_string(std::string_view e
     return value;
 }
 
-std::expected<std::uint64_t, JsonError> JsonReader::read_u64(std::string_view expected) {
+std::expected<JsonReader::NumberToken, JsonError> JsonReader::number_token(std::string_view expected) {
     auto kind = peek();
     if (!kind) return std::unexpected(kind.error());
     if (*kind != JsonKind::Number) return std::unexpected(invalid_type(expected));
-    const std::size_t start = pos_;
-    auto token = scan_number();
+    return scan_number();
+}
+
+template <class Integer>
+std::expected<Integer, JsonError> JsonReader::read_integer(std::string_view expected) {
+    auto token = number_token(expected);
     if (!token) return std::unexpected(token.error());
     if (!token->integer) return std::unexpected(invalid_type(expected));
-    const std::size_t digits_begin = token->begin + (token->negative ? 1 : 0);
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text_.data() + digits_begin, text_.data() + token->end, value);
-    if (ec != std::errc{} || (token->negative && value != 0)) {
-        return std::unexpected(error_at(start, fmt::format("invalid value: number `{}`, expected {}",
-                                                           text_.substr(start, token->end - start),
-                                                           expected)));
+    // An unsigned type reads "-0" as 0 and refuses every other negative number.
+    const bool unsigned_negative = std::is_unsigned_v<Integer> && token->negative;
+    Integer value = 0;
+    const auto [end, ec] = std::from_chars(text_.data() + token->begin + (unsigned_negative ? 1 : 0),
+                                           text_.data() + token->end, value);
+    if (ec != std::errc{} || (unsigned_negative && value != 0)) {
+        return std::unexpected(error_at(token->begin, fmt::format("invalid value: number `{}`, expected {}",
+                                                                  text_.substr(token->begin, token->end - token->begin),
+                                                                  expected)));
     }
     pos_ = token->end;
     return value;
+}
+
+std::expected<std::uint64_t, JsonError> JsonReader::read_u64(std::string_view expected) {
+    return read_integer<std::uint64_t>(expected);
 }
 
 std::expected<std::int64_t, JsonError> JsonReader::read_i64(std::string_view expected) {
-    auto kind = peek();
-    if (!kind) return std::unexpected(kind.error());
-    if (*kind != JsonKind::Number) return std::unexpected(invalid_type(expected));
-    const std::size_t start = pos_;
-    auto token = scan_number();
-    if (!token) return std::unexpected(token.error());
-    if (!token->integer) return std::unexpected(invalid_type(expected));
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text_.data() + token->begin, text_.data() + token->end, value);
-    if (ec != std::errc{}) {
-        return std::unexpected(error_at(start, fmt::format("invalid value: number `{}`, expected {}",
-                                                           text_.substr(start, token->end - start),
-                                                           expected)));
-    }
-    pos_ = token->end;
-    return value;
+    return read_integer<std::int64_t>(expected);
 }
 
 std::expected<double, JsonError> JsonReader::read_double(std::string_view expected) {
-    auto kind = peek();
-    if (!kind) return std::unexpected(kind.error());
-    if (*kind != JsonKind::Number) return std::unexpected(invalid_type(expected));
-    const std::size_t start = pos_;
-    auto token = scan_number();
+    auto token = number_token(expected);
     if (!token) return std::unexpected(token.error());
     double value = 0;
     const auto [end, ec] = std::from_chars(text_.data() + token->begin, text_.data() + token->end, value);
-    if (ec != std::errc{}) return std::unexpected(error_at(start, "number out of range"));
+    if (ec != std::errc{}) return std::unexpected(error_at(token->begin, "number out of range"));
     pos_ = token->end;
     return value;
 }

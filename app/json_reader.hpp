@@ -86,6 +86,10 @@ class JsonReader {
     std::expected<void, JsonError> enter(char open);
     void skip_space();
     std::expected<NumberToken, JsonError> scan_number();
+    // The number that begins here, unread, or the "invalid type" error.
+    std::expected<NumberToken, JsonError> number_token(std::string_view expected);
+    template <class Integer>
+    std::expected<Integer, JsonError> read_integer(std::string_view expected);
     std::expected<void, JsonError> scan_literal(std::string_view word);
     std::expected<void, JsonError> scan_string(std::string* out);
     std::expected<char32_t, JsonError> scan_hex4();

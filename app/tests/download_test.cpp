@@ -42,8 +42,6 @@ std::vector<std::string> names_in(const fs::path& folder) {
 class DownloadRelease : public ::testing::Test {
   protected:
     DownloadRelease() {
-        endpoint.server = server.origin();
-        endpoint.extra_ca = server.authority_pem();
         for (int i = 0; i < 100; ++i) installer.push_back(static_cast<char>(i * 7));
         release = Release{"0.2.0", "tarvolen-setup", sha256_hex(installer), 100};
     }
@@ -51,7 +49,7 @@ class DownloadRelease : public ::testing::Test {
     DownloadResult download(const Release& r, const fs::path& in) { return download_release(endpoint, r, in); }
 
     testing::TlsServer server;
-    UpdateEndpoint endpoint;
+    UpdateEndpoint endpoint = server.endpoint();
     TempFolder temp;
     fs::path folder = temp.path() / "data" / "tarvolen" / "update";
     std::string installer;

@@ -19,11 +19,6 @@ constexpr const char* note_path = "/releases/latest/latest.json";
 
 class HttpsGet : public ::testing::Test {
   protected:
-    HttpsGet() {
-        endpoint.server = server.origin();
-        endpoint.extra_ca = server.authority_pem();
-    }
-
     std::expected<std::string, std::string> get(std::uint64_t limit = 65'536) {
         return https_get(endpoint, "latest.json", limit, TimeLimit::Note);
     }
@@ -31,7 +26,7 @@ class HttpsGet : public ::testing::Test {
     std::string address() const { return server.origin() + note_path; }
 
     TlsServer server;
-    UpdateEndpoint endpoint;
+    UpdateEndpoint endpoint = server.endpoint();
 };
 
 TEST_F(HttpsGet, ReadsTheBodyUpToTheLimitPlainOrChunked) {

@@ -48,8 +48,6 @@ struct CountingWaker final : vorla::ContextWaker {
 class UpdaterThreads : public ::testing::Test {
   protected:
     UpdaterThreads() {
-        endpoint.server = server.origin();
-        endpoint.extra_ca = server.authority_pem();
         endpoint.key = keys.public_key();
         release = Release{"0.2.0", "tarvolen-setup", sha256_hex(installer), installer.size()};
         const std::string note = fmt::format("{{\"version\":\"0.2.0\",\"file\":\"tarvolen-setup\",\"sha256\":\"{}\",\"size\":{}}}",
@@ -66,7 +64,7 @@ class UpdaterThreads : public ::testing::Test {
     testing::TlsServer server;
     testing::MinisignKeyPair keys;
     testing::TempFolder temp;
-    UpdateEndpoint endpoint;
+    UpdateEndpoint endpoint = server.endpoint();
     std::string installer = "#!/bin/sh\n";
     Release release;
     std::shared_ptr<Wakes> wakes = std::make_shared<Wakes>();

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/update/update_endpoint.hpp"
+
 namespace tarvolen::testing {
 
 // Opened by the test; a response that holds one waits for it before it answers.
@@ -71,6 +73,13 @@ class TlsServer {
     std::string origin() const;
     // The certificate authority that signed the server's certificate, as PEM.
     const std::string& authority_pem() const { return authority_pem_; }
+    // An endpoint on this server that trusts its authority.
+    UpdateEndpoint endpoint() const {
+        UpdateEndpoint endpoint;
+        endpoint.server = origin();
+        endpoint.extra_ca = authority_pem_;
+        return endpoint;
+    }
 
     void serve(const std::string& path, Response response);
     // Waits (30 s at most) until `path` has been asked for.
