@@ -90,10 +90,11 @@ TEST_F(HttpsGet, TrustsOnlyVerifiedCertificates) {
     EXPECT_TRUE(got.error().starts_with(address() + ": SSL certificate problem")) << got.error();
     // The right certificate for another name than the address's host.
     endpoint.extra_ca = server.authority_pem();
-    endpoint.server = fmt::format("https://localhost:{}", server.origin().substr(server.origin().rfind(':') + 1));
+    endpoint.base = fmt::format("https://localhost:{}/releases/latest",
+                                server.origin().substr(server.origin().rfind(':') + 1));
     got = get();
     ASSERT_FALSE(got);
-    EXPECT_TRUE(got.error().starts_with(endpoint.server + note_path + ": ")) << got.error();
+    EXPECT_TRUE(got.error().starts_with(endpoint.base + "/latest.json: ")) << got.error();
 }
 
 TEST_F(HttpsGet, GivesUpOnAStalledServer) {

@@ -42,7 +42,7 @@ void init_https_client() {
 std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint,
                                                   std::string_view name, std::uint64_t limit,
                                                   TimeLimit time_limit) {
-    if (endpoint.server.empty()) return std::unexpected(std::string("this build names no update server"));
+    if (endpoint.base.empty()) return std::unexpected(std::string("this build names no update server"));
     const std::string address = endpoint.address(name);
     auto failed = [&](std::string_view why) { return std::unexpected(fmt::format("{}: {}", address, why)); };
 

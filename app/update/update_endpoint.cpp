@@ -5,15 +5,17 @@
 namespace tarvolen {
 
 std::string UpdateEndpoint::address(std::string_view name) const {
-    std::string address = server;
-    address += "/releases/latest/";
+    std::string address = base;
+    address += '/';
     address += name;
     return address;
 }
 
 UpdateEndpoint built_in_update_endpoint() {
     UpdateEndpoint endpoint;
-    endpoint.server = build_settings::update_server;
+    if (!build_settings::update_server.empty()) {
+        endpoint.base = std::string(build_settings::update_server) + "/releases/latest";
+    }
     endpoint.key = build_settings::update_key;
     return endpoint;
 }

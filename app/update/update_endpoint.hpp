@@ -11,8 +11,8 @@
 namespace tarvolen {
 
 struct UpdateEndpoint {
-    // "https://host" or "https://host:port", without a trailing slash; empty for none.
-    std::string server;
+    // The release path on the server, "https://host[:port]/releases/latest"; empty for none.
+    std::string base;
     // The update key in minisign's public-key text form.
     std::string key;
     // PEM certificates trusted besides the system's store; empty in real builds.
@@ -23,7 +23,7 @@ struct UpdateEndpoint {
     // The whole transfer of the release note or its signature.
     std::chrono::milliseconds note_timeout{60'000};
 
-    // The address of a file under the release path: the server, "/releases/latest/", `name`.
+    // The address of a file under the release path: the base, "/", `name`.
     std::string address(std::string_view name) const;
 };
 

@@ -76,7 +76,7 @@ class TlsServer {
     // An endpoint on this server that trusts its authority.
     UpdateEndpoint endpoint() const {
         UpdateEndpoint endpoint;
-        endpoint.server = origin();
+        endpoint.base = origin() + "/releases/latest";
         endpoint.extra_ca = authority_pem_;
         return endpoint;
     }
