@@ -200,8 +200,9 @@ class VecModel {
     void index_rows();
     void refresh();
     void sort_order();
-    template <class KeyOf>
-    std::weak_ordering row_order(std::size_t a, std::size_t b, KeyOf&& key_of) const;
+    struct SortCell;
+    template <class CellOf>
+    std::weak_ordering row_order(std::size_t a, std::size_t b, CellOf&& cell_of) const;
     void build_groups(std::size_t level, std::size_t start, std::size_t end, std::uint64_t parent);
     void rebuild_display();
     void reset_summaries();

@@ -2,6 +2,7 @@
 // that they agree.
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "vorla-ui/widgets/cell_order.hpp"
@@ -55,11 +56,35 @@ bool VecModel::passes_filter(const ModelRow& row, std::string& lowered) const {
     return false;
 }
 
-template <class KeyOf>
-std::weak_ordering VecModel::row_order(std::size_t a, std::size_t b, KeyOf&& key_of) const {
+// A compared cell of one row: its key and its text. A short text is copied into the record,
+// so that comparing two of them reads nothing else; a longer one is read where it is.
+struct VecModel::SortCell {
+    static constexpr std::size_t head_size = 40;
+
+    CellKey key;
+    const char* text = nullptr;
+    std::size_t length = 0;
+    char head[head_size];
+
+    void set(std::string_view cell) {
+        key = cell_key(cell);
+        length = cell.size();
+        if (length <= head_size) {
+            if (length > 0) std::memcpy(head, cell.data(), length);
+            text = nullptr;
+        } else {
+            text = cell.data();
+        }
+    }
+    std::string_view view() const { return {text ? text : head, length}; }
+};
+
+template <class CellOf>
+std::weak_ordering VecModel::row_order(std::size_t a, std::size_t b, CellOf&& cell_of) const {
     const auto compare = [&](std::size_t slot, std::size_t column) {
-        return compare_keyed(key_of(slot, a, column), row_cell(rows_[a], column),
-                             key_of(slot, b, column), row_cell(rows_[b], column));
+        const SortCell& a_cell = cell_of(slot, a, column);
+        const SortCell& b_cell = cell_of(slot, b, column);
+        return compare_keyed(a_cell.key, a_cell.view(), b_cell.key, b_cell.view());
     };
     for (std::size_t slot = 0; slot < group_by_.size(); ++slot) {
         const std::size_t column = group_by_[slot];
@@ -74,28 +99,31 @@ std::weak_ordering VecModel::row_order(std::size_t a, std::size_t b, KeyOf&& key
 }
 
 bool VecModel::compare_rows(std::size_t a, std::size_t b) const {
-    return row_order(a, b, [&](std::size_t, std::size_t row, std::size_t column) {
-        return cell_key(row_cell(rows_[row], column));
+    SortCell cell;
+    return row_order(a, b, [&](std::size_t, std::size_t row, std::size_t column) -> const SortCell& {
+        cell.set(row_cell(rows_[row], column));
+        return cell;
     }) < 0;
 }
 
 void VecModel::sort_order() {
-    // One key per row and compared column (grouping columns, then the sort column), so that
-    // no cell is classified more than once per refresh.
+    // Every compared cell (grouping columns, then the sort column) is classified once, and
+    // its key and text are laid out row by row, so that a comparison reads one place per
+    // row instead of chasing each row's cell list.
     const std::size_t slots = group_by_.size() + (sort_ascending_ ? 1 : 0);
-    std::vector<CellKey> keys(slots * rows_.size());
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        const std::size_t column = slot < group_by_.size() ? group_by_[slot] : sort_column_;
-        for (const std::size_t row : order_)
-            keys[slot * rows_.size() + row] = cell_key(row_cell(rows_[row], column));
-    }
-    const auto key_of = [&](std::size_t slot, std::size_t row, std::size_t) -> const CellKey& {
-        return keys[slot * rows_.size() + row];
+    std::vector<SortCell> cells(slots * rows_.size());
+    for (const std::size_t row : order_)
+        for (std::size_t slot = 0; slot < slots; ++slot) {
+            const std::size_t column = slot < group_by_.size() ? group_by_[slot] : sort_column_;
+            cells[row * slots + slot].set(row_cell(rows_[row], column));
+        }
+    const auto cell_of = [&](std::size_t slot, std::size_t row, std::size_t) -> const SortCell& {
+        return cells[row * slots + slot];
     };
     // `order_` holds ascending row indices here, so breaking ties by index is a stable sort,
     // without the stable sort's buffer.
     std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        const std::weak_ordering order = row_order(a, b, key_of);
+        const std::weak_ordering order = row_order(a, b, cell_of);
         return order != 0 ? order < 0 : a < b;
     });
 }
