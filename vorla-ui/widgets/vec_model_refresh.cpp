@@ -99,8 +99,9 @@ std::weak_ordering VecModel::row_order(std::size_t a, std::size_t b, CellOf&& ce
 }
 
 bool VecModel::compare_rows(std::size_t a, std::size_t b) const {
-    SortCell cell;
+    SortCell cells[2];
     return row_order(a, b, [&](std::size_t, std::size_t row, std::size_t column) -> const SortCell& {
+        SortCell& cell = cells[row == a ? 0 : 1];
         cell.set(row_cell(rows_[row], column));
         return cell;
     }) < 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,41 @@ TEST(VecModel, SummariesAreComputedOncePerRefreshAndDroppedPerColumn) {
     model.set_summary(0, std::nullopt);
     EXPECT_EQ(model.summary_state(0), nullptr);
     EXPECT_EQ(model.total(0), std::nullopt);
+}
+
+// The sort's laid-out keys agree with the row comparison: for random tables, groupings and
+// sorts, the order is what a plain stable insertion sort with compare_rows gives.
+TEST(VecModel, SortAgreesWithTheRowComparisonOnRandomTables) {
+    const std::vector<std::string> pool = {"", " ", "7", "007", "-0", "0", "2.5", "a", "A", "a1",
+                                           "a01", "b10", "b9", std::string(45, 'x') + "1",
+                                           std::string(45, 'x') + "01", "\u00C9", "\u00E9"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::vector<std::string>> cells(rng() % 12);
+        for (auto& row : cells)
+            for (std::size_t c = rng() % 4; c > 0; --c) row.push_back(pool[rng() % pool.size()]);
+        VecModel model = model_of(cells);
+        std::vector<std::size_t> group_by;
+        for (std::size_t n = rng() % 3; n > 0; --n) group_by.push_back(rng() % 3);
+        model.set_group_columns(group_by);
+        if (rng() % 4 != 0) model.set_sort(rng() % 3, rng() % 2 == 0);
+
+        std::vector<std::size_t> expected;
+        for (std::size_t row = 0; row < model.rows().size(); ++row) {
+            std::size_t at = expected.size();
+            while (at > 0 && model.compare_rows(row, expected[at - 1])) --at;
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), row);
+        }
+        std::string table;
+        for (const auto& row : cells) {
+            for (const auto& cell : row) table += "[" + cell + "]";
+            table += "\n";
+        }
+        for (std::size_t c : group_by) table += "group " + std::to_string(c) + "\n";
+        if (model.sort_ascending()) table += "sort " + std::to_string(model.sort_column()) + (*model.sort_ascending() ? " up" : " down");
+        ASSERT_EQ(model.order(), expected) << "round " << round << "\n" << table;
+        expect_display_agrees(model);
+    }
 }
 
 }  // namespace
