@@ -16,13 +16,13 @@ list(APPEND VORLA_UI_SOURCES
   widgets/text_edit_config.cpp)
 list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt PkgConfig::VORLA_WIDGETS_ICU)
 list(APPEND VORLA_UI_TEST_SOURCES
-  widgets/tests/cell_number_test.cpp
-  widgets/tests/cell_order_test.cpp
-  widgets/tests/column_summary_test.cpp
-  widgets/tests/vec_model_test.cpp
-  widgets/tests/vec_model_groups_test.cpp
-  widgets/tests/validator_test.cpp
-  widgets/tests/text_edit_config_test.cpp)
+  tests/cell_number_test.cpp
+  tests/cell_order_test.cpp
+  tests/column_summary_test.cpp
+  tests/vec_model_test.cpp
+  tests/vec_model_groups_test.cpp
+  tests/validator_test.cpp
+  tests/text_edit_config_test.cpp)
 
-tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../widgets/fuzz/cell_order_fuzz.cpp
+tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/cell_order_fuzz.cpp
                 LIBS vorla_ui SECONDS 20)

@@ -14,9 +14,7 @@ namespace vorla {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view part) { return std::all_of(part.begin(), part.end(), is_digit); }
+bool all_digits(std::string_view part) { return std::all_of(part.begin(), part.end(), is_cell_digit); }
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 
 namespace vorla {
 
+// Cell digits are the ASCII digits only.
+constexpr bool is_cell_digit(char c) { return c >= '0' && c <= '9'; }
+
 // The value of the trimmed text, rounded correctly to the nearest double; none when the
 // text is no number. Values beyond the range of a double read as an infinity of the text's
 // sign, values too small for it as a zero of that sign.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Negative values have their bits flipped and positive ones their sign set, so that the
 // unsigned order of the ranks is IEEE 754 total order.
 std::uint64_t total_order_rank(double value) {
@@ -26,7 +24,7 @@ std::uint64_t total_order_rank(double value) {
 }
 
 std::size_t digit_run_end(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_digit(text[at])) ++at;
+    while (at < text.size() && is_cell_digit(text[at])) ++at;
     return at;
 }
 
@@ -34,8 +32,6 @@ std::size_t skip_zeros(std::string_view text, std::size_t at, std::size_t end) {
     while (at < end && text[at] == '0') ++at;
     return at;
 }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 
 std::strong_ordering compare_mappings(const LowerMapping& a, const LowerMapping& b) {
     for (std::uint8_t i = 0; i < a.count && i < b.count; ++i)
@@ -67,7 +63,7 @@ std::strong_ordering compare_cell_text(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
+        if (is_cell_digit(a[i]) && is_cell_digit(b[j])) {
             const std::size_t a_end = digit_run_end(a, i);
             const std::size_t b_end = digit_run_end(b, j);
             const std::size_t a_start = skip_zeros(a, i, a_end);

@@ -13,7 +13,7 @@ namespace vorla {
 LowerMapping lower_mapping(char32_t c) {
     LowerMapping mapping;
     if (c < 0x80) {
-        mapping.chars[0] = c >= U'A' && c <= U'Z' ? c + 0x20 : c;
+        mapping.chars[0] = static_cast<unsigned char>(ascii_lower(static_cast<char>(c)));
         mapping.count = 1;
         return mapping;
     }
@@ -47,7 +47,7 @@ void append_lower(std::string& out, std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
-            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
+            out += ascii_lower(text[at]);
             ++at;
             continue;
         }

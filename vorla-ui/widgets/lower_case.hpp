@@ -18,6 +18,9 @@ struct LowerMapping {
 
 LowerMapping lower_mapping(char32_t c);
 
+// The mapping of an ASCII character, which is the character or its small letter.
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
 // Appends `text` with every character replaced by its mapping. Bytes that are not UTF-8 are
 // copied unchanged.
 void append_lower(std::string& out, std::string_view text);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "vorla-ui/widgets/tests/model_fixture.hpp"
+#include "vorla-ui/tests/model_fixture.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 
 namespace vorla {

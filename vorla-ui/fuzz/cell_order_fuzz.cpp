@@ -30,17 +30,18 @@ std::string_view next_cell(std::string_view& rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     const std::string_view cells[3] = {next_cell(rest), next_cell(rest), rest};
-    std::strong_ordering order[3][3] = {};
+    int order[3][3] = {};
     for (int i = 0; i < 3; ++i) {
         (void)vorla::parse_cell_number(cells[i]);
         for (int j = 0; j < 3; ++j) {
-            order[i][j] = compare_cells(cells[i], cells[j]);
+            const std::strong_ordering c = compare_cells(cells[i], cells[j]);
+            order[i][j] = c < 0 ? -1 : c > 0 ? 1 : 0;
             require((order[i][j] == 0) == (cells[i] == cells[j]));
         }
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            require(order[i][j] == (0 <=> order[j][i]));
+            require(order[i][j] == -order[j][i]);
             for (int k = 0; k < 3; ++k)
                 if (order[i][j] <= 0 && order[j][k] <= 0) require(order[i][k] <= 0);
         }
