@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/widgets/blanks.hpp"
@@ -47,11 +46,16 @@ CellKey cell_key(std::string_view cell) {
     return {trim_blanks(cell).empty() ? CellClass::empty : CellClass::text, 0};
 }
 
+std::optional<std::strong_ordering> compare_keys(const CellKey& a, const CellKey& b) {
+    if (a.cell_class != b.cell_class) return a.cell_class <=> b.cell_class;
+    if (a.cell_class == CellClass::number && a.value_rank != b.value_rank)
+        return a.value_rank <=> b.value_rank;
+    return std::nullopt;
+}
+
 std::strong_ordering compare_keyed(const CellKey& a_key, std::string_view a, const CellKey& b_key,
                                    std::string_view b) {
-    if (a_key.cell_class != b_key.cell_class) return a_key.cell_class <=> b_key.cell_class;
-    if (a_key.cell_class == CellClass::number && a_key.value_rank != b_key.value_rank)
-        return a_key.value_rank <=> b_key.value_rank;
+    if (const std::optional<std::strong_ordering> order = compare_keys(a_key, b_key)) return *order;
     return compare_cell_text(a, b);
 }
 

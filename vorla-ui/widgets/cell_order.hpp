@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vorla {
@@ -19,6 +20,10 @@ struct CellKey {
 };
 
 CellKey cell_key(std::string_view cell);
+
+// The order of two cells when their keys decide it (different classes, or numbers of
+// different value); none when only their texts can.
+std::optional<std::strong_ordering> compare_keys(const CellKey& a, const CellKey& b);
 
 // `a` and `b` with their keys; the same answer as compare_cells(a, b).
 std::strong_ordering compare_keyed(const CellKey& a_key, std::string_view a, const CellKey& b_key,

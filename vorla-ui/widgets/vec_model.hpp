@@ -201,6 +201,8 @@ class VecModel {
     void refresh();
     void sort_order();
     struct SortCell;
+    // Whether compared column `slot` (grouping columns, then the sort column) runs descending.
+    bool slot_descending(std::size_t slot) const;
     template <class CellOf>
     std::weak_ordering row_order(std::size_t a, std::size_t b, CellOf&& cell_of) const;
     void build_groups(std::size_t level, std::size_t start, std::size_t end, std::uint64_t parent);

@@ -79,23 +79,24 @@ struct VecModel::SortCell {
     std::string_view view() const { return {text ? text : head, length}; }
 };
 
+bool VecModel::slot_descending(std::size_t slot) const {
+    if (slot == group_by_.size()) return sort_ascending_ == false;
+    return sort_ascending_ == false && sort_column_ == group_by_[slot];
+}
+
 template <class CellOf>
 std::weak_ordering VecModel::row_order(std::size_t a, std::size_t b, CellOf&& cell_of) const {
-    const auto compare = [&](std::size_t slot, std::size_t column) {
+    // The grouping columns, then the sort column when there is a sort. Groups are ordered
+    // ascending by their column unless the table is sorted descending by that very column.
+    const std::size_t slots = group_by_.size() + (sort_ascending_ ? 1 : 0);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::size_t column = slot < group_by_.size() ? group_by_[slot] : sort_column_;
         const SortCell& a_cell = cell_of(slot, a, column);
         const SortCell& b_cell = cell_of(slot, b, column);
-        return compare_keyed(a_cell.key, a_cell.view(), b_cell.key, b_cell.view());
-    };
-    for (std::size_t slot = 0; slot < group_by_.size(); ++slot) {
-        const std::size_t column = group_by_[slot];
-        const std::strong_ordering order = compare(slot, column);
-        if (order == 0) continue;
-        const bool descending_here = sort_ascending_ == false && sort_column_ == column;
-        return descending_here ? 0 <=> order : order;
+        const std::strong_ordering order = compare_keyed(a_cell.key, a_cell.view(), b_cell.key, b_cell.view());
+        if (order != 0) return slot_descending(slot) ? 0 <=> order : order;
     }
-    if (!sort_ascending_) return std::weak_ordering::equivalent;
-    const std::strong_ordering order = compare(group_by_.size(), sort_column_);
-    return *sort_ascending_ ? order : 0 <=> order;
+    return std::weak_ordering::equivalent;
 }
 
 bool VecModel::compare_rows(std::size_t a, std::size_t b) const {
@@ -121,12 +122,26 @@ void VecModel::sort_order() {
     const auto cell_of = [&](std::size_t slot, std::size_t row, std::size_t) -> const SortCell& {
         return cells[row * slots + slot];
     };
+
+    // The first column's key travels with the row index, so that rows its key tells apart
+    // (numbers, classes) are ordered without reading anything else.
+    struct Item {
+        CellKey key;
+        std::size_t row;
+    };
+    std::vector<Item> items;
+    items.reserve(order_.size());
+    for (const std::size_t row : order_) items.push_back({cells[row * slots].key, row});
+    const bool first_descending = slot_descending(0);
     // `order_` holds ascending row indices here, so breaking ties by index is a stable sort,
     // without the stable sort's buffer.
-    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        const std::weak_ordering order = row_order(a, b, cell_of);
-        return order != 0 ? order < 0 : a < b;
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (const std::optional<std::strong_ordering> order = compare_keys(a.key, b.key))
+            return first_descending ? *order > 0 : *order < 0;
+        const std::weak_ordering order = row_order(a.row, b.row, cell_of);
+        return order != 0 ? order < 0 : a.row < b.row;
     });
+    for (std::size_t at = 0; at < items.size(); ++at) order_[at] = items[at].row;
 }
 
 void VecModel::build_groups(std::size_t level, std::size_t start, std::size_t end,
