@@ -1,0 +1,28 @@
+# Stock widgets' models: the table model (rows, sort, groups, display rows), the cell order
+# and cell numbers, column summaries, value checks and text editing options.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORLA_WIDGETS_ICU REQUIRED IMPORTED_TARGET icu-uc)
+find_package(fmt REQUIRED)
+
+list(APPEND VORLA_UI_SOURCES
+  widgets/blanks.cpp
+  widgets/lower_case.cpp
+  widgets/cell_number.cpp
+  widgets/cell_order.cpp
+  widgets/column_summary.cpp
+  widgets/vec_model.cpp
+  widgets/vec_model_refresh.cpp
+  widgets/validator.cpp
+  widgets/text_edit_config.cpp)
+list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt PkgConfig::VORLA_WIDGETS_ICU)
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/cell_number_test.cpp
+  tests/cell_order_test.cpp
+  tests/column_summary_test.cpp
+  tests/vec_model_test.cpp
+  tests/vec_model_groups_test.cpp
+  tests/validator_test.cpp
+  tests/text_edit_config_test.cpp)
+
+tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/cell_order_fuzz.cpp
+                LIBS vorla_ui SECONDS 20)

@@ -1,0 +1,205 @@
+#include "vorla-ui/widgets/vec_model.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "vorla-ui/invariant.hpp"
+
+namespace vorla {
+
+std::string TableModelError::format() const {
+    switch (kind) {
+        case Kind::GroupRow: return "A group's row cannot be changed";
+    }
+    return "A group's row cannot be changed";
+}
+
+VecModel::VecModel() { refresh(); }
+
+VecModel::VecModel(std::vector<std::vector<std::string>> rows) {
+    rows_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows_.push_back(ModelRow{i, std::move(rows[i])});
+    index_rows();
+    refresh();
+}
+
+VecModel VecModel::with_ids(std::vector<ModelRow> rows) {
+    VecModel model;
+    model.rows_ = std::move(rows);
+    model.index_rows();
+    model.refresh();
+    return model;
+}
+
+void VecModel::index_rows() {
+    row_index_.clear();
+    row_index_.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const auto [at, added] = row_index_.try_emplace(rows_[i].id, i);
+        if (!added)
+            broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", at->second,
+                                         i, rows_[i].id));
+    }
+}
+
+const DisplayEntry& VecModel::entry_at(std::size_t display_row, const char* operation) const {
+    if (display_row >= display_.size())
+        broken_invariant(fmt::format("VecModel::{}: display row {} is past the end ({} display rows)",
+                                     operation, display_row, display_.size()));
+    return display_[display_row];
+}
+
+std::uint64_t VecModel::id_at(std::size_t display_row) const {
+    const DisplayEntry& entry = entry_at(display_row, "id_at");
+    return entry.is_group() ? groups_[entry.index].id : rows_[entry.index].id;
+}
+
+std::optional<std::size_t> VecModel::display_index_of(std::uint64_t id) const {
+    if ((id & GROUP_ID) && !group_by_.empty()) {
+        const auto at = group_display_.find(id);
+        if (at == group_display_.end()) return std::nullopt;
+        return at->second;
+    }
+    const auto at = row_index_.find(id);
+    if (at == row_index_.end()) return std::nullopt;
+    return row_display_[at->second];
+}
+
+std::optional<GroupInfo> VecModel::group_of_row(std::size_t display_row) const {
+    const DisplayEntry& entry = entry_at(display_row, "group_of_row");
+    if (!entry.is_group()) return std::nullopt;
+    const GroupRecord& group = groups_[entry.index];
+    return GroupInfo{group.label, group.level, group.end - group.start, group.expanded};
+}
+
+CellAlign VecModel::align_of(std::size_t column) const {
+    const auto at = column_align_.find(column);
+    return at == column_align_.end() ? CellAlign::Start : at->second;
+}
+
+ModelCell VecModel::cell(std::size_t display_row, std::size_t column) const {
+    const DisplayEntry& entry = entry_at(display_row, "cell");
+    if (!entry.is_group())
+        return ModelCell{std::string(row_cell(rows_[entry.index], column)), std::nullopt,
+                         align_of(column)};
+    const auto kind = summaries_.find(column);
+    if (kind == summaries_.end()) return ModelCell{};
+    return ModelCell{computed_summary(column, kind->second).group_texts[entry.index], std::nullopt,
+                     align_of(column)};
+}
+
+std::optional<ModelCell> VecModel::total(std::size_t column) const {
+    const auto kind = summaries_.find(column);
+    if (kind == summaries_.end()) return std::nullopt;
+    return ModelCell{computed_summary(column, kind->second).total, std::nullopt, align_of(column)};
+}
+
+const ColumnSummary* VecModel::summary_state(std::size_t column) const {
+    const auto at = summary_cache_.find(column);
+    return at == summary_cache_.end() ? nullptr : &at->second;
+}
+
+const ColumnSummary& VecModel::computed_summary(std::size_t column, SummaryKind kind) const {
+    ColumnSummary& summary = summary_cache_[column];
+    if (summary.computed) return summary;
+    summary.group_texts.clear();
+    summary.group_texts.reserve(groups_.size());
+    const std::span<const std::size_t> order(order_);
+    for (const GroupRecord& group : groups_)
+        summary.group_texts.push_back(
+            column_summary(kind, order.subspan(group.start, group.end - group.start), rows_, column));
+    summary.total = column_summary(kind, order, rows_, column);
+    summary.computed = true;
+    return summary;
+}
+
+std::optional<std::string> VecModel::edit_text(std::size_t display_row, std::size_t column) const {
+    const DisplayEntry& entry = entry_at(display_row, "edit_text");
+    if (entry.is_group() || !editable_.contains(column)) return std::nullopt;
+    return std::string(row_cell(rows_[entry.index], column));
+}
+
+CellResult VecModel::set_cell(std::size_t display_row, std::size_t column, std::string text) {
+    const DisplayEntry& entry = entry_at(display_row, "set_cell");
+    if (entry.is_group()) return std::unexpected(TableModelError{TableModelError::Kind::GroupRow});
+    std::vector<std::string>& cells = rows_[entry.index].cells;
+    if (cells.size() <= column) cells.resize(column + 1);
+    cells[column] = std::move(text);
+    if (const auto at = summary_cache_.find(column); at != summary_cache_.end())
+        at->second = ColumnSummary{};
+    return {};
+}
+
+std::vector<std::optional<CellResult>> VecModel::apply_changes(std::span<const CellChange> changes) {
+    std::vector<std::optional<CellResult>> results;
+    results.reserve(changes.size());
+    for (const CellChange& change : changes) {
+        if (change.validation_error) {
+            results.emplace_back(std::nullopt);
+            continue;
+        }
+        std::optional<std::size_t> row;
+        if (change.display_row < display_.size() && id_at(change.display_row) == change.row_id)
+            row = change.display_row;
+        else
+            row = display_index_of(change.row_id);
+        if (!row) {
+            results.emplace_back(std::nullopt);
+            continue;
+        }
+        results.emplace_back(set_cell(*row, change.column, change.new_text));
+    }
+    return results;
+}
+
+void VecModel::set_sort(std::size_t column, bool ascending) {
+    sort_column_ = column;
+    sort_ascending_ = ascending;
+    refresh();
+}
+
+void VecModel::set_group_columns(std::vector<std::size_t> columns) {
+    group_by_ = std::move(columns);
+    if (!group_by_.empty()) {
+        for (const ModelRow& row : rows_)
+            if (row.id & GROUP_ID)
+                broken_invariant(fmt::format(
+                    "VecModel: row id {} has the bit group ids are marked with (GROUP_ID)", row.id));
+    }
+    refresh();
+}
+
+void VecModel::set_filter(std::optional<RowFilter> filter) {
+    filter_ = std::move(filter);
+    refresh();
+}
+
+void VecModel::set_expanded(std::uint64_t group_id, bool expanded) {
+    if (expanded)
+        collapsed_.erase(group_id);
+    else
+        collapsed_.insert(group_id);
+    rebuild_display();
+}
+
+void VecModel::set_column_align(std::size_t column, CellAlign align) { column_align_[column] = align; }
+
+void VecModel::set_editable(std::size_t column, bool editable) {
+    if (editable)
+        editable_.insert(column);
+    else
+        editable_.erase(column);
+}
+
+void VecModel::set_summary(std::size_t column, std::optional<SummaryKind> kind) {
+    if (kind) {
+        summaries_[column] = *kind;
+        summary_cache_[column] = ColumnSummary{};
+    } else {
+        summaries_.erase(column);
+        summary_cache_.erase(column);
+    }
+}
+
+}  // namespace vorla
