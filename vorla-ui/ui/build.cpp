@@ -133,16 +133,18 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
     const LayoutTree::Node leaf = layout_tree_->new_leaf(layout, expected);
 
     const WidgetKindTag tag = kind_tag(kind);
-    BuildRecord build{std::move(given), std::move(resolved), kind, text_role};
-    WidgetNode record(std::move(kind), std::move(build), leaf, parent.value_or(WidgetId::none()),
-                      key, adjusted, default_font_size, text_role.line_height,
-                      parent_node && parent_node->disabled);
-    record.scoped_theme = adjusted.theme;
-    record.effective_theme = theme;
-    record.applied_theme = theme;
-    record.scale_factor = scale_factor_;
-    record.text_scale = text_scale_;
-    record.typography = typography;
+    WidgetKind given_kind = kind;
+    auto record = std::make_unique<WidgetNode>(
+        std::move(kind),
+        BuildRecord{std::move(given), std::move(resolved), std::move(given_kind), text_role}, leaf,
+        parent.value_or(WidgetId::none()), key, adjusted, default_font_size,
+        text_role.line_height, parent_node && parent_node->disabled);
+    record->scoped_theme = adjusted.theme;
+    record->effective_theme = theme;
+    record->applied_theme = theme;
+    record->scale_factor = scale_factor_;
+    record->text_scale = text_scale_;
+    record->typography = typography;
     const WidgetId id = nodes_->insert(std::move(record));
     ensure(id == expected, "a new widget takes the slot its layout node was made for");
 

@@ -32,7 +32,7 @@ class NodeTable {
 
     // Stores the node in the most recently freed slot, with its generation's lowest bit set,
     // or in a new slot of generation 1.
-    WidgetId insert(WidgetNode node);
+    WidgetId insert(std::unique_ptr<WidgetNode> node);
 
     // The handle that the next insert will answer.
     WidgetId next_id() const {

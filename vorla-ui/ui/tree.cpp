@@ -69,7 +69,7 @@ std::vector<std::uint64_t> Ui::layout_nodes_of(std::span<const WidgetId> ids, Wh
 }
 
 WidgetId Ui::insert_node(WidgetNode node) {
-    return nodes_->insert(std::move(node));
+    return nodes_->insert(std::make_unique<WidgetNode>(std::move(node)));
 }
 
 void Ui::free_node(WidgetId id, Where where) {

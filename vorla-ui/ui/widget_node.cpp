@@ -12,7 +12,7 @@ void zero_fill_field_text(WidgetKind& kind) {
 
 }  // namespace
 
-WidgetNode::WidgetNode(WidgetKind content_, BuildRecord build_, std::uint64_t layout_node_,
+WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_t layout_node_,
                        WidgetId parent_, std::optional<std::uint64_t> key_, const Style& style,
                        float text_size_, float line_height_factor_, bool parent_disabled)
     : build(std::move(build_)),
