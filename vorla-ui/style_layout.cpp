@@ -27,17 +27,12 @@ flex::Pair<flex::Length> layout_size(const StyleSize& size) {
     return {layout_length(size.width), layout_length(size.height)};
 }
 
+// A grid track: a share becomes a fraction of the free space.
 flex::Track to_track(StyleLength length) {
-    switch (length.kind) {
-        case StyleLength::Kind::pixels:
-            return flex::Track::px(length.value);
-        case StyleLength::Kind::percent:
-            return flex::Track::percent(length.value);
-        case StyleLength::Kind::fraction:
-            return flex::Track::fr(length.value);
-        case StyleLength::Kind::automatic:
-            break;
-    }
+    if (length.kind == StyleLength::Kind::fraction) return flex::Track::fr(length.value);
+    const flex::Length converted = layout_length(length);
+    if (converted.unit == flex::Unit::Px) return flex::Track::px(converted.value);
+    if (converted.unit == flex::Unit::Percent) return flex::Track::percent(converted.value);
     return flex::Track::automatic();
 }
 

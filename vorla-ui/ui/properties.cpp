@@ -48,6 +48,15 @@ bool is_interactive(const WidgetNode& node) {
     return node.clickable;
 }
 
+// Fixes a layout size and its minimum on one axis.
+void fix_length(LayoutTree& tree, LayoutTree::Node node, float value,
+                flex::Length flex::Pair<flex::Length>::*axis) {
+    flex::Style layout = tree.style(node);
+    layout.size.*axis = layout.min_size.*axis = flex::Length::px(value);
+    tree.set_style(node, layout);
+    tree.mark_dirty(node);
+}
+
 }  // namespace
 
 WidgetNode& Ui::node_mut(WidgetId id) {
@@ -152,20 +161,12 @@ bool Ui::set_slider_value(WidgetId id, float value) {
 
 void Ui::set_width(WidgetId id, float width) {
     mark_frame();
-    const WidgetNode& record = node(id);
-    flex::Style layout = layout_tree_->style(record.layout_node);
-    layout.size.width = layout.min_size.width = flex::Length::px(width);
-    layout_tree_->set_style(record.layout_node, layout);
-    layout_tree_->mark_dirty(record.layout_node);
+    fix_length(*layout_tree_, node(id).layout_node, width, &flex::Pair<flex::Length>::width);
 }
 
 void Ui::set_height(WidgetId id, float height) {
     mark_frame();
-    const WidgetNode& record = node(id);
-    flex::Style layout = layout_tree_->style(record.layout_node);
-    layout.size.height = layout.min_size.height = flex::Length::px(height);
-    layout_tree_->set_style(record.layout_node, layout);
-    layout_tree_->mark_dirty(record.layout_node);
+    fix_length(*layout_tree_, node(id).layout_node, height, &flex::Pair<flex::Length>::height);
 }
 
 std::string_view Ui::text(WidgetId id) const {
