@@ -3,6 +3,7 @@
 // custom-widget support.
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
