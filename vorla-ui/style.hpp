@@ -23,8 +23,16 @@ namespace vorla {
 
 struct Theme;
 enum class WidgetKindTag : std::uint8_t;
+namespace flex {
+struct Style;
+struct Length;
+template <class T>
+struct Edges;
+enum class Display : std::uint8_t;
+}  // namespace flex
 
-// A length of the layout part: logical pixels, a percentage, auto, or a grid track's share.
+// A length of the layout part: logical pixels, a percentage (50 is one half), auto, or a grid
+// track's share.
 struct StyleLength {
     enum class Kind : std::uint8_t { pixels, percent, automatic, fraction };
 
@@ -32,7 +40,7 @@ struct StyleLength {
     float value = 0.0f;
 
     static constexpr StyleLength px(float pixels) { return {Kind::pixels, pixels}; }
-    static constexpr StyleLength percent(float share) { return {Kind::percent, share}; }
+    static constexpr StyleLength percent(float value) { return {Kind::percent, value}; }
     static constexpr StyleLength automatic() { return {Kind::automatic, 0.0f}; }
     static constexpr StyleLength fraction(float share) { return {Kind::fraction, share}; }
 
@@ -390,8 +398,24 @@ struct Style {
     // are left alone.
     void apply_theme_defaults(WidgetKindTag kind, const Theme& theme);
 
+    // Multiplies every length in logical pixels by `factor`: the layout lengths and grid
+    // tracks, corner radii, border and divider widths, the paint offset, the shadow and the
+    // font size. Percentages, auto and shares stay. A factor of exactly 1 changes nothing.
+    void scale(float factor);
+
+    // The layout engine's style for the widget: the layout part with overflow from clip and
+    // scrolling; a hidden Style gets display none. The engine has no block layout, so block
+    // lays out as a column of stretched children; reversed directions lay out forwards.
+    flex::Style to_layout() const;
+
     // Every field equal; floats compare as numbers (0 equals -0, NaN equals nothing).
     bool operator==(const Style&) const = default;
 };
+
+// The layout engine's form of a length (a grid share becomes auto), of four edges and of a
+// display (block becomes flex).
+flex::Length layout_length(StyleLength length);
+flex::Edges<flex::Length> layout_edges(const StyleEdges& edges);
+flex::Display layout_display(StyleLayout::Display display);
 
 }  // namespace vorla

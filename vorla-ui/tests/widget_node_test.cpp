@@ -41,25 +41,25 @@ TEST(WidgetNode, FlagsFollowTheStyle) {
 
 TEST(WidgetNode, SecretTextsAreZeroFilledInPlace) {
     const std::string password(64, 'p');
-    WidgetNode node = make_node({}, TextInputContent{password});
-    node.build.given_kind = TextInputContent{password};
+    WidgetNode node = make_node({}, TextInputContent{FieldText(FieldText::plain_from(password))});
+    node.build.given_kind = TextInputContent{FieldText(FieldText::plain_from(password))};
     node.secret = true;
     auto& live = std::get<TextInputContent>(node.content).text;
     auto& given = std::get<TextInputContent>(node.build.given_kind).text;
-    const char* live_bytes = live.data();
-    const char* given_bytes = given.data();
-    const std::size_t capacity = live.capacity();
+    const char* live_bytes = live.as_str().data();
+    const char* given_bytes = given.as_str().data();
+    const std::size_t capacity = live.plain_capacity();
 
     node.wipe_secrets();
-    EXPECT_TRUE(live.empty());
+    EXPECT_EQ(live.len(), 0u);
     EXPECT_TRUE(std::all_of(live_bytes, live_bytes + capacity, [](char c) { return c == 0; }));
     EXPECT_TRUE(std::all_of(given_bytes, given_bytes + 64, [](char c) { return c == 0; }));
 }
 
 TEST(WidgetNode, TextsOfOrdinaryNodesAreLeftAlone) {
-    WidgetNode node = make_node({}, TextInputContent{std::string(64, 'q')});
+    WidgetNode node = make_node({}, TextInputContent{FieldText(std::string(64, 'q'))});
     node.wipe_secrets();
-    EXPECT_EQ(std::get<TextInputContent>(node.content).text, std::string(64, 'q'));
+    EXPECT_TRUE(std::get<TextInputContent>(node.content).text.text_equals(std::string(64, 'q')));
     node.release();
     EXPECT_TRUE(std::holds_alternative<PanelContent>(node.content));
     EXPECT_EQ(node.build.given_style, Style{});
@@ -92,7 +92,9 @@ TEST(WidgetNode, RichSpansCompareFloatsAsNumbers) {
 }
 
 TEST(WidgetNode, CopiesOfACustomKindCarryNoObject) {
-    struct Probe : CustomWidget {};
+    struct Probe : CustomWidget {
+        void paint(Painter&, const Rect&, const PaintContext&) override {}
+    };
     WidgetKind kind = CustomContent(std::make_unique<Probe>());
     const WidgetKind copy = kind;
     EXPECT_NE(std::get<CustomContent>(kind).widget, nullptr);

@@ -1,13 +1,119 @@
 #pragma once
-// CustomWidget: the interface of self-drawn widgets. Each object is owned by its widget's
-// entry in the Ui's custom-widget table; the measure, layout, paint, event and accessibility
-// operations join this interface with the custom-widget support.
+// CustomWidget: the interface of self-drawn widgets (the cube view, confetti, charts, tree
+// rows). The value is owned by its widget's entry in the Ui's custom-widget table and stays
+// there while the view rebuilds, so it keeps its own state (a drag, a queue of animations);
+// the app reaches it again with Ui::custom_widget. Every operation but paint has a default.
+//
+// Units: measure and the EventContext rect are logical pixels; layout and paint get the
+// physical rect the layout pass placed the widget in.
+
+#include <cstdint>
+#include <optional>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/ui/key_chord.hpp"
+#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
+
+struct AccessAction;
+struct AccessItem;
+struct AccessNode;
+struct FontContent;
+struct InputEvent;
+class Painter;
+struct Theme;
+struct UiEvent;
+
+struct CustomSize {
+    float width = 0.0f;
+    float height = 0.0f;
+
+    bool operator==(const CustomSize&) const = default;
+};
+
+// What measure gets beside the available space.
+struct MeasureContext {
+    Instant now;
+    float scale_factor = 1.0f;
+    float text_size = 0.0f;        // the widget's font size
+    FontContent* fonts = nullptr;  // locked for the call
+};
+
+// What layout gets: the font system is locked for the whole layout of custom widgets.
+struct LayoutContext {
+    Instant now;
+    bool reduce_motion = false;
+    FontContent& fonts;
+    float scale_factor = 1.0f;
+    float line_height = 0.0f;  // the widget's text line height
+};
+
+struct PaintContext {
+    Instant now;
+    const Theme& theme;  // the widget's resolved theme, else the Ui's
+    float scale_factor = 1.0f;
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;
+    WidgetId id;
+};
+
+// What event and access_action get, made fresh for each call.
+struct EventContext {
+    std::uint32_t pointer_kind = 0;  // the input dispatch's pointer state
+    float pointer_value = 0.0f;
+    Instant now;
+    WidgetId id;
+    Rect rect;                               // logical pixels
+    std::vector<UiEvent>* events = nullptr;  // results for the app, when the Ui keeps a list
+    Modifiers modifiers;
+    float scale_factor = 1.0f;
+    std::uint32_t click_count =
+        0;  // presses in a row on this widget, 0 when the last was elsewhere
+    bool request_layout =
+        false;  // set by the widget when its size or inside must be laid out again
+};
 
 class CustomWidget {
   public:
     virtual ~CustomWidget() = default;
+
+    // The identity of the implementing type: the dynamic type, so two types never share one.
+    std::type_index type_id() const { return typeid(*this); }
+
+    // The size wanted within the available width and height (none: unbounded).
+    virtual CustomSize measure([[maybe_unused]] float available_width,
+                               [[maybe_unused]] std::optional<float> available_height,
+                               [[maybe_unused]] const MeasureContext& context) {
+        return {};
+    }
+    // Lays out the widget's inside once the layout pass placed it.
+    virtual void layout([[maybe_unused]] const Rect& rect,
+                        [[maybe_unused]] const LayoutContext& context) {}
+    virtual void paint(Painter& painter, const Rect& rect, const PaintContext& context) = 0;
+    // False when the widget consumed the event; true lets the Ui go on with its own handling.
+    virtual bool event([[maybe_unused]] const InputEvent& event,
+                       [[maybe_unused]] EventContext& context) {
+        return true;
+    }
+    // The cursor shape at a point (logical pixels from the widget's top-left); none lets the
+    // Ui choose.
+    virtual std::optional<std::uint8_t> cursor([[maybe_unused]] float x, [[maybe_unused]] float y) {
+        return std::nullopt;
+    }
+    virtual void access([[maybe_unused]] AccessNode& node) {}
+    // Appends the widget's accessibility items; item ids are unique within the widget.
+    virtual void access_children([[maybe_unused]] std::vector<AccessItem>& items) {}
+    virtual bool access_action([[maybe_unused]] const AccessAction& action,
+                               [[maybe_unused]] EventContext& context) {
+        return true;
+    }
+    virtual bool focusable() const { return false; }
 };
 
 }  // namespace vorla

@@ -12,7 +12,7 @@ NodeTable::~NodeTable() {
         if (node) node->release();
 }
 
-WidgetId NodeTable::insert(WidgetNode node) {
+WidgetId NodeTable::insert(std::unique_ptr<WidgetNode> node) {
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -25,7 +25,7 @@ WidgetId NodeTable::insert(WidgetNode node) {
         generations_.push_back(1);
         nodes_.emplace_back();
     }
-    nodes_[slot] = std::make_unique<WidgetNode>(std::move(node));
+    nodes_[slot] = std::move(node);
     ++live_;
     return WidgetId{generations_[slot], slot};
 }

@@ -32,7 +32,13 @@ class NodeTable {
 
     // Stores the node in the most recently freed slot, with its generation's lowest bit set,
     // or in a new slot of generation 1.
-    WidgetId insert(WidgetNode node);
+    WidgetId insert(std::unique_ptr<WidgetNode> node);
+
+    // The handle that the next insert will answer.
+    WidgetId next_id() const {
+        if (free_.empty()) return WidgetId{1, static_cast<std::uint32_t>(generations_.size())};
+        return WidgetId{generations_[free_.back()] | 1u, free_.back()};
+    }
 
     // Vacates a live widget's slot: raises its generation by one, puts it on the free list
     // and releases the node.

@@ -33,7 +33,7 @@ std::size_t secret_capacity_for(std::size_t n) {
 
 SecretString::SecretString(std::string_view text) {
     grow_to(secret_capacity_for(text.size()));
-    std::memcpy(data_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(data_, text.data(), text.size());
     size_ = text.size();
 }
 

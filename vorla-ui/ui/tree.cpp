@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "vorla-ui/ui/custom_widget.hpp"
+#include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
@@ -67,7 +69,7 @@ std::vector<std::uint64_t> Ui::layout_nodes_of(std::span<const WidgetId> ids, Wh
 }
 
 WidgetId Ui::insert_node(WidgetNode node) {
-    return nodes_->insert(std::move(node));
+    return nodes_->insert(std::make_unique<WidgetNode>(std::move(node)));
 }
 
 void Ui::free_node(WidgetId id, Where where) {
@@ -77,6 +79,11 @@ void Ui::free_node(WidgetId id, Where where) {
     widget_tables_->remove(id);
     forget_text_state(id);
     custom_widgets_->vacate(id);
+    layout_pass_->rects.vacate(id);
+}
+
+const std::vector<WidgetId>& Ui::open_popups() const {
+    return layers_->open_popups;
 }
 
 std::uint32_t Ui::live_widgets() const {

@@ -9,8 +9,14 @@
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
+#include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/edit_key_map.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
@@ -56,7 +62,12 @@ Ui::Ui(Fonts fonts)
       hooks_(std::make_unique<WidgetHooks>()),
       widget_tables_(std::make_unique<WidgetTables>()),
       text_state_(std::make_unique<TextState>()),
-      custom_widgets_(std::make_unique<CustomWidgetTable>()) {}
+      custom_widgets_(std::make_unique<CustomWidgetTable>()),
+      build_(std::make_unique<BuildState>()),
+      layers_(std::make_unique<Layers>()),
+      focus_(std::make_unique<FocusState>()),
+      input_(std::make_unique<InputRefs>()),
+      layout_pass_(std::make_unique<LayoutPassState>()) {}
 
 Ui::~Ui() {
     nodes_.reset();
@@ -68,6 +79,11 @@ Ui::~Ui() {
     clipboard_.reset();
     custom_widgets_.reset();
     rebuild_.reset();
+    build_.reset();
+    layers_.reset();
+    focus_.reset();
+    input_.reset();
+    layout_pass_.reset();
     access_.reset();
     wording_.reset();
     widget_tables_.reset();
@@ -98,6 +114,11 @@ void Ui::fail_stale_theme(ThemeId id, std::string_view what, Where where) const 
 
 void Ui::set_scale_factor(float factor) {
     if (!std::isnan(factor)) scale_factor_ = std::clamp(factor, 0.25f, 8.0f);
+    mark_frame();
+}
+
+void Ui::set_text_scale(float scale) {
+    if (std::isfinite(scale) && scale > 0.0f) text_scale_ = scale;
     mark_frame();
 }
 

@@ -2,7 +2,12 @@
 // Ui: one window's widget tree and everything the framework knows about it. Widgets and
 // themes are never held by pointer: code outside holds WidgetId and ThemeId handles, which the
 // Ui checks on every use. Each area's state lives in its own record beside the node table
-// (side tables, hooks, text state, layout tree, accessibility state), so areas grow apart.
+// (side tables, hooks, text state, layout tree, accessibility state), so areas grow apart,
+// and each area's methods are defined in that area's file.
+//
+// Every widget is made by add_widget (or a builder over it); every build and property call
+// marks the frame (needs_frame and needs_layout), even when it changes nothing. Lengths in a
+// Style are logical pixels; the Ui builds in physical pixels, scale factor times as many.
 //
 // A Ui belongs to the thread that runs its window's event loop; only the fonts are shared.
 
@@ -14,29 +19,44 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 
 struct AccessState;
+struct BuildState;
 class Clipboard;
 class CustomWidget;
-struct EditKeyMap;
-struct LayoutTree;
+class EditKeyMap;
+struct FocusState;
+class IconSource;
+struct InputEvent;
+struct InputRefs;
+struct Layers;
+struct LayoutPassState;
+class LayoutTree;
+struct Motion;
 class NodeTable;
+class Painter;
 struct RebuildState;
 struct RoleMatch;
 struct Style;
+struct StyleEdges;
+struct StyleLength;
 class StyleSheet;
 struct TextState;
 struct Theme;
 class ThemeTable;
 struct UiText;
+struct WidgetKind;
 struct WidgetNode;
 class WidgetHooks;
 struct WidgetTables;
@@ -141,14 +161,15 @@ class Ui {
 
     // The slot-table step of removing one widget: its slot's generation goes up by one, the
     // slot joins the free list, the node is released and the widget's entries in the motion
-    // and text-state tables and the custom-widget table are vacated. Children and parent
-    // links are the caller's.
+    // and text-state tables, the custom-widget table and the rect table are vacated. Children,
+    // parent links, the layout node and the widget lists are the caller's.
     void free_node(WidgetId id, Where where = Where::current());
 
     std::uint32_t live_widgets() const;
 
     std::optional<WidgetId> root() const { return root_; }
-    const std::vector<WidgetId>& open_popups() const { return open_popups_; }
+    // The layer stack, oldest first.
+    const std::vector<WidgetId>& open_popups() const;
 
     // Stop the program with the stale-widget or stale-theme message.
     [[noreturn]] void fail_stale_widget(WidgetId id, Where where = Where::current()) const;
@@ -166,7 +187,16 @@ class Ui {
     // Clamps to 0.25..8 and marks the frame; a NaN keeps the factor as it was.
     void set_scale_factor(float factor);
     float text_scale() const { return text_scale_; }
+    // The user's text size factor on every font size; marks the frame. Widgets built before
+    // keep their sizes until they are built again.
+    void set_text_scale(float scale);
     const EdgeInsets& insets() const { return insets_; }
+    // The window's insets, logical pixels. The paddings of widgets with safe-area sides
+    // follow at once.
+    void set_insets(const EdgeInsets& insets);
+    // Whether new widgets are mirrored for a right-to-left locale.
+    bool right_to_left() const { return right_to_left_; }
+    void set_right_to_left(bool on) { right_to_left_ = on; }
     const MotionSettings& motion() const { return motion_; }
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
@@ -207,6 +237,103 @@ class Ui {
     // Vacates the widget's entries in the text-state tables.
     void forget_text_state(WidgetId id);
 
+    // --- Building (build.cpp) ---
+
+    // Makes a widget of `kind` with `style` under `parent` (none: no parent, as for the root)
+    // and answers its id; during a rebuild it first looks for the widget the previous pass
+    // built in the same place. The style is completed from its role's rule and the theme,
+    // then scaled, mirrored for a right-to-left locale and given the safe-area insets. A
+    // stale parent or theme stops the program.
+    WidgetId add_widget(std::optional<WidgetId> parent, WidgetKind kind, Style style);
+    WidgetId add(std::optional<WidgetId> parent, WidgetKind kind, Style style);
+    WidgetId panel(WidgetId parent, Style style);
+    WidgetId label(WidgetId parent, std::string_view text, Style style);
+    WidgetId icon(WidgetId parent, IconSource icon, Style style);
+    // Keeps min and max as given and the value clamped between the smaller and the larger;
+    // a NaN bound stops the program.
+    WidgetId slider(WidgetId parent, float value, float min, float max, Style style);
+    // A panel without a parent that becomes the root. Outside a rebuild a previous root goes
+    // with its subtree.
+    WidgetId set_root(Style style);
+    // An absolutely placed panel under the root at the given insets (left, right, top,
+    // bottom; logical pixels), recorded as an open popup. Without a root the program stops.
+    WidgetId popup(StyleEdges inset, Style style);
+    // Right and bottom auto.
+    WidgetId popup(StyleLength left, StyleLength top, Style style);
+    // With its top-left corner at a window point, physical pixels.
+    WidgetId popup_at(float x, float y, Style style);
+    // With its top-right corner at a window point, physical pixels.
+    WidgetId popup_left_of(float x, float y, Style style);
+
+    // --- Properties (properties.cpp) ---
+    // They change a widget's live content, not what it was built from: a value set here stays
+    // until the view passes another value than it passed before. A stale id stops.
+
+    // A Label's text; other kinds ignore it. An equal text leaves the layout alone.
+    void set_text(WidgetId id, std::string text);
+    // A TextInput's text, as a new field text: carets move back onto character boundaries in
+    // it and the undo history is dropped. Other kinds ignore it.
+    void set_input_text(WidgetId id, std::string_view text);
+    void set_tooltip(WidgetId id, std::optional<std::string> tooltip);
+    void set_error_text(WidgetId id, std::optional<std::string> text);
+    // Hiding takes the widget out of the layout and the focus out of its subtree; showing
+    // gives it back its Style's display.
+    void set_visible(WidgetId id, bool visible);
+    // Sets a Slider's value, clamped into its range; answers whether it changed. With
+    // `animate` the thumb glides there, else it jumps. A NaN value changes nothing.
+    bool change_slider_value(WidgetId id, float value, bool animate);
+    bool set_slider_value(WidgetId id, float value);
+    // Fixes the layout width (height) and its minimum, physical pixels.
+    void set_width(WidgetId id, float width);
+    void set_height(WidgetId id, float height);
+    // The text of a Label, RichText, Button, Checkbox or TextInput; empty for the others.
+    std::string_view text(WidgetId id) const;
+    // The node, for a change that needs a new layout: marks its layout node dirty.
+    WidgetNode& node_mut(WidgetId id);
+    // Shapes a single-line field's text again in place, keeping its box.
+    void reshape_field_text(WidgetId id);
+    // The explicit cursor shape at a window point (physical pixels) over the hovered widget;
+    // 254 for none.
+    std::uint8_t cursor_at(float x, float y, std::optional<WidgetId> hovered) const;
+
+    // --- Custom widgets (custom.hpp, custom_widget.cpp) ---
+
+    template <class T>
+    WidgetId custom(WidgetId parent, Style style, T value);
+    template <class T>
+    T* custom_widget(WidgetId id);
+    // Makes the next layout measure the widget again; marks the frame.
+    void mark_layout_dirty(WidgetId id);
+    // Lets every laid-out custom widget lay out its inside, under the font lock.
+    void layout_custom();
+    // Hands an input event to a laid-out custom widget; false when it consumed the event.
+    bool send_custom_event(WidgetId id, const InputEvent& event);
+    void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
+
+    // --- Focus and input ---
+
+    std::optional<WidgetId> focused() const;
+    void set_focus(std::optional<WidgetId> id);
+    // 0 none, 1 hovered, 2 pressed while hovered.
+    std::uint8_t pointer_state(WidgetId id) const;
+    // The widget under a window point within the subtree of `id`, children from the top.
+    std::optional<WidgetId> hit_test_subtree(WidgetId id, float x, float y) const;
+    // Keeps the widget's remembered text offsets inside its text, on character boundaries.
+    void clamp_text_marks(WidgetId id);
+    // Drops the widget's undo history.
+    void discard_edit_history(WidgetId id);
+
+    // --- Layout pass and motion ---
+
+    // The rect the last layout pass gave the widget; none before it was laid out.
+    std::optional<Rect> rect(WidgetId id) const;
+    // The instant of the current frame, else the monotonic clock.
+    Instant now() const;
+    // Moves the widget's animated value in `slot` from one value to another.
+    void animate(WidgetId id, std::uint8_t slot, float from, float to, const Motion& motion);
+    // Drops a running animation of the slot, so the value jumps.
+    void stop_animation(WidgetId id, std::uint8_t slot);
+
     // --- Per-area state ---
 
     WidgetHooks& hooks() { return *hooks_; }
@@ -214,11 +341,34 @@ class Ui {
     TextState& text_state() { return *text_state_; }
     LayoutTree& layout_tree() { return *layout_tree_; }
     AccessState& access_state() { return *access_; }
-    EditKeyMap& edit_key_map() { return *key_map_; }
+    const EditKeyMap& edit_key_map() const { return *key_map_; }
     CustomWidgetTable& custom_widgets() { return *custom_widgets_; }
     RebuildState* rebuild_state() { return rebuild_.get(); }
+    BuildState& build_state() { return *build_; }
+    Layers& layers() { return *layers_; }
+    FocusState& focus_state() { return *focus_; }
+    InputRefs& input_refs() { return *input_; }
+    LayoutPassState& layout_pass_state() { return *layout_pass_; }
 
   private:
+    // Making a new widget: the steps after style resolution (build.cpp).
+    WidgetId make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style given,
+                         Style resolved, std::optional<std::uint64_t> key, ThemeId theme);
+    // The custom-widget table's side of a build: keeps a stored value of the same type.
+    void place_custom(WidgetId id, std::unique_ptr<CustomWidget> value);
+    CustomWidget* custom_value(WidgetId id, const std::type_info& type);
+
+    // The keyed rebuild's side of a build (rebuild.cpp).
+    std::optional<WidgetId> match_rebuilt_widget(std::optional<WidgetId> parent,
+                                                 std::optional<std::uint64_t> key,
+                                                 WidgetKindTag kind, bool popup);
+    void update_reused_widget(WidgetId id, WidgetKind kind, Style style);
+    void remove_replaced_root(WidgetId old_root);
+
+    // The motion of a new widget with a parent: its reveal and its appear transition.
+    void start_reveal(WidgetId id);
+    void start_appear(WidgetId id);
+
     Fonts fonts_;
     std::unique_ptr<NodeTable> nodes_;
     std::unique_ptr<LayoutTree> layout_tree_;
@@ -235,9 +385,13 @@ class Ui {
     std::unique_ptr<TextState> text_state_;
     std::unique_ptr<CustomWidgetTable> custom_widgets_;
     std::unique_ptr<RebuildState> rebuild_;
+    std::unique_ptr<BuildState> build_;
+    std::unique_ptr<Layers> layers_;
+    std::unique_ptr<FocusState> focus_;
+    std::unique_ptr<InputRefs> input_;
+    std::unique_ptr<LayoutPassState> layout_pass_;
 
     std::optional<WidgetId> root_;
-    std::vector<WidgetId> open_popups_;
     FrameFlags flags_;
     float scale_factor_ = 1.0f;
     float text_scale_ = 1.0f;
@@ -245,6 +399,7 @@ class Ui {
     MotionSettings motion_;
     InputTimings timings_;
     FrameCounters counters_;
+    bool right_to_left_ = false;
 };
 
 }  // namespace vorla

@@ -3,6 +3,7 @@
 // widgets only by these handles; the Ui checks them on every use.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -28,6 +29,13 @@ struct WidgetId {
     constexpr std::strong_ordering operator<=>(const WidgetId& other) const {
         if (auto order = slot <=> other.slot; order != 0) return order;
         return generation <=> other.generation;
+    }
+};
+
+struct WidgetIdHash {
+    std::size_t operator()(WidgetId id) const {
+        const std::uint64_t bits = std::uint64_t{id.generation} << 32 | id.slot;
+        return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 16);
     }
 };
 

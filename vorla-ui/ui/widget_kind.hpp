@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/field_text.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
@@ -101,10 +103,9 @@ struct CheckboxContent {
     std::string label;
     bool checked = false;
 };
-// A text input's text. The field-text record with its revision and edit log takes this
-// place once the text fields join the Ui.
+// A text input's text with its revision and edit log.
 struct TextInputContent {
-    std::string text;
+    FieldText text;
 };
 struct ImageContent {
     std::uint32_t key_high = 0;
@@ -114,6 +115,12 @@ struct SliderContent {
     float value = 0.0f;
     float min = 0.0f;
     float max = 1.0f;
+
+    // The smaller and the larger bound. A NaN bound stops the program with the standard clamp
+    // message.
+    std::pair<float, float> range() const;
+    // Where the thumb stands: (value - min) / (max - min) within 0..1, 0 when max <= min.
+    float fraction() const;
 };
 // The custom object travels with the kind only into the custom-widget table; a copy of the
 // kind carries none.
@@ -140,9 +147,14 @@ struct SplitterContent {
     std::uint8_t orientation = 0;
 };
 
-using WidgetKind = std::variant<PanelContent, LabelContent, RichTextContent, ButtonContent,
-                                CheckboxContent, TextInputContent, ImageContent, SliderContent,
-                                CustomContent, IconContent, SplitterContent>;
+// A class rather than an alias, so that headers can name it without including this one.
+struct WidgetKind
+    : std::variant<PanelContent, LabelContent, RichTextContent, ButtonContent, CheckboxContent,
+                   TextInputContent, ImageContent, SliderContent, CustomContent, IconContent,
+                   SplitterContent> {
+    using variant::variant;
+    using variant::operator=;
+};
 
 inline WidgetKindTag kind_tag(const WidgetKind& kind) {
     return static_cast<WidgetKindTag>(kind.index());

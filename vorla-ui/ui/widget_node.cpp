@@ -1,26 +1,18 @@
 #include "vorla-ui/ui/widget_node.hpp"
 
-#include <string.h>
-
 #include <utility>
 
 namespace vorla {
 
 namespace {
 
-// Zero-fills a text's whole buffer, its spare capacity included, and empties it.
-void zero_fill(std::string& text) {
-    if (text.capacity() > 0) explicit_bzero(text.data(), text.capacity());
-    text.clear();
-}
-
 void zero_fill_field_text(WidgetKind& kind) {
-    if (auto* input = std::get_if<TextInputContent>(&kind)) zero_fill(input->text);
+    if (auto* input = std::get_if<TextInputContent>(&kind)) input->text.wipe();
 }
 
 }  // namespace
 
-WidgetNode::WidgetNode(WidgetKind content_, BuildRecord build_, std::uint64_t layout_node_,
+WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_t layout_node_,
                        WidgetId parent_, std::optional<std::uint64_t> key_, const Style& style,
                        float text_size_, float line_height_factor_, bool parent_disabled)
     : build(std::move(build_)),

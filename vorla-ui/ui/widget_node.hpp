@@ -29,7 +29,7 @@ struct WidgetNode {
     // Fills the record from the content, the build record and the adjusted Style: clip when
     // the Style clips or scrolls, focusable only when also clickable, disabled when the Style
     // or the parent is; the secret flag starts clear and the child list empty.
-    WidgetNode(WidgetKind content, BuildRecord build, std::uint64_t layout_node, WidgetId parent,
+    WidgetNode(WidgetKind&& content, BuildRecord&& build, std::uint64_t layout_node, WidgetId parent,
                std::optional<std::uint64_t> key, const Style& style, float text_size,
                float line_height_factor, bool parent_disabled);
 

@@ -1,0 +1,17 @@
+// Pointer state and hit testing.
+
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+// Input handling fills this from its hover and press records.
+std::uint8_t Ui::pointer_state(WidgetId) const {
+    return 0;
+}
+
+// Input handling fills this: the topmost widget of the subtree under the point, within clips.
+std::optional<WidgetId> Ui::hit_test_subtree(WidgetId, float, float) const {
+    return std::nullopt;
+}
+
+}  // namespace vorla
