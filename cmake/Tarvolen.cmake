@@ -27,22 +27,23 @@ function(tarvolen_module target)
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE tarvolen_warnings ${arg_PRIVATE_LIBS})
 endfunction()
 
-# tarvolen_tests(<target> SOURCES ... LIBS ... [TEST_FILTER <gtest filter>] [ENVIRONMENT VAR=value ...])
-# One GoogleTest executable per module, registered test by test with CTest. TEST_FILTER
-# limits which tests are registered; ENVIRONMENT is set for every registered test.
+# tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>] [ENVIRONMENT VAR=value ...])
+# One GoogleTest executable per module, registered test by test with CTest. FILTER limits
+# which tests are registered, for a module that runs some tests by a command of its own
+# (say, under Xvfb). ENVIRONMENT is set for every registered test.
 function(tarvolen_tests target)
   if(NOT TARVOLEN_TESTS OR TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "TEST_FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   set(filter)
-  if(arg_TEST_FILTER)
-    set(filter TEST_FILTER ${arg_TEST_FILTER})
+  if(arg_FILTER)
+    set(filter TEST_FILTER ${arg_FILTER})
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${filter})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   if(arg_ENVIRONMENT)
     # gtest_discover_tests flattens list-valued properties, so the environment is set on the
     # discovered tests by a file that CTest includes after the discovery's own.

@@ -146,14 +146,10 @@ std::uint32_t bytes_per_texel(TextureFormat format) {
 GpuDevice::GpuDevice(std::shared_ptr<GpuAdapter> adapter, DeviceLimits limits, bool debug_output)
     : adapter_(std::move(adapter)), limits_(limits), debug_output_(debug_output) {}
 
-bool GpuDevice::make_current(std::string& error) const {
-    return adapter_->context().make_current(error);
-}
-
-GlBuffer GpuDevice::create_buffer(std::string_view label, BufferUsage, std::size_t size) const {
+GlBuffer GpuDevice::create_buffer(std::string_view label, std::size_t size) const {
     GLuint name = 0;
     glGenBuffers(1, &name);
-    // The copy-write binding touches no vertex array's state, whatever the usage.
+    // The copy-write binding touches no vertex array's state.
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);

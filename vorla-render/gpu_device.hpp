@@ -111,8 +111,6 @@ class GpuAdapter {
     AdapterReport report_;
 };
 
-enum class BufferUsage : std::uint8_t { Uniform, Vertex, Index };
-
 // Texel formats of sampled textures: coverage, plain colour, and sRGB colour that sampling
 // decodes to linear.
 enum class TextureFormat : std::uint8_t { R8, Rgba8, Rgba8Srgb };
@@ -130,12 +128,9 @@ class GpuDevice {
     // KHR_debug messages of this context are logged as "vorla: GL: " and the message.
     bool debug_output() const { return debug_output_; }
 
-    // Makes this device's context current again (for a second window or after another
-    // context was used on this thread); false with the reason.
-    bool make_current(std::string& error) const;
-
-    // A buffer of `size` bytes, contents undefined until written.
-    GlBuffer create_buffer(std::string_view label, BufferUsage usage, std::size_t size) const;
+    // A buffer of `size` bytes, contents undefined until written. GL buffers are untyped:
+    // the same buffer can serve as uniform, vertex or index data.
+    GlBuffer create_buffer(std::string_view label, std::size_t size) const;
     // A 2D texture with one mip level, contents undefined until written.
     GlTexture create_texture(std::string_view label, TextureFormat format, std::uint32_t width,
                              std::uint32_t height) const;

@@ -48,8 +48,7 @@ DrawHarness::DrawHarness(TargetFormat format, std::uint32_t width, std::uint32_t
     const std::byte texel{0xFF};
     gpu_.queue->write_texture(white_, TextureFormat::R8, 0, 0, 1, 1, {&texel, 1});
     sampler_ = create_atlas_sampler();
-    screen_buffer_ =
-        gpu_.device->create_buffer("screen projection", BufferUsage::Uniform, sizeof(Screen));
+    screen_buffer_ = gpu_.device->create_buffer("screen projection", sizeof(Screen));
     clear(0, 0, 0, 0);
 }
 
@@ -62,9 +61,9 @@ void DrawHarness::begin_draw() {
     gpu_.queue->write_buffer(screen_buffer_, 0, std::as_bytes(std::span(&screen, 1)));
 }
 
-GlBuffer DrawHarness::upload(BufferUsage usage, std::span<const std::byte> bytes) {
+GlBuffer DrawHarness::upload(std::span<const std::byte> bytes) {
     GlBuffer buffer =
-        gpu_.device->create_buffer("test data", usage, std::max<std::size_t>(bytes.size(), 4));
+        gpu_.device->create_buffer("test data", std::max<std::size_t>(bytes.size(), 4));
     gpu_.queue->write_buffer(buffer, 0, bytes);
     return buffer;
 }
@@ -72,7 +71,7 @@ GlBuffer DrawHarness::upload(BufferUsage usage, std::span<const std::byte> bytes
 void DrawHarness::draw_quads(std::span<const Instance> instances, std::uint32_t first,
                              std::uint32_t end) {
     begin_draw();
-    const GlBuffer buffer = upload(BufferUsage::Vertex, std::as_bytes(instances));
+    const GlBuffer buffer = upload(std::as_bytes(instances));
     const Pipeline& pipeline = pipelines_.get(shaders_, format_).quad;
     pipeline.bind();
     bind_screen(screen_buffer_);
@@ -86,7 +85,7 @@ void DrawHarness::draw_quads(std::span<const Instance> instances) {
 
 void DrawHarness::draw_images(std::span<const Instance> instances, const GlTexture& texture) {
     begin_draw();
-    const GlBuffer buffer = upload(BufferUsage::Vertex, std::as_bytes(instances));
+    const GlBuffer buffer = upload(std::as_bytes(instances));
     const Pipeline& pipeline = pipelines_.get(shaders_, format_).image;
     pipeline.bind();
     bind_screen(screen_buffer_);
@@ -98,8 +97,8 @@ void DrawHarness::draw_mesh(std::span<const Vertex> vertices,
                             std::span<const std::uint32_t> indices, std::uint32_t first,
                             std::uint32_t end) {
     begin_draw();
-    const GlBuffer vertex_buffer = upload(BufferUsage::Vertex, std::as_bytes(vertices));
-    const GlBuffer index_buffer = upload(BufferUsage::Index, std::as_bytes(indices));
+    const GlBuffer vertex_buffer = upload(std::as_bytes(vertices));
+    const GlBuffer index_buffer = upload(std::as_bytes(indices));
     const Pipeline& pipeline = pipelines_.get(shaders_, format_).mesh;
     pipeline.bind();
     bind_screen(screen_buffer_);

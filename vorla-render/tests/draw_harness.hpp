@@ -53,7 +53,7 @@ class DrawHarness {
 
   private:
     void begin_draw();
-    GlBuffer upload(BufferUsage usage, std::span<const std::byte> bytes);
+    GlBuffer upload(std::span<const std::byte> bytes);
 
     TargetFormat format_;
     OffscreenSurface surface_;

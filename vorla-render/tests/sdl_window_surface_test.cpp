@@ -1,4 +1,4 @@
-// Runs under xvfb-run (see CMakeLists.txt), never with the EGL surfaceless tests.
+// *OnDisplay* tests run together under xvfb-run (see CMakeLists.txt).
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace vorla {
 namespace {
 
-TEST(SdlWindowSurface, MakesACoreContextForAHiddenWindow) {
+TEST(SdlWindowSurface, MakesACoreContextForAHiddenWindowOnDisplay) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     GpuInstance instance = create_gpu_instance(GpuPlatform::Sdl);
