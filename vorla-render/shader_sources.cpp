@@ -21,24 +21,32 @@ namespace vorla::shader_sources {
 // The quad and image programs expand one instance into two triangles from gl_VertexID.
 // On a multisampled target each edge moves to the pixel edge at or after it, so that the
 // quad covers the pixels whose centres it covers, as on a single-sampled target.
-#define VORLA_GLSL_QUAD_EXPANSION                                        \
-    "layout(location = 0) in vec2 pos;\n"                                \
-    "layout(location = 1) in vec2 size;\n"                               \
-    "layout(location = 2) in vec2 uv_min;\n"                             \
-    "layout(location = 3) in vec2 uv_max;\n"                             \
-    "layout(location = 4) in vec4 color;\n"                              \
-    "\n"                                                                 \
-    "const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0),\n"  \
-    "                                vec2(0.0, 1.0), vec2(0.0, 1.0),\n"  \
-    "                                vec2(1.0, 0.0), vec2(1.0, 1.0));\n" \
-    "\n"                                                                 \
-    "vec2 placed_corner(vec2 corner) {\n"                                \
-    "    if (screen.params.y < 0.5) return corner;\n"                    \
-    "    vec2 snapped = ceil(pos + corner * size - 0.5);\n"              \
-    "    vec2 placed = corner;\n"                                        \
-    "    if (size.x > 0.0) placed.x = (snapped.x - pos.x) / size.x;\n"   \
-    "    if (size.y > 0.0) placed.y = (snapped.y - pos.y) / size.y;\n"   \
-    "    return placed;\n"                                               \
+#define VORLA_GLSL_QUAD_EXPANSION                                                   \
+    "layout(location = 0) in vec2 pos;\n"                                           \
+    "layout(location = 1) in vec2 size;\n"                                          \
+    "layout(location = 2) in vec2 uv_min;\n"                                        \
+    "layout(location = 3) in vec2 uv_max;\n"                                        \
+    "layout(location = 4) in vec4 color;\n"                                         \
+    "\n"                                                                            \
+    "const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0),\n"             \
+    "                                vec2(0.0, 1.0), vec2(0.0, 1.0),\n"             \
+    "                                vec2(1.0, 0.0), vec2(1.0, 1.0));\n"            \
+    "\n"                                                                            \
+    "vec2 placed_corner(vec2 corner) {\n"                                           \
+    "    if (screen.params.y < 0.5) return corner;\n"                               \
+    "    vec2 snapped = ceil(pos + corner * size - 0.5);\n"                         \
+    "    vec2 placed = corner;\n"                                                   \
+    "    if (size.x > 0.0) placed.x = (snapped.x - pos.x) / size.x;\n"              \
+    "    if (size.y > 0.0) placed.y = (snapped.y - pos.y) / size.y;\n"              \
+    "    return placed;\n"                                                          \
+    "}\n"                                                                           \
+    "\n"                                                                            \
+    "// Sets the clip position and uv of this vertex; answers its placed corner.\n" \
+    "vec2 place_vertex(out vec2 uv) {\n"                                            \
+    "    vec2 corner = placed_corner(corners[gl_VertexID]);\n"                      \
+    "    gl_Position = screen.proj * vec4(pos + corner * size, 0.0, 1.0);\n"        \
+    "    uv = uv_min + (uv_max - uv_min) * corner;\n"                               \
+    "    return corner;\n"                                                          \
     "}\n"
 
 const std::string_view quad_vertex = VORLA_GLSL_PRELUDE VORLA_GLSL_QUAD_EXPANSION R"(
@@ -62,10 +70,7 @@ out vec4 v_shape;
 flat out float v_mode;
 
 void main() {
-    vec2 corner = placed_corner(corners[gl_VertexID]);
-    vec2 px = pos + corner * size;
-    gl_Position = screen.proj * vec4(px, 0.0, 1.0);
-    v_uv = uv_min + (uv_max - uv_min) * corner;
+    vec2 corner = place_vertex(v_uv);
     v_color = srgb_to_linear(color);
     v_border_color = srgb_to_linear(border_color);
     v_local = corner * size;
@@ -73,7 +78,7 @@ void main() {
     v_radius = radius;
     v_sides = sides;
     v_border = border;
-    v_world = px;
+    v_world = pos + corner * size;
     v_shape = shape;
     v_mode = mode;
 }
@@ -176,10 +181,7 @@ out vec2 v_uv;
 out vec4 v_color;
 
 void main() {
-    vec2 corner = placed_corner(corners[gl_VertexID]);
-    vec2 px = pos + corner * size;
-    gl_Position = screen.proj * vec4(px, 0.0, 1.0);
-    v_uv = uv_min + (uv_max - uv_min) * corner;
+    place_vertex(v_uv);
     v_color = srgb_to_linear(color);
 }
 )";

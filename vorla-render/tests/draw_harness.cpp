@@ -68,15 +68,19 @@ GlBuffer DrawHarness::upload(std::span<const std::byte> bytes) {
     return buffer;
 }
 
-void DrawHarness::draw_quads(std::span<const Instance> instances, std::uint32_t first,
-                             std::uint32_t end) {
+void DrawHarness::draw_instanced(const Pipeline& pipeline, std::span<const Instance> instances,
+                                 std::uint32_t first, std::uint32_t end, const GlTexture& texture) {
     begin_draw();
     const GlBuffer buffer = upload(std::as_bytes(instances));
-    const Pipeline& pipeline = pipelines_.get(shaders_, format_).quad;
     pipeline.bind();
     bind_screen(screen_buffer_);
-    BindGroup{white_.name(), sampler_.name()}.bind();
+    BindGroup{texture.name(), sampler_.name()}.bind();
     pipeline.draw_instances(buffer, first, end);
+}
+
+void DrawHarness::draw_quads(std::span<const Instance> instances, std::uint32_t first,
+                             std::uint32_t end) {
+    draw_instanced(pipelines_.get(shaders_, format_).quad, instances, first, end, white_);
 }
 
 void DrawHarness::draw_quads(std::span<const Instance> instances) {
@@ -84,13 +88,8 @@ void DrawHarness::draw_quads(std::span<const Instance> instances) {
 }
 
 void DrawHarness::draw_images(std::span<const Instance> instances, const GlTexture& texture) {
-    begin_draw();
-    const GlBuffer buffer = upload(std::as_bytes(instances));
-    const Pipeline& pipeline = pipelines_.get(shaders_, format_).image;
-    pipeline.bind();
-    bind_screen(screen_buffer_);
-    BindGroup{texture.name(), sampler_.name()}.bind();
-    pipeline.draw_instances(buffer, 0, static_cast<std::uint32_t>(instances.size()));
+    draw_instanced(pipelines_.get(shaders_, format_).image, instances, 0,
+                   static_cast<std::uint32_t>(instances.size()), texture);
 }
 
 void DrawHarness::draw_mesh(std::span<const Vertex> vertices,

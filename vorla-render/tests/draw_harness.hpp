@@ -53,6 +53,8 @@ class DrawHarness {
 
   private:
     void begin_draw();
+    void draw_instanced(const Pipeline& pipeline, std::span<const Instance> instances,
+                        std::uint32_t first, std::uint32_t end, const GlTexture& texture);
     GlBuffer upload(std::span<const std::byte> bytes);
 
     TargetFormat format_;
