@@ -27,15 +27,15 @@ function(tarvolen_module target)
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE tarvolen_warnings ${arg_PRIVATE_LIBS})
 endfunction()
 
-# tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>])
+# tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>] [ENVIRONMENT VAR=value ...])
 # One GoogleTest executable per module, registered test by test with CTest. FILTER limits
 # which tests are registered, for a module that runs some tests by a command of its own
-# (say, under Xvfb).
+# (say, under Xvfb). ENVIRONMENT is set for every registered test.
 function(tarvolen_tests target)
   if(NOT TARVOLEN_TESTS OR TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   set(filter)
@@ -44,6 +44,16 @@ function(tarvolen_tests target)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  if(arg_ENVIRONMENT)
+    # gtest_discover_tests flattens list-valued properties, so the environment is set on the
+    # discovered tests by a file that CTest includes after the discovery's own.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_file}
+         "if(DEFINED ${target}_TESTS)\n"
+         "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${arg_ENVIRONMENT}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  endif()
 endfunction()
 
 # tarvolen_fuzzer(<target> SOURCE <file> LIBS ...)

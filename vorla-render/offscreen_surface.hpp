@@ -1,0 +1,34 @@
+#pragma once
+// A surface without a window: its context comes from the EGL surfaceless instance and its
+// frames are an offscreen framebuffer that stays until the next configure, where it can be
+// read back. Headless tests and offscreen drawing use it.
+
+#include <cstdint>
+#include <optional>
+
+#include "vorla-render/framebuffer.hpp"
+#include "vorla-render/surface.hpp"
+
+namespace vorla {
+
+class OffscreenSurface final : public Surface {
+  public:
+    std::expected<std::unique_ptr<GlContext>, std::string> create_context(
+        const GpuInstance& instance) override;
+
+    // (Re)makes the surface's frame "offscreen surface" at the given size and format. The
+    // frame keeps the device, and so its context, alive.
+    void configure(std::shared_ptr<const GpuDevice> device, std::uint32_t width,
+                   std::uint32_t height, ColorFormat format);
+
+    // The configured frame; stops the program when the surface was never configured.
+    const Framebuffer& frame() const;
+
+    SurfaceFrame current_frame() override;
+    void present() override;
+
+  private:
+    std::optional<Framebuffer> frame_;
+};
+
+}  // namespace vorla
