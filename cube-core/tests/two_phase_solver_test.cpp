@@ -109,8 +109,11 @@ TEST(TwoPhaseSolver, RepliesToWhatItCannotSolve) {
         int max_length;
         std::string reply_start;
     };
+    std::string corner_inside_out = CubieCube::solved().to_facelets();
+    std::swap(corner_inside_out[8], corner_inside_out[29]);
     const Case cases[] = {
         {"UUU", 21, "Error 1: "},
+        {corner_inside_out, 21, "Error 1: "},
         {flipped.to_facelets(), 21, "Error 2: "},
         {state("R").to_facelets(), -1, "Error 3: "},
         {state("R U").to_facelets(), 1, "Error 7: "},
