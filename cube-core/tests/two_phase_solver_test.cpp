@@ -84,7 +84,7 @@ TEST(TwoPhaseSolver, RandomScramblesReproduceTheirState) {
     }
 }
 
-TEST(TwoPhaseSolver, ThreadsShareTheTablesBuiltOnFirstUse) {
+TEST(TwoPhaseSolver, ThreadsShareTheTablesLoadedOnFirstUse) {
     std::vector<CubieCube> states{state("R U F"), state("B2 L' D"), state("U R2 F' L"),
                                   state("D B R2")};
     std::vector<bool> solved(states.size());
