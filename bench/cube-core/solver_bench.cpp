@@ -53,16 +53,15 @@ double ms_of(const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
-// Runs the first-solve program as a new process and waits for it.
-Child run_first_solve(int seed) {
+// Runs the first-solve program as a new process with `argument` and waits for it.
+Child run_first_solve(const std::string& argument) {
     int out[2];
-    if (pipe(out) != 0) return {0, 0, 0, 0, false};
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string seed_text = std::to_string(seed);
-    char* argv[] = {const_cast<char*>(TARVOLEN_FIRST_SOLVE), const_cast<char*>(seed_text.c_str()),
+    char* argv[] = {const_cast<char*>(TARVOLEN_FIRST_SOLVE), const_cast<char*>(argument.c_str()),
                     nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -71,7 +70,7 @@ Child run_first_solve(int seed) {
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return {0, 0, 0, 0, false};
+        return {};
     }
     int status = 0;
     rusage usage{};
@@ -80,33 +79,41 @@ Child run_first_solve(int seed) {
     char text[64] = {};
     const ssize_t got = read(out[0], text, sizeof text - 1);
     close(out[0]);
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got > 0;
-    // ru_maxrss is in kilobytes on Linux.
-    return {wall, ms_of(usage.ru_utime) + ms_of(usage.ru_stime), ok ? std::atof(text) : 0,
-            static_cast<double>(usage.ru_maxrss) / 1024.0, ok};
+    double solve_ms = 0;
+    long peak_kb = 0;
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got > 0 &&
+                    std::sscanf(text, "%lf %ld", &solve_ms, &peak_kb) == 2;
+    return {wall, ms_of(usage.ru_utime) + ms_of(usage.ru_stime), solve_ms,
+            static_cast<double>(peak_kb) / 1024.0, ok};
 }
 
 // A new process per run: its first solve of a random state, with the tables loaded from
-// the embedded file, as the program's first scramble meets it.
+// the embedded file, as the program's first scramble meets it. The same program solving
+// nothing shows what starting any process costs on this machine.
 void BM_ColdStart(benchmark::State& state) {
-    std::vector<double> wall, cpu, solve;
-    double peak = 0;
+    std::vector<double> wall, cpu, solve, bare;
+    double peak = 0, bare_peak = 0;
     int seed = 0;
     for (auto _ : state) {
-        const Child child = run_first_solve(++seed);
-        if (!child.ok) {
+        const Child child = run_first_solve(std::to_string(++seed));
+        const Child nothing = run_first_solve("none");
+        if (!child.ok || !nothing.ok) {
             state.SkipWithError("the first-solve process failed");
             return;
         }
         wall.push_back(child.wall_ms);
         cpu.push_back(child.cpu_ms);
         solve.push_back(child.solve_ms);
+        bare.push_back(nothing.wall_ms);
         peak = std::max(peak, child.peak_mb);
+        bare_peak = std::max(bare_peak, nothing.peak_mb);
     }
+    spread(state, solve, "first_solve_");
     spread(state, wall, "process_");
     spread(state, cpu, "process_cpu_");
-    spread(state, solve, "first_solve_");
+    spread(state, bare, "bare_process_");
     state.counters["peak_MB"] = peak;
+    state.counters["bare_peak_MB"] = bare_peak;
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(50);
 
