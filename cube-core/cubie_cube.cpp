@@ -54,12 +54,12 @@ constexpr std::array<MoveEffect, 18> all_turns = [] {
     return table;
 }();
 
-void check_entries(const CubieCube& c) {
-    for (auto v : c.cp) ensure(v < 8, "cube states hold corner positions 0 to 7");
-    for (auto v : c.ep) ensure(v < 12, "cube states hold edge positions 0 to 11");
-}
-
 }  // namespace
+
+void CubieCube::ensure_positions() const {
+    for (auto v : cp) ensure(v < 8, "cube states hold corner positions 0 to 7");
+    for (auto v : ep) ensure(v < 12, "cube states hold edge positions 0 to 11");
+}
 
 void CubieCube::apply_move(TurnAmount amount, Face face) {
     const MoveEffect& m = all_turns[3 * (face.index % 6) + amount.value % 3];
@@ -85,8 +85,8 @@ CubieCube CubieCube::from_moves(std::span<const Move> moves) {
 }
 
 CubieCube CubieCube::compose(const CubieCube& a, const CubieCube& b) {
-    check_entries(a);
-    check_entries(b);
+    a.ensure_positions();
+    b.ensure_positions();
     CubieCube c;
     for (int i = 0; i < 8; ++i) {
         c.cp[i] = a.cp[b.cp[i]];
@@ -100,7 +100,7 @@ CubieCube CubieCube::compose(const CubieCube& a, const CubieCube& b) {
 }
 
 CubieCube CubieCube::inverse() const {
-    check_entries(*this);
+    ensure_positions();
     CubieCube v = solved();
     for (int k = 0; k < 8; ++k) v.cp[cp[k]] = k;
     for (int k = 0; k < 8; ++k) v.co[k] = (3 - co[v.cp[k]] % 3) % 3;

@@ -44,6 +44,9 @@ struct CubieCube {
 
     // Each cubie once, twists at most 2, flips at most 1.
     bool permutations_valid() const;
+    // Stops the program unless every cp entry is 0 to 7 and every ep entry 0 to 11: the
+    // cube's own tables are indexed by them.
+    void ensure_positions() const;
     // Valid, twists sum to 0 mod 3, flips to 0 mod 2, and equal permutation parities.
     bool is_solvable() const;
 

@@ -49,6 +49,7 @@ std::string FaceletError::format() const {
 }
 
 std::string CubieCube::to_facelets() const {
+    ensure_positions();
     std::array<std::uint8_t, 54> face{};
     for (int i = 0; i < 54; ++i) face[i] = i / 9;
     for (int i = 0; i < 8; ++i) {
@@ -89,10 +90,13 @@ std::expected<CubieCube, FaceletError> CubieCube::from_facelets(std::string_view
         while (twist < 3 && face[at[twist]] != Face::U.index && face[at[twist]] != Face::D.index)
             ++twist;
         if (twist == 3) return std::unexpected(FaceletError{Kind::Corner, 0, i});
-        const std::uint8_t c1 = face[at[(twist + 1) % 3]], c2 = face[at[(twist + 2) % 3]];
+        // All three colours in their clockwise order, the U or D one too: by its side
+        // colours alone, a corner whose U and D stickers were exchanged with another's
+        // would read as a real one, and a mirrored corner as another.
+        const std::array<Face, 3> shown{Face{face[at[twist]]}, Face{face[at[(twist + 1) % 3]]},
+                                        Face{face[at[(twist + 2) % 3]]}};
         int cubie = 0;
-        while (cubie < 8 && !(corner_faces(cubie)[1].index == c1 && corner_faces(cubie)[2].index == c2))
-            ++cubie;
+        while (cubie < 8 && corner_faces(cubie) != shown) ++cubie;
         if (cubie == 8) return std::unexpected(FaceletError{Kind::Corner, 0, i});
         c.cp[i] = cubie;
         c.co[i] = twist;

@@ -29,7 +29,7 @@ class CubeSolver {
     virtual std::string random_state() = 0;
 };
 
-// The program's two-phase solver; its tables are built once, on first use.
+// The program's two-phase solver; its tables, generated with the build, are loaded on first use.
 CubeSolver& default_solver();
 
 inline constexpr int max_solution_length = 21;

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "cube-core/cubie_cube.hpp"
@@ -77,6 +78,43 @@ TEST(Facelets, UnreadableStringsGiveTheirError) {
               "Letter { position: 0, letter: '\ufffd' }");
 }
 
+// Exchanging two stickers of the solved cube never shows a cube that turning reaches. A
+// corner is recognised by all three colours in their clockwise order, so any exchange that
+// touches a corner sticker is refused at the first corner it spoils; what does read (a
+// flipped edge, two exchanged edges) is exactly the pieces shown, which cannot be solved.
+TEST(Facelets, ExchangedStickersOfTheSolvedCube) {
+    const std::string solved = CubieCube::solved().to_facelets();
+    std::array<int, 54> corner_at;
+    corner_at.fill(-1);
+    for (int c = 0; c < 8; ++c)
+        for (int f : corner_facelets[c])
+            corner_at[f] = c;
+    const auto exchanged = [&](int a, int b) {
+        std::string text = solved;
+        std::swap(text[a], text[b]);
+        return text;
+    };
+    // The U and D stickers of URF and DFR: read by the side colours alone, this was solved.
+    EXPECT_EQ(CubieCube::from_facelets(exchanged(8, 29)).error().format(), "Corner(0)");
+    for (int a = 0; a < 54; ++a)
+        for (int b = a + 1; b < 54; ++b) {
+            if (solved[a] == solved[b] || a % 9 == 4 || b % 9 == 4) continue;
+            const std::string text = exchanged(a, b);
+            const auto read = CubieCube::from_facelets(text);
+            int corner = 8;
+            for (int f : {a, b})
+                if (corner_at[f] >= 0) corner = std::min(corner, corner_at[f]);
+            if (corner < 8) {
+                ASSERT_FALSE(read) << a << " " << b;
+                EXPECT_EQ(read.error().format(), fmt::format("Corner({})", corner))
+                    << a << " " << b;
+            } else if (read) {
+                EXPECT_EQ(read->to_facelets(), text) << a << " " << b;
+                EXPECT_FALSE(read->is_solvable()) << a << " " << b;
+            }
+        }
+}
+
 TEST(Facelets, SolvabilityOfSinglePieceChanges) {
     CubieCube twisted = CubieCube::solved();
     twisted.co[2] = 1;
@@ -95,6 +133,19 @@ TEST(Facelets, SolvabilityOfSinglePieceChanges) {
     EXPECT_FALSE(doubled.permutations_valid());
     std::mt19937 rng(3);
     EXPECT_TRUE(testing::scrambled_state(rng).is_solvable());
+}
+
+// Writing reads the facelet tables at each cubie's number, so a number out of range is a
+// broken state, never a string.
+TEST(FaceletsDeathTest, StatesWithPositionsOutOfRangeStop) {
+    CubieCube corner = CubieCube::solved();
+    corner.cp[3] = 8;
+    CubieCube edge = CubieCube::solved();
+    edge.ep[11] = 200;
+    EXPECT_DEATH(corner.to_facelets(), "cube states hold corner positions 0 to 7");
+    EXPECT_DEATH(corner.format(), "cube states hold corner positions 0 to 7");
+    EXPECT_DEATH(edge.to_facelets(), "cube states hold edge positions 0 to 11");
+    EXPECT_DEATH(edge.format(), "cube states hold edge positions 0 to 11");
 }
 
 }  // namespace

@@ -17,6 +17,17 @@ inline CubieCube scrambled_state(std::mt19937& rng) {
     return c;
 }
 
+// `n` random face turns, never one face twice in a row, so that merging keeps all `n`.
+inline Moves random_turns(std::mt19937_64& rng, int n) {
+    Moves moves;
+    while (static_cast<int>(moves.size()) < n) {
+        const Face face{static_cast<std::uint8_t>(rng() % 6)};
+        if (!moves.empty() && moves.back().face == face) continue;
+        moves.push_back(Move{TurnAmount{static_cast<std::uint8_t>(rng() % 3)}, face});
+    }
+    return moves;
+}
+
 // Any valid set of pieces, solvable or not.
 inline CubieCube random_pieces(std::mt19937& rng) {
     CubieCube c = CubieCube::solved();

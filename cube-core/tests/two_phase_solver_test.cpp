@@ -8,6 +8,7 @@
 #include "cube-core/two_phase/random_state.hpp"
 #include "cube-core/two_phase/search.hpp"
 #include "cube-core/two_phase/solver.hpp"
+#include "random_cube.hpp"
 
 namespace tarvolen {
 namespace {
@@ -43,14 +44,35 @@ TEST(TwoPhaseSolver, SolvesKnownSequences) {
 TEST(TwoPhaseSolver, SolvesSeededRandomStatesWithinTwentyOneMoves) {
     std::mt19937_64 rng(1104);
     const two_phase::RandomSource random = [&rng] { return rng(); };
+    std::size_t moves = 0;
     for (int i = 0; i < random_states; ++i) {
         const CubieCube c = two_phase::random_solvable_state(random);
         const auto solution = solve(c);
         ASSERT_TRUE(solution) << c.to_facelets();
+        moves += solution->size();
         EXPECT_LE(solution->size(), 21u) << c.to_facelets();
         EXPECT_TRUE(solves(c, *solution)) << c.to_facelets();
         EXPECT_EQ(CubieCube::from_moves(scramble_to(c).value()), c) << c.to_facelets();
     }
+    EXPECT_LE(static_cast<double>(moves) / random_states, 20.6);
+}
+
+// A cube a few turns from its target is asked for those few turns, never a detour: up to
+// nine turns the answer is one of the shortest.
+TEST(TwoPhaseSolver, NearStatesGetNoLongerAnswerThanTheirTurns) {
+    EXPECT_EQ(format_moves(solve(state("D' L")).value()), "L' D");
+    // In phase 2 from every axis, where phase 1 alone prunes nothing.
+    EXPECT_EQ(solve(state("F' B D2 B' F' U2 L2")).value().size(), 7u);
+    std::mt19937_64 rng(1106);
+    for (int n = 1; n <= 9; ++n)
+        for (int i = 0; i < 125; ++i) {
+            const Moves turns = testing::random_turns(rng, n);
+            const CubieCube c = CubieCube::from_moves(turns);
+            const auto solution = solve(c);
+            ASSERT_TRUE(solution) << format_moves(turns);
+            EXPECT_LE(solution->size(), static_cast<std::size_t>(n)) << format_moves(turns);
+            EXPECT_TRUE(solves(c, *solution)) << format_moves(turns);
+        }
 }
 
 TEST(TwoPhaseSolver, RandomScramblesReproduceTheirState) {
@@ -62,7 +84,7 @@ TEST(TwoPhaseSolver, RandomScramblesReproduceTheirState) {
     }
 }
 
-TEST(TwoPhaseSolver, ThreadsShareTheTablesBuiltOnFirstUse) {
+TEST(TwoPhaseSolver, ThreadsShareTheTablesLoadedOnFirstUse) {
     std::vector<CubieCube> states{state("R U F"), state("B2 L' D"), state("U R2 F' L"),
                                   state("D B R2")};
     std::vector<bool> solved(states.size());
@@ -87,8 +109,11 @@ TEST(TwoPhaseSolver, RepliesToWhatItCannotSolve) {
         int max_length;
         std::string reply_start;
     };
+    std::string corner_inside_out = CubieCube::solved().to_facelets();
+    std::swap(corner_inside_out[8], corner_inside_out[29]);
     const Case cases[] = {
         {"UUU", 21, "Error 1: "},
+        {corner_inside_out, 21, "Error 1: "},
         {flipped.to_facelets(), 21, "Error 2: "},
         {state("R").to_facelets(), -1, "Error 3: "},
         {state("R U").to_facelets(), 1, "Error 7: "},

@@ -1,6 +1,7 @@
 #include "cube-core/two_phase/move_tables.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace tarvolen::two_phase {
 namespace {
@@ -89,22 +90,24 @@ MoveTables MoveTables::build() {
             slice_edges[k][i] = static_cast<std::uint8_t>(source.ep[8 + i] - 8);
     }
     t.slice_perm = phase2_table(slice_edges);
-    t.corner_comb.resize(corner_comb_count * phase2_move_count);
+    std::vector<std::uint16_t> corner_combs(corner_comb_count * phase2_move_count);
     for (int comb = 0; comb < corner_comb_count; ++comb) {
         Permutations p{};
         set_corner_comb(p.cp, comb);
         for (int k = 0; k < phase2_move_count; ++k)
-            t.corner_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+            corner_combs[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
                 two_phase::corner_comb(turned_by(p, t.source[phase2_moves[k]]).cp));
     }
-    t.edge_comb.resize(edge_comb_count * phase2_move_count);
+    t.corner_comb = std::move(corner_combs);
+    std::vector<std::uint16_t> edge_combs(edge_comb_count * phase2_move_count);
     for (int comb = 0; comb < edge_comb_count; ++comb) {
         Permutations p{CubieCube::solved().cp, CubieCube::solved().ep};
         set_edge_comb(p.ep, comb);
         for (int k = 0; k < phase2_move_count; ++k)
-            t.edge_comb[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
+            edge_combs[comb * phase2_move_count + k] = static_cast<std::uint16_t>(
                 two_phase::edge_comb(turned_by(p, t.source[phase2_moves[k]]).ep));
     }
+    t.edge_comb = std::move(edge_combs);
     return t;
 }
 

@@ -3,9 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "cube-core/two_phase/coordinates.hpp"
+#include "cube-core/two_phase/entries.hpp"
 
 namespace tarvolen::two_phase {
 
@@ -22,10 +22,10 @@ inline constexpr std::array<std::uint8_t, phase2_move_count> phase2_moves{0, 1, 
 
 struct MoveTables {
     // Indexed [coordinate * move_count + move].
-    std::vector<std::uint16_t> twist, flip, slice;
+    Entries<std::uint16_t> twist, flip, slice;
     // Indexed [coordinate * phase2_move_count + position in phase2_moves].
     // The corner and U-D edge permutations go by symmetry class: see SymClasses::moves.
-    std::vector<std::uint16_t> slice_perm, corner_comb, edge_comb;
+    Entries<std::uint16_t> slice_perm, corner_comb, edge_comb;
     // Each turn as the positions its cubies come from: after it, position i holds what
     // position source.cp[i] (source.ep[i]) held before.
     std::array<Permutations, move_count> source;

@@ -84,10 +84,12 @@ void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
 }  // namespace
 
 DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
-    : packed_((distances.size() + 1) / 2), size_(distances.size()) {
+    : size_(distances.size()) {
+    std::vector<std::uint8_t> packed((distances.size() + 1) / 2);
     for (std::size_t i = 0; i < distances.size(); ++i)
-        packed_[i >> 1] |=
+        packed[i >> 1] |=
             static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
+    packed_ = std::move(packed);
 }
 
 namespace {
@@ -133,15 +135,20 @@ NearStates NearStates::build(const MoveTables& moves, const SymmetryTables& symm
     const SymClasses& twists = symmetry.twist;
     ensure(key(twists.count(), 0, 0) < 0xffffffffu, "near states: keys too large");
     NearStates n;
+    std::array<std::vector<std::uint64_t>, set_count> sets;
     for (int i = 0; i < set_count; ++i)
-        n.within_[i].assign(std::size_t{1} << (set_bits[i] - 6), 0);
+        sets[i].assign(std::size_t{1} << (set_bits[i] - 6), 0);
+    const auto add = [&](int i, std::uint32_t key) {
+        const std::uint32_t h = hash(i, key);
+        sets[i][h >> 6] |= std::uint64_t{1} << (h & 63);
+    };
     KeySet seen;
     // Adds a state at distance d < depth to the sets; false when it was there already.
     const auto reach = [&](std::uint32_t k, int d) {
         if (!seen.insert(k)) return false;
         ++n.count_;
         for (int i = std::max(d - first_set, 0); i < set_count; ++i)
-            n.add(i, k);
+            add(i, k);
         return true;
     };
     struct State {
@@ -191,7 +198,7 @@ NearStates NearStates::build(const MoveTables& moves, const SymmetryTables& symm
     }
     // The last level, most of the work: its bits are fetched one state ahead.
     constexpr int last = set_count - 1;
-    std::vector<std::uint64_t>& bits = n.within_[last];
+    const std::vector<std::uint64_t>& bits = sets[last];
     const auto fetch = [&](const State& st, std::array<std::uint32_t, move_count>& out) {
         turned(st, out);
         for (const std::uint32_t k : out)
@@ -202,10 +209,12 @@ NearStates NearStates::build(const MoveTables& moves, const SymmetryTables& symm
         keys = ahead;
         if (i + 1 < level.size()) fetch(level[i + 1], ahead);
         for (const std::uint32_t k : keys) {
-            n.add(last, k);
-            each_form(k, [&](std::uint32_t other) { n.add(last, other); });
+            add(last, k);
+            each_form(k, [&](std::uint32_t other) { add(last, other); });
         }
     }
+    for (int i = 0; i < set_count; ++i)
+        n.within_[i] = std::move(sets[i]);
     return n;
 }
 

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "cube-core/two_phase/entries.hpp"
 #include "cube-core/two_phase/move_tables.hpp"
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
@@ -26,16 +28,23 @@ class DistanceTable {
     std::size_t size() const { return size_; }
     std::size_t bytes() const { return packed_.size(); }
 
+    // The parts of the table file that hold this table.
+    template <typename Visit>
+    void each_part(const std::string& name, Visit&& visit) {
+        visit(name, packed_);
+        visit(name + " size", size_);
+    }
+
   private:
-    std::vector<std::uint8_t> packed_;
+    Entries<std::uint8_t> packed_;
     std::size_t size_ = 0;
 };
 
 // Pairs (a, b) with a by class, at entry class(a) * b_count + b conjugated by a's symmetry.
 struct PairSpace {
-    const SymClasses& a;                        // with its moves in `turns` turns
-    const std::vector<std::uint16_t>& b_moves;  // [b * turns + turn]
-    const std::vector<std::uint16_t>& b_conj;   // [b * symmetries + s]
+    const SymClasses& a;                    // with its moves in `turns` turns
+    const Entries<std::uint16_t>& b_moves;  // [b * turns + turn]
+    const Entries<std::uint16_t>& b_conj;   // [b * symmetries + s]
     int b_count, turns, symmetries;
 
     std::size_t size() const { return static_cast<std::size_t>(a.count()) * b_count; }
@@ -79,6 +88,14 @@ class NearStates {
     static NearStates build(const MoveTables& moves, const SymmetryTables& symmetry,
                             const Steps& steps);
 
+    // The parts of the table file that hold the sets.
+    template <typename Visit>
+    void each_part(Visit&& visit) {
+        for (int i = 0; i < set_count; ++i)
+            visit("states within " + std::to_string(depth - set_count + 1 + i), within_[i]);
+        visit("near state count", count_);
+    }
+
   private:
     static constexpr int set_count = 3;
     // [i]: the states within depth - set_count + 1 + i turns, hashed to 2^set_bits[i] bits,
@@ -87,12 +104,8 @@ class NearStates {
     static std::uint32_t hash(int i, std::uint32_t key) {
         return (key * 0x9e3779b1u) >> (32 - set_bits[i]);
     }
-    void add(int i, std::uint32_t key) {
-        const std::uint32_t h = hash(i, key);
-        within_[i][h >> 6] |= std::uint64_t{1} << (h & 63);
-    }
 
-    std::array<std::vector<std::uint64_t>, set_count> within_;
+    std::array<Entries<std::uint64_t>, set_count> within_;
     std::size_t count_ = 0;
 };
 

@@ -68,17 +68,40 @@ struct Start {
     int twist, flip, slice, bound;
 };
 
+// The phase-1 coordinates of a state as one axis sees it.
+struct Axis {
+    std::uint16_t twist, flip, slice;
+};
+
+// The same state from the two axes that a search does not run on: where each starts, and
+// each turn as it names it.
+struct OtherAxes {
+    std::array<Axis, 2> start;
+    std::array<std::array<std::uint8_t, move_count>, 2> move;
+};
+
+// Shortest first up to this many turns in all. Each turn more costs about eight times as
+// much: up to 9 the random states, which are further, lose no measurable time, while 10
+// would add half of their median solve.
+constexpr int shortest_first_limit = 9;
+
 class Search {
   public:
     explicit Search(const Tables& t) : t_(t) {}
 
     // Looks for a solution whose phase 1 has exactly `length1` turns and whose phase 2 has
-    // `shortest2` to `longest2`.
-    bool run(const Start& start, int length1, int shortest2, int longest2) {
+    // `shortest2` to `longest2`. With `others`, phase 1 also stops where the state is
+    // further from the phase 2 of another axis than the turns left of `length1 + longest2`:
+    // that distance bounds the whole solution too.
+    bool run(const Start& start, const OtherAxes* others, int length1, int shortest2,
+             int longest2) {
         perms_[0] = Permutations{start.cube.cp, start.cube.ep};
         valid_ = 0;
         shortest2_ = shortest2;
         longest2_ = longest2;
+        others_ = others;
+        if (others) other_[0] = others->start;
+        total_ = length1 + longest2;
         if (length1 == 0) return phase2_start(0, -1);
         return phase1(start.twist, start.flip, start.slice, 0, length1, -1);
     }
@@ -154,9 +177,12 @@ class Search {
                 pass |= static_cast<std::uint32_t>(d < remaining) << m;
             }
         }
+        std::array<std::array<Axis, 2>, move_count> other_next;
+        if (others_) pass = pass_other_axes(pass, depth, other_next);
         for (; pass != 0; pass &= pass - 1) {
             const int m = std::countr_zero(pass);
             moves_[depth] = static_cast<std::uint8_t>(m);
+            if (others_) other_[depth + 1] = other_next[m];
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
                 if (phase2_start(depth + 1, face_of(m))) return true;
@@ -167,6 +193,49 @@ class Search {
             }
         }
         return false;
+    }
+
+    // A lower bound of the turns from phase 1's coordinates to phase 2: the pair tables,
+    // and near phase 2 the sets of near states. `twist` and `flip` are steps, `slice` the
+    // slice's conjugates.
+    int phase1_bound(std::uint32_t twist, std::uint32_t flip, const std::uint16_t* slice,
+                     int turns) const {
+        const PruningTables& pt = t_.pruning;
+        const int s = static_cast<int>(Steps::symmetry(twist));
+        const int tc = static_cast<int>(Steps::class_of(twist));
+        const int fl = t_.symmetry.flip_conj[Steps::value(flip) * phase1_symmetry_count + s];
+        if (turns <= NearStates::depth &&
+            !t_.near.may_be_within(NearStates::key(tc, fl, slice[s]), turns))
+            return turns + 1;
+        return std::max(
+            {pt.twist_flip[tc * flip_count + fl], pt.twist_slice[tc * slice_count + slice[s]],
+             pt.flip_slice[Steps::class_of(flip) * slice_count + slice[Steps::symmetry(flip)]]});
+    }
+
+    // The turns of `candidates` after which the other axes may still reach their phase 2
+    // within the turns left; `next` gets their coordinates after each.
+    std::uint32_t pass_other_axes(std::uint32_t candidates, int depth,
+                                  std::array<std::array<Axis, 2>, move_count>& next) const {
+        const Steps& steps = t_.steps;
+        const int left = total_ - depth - 1;
+        std::uint32_t pass = 0;
+        for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+            const int m = std::countr_zero(rest);
+            bool within = true;
+            for (int g = 0; g < 2 && within; ++g) {
+                const Axis& a = other_[depth][g];
+                const int turn = others_->move[g][m];
+                const std::uint32_t tw = steps.twist[a.twist * move_count + turn];
+                const std::uint32_t fl = steps.flip[a.flip * move_count + turn];
+                const std::uint16_t* sl =
+                    &steps.slice[(a.slice * move_count + turn) * phase1_symmetry_count];
+                next[m][g] = {static_cast<std::uint16_t>(Steps::value(tw)),
+                              static_cast<std::uint16_t>(Steps::value(fl)), sl[0]};
+                within = phase1_bound(tw, fl, sl, left) <= left;
+            }
+            pass |= static_cast<std::uint32_t>(within) << m;
+        }
+        return pass;
     }
 
     bool phase2_start(int length1, int last_face) {
@@ -265,6 +334,9 @@ class Search {
     }
 
     const Tables& t_;
+    const OtherAxes* others_ = nullptr;
+    std::array<std::array<Axis, 2>, longest + 1> other_{};
+    int total_ = 0;
     int shortest2_ = 0, longest2_ = 0;
     int length_ = 0;
     int valid_ = 0;  // perms_[0..valid_] are up to date with moves_
@@ -300,6 +372,62 @@ Moves solution_of(const Search& search, const Start& start) {
     return out;
 }
 
+// The turns of `from`'s frame as `to`'s frame names them.
+std::array<std::uint8_t, move_count> moves_as_seen(const Orientation& from, const Orientation& to) {
+    std::array<std::uint8_t, move_count> out{};
+    for (int m = 0; m < move_count; ++m) {
+        const Face face =
+            to.unrotate_face(from.rotate_face(Face{static_cast<std::uint8_t>(m / 3)}));
+        out[m] = static_cast<std::uint8_t>(3 * face.index + m % 3);
+    }
+    return out;
+}
+
+// The frames of the three axes the search runs on: U-D, R-L and F-B as its U-D axis.
+const std::array<Orientation, 3>& axis_frames() {
+    static const std::array<Orientation, 3> frames{
+        Orientation::identity(), Orientation::face_down(Face::L), Orientation::face_down(Face::B)};
+    return frames;
+}
+
+// [a][b]: the turns of frame a as frame b names them.
+using FrameMoves = std::array<std::array<std::array<std::uint8_t, move_count>, 3>, 3>;
+const FrameMoves& frame_moves() {
+    static const FrameMoves table = [] {
+        FrameMoves out{};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                out[a][b] = moves_as_seen(axis_frames()[a], axis_frames()[b]);
+        return out;
+    }();
+    return table;
+}
+
+// Shortest first while that is cheap: each total length from the lower bound up, every
+// phase-1 length up to it, so that a state a few turns from solved gets one of its
+// shortest solutions. One start is enough, the one with the highest bound; the other axes
+// of its state cut the search further.
+std::optional<Moves> shortest_first(Search& search, const std::array<Start, 6>& starts,
+                                    int max_length) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (starts[i].bound > starts[best].bound) best = i;
+    const Start& start = starts[best];
+    OtherAxes others{};
+    for (int i = best % 2, g = 0; i < 6; i += 2) {
+        if (i == best) continue;
+        others.start[g] = {static_cast<std::uint16_t>(starts[i].twist),
+                           static_cast<std::uint16_t>(starts[i].flip),
+                           static_cast<std::uint16_t>(starts[i].slice)};
+        others.move[g++] = frame_moves()[best / 2][i / 2];
+    }
+    for (int total = start.bound; total <= std::min(max_length, shortest_first_limit); ++total)
+        for (int length1 = start.bound; length1 <= total; ++length1)
+            if (search.run(start, &others, length1, total - length1, total - length1))
+                return solution_of(search, start);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
@@ -307,11 +435,10 @@ std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
     max_length = std::min(max_length, longest - 1);
     const Tables& t = tables();
     std::array<Start, 6> starts{};
-    const std::array<Orientation, 3> frames{
-        Orientation::identity(), Orientation::face_down(Face::L), Orientation::face_down(Face::B)};
     for (int i = 0; i < 6; ++i)
-        starts[i] = make_start(state, frames[i / 2], i % 2 == 1, t);
+        starts[i] = make_start(state, axis_frames()[i / 2], i % 2 == 1, t);
     Search search(t);
+    if (auto solution = shortest_first(search, starts, max_length)) return solution;
     // [length1]: the phase-2 lengths below this are tried for that phase-1 length.
     std::array<int, longest> tried{};
     const auto round = [&](int phase2_cap, int last_length1) -> std::optional<Moves> {
@@ -319,7 +446,8 @@ std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
             const int longest2 = std::min(phase2_cap, max_length - length1);
             if (tried[length1] > longest2) continue;
             for (const Start& start : starts)
-                if (start.bound <= length1 && search.run(start, length1, tried[length1], longest2))
+                if (start.bound <= length1 &&
+                    search.run(start, nullptr, length1, tried[length1], longest2))
                     return solution_of(search, start);
             tried[length1] = longest2 + 1;
         }

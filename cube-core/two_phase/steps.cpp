@@ -1,11 +1,13 @@
 #include "cube-core/two_phase/steps.hpp"
 
+#include <vector>
+
 #include "cube-core/two_phase/symmetry.hpp"
 
 namespace tarvolen::two_phase {
 namespace {
 
-std::vector<std::uint32_t> packed(const std::vector<std::uint16_t>& moves, const SymClasses& c) {
+std::vector<std::uint32_t> packed(const Entries<std::uint16_t>& moves, const SymClasses& c) {
     std::vector<std::uint32_t> out(moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::uint32_t v = moves[i];
@@ -21,11 +23,12 @@ Steps Steps::build(const MoveTables& moves, const SymmetryTables& symmetry) {
     Steps s;
     s.twist = packed(moves.twist, symmetry.twist);
     s.flip = packed(moves.flip, symmetry.flip);
-    s.slice.resize(moves.slice.size() * phase1_symmetry_count);
+    std::vector<std::uint16_t> slice(moves.slice.size() * phase1_symmetry_count);
     for (std::size_t i = 0; i < moves.slice.size(); ++i)
         for (int k = 0; k < phase1_symmetry_count; ++k)
-            s.slice[i * phase1_symmetry_count + k] =
+            slice[i * phase1_symmetry_count + k] =
                 symmetry.slice_conj[moves.slice[i] * phase1_symmetry_count + k];
+    s.slice = std::move(slice);
     return s;
 }
 

@@ -3,8 +3,8 @@
 // with what a distance table look-up needs of it, so that one look-up replaces several.
 
 #include <cstdint>
-#include <vector>
 
+#include "cube-core/two_phase/entries.hpp"
 #include "cube-core/two_phase/move_tables.hpp"
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
@@ -12,9 +12,9 @@ namespace tarvolen::two_phase {
 
 struct Steps {
     // [value * move_count + move]: the turned value | its class << 12 | its symmetry << 24.
-    std::vector<std::uint32_t> twist, flip;
+    Entries<std::uint32_t> twist, flip;
     // [(value * move_count + move) * 8 + s]: the turned slice conjugated by s.
-    std::vector<std::uint16_t> slice;
+    Entries<std::uint16_t> slice;
 
     static constexpr std::uint32_t value(std::uint32_t step) { return step & 0xfff; }
     static constexpr std::uint32_t class_of(std::uint32_t step) { return step >> 12 & 0xfff; }

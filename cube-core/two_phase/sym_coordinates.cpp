@@ -1,5 +1,7 @@
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
+#include <vector>
+
 #include "cube-core/two_phase/coordinates.hpp"
 #include "cube-core/two_phase/symmetry.hpp"
 
@@ -10,23 +12,26 @@ namespace {
 template <typename Set, typename Get>
 SymClasses classes(int count, int symmetries, Set set, Get get) {
     constexpr std::uint16_t none = 0xffff;
-    SymClasses c;
-    c.class_symmetry.assign(count, none);
+    std::vector<std::uint16_t> class_symmetry(count, none), representative, stabilizer;
     for (int value = 0; value < count; ++value) {
-        if (c.class_symmetry[value] != none) continue;
-        const auto cls = static_cast<std::uint16_t>(c.representative.size());
-        c.representative.push_back(static_cast<std::uint16_t>(value));
-        c.stabilizer.push_back(0);
+        if (class_symmetry[value] != none) continue;
+        const auto cls = static_cast<std::uint16_t>(representative.size());
+        representative.push_back(static_cast<std::uint16_t>(value));
+        stabilizer.push_back(0);
         CubieCube cube = CubieCube::solved();
         set(cube, value);
         for (int s = 0; s < symmetries; ++s) {
             // conjugate(value, s) = other, so conjugate(other, s^-1) = value.
             const int other = get(conjugate(cube, s));
-            if (other == value) c.stabilizer.back() |= static_cast<std::uint16_t>(1u << s);
-            if (c.class_symmetry[other] != none) continue;
-            c.class_symmetry[other] = static_cast<std::uint16_t>(cls << 4 | inverse_symmetry(s));
+            if (other == value) stabilizer.back() |= static_cast<std::uint16_t>(1u << s);
+            if (class_symmetry[other] != none) continue;
+            class_symmetry[other] = static_cast<std::uint16_t>(cls << 4 | inverse_symmetry(s));
         }
     }
+    SymClasses c;
+    c.class_symmetry = std::move(class_symmetry);
+    c.representative = std::move(representative);
+    c.stabilizer = std::move(stabilizer);
     return c;
 }
 
@@ -43,19 +48,19 @@ std::vector<std::uint16_t> conjugates(int count, int symmetries, Set set, Get ge
 }
 
 // The class of each turned representative, from the value's move table.
-void add_moves(SymClasses& c, const std::vector<std::uint16_t>& moves, int turns) {
-    c.moves.resize(c.representative.size() * turns);
+void add_moves(SymClasses& c, const Entries<std::uint16_t>& moves, int turns) {
+    std::vector<std::uint16_t> out(c.representative.size() * turns);
     for (std::size_t cls = 0; cls < c.representative.size(); ++cls)
         for (int turn = 0; turn < turns; ++turn)
-            c.moves[cls * turns + turn] =
-                c.class_symmetry[moves[c.representative[cls] * turns + turn]];
+            out[cls * turns + turn] = c.class_symmetry[moves[c.representative[cls] * turns + turn]];
+    c.moves = std::move(out);
 }
 
 // The same for a permutation rank of 8 pieces that the phase-2 turns permute like `place`
 // of each turn's source says.
 template <typename Place>
 void add_phase2_moves(SymClasses& c, const MoveTables& moves, Place place) {
-    c.moves.resize(c.representative.size() * phase2_move_count);
+    std::vector<std::uint16_t> out(c.representative.size() * phase2_move_count);
     for (std::size_t cls = 0; cls < c.representative.size(); ++cls) {
         const auto perm = permutation_of_rank<8>(c.representative[cls]);
         for (int k = 0; k < phase2_move_count; ++k) {
@@ -63,9 +68,10 @@ void add_phase2_moves(SymClasses& c, const MoveTables& moves, Place place) {
             std::array<std::uint8_t, 8> turned;
             for (int i = 0; i < 8; ++i)
                 turned[i] = perm[place(source)[i]];
-            c.moves[cls * phase2_move_count + k] = c.class_symmetry[permutation_rank(turned)];
+            out[cls * phase2_move_count + k] = c.class_symmetry[permutation_rank(turned)];
         }
     }
+    c.moves = std::move(out);
 }
 
 }  // namespace

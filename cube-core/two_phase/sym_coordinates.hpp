@@ -6,24 +6,34 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <string>
 
+#include "cube-core/two_phase/entries.hpp"
 #include "cube-core/two_phase/move_tables.hpp"
 
 namespace tarvolen::two_phase {
 
 struct SymClasses {
     // [value]: its class << 4 | the symmetry s with conjugate(value, s) = representative.
-    std::vector<std::uint16_t> class_symmetry;
-    std::vector<std::uint16_t> representative;  // [class], the smallest value of each class
+    Entries<std::uint16_t> class_symmetry;
+    Entries<std::uint16_t> representative;  // [class], the smallest value of each class
     // [class]: bit s is set when the representative is its own conjugate by s.
-    std::vector<std::uint16_t> stabilizer;
+    Entries<std::uint16_t> stabilizer;
     // [class * turns + turn]: class_symmetry of the turned representative.
-    std::vector<std::uint16_t> moves;
+    Entries<std::uint16_t> moves;
 
     int count() const { return static_cast<int>(representative.size()); }
     int class_of(int value) const { return class_symmetry[value] >> 4; }
     int symmetry(int value) const { return class_symmetry[value] & 15; }
+
+    // The parts of the table file that hold these classes of `name`.
+    template <typename Visit>
+    void each_part(const std::string& name, Visit&& visit) {
+        visit(name + " classes", class_symmetry);
+        visit(name + " representatives", representative);
+        visit(name + " stabilizers", stabilizer);
+        visit(name + " class moves", moves);
+    }
 };
 
 struct SymmetryTables {
@@ -32,7 +42,7 @@ struct SymmetryTables {
     // Under all 16.
     SymClasses corner_perm, edge_perm;
     // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
-    std::vector<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj,
+    Entries<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj,
         edge_comb_conj;
     // [s][k]: the phase-2 turn S^-1 * turn k * S.
     std::array<std::array<std::uint8_t, phase2_move_count>, 16> phase2_move_conj;
