@@ -142,16 +142,19 @@ Error Statement::type_error(int column, const char* wanted) const {
                              sqlite3_column_name(stmt_, column), wanted)};
 }
 
+// Columns are read through their value: one statement call per column instead of one for
+// the type and one or two more for the contents (a session read takes a million columns).
 Result<std::int64_t> Statement::integer(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)
-        return std::unexpected(type_error(column, "INTEGER"));
-    return sqlite3_column_int64(stmt_, column);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::unexpected(type_error(column, "INTEGER"));
+    return sqlite3_value_int64(value);
 }
 
 Result<std::string_view> Statement::text(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(type_error(column, "TEXT"));
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::unexpected(type_error(column, "TEXT"));
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 Result<std::optional<std::int64_t>> Statement::optional_integer(int column) const {
