@@ -170,13 +170,19 @@ const bool cold_reader_ran = [] {
     _exit(write(fd, &figures, sizeof figures) == sizeof figures ? 0 : 5);
 }();
 
+// The core this thread runs on, alone.
+cpu_set_t this_core() {
+    cpu_set_t core;
+    CPU_ZERO(&core);
+    CPU_SET(sched_getcpu(), &core);
+    return core;
+}
+
 // Each iteration starts this program again as a fresh process on one core and takes the
 // time of its first read.
 void BM_ReadSessionCold(benchmark::State& state) {
     const Filled& f = filled_session();
-    cpu_set_t one_core;
-    CPU_ZERO(&one_core);
-    CPU_SET(sched_getcpu(), &one_core);
+    const cpu_set_t one_core = this_core();
     ColdRead last;
     for (auto _ : state) {
         int pipe_fds[2];
@@ -188,11 +194,8 @@ void BM_ReadSessionCold(benchmark::State& state) {
         setenv(cold_reader_variable, job.c_str(), 1);
         char self[] = "/proc/self/exe";
         char* const argv[] = {self, nullptr};
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
         pid_t reader = 0;
-        const int spawned = posix_spawn(&reader, self, nullptr, &attributes, argv, environ);
-        posix_spawnattr_destroy(&attributes);
+        const int spawned = posix_spawn(&reader, self, nullptr, nullptr, argv, environ);
         unsetenv(cold_reader_variable);
         close(pipe_fds[1]);
         if (spawned != 0) {
@@ -204,8 +207,7 @@ void BM_ReadSessionCold(benchmark::State& state) {
         ColdRead figures;
         const bool read_all = read(pipe_fds[0], &figures, sizeof figures) == sizeof figures;
         close(pipe_fds[0]);
-        int status = 0;
-        waitpid(reader, &status, 0);
+        waitpid(reader, nullptr, 0);
         if (!read_all || figures.solves != session_size) {
             state.SkipWithError("the reader failed");
             return;
@@ -225,9 +227,7 @@ BENCHMARK(BM_ReadSessionCold)->Iterations(5)->UseManualTime()->Unit(benchmark::k
 // The same read in a process that has read the session once already, on one core.
 void BM_ReadSessionWarm(benchmark::State& state) {
     const Filled& f = filled_session();
-    cpu_set_t one_core;
-    CPU_ZERO(&one_core);
-    CPU_SET(sched_getcpu(), &one_core);
+    const cpu_set_t one_core = this_core();
     cpu_set_t before;
     sched_getaffinity(0, sizeof before, &before);
     sched_setaffinity(0, sizeof one_core, &one_core);
