@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "storage/huge_pages.hpp"
 #include "storage/statement_helpers.hpp"
 #include "storage/store.hpp"
 #include "storage/timed_moves_text.hpp"
@@ -13,7 +14,14 @@ using store_detail::read_u32;
 
 constexpr std::string_view source_texts[] = {"smartcube", "virtual", "keyboard", "import"};
 
-StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
+// What a session's rows are read into, kept from row to row: each scramble is then copied
+// out at its own size, each list of timed moves into the packer's shared blocks.
+struct RowScratch {
+    Moves scramble;
+    TimedMovesPacker moves;
+};
+
+StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row, RowScratch& scratch) {
     using Kind = StoreError::Kind;
     // Columns: id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment.
     auto id = lift(row.integer(0));
@@ -32,10 +40,9 @@ StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
     StoredSolve solve;
     solve.id = *id;
     solve.ended_at = *ended_at;
-    auto scramble = parse_moves(*scramble_text);
-    if (!scramble)
+    if (!decode_scramble_into(*scramble_text, scratch.scramble))
         return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "scramble", std::string(*scramble_text)));
-    solve.scramble = std::move(*scramble);
+    solve.scramble = scratch.scramble;
     auto time_ms = read_u32(row, 3, false);
     if (!time_ms) return std::unexpected(time_ms.error());
     solve.time_ms = **time_ms;
@@ -46,9 +53,9 @@ StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
     auto inspection = read_u32(row, 5, true);
     if (!inspection) return std::unexpected(inspection.error());
     solve.inspection_ms = *inspection;
-    auto moves = decode_timed_moves(*moves_text);
-    if (!moves) return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "moves", std::string(*moves_text)));
-    solve.moves = std::move(*moves);
+    if (!decode_timed_moves_into(*moves_text, scratch.moves))
+        return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "moves", std::string(*moves_text)));
+    solve.moves = scratch.moves.list_in_block();
     const auto source = parse_solve_source(*source_text);
     if (!source)
         return std::unexpected(StoreError::unreadable(Kind::UnreadableSolve, *id, "source", std::string(*source_text)));
@@ -60,6 +67,14 @@ StoreResult<StoredSolve> decode_solve_row(const sqlite::Statement& row) {
     if (!comment) return std::unexpected(comment.error());
     solve.comment = std::string(*comment);
     return solve;
+}
+
+// The number of solves of a session, to size the list it is read into; 0 when the count
+// fails, since the read itself reports what went wrong.
+std::size_t session_size_hint(sqlite::Connection& db, std::int64_t session_id) {
+    auto count = db.prepare("SELECT count(*) FROM solves WHERE session_id = ?1");
+    if (!count || !count->bind(1, session_id) || count->step() != sqlite::Step::Row) return 0;
+    return static_cast<std::size_t>(count->integer(0).value_or(0));
 }
 
 }  // namespace
@@ -148,11 +163,16 @@ StoreResult<std::vector<StoredSolve>> Store::solves(std::int64_t session_id) {
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, session_id); !bound) return std::unexpected(bound.error());
     std::vector<StoredSolve> out;
+    // Sized once: growing a list of 100,000 solves would copy it and touch twice its memory.
+    // At 17 MB for such a session it is the largest piece of the read, hence the huge pages.
+    out.reserve(session_size_hint(db_, session_id));
+    advise_huge_pages(out.data(), out.capacity() * sizeof(StoredSolve));
+    RowScratch scratch;
     while (true) {
         auto step = lift(statement->step());
         if (!step) return std::unexpected(step.error());
         if (*step == sqlite::Step::Done) return out;
-        auto solve = decode_solve_row(*statement);
+        auto solve = decode_solve_row(*statement, scratch);
         if (!solve) return std::unexpected(std::move(solve.error()));
         out.push_back(std::move(*solve));
     }

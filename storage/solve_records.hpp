@@ -9,6 +9,7 @@
 
 #include "cube-core/move.hpp"
 #include "session/solve_time.hpp"
+#include "storage/packed_timed_moves.hpp"
 
 namespace tarvolen {
 
@@ -34,7 +35,7 @@ std::optional<Penalty> penalty_from_code(std::int64_t code);
 // A solve as it is added: everything but its row id.
 struct NewSolve {
     Moves scramble;
-    std::vector<TimedMove> moves;
+    PackedTimedMoves moves;  // from a timer's Solve: PackedTimedMoves(solve.moves)
     std::string comment;
     std::optional<std::string> device;
     std::optional<std::uint32_t> inspection_ms;

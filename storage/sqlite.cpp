@@ -4,9 +4,32 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tarvolen::sqlite {
 
-Result<Connection> Connection::open(const std::string& path, int busy_timeout_ms) {
+namespace {
+
+// SQLite's own busy timeout, with the hook of BusyWait: short waits first, then 100 ms at a
+// time, never past the timeout in total.
+int wait_for_lock(void* context, int count) {
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int last = std::size(delays) - 1;
+    const auto& wait = *static_cast<const BusyWait*>(context);
+    int waited = 0;
+    for (int i = 0; i < std::min(count, last); ++i) waited += delays[i];
+    if (count > last) waited += delays[last] * (count - last);
+    const int delay = std::min(delays[std::min(count, last)], wait.timeout_ms - waited);
+    if (delay <= 0) return 0;
+    if (wait.on_wait) wait.on_wait(wait.context);
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+}  // namespace
+
+Result<Connection> Connection::open(const std::string& path, BusyWait wait) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     // SQLite builds that read URIs everywhere take a name starting with "file:" as one;
@@ -18,22 +41,37 @@ Result<Connection> Connection::open(const std::string& path, int busy_timeout_ms
         sqlite3_close(db);
         return std::unexpected(std::move(error));
     }
-    sqlite3_busy_timeout(db, busy_timeout_ms);
-    return Connection(db);
+    auto kept = std::make_unique<BusyWait>(wait);
+    sqlite3_busy_handler(db, wait_for_lock, kept.get());
+    return Connection(db, std::move(kept));
 }
 
-Connection::Connection(Connection&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+Connection::Connection(Connection&& other) noexcept : db_(other.db_), wait_(std::move(other.wait_)) {
+    other.db_ = nullptr;
+}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
-        sqlite3_close(db_);
+        close();
         db_ = other.db_;
+        wait_ = std::move(other.wait_);
         other.db_ = nullptr;
     }
     return *this;
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (db_ == nullptr) return;
+    // So that the file alone holds every commit whenever the program is not running. When
+    // another connection is inside a transaction the checkpoint stops short, and the close of
+    // that connection finishes it: nobody waits here.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
 
 Error Connection::error() const { return Error{sqlite3_errmsg(db_)}; }
 
@@ -104,16 +142,19 @@ Error Statement::type_error(int column, const char* wanted) const {
                              sqlite3_column_name(stmt_, column), wanted)};
 }
 
+// Columns are read through their value: one statement call per column instead of one for
+// the type and one or two more for the contents (a session read takes a million columns).
 Result<std::int64_t> Statement::integer(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)
-        return std::unexpected(type_error(column, "INTEGER"));
-    return sqlite3_column_int64(stmt_, column);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::unexpected(type_error(column, "INTEGER"));
+    return sqlite3_value_int64(value);
 }
 
 Result<std::string_view> Statement::text(int column) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(type_error(column, "TEXT"));
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::unexpected(type_error(column, "TEXT"));
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 Result<std::optional<std::int64_t>> Statement::optional_integer(int column) const {
@@ -131,7 +172,7 @@ Result<std::optional<std::string_view>> Statement::optional_text(int column) con
 }
 
 Result<Transaction> Transaction::begin(Connection& connection) {
-    if (auto begun = connection.execute("BEGIN DEFERRED"); !begun) return std::unexpected(begun.error());
+    if (auto begun = connection.execute("BEGIN IMMEDIATE"); !begun) return std::unexpected(begun.error());
     return Transaction(&connection);
 }
 

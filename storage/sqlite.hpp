@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,14 +24,25 @@ using Result = std::expected<T, Error>;
 
 class Statement;
 
+// How a statement that meets a lock held by another connection waits: it tries again for up
+// to `timeout_ms`, then fails with "database is locked". `on_wait`, when set, hears of each
+// wait before it begins (tests release the other connection's lock there).
+struct BusyWait {
+    int timeout_ms = 0;
+    void (*on_wait)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 class Connection {
 public:
     // Opens (creating when missing) the file at `path`, taken as a plain file name.
-    static Result<Connection> open(const std::string& path, int busy_timeout_ms);
+    static Result<Connection> open(const std::string& path, BusyWait wait);
 
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
     Connection(const Connection&) = delete;
+    // Checkpoints the write-ahead log into the file (truncating the log) when no other
+    // connection is in the way, without waiting, then closes.
     ~Connection();
 
     // Runs a text of one or more statements without parameters.
@@ -42,8 +54,11 @@ public:
     Error error() const;
 
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
+    Connection(sqlite3* db, std::unique_ptr<BusyWait> wait) : db_(db), wait_(std::move(wait)) {}
+    void close();
+
     sqlite3* db_ = nullptr;
+    std::unique_ptr<BusyWait> wait_;  // where SQLite's busy handler finds it, across moves
 };
 
 enum class Step { Row, Done };
@@ -85,7 +100,9 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-// "BEGIN DEFERRED" now; "ROLLBACK" when it goes without commit().
+// "BEGIN IMMEDIATE" now; "ROLLBACK" when it goes without commit(). Taking the write lock
+// at the start lets a transaction that reads before it writes wait for another writer: a
+// deferred one would fail at its first write, since its snapshot could be out of date.
 class Transaction {
 public:
     static Result<Transaction> begin(Connection& connection);

@@ -26,11 +26,18 @@ struct StoredRecognition;
 template <typename T>
 using StoreResult = std::expected<T, StoreError>;
 
+// How long an operation waits for a lock that another connection (another copy of the
+// program) holds before it fails with "database: database is locked".
+inline constexpr int store_busy_timeout_ms = 5000;
+
 class Store {
 public:
     // Opens or creates the file and migrates it to the known schema version. A file from
-    // a newer build is refused and left untouched.
+    // a newer build is refused and left untouched. Dropping the store checkpoints the
+    // write-ahead log into the file and closes it.
     static StoreResult<Store> open(std::string_view path);
+    // The same with another wait for locks (tests shorten it and watch it).
+    static StoreResult<Store> open(std::string_view path, sqlite::BusyWait wait);
 
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;
@@ -78,7 +85,8 @@ public:
 private:
     explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
     StoreResult<void> migrate();
-    StoreResult<std::int64_t> read_user_version();
+    // The user_version; NewerSchema above the known one.
+    StoreResult<std::int64_t> read_schema_version();
     StoreResult<void> use_write_ahead_log();
     // Runs one statement that changes rows; `what` is "session {id}" or "solve {id}" for
     // the NotFound error when it changed none.

@@ -3,49 +3,159 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "cube-core/utf8.hpp"
 
 namespace tarvolen {
+namespace {
 
-std::string encode_timed_moves(std::span<const TimedMove> moves) {
+template <typename List>
+std::string encode(const List& moves) {
     std::string text;
-    for (const TimedMove& m : moves) {
+    for (const TimedMove m : moves) {
         if (!text.empty()) text += ' ';
         text += m.move.format();
         text += '@';
-        text += fmt::format("{}", m.ms);
+        fmt::format_to(std::back_inserter(text), "{}", m.ms);
     }
     return text;
 }
 
+constexpr auto face_of_letter = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (std::uint8_t f = 0; f < Face::count; ++f) table[static_cast<unsigned char>(Face{f}.letter())] = f;
+    return table;
+}();
+
+// The turn amount a byte after the face letter gives, and whether it is part of the move:
+// "2" and "'"; anything else leaves a clockwise turn. A table, since smart-cube turns are
+// as good as random and a branch on them is mispredicted a third of the time.
+constexpr auto suffix_amount = [] {
+    std::array<std::uint8_t, 256> table{};
+    table[static_cast<unsigned char>('2')] = TurnAmount::Half.value;
+    table[static_cast<unsigned char>('\'')] = TurnAmount::CounterClockwise.value;
+    return table;
+}();
+
+// A move in the spellings our writers use (R, R2, R') at `at`, followed by `follower` or,
+// when `may_end`, by the end of the text; `at` then stands behind the move. Other spellings
+// are for Move::parse_prefix.
+inline std::optional<Move> read_plain_move(std::string_view text, std::size_t& at, char follower, bool may_end) {
+    const std::size_t n = text.size();
+    const std::int8_t face = face_of_letter[static_cast<unsigned char>(text[at])];
+    if (face < 0) return std::nullopt;
+    std::uint8_t amount = 0;
+    std::size_t next = at + 1;
+    if (next < n) {
+        amount = suffix_amount[static_cast<unsigned char>(text[next])];
+        next += amount != 0;
+    }
+    if (next < n ? text[next] != follower : !may_end) return std::nullopt;
+    at = next;
+    return Move{TurnAmount{amount}, Face{static_cast<std::uint8_t>(face)}};
+}
+
+// The ASCII digits at p (up to eight) as a number and their count, from one 8-byte load with
+// no branch on the count, which is as good as random from token to token; `p` must hold
+// eight bytes. After the first non-digit the bytes may carry or borrow into each other, but
+// those bytes are shifted out.
+inline std::pair<std::uint64_t, std::size_t> read_eight_digits(const char* p) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull, zeros = 0x3030303030303030ull;
+    const std::uint64_t non_digits = ((bytes & high) ^ zeros) | (((bytes + 0x0606060606060606ull) & high) ^ zeros);
+    const std::size_t count = non_digits == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(non_digits)) / 8;
+    if (count == 0) return {0, 0};
+    // The digits into the high bytes, zeros (leading zeros) below them, then pairs, fours, eight.
+    std::uint64_t v = bytes << (8 * (8 - count));
+    v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return {(v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32, count};
+}
+
 // One pass over the bytes: each token is a move (as Move::parse reads it), "@", an optional
 // "+" and at most ten digits, ending at white space or the end of the text.
-std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) {
-    std::vector<TimedMove> moves;
-    moves.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '@')));
+template <typename List>
+bool decode(std::string_view text, List& moves) {
     const std::size_t n = text.size();
     std::size_t at = 0;
     while (at < n) {
-        if (const std::size_t space = unicode_space_at(text, at)) {
-            at += space;
+        if (text[at] == ' ') {
+            ++at;
             continue;
         }
-        const auto read = Move::parse_prefix(text.substr(at));
-        if (!read || read->second.empty() || read->second.front() != '@') return std::nullopt;
-        at = n - read->second.size() + 1;
+        std::optional<Move> move = read_plain_move(text, at, '@', false);
+        if (!move) {
+            if (const std::size_t space = unicode_space_at(text, at)) {
+                at += space;
+                continue;
+            }
+            const auto read = Move::parse_prefix(text.substr(at));
+            if (!read || read->second.empty() || read->second.front() != '@') return false;
+            move = read->first;
+            at = n - read->second.size();
+        }
+        ++at;  // the "@"
         if (at < n && text[at] == '+') ++at;
         const std::size_t digits = at;
         std::uint64_t ms = 0;
-        while (at < n && text[at] >= '0' && text[at] <= '9') {
-            ms = ms * 10 + static_cast<std::uint64_t>(text[at] - '0');
-            if (ms > 0xFFFFFFFFull) return std::nullopt;
-            ++at;
+        bool more_digits = true;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n - at >= 8) {
+                const auto [value, count] = read_eight_digits(text.data() + at);
+                ms = value;
+                at += count;
+                more_digits = count == 8;
+            }
         }
-        if (at == digits || (at < n && unicode_space_at(text, at) == 0)) return std::nullopt;
-        moves.push_back(TimedMove{static_cast<std::uint32_t>(ms), read->first});
+        for (; more_digits && at < n && static_cast<unsigned char>(text[at] - '0') < 10; ++at) {
+            ms = ms * 10 + static_cast<std::uint64_t>(text[at] - '0');
+            if (ms > 0xFFFFFFFFull) return false;
+        }
+        if (at == digits || (at < n && text[at] != ' ' && unicode_space_at(text, at) == 0)) return false;
+        moves.push_back(TimedMove{static_cast<std::uint32_t>(ms), *move});
     }
+    return true;
+}
+
+}  // namespace
+
+std::string encode_timed_moves(std::span<const TimedMove> moves) { return encode(moves); }
+std::string encode_timed_moves(const PackedTimedMoves& moves) { return encode(moves); }
+
+std::optional<std::vector<TimedMove>> decode_timed_moves(std::string_view text) {
+    std::vector<TimedMove> moves;
+    // Every readable token holds one "@".
+    moves.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '@')));
+    if (!decode(text, moves)) return std::nullopt;
     return moves;
+}
+
+bool decode_timed_moves_into(std::string_view text, TimedMovesPacker& moves) {
+    moves.clear();
+    return decode(text, moves);
+}
+
+bool decode_scramble_into(std::string_view text, Moves& moves) {
+    moves.clear();
+    // Moves apart by single spaces, as format_moves writes them.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto move = read_plain_move(text, at, ' ', true);
+        if (!move) {
+            auto parsed = parse_moves(text);
+            if (!parsed) return false;
+            moves.assign(parsed->begin(), parsed->end());
+            return true;
+        }
+        moves.push_back(*move);
+    }
+    return true;
 }
 
 }  // namespace tarvolen

@@ -17,6 +17,12 @@ std::uint64_t count_byte(std::string_view text, char byte) {
     return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), byte));
 }
 
+// Out of line, so that the checks on the editing path build no message unless they fail.
+[[noreturn]] void out_of_bounds(const char* operation, std::uint64_t start, std::uint64_t end,
+                                std::uint64_t len) {
+    broken_invariant(fmt::format("{}: {}..{} out of bounds of {} bytes", operation, start, end, len));
+}
+
 }  // namespace
 
 std::uint64_t FieldText::take_revision() {
@@ -70,9 +76,8 @@ std::string_view FieldText::as_str() const {
 
 TextSlice FieldText::slice(std::uint64_t start, std::uint64_t end) const {
     if (rope_) {
-        ensure(
-            start <= end && end <= len(),
-            fmt::format("FieldText::slice: {}..{} out of bounds of {} bytes", start, end, len()));
+        if (start > end || end > len()) [[unlikely]]
+            out_of_bounds("FieldText::slice", start, end, len());
         require_boundary(start, "FieldText::slice");
         require_boundary(end, "FieldText::slice");
         if (flat_present_) return TextSlice::borrowed(text_.view().substr(start, end - start));
@@ -83,8 +88,8 @@ TextSlice FieldText::slice(std::uint64_t start, std::uint64_t end) const {
     }
     require_boundary(start, "FieldText::slice");
     require_boundary(end, "FieldText::slice");
-    ensure(start <= end,
-           fmt::format("FieldText::slice: {}..{} out of bounds of {} bytes", start, end, len()));
+    if (start > end) [[unlikely]]
+        out_of_bounds("FieldText::slice", start, end, len());
     return TextSlice::borrowed(text_.view().substr(start, end - start));
 }
 
@@ -267,9 +272,10 @@ void FieldText::replace_secret(SecretString& string, std::uint64_t start, std::u
                (at < string.size() &&
                 (static_cast<unsigned char>(string.data()[at]) & 0xC0) != 0x80);
     };
-    ensure(start <= end && end <= string.size() && boundary(start) && boundary(end),
-           fmt::format("FieldText::replace_secret: {}..{} is not a range of characters in {} bytes",
-                       start, end, string.size()));
+    if (!(start <= end && end <= string.size() && boundary(start) && boundary(end))) [[unlikely]]
+        broken_invariant(
+            fmt::format("FieldText::replace_secret: {}..{} is not a range of characters in {} bytes",
+                        start, end, string.size()));
     string.replace(start, end, text);
 }
 

@@ -44,7 +44,7 @@ struct Fixture {
         {
             auto store = Store::open(seeded).value();
             const auto session = store.create_session("Main", 0).value();
-            auto db = sqlite::Connection::open(seeded, 5000).value();
+            auto db = sqlite::Connection::open(seeded, {5000}).value();
             (void)db.execute("BEGIN");
             auto insert =
                 db.prepare(

@@ -20,7 +20,7 @@ protected:
     static NewSolve solve(std::int64_t ended_at, std::uint32_t time_ms) {
         NewSolve s;
         s.scramble = parse_moves("R U F'").value();
-        s.moves = decode_timed_moves("R@0 U'@180 F2@4294967295").value();
+        s.moves = PackedTimedMoves(decode_timed_moves("R@0 U'@180 F2@4294967295").value());
         s.comment = "nice";
         s.device = "GAN12 ui";
         s.inspection_ms = 8123;
@@ -37,13 +37,112 @@ TEST(TimedMovesText, RoundTripAndReading) {
                                        {4294967295u, {TurnAmount::Half, Face::B}}};
     EXPECT_EQ(encode_timed_moves(moves), "R@0 U'@180 B2@4294967295");
     EXPECT_EQ(decode_timed_moves(encode_timed_moves(moves)).value(), moves);
-    EXPECT_EQ(encode_timed_moves({}), "");
-    EXPECT_TRUE(decode_timed_moves("").value().empty());
-    EXPECT_TRUE(decode_timed_moves(" \u3000\t").value().empty());
-    EXPECT_EQ(decode_timed_moves("  R@0\tU'@180\n").value().size(), 2u);
-    EXPECT_EQ(decode_timed_moves("R@+5").value(), (std::vector<TimedMove>{{5, {TurnAmount::Clockwise, Face::R}}}));
-    for (const char* bad : {"R", "R@", "R@+", "R@-1", "R@12a", "R@4294967296", "X@0", "R2x@1", "R@0 U", "R@99999999999999999999"})
+    EXPECT_EQ(encode_timed_moves(PackedTimedMoves()), "");
+    // Both readers agree on every text: the list and the packed form.
+    const std::vector<std::pair<const char*, std::vector<TimedMove>>> readable{
+        {"", {}},
+        {" \u3000\t", {}},
+        {"  R@0\tU'@180\n", {{0, {TurnAmount::Clockwise, Face::R}}, {180, {TurnAmount::CounterClockwise, Face::U}}}},
+        {"R@+5", {{5, {TurnAmount::Clockwise, Face::R}}}},
+        {"R2'@7\u2003L\u2019@8", {{7, {TurnAmount::Half, Face::R}}, {8, {TurnAmount::CounterClockwise, Face::L}}}},
+    };
+    TimedMovesPacker packer;
+    for (const auto& [text, expected] : readable) {
+        EXPECT_EQ(decode_timed_moves(text).value(), expected) << text;
+        EXPECT_TRUE(decode_timed_moves_into(text, packer)) << text;
+        EXPECT_EQ(packer.list().unpacked(), expected) << text;
+    }
+    for (const char* bad : {"R", "R@", "R@+", "R@-1", "R@12a", "R@4294967296", "X@0", "R2x@1", "R@0 U", "R@99999999999999999999",
+                            "R@1@2", "R'2@1", "@5"}) {
         EXPECT_FALSE(decode_timed_moves(bad).has_value()) << bad;
+        EXPECT_FALSE(decode_timed_moves_into(bad, packer)) << bad;
+    }
+}
+
+// Times of every length, read eight digits at a time where the text leaves room, and byte by
+// byte near its end, followed by what ends a token and by what does not.
+TEST(TimedMovesText, TimesOfEveryLength) {
+    TimedMovesPacker packer;
+    for (const std::string digits : {"0", "7", "42", "999", "1234", "80000", "123456", "1234567", "12345678", "99999999",
+                                     "123456789", "4294967295", "4294967296", "000000000004294967295", "00000000001",
+                                     "99999999999", "184467440737095516161"}) {
+        const std::string significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        const bool fits = significant.size() <= 10 && std::stoull(significant) <= 4294967295ull;
+        for (const std::string follower : {"", " ", "\t", "\u2003", "x", ":", "/", "\xFA", "@"}) {
+            const bool ends = follower.empty() || follower == " " || follower == "\t" || follower == "\u2003";
+            for (const std::string tail : {"", " U@1           "}) {
+                const std::string text = "R@" + digits + follower + tail;
+                const auto read = decode_timed_moves(text);
+                ASSERT_EQ(read.has_value(), fits && ends) << text;
+                EXPECT_EQ(decode_timed_moves_into(text, packer), fits && ends) << text;
+                if (!read) continue;
+                ASSERT_EQ(read->size(), tail.empty() ? 1u : 2u) << text;
+                EXPECT_EQ((*read)[0].ms, std::stoull(significant)) << text;
+                EXPECT_EQ(packer.list().unpacked(), *read) << text;
+            }
+        }
+    }
+}
+
+// The scramble reader reads the writer's own text in line and everything else as parse_moves.
+TEST(ScrambleText, ReadsWhatParseMovesReads) {
+    Moves moves{Move{}};
+    for (const char* text : {"", "R U2 F' B", "R", "R ", " R", "R  U", "RU", "R2' U", "R\u2019 D", "R\tU\u3000L2",
+                             "R'2", "R X", "x", "R U "}) {
+        const auto expected = parse_moves(text);
+        EXPECT_EQ(decode_scramble_into(text, moves), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(moves, *expected) << text;
+        }
+    }
+}
+
+TEST(PackedTimedMoves, HoldsEveryMoveAndTime) {
+    // Every move; steps of 0, the largest short step and one more, a step back, the largest time.
+    std::vector<TimedMove> all;
+    std::uint32_t ms = 0;
+    for (std::uint8_t face = 0; face < 6; ++face)
+        for (std::uint8_t amount = 0; amount < 3; ++amount)
+            all.push_back({ms += 97 * face, {TurnAmount{amount}, Face{face}}});
+    for (const std::uint32_t time : {ms, ms + 2047, ms + 2047 + 2048, 5u, 4294967295u, 4294967295u, 0u})
+        all.push_back({time, {TurnAmount::CounterClockwise, Face::B}});
+    const PackedTimedMoves packed(all);
+    EXPECT_EQ(packed.size(), all.size());
+    EXPECT_EQ(packed.unpacked(), all);
+    EXPECT_EQ(encode_timed_moves(packed), encode_timed_moves(all));
+    TimedMovesPacker packer;
+    EXPECT_TRUE(decode_timed_moves_into(encode_timed_moves(all), packer));
+    EXPECT_EQ(packer.list(), packed);
+    EXPECT_EQ(packer.list_in_block(), packed);
+    all.back().ms = 1;
+    EXPECT_NE(PackedTimedMoves(all), packed);
+    EXPECT_TRUE(PackedTimedMoves().empty());
+}
+
+// Lists handed out into shared blocks stay whole across blocks, and after the packer is gone;
+// a list longer than a block gets a buffer of its own. Steps of 3 s take six bytes a move.
+TEST(PackedTimedMoves, ListsInBlocksOutliveThePacker) {
+    const auto moves = [](std::size_t count, std::uint32_t seed) {
+        std::vector<TimedMove> list(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            list[i] = {i * 3000 + seed, {TurnAmount{std::uint8_t((i + seed) % 3)}, Face{std::uint8_t(i % 6)}}};
+        return list;
+    };
+    std::vector<std::size_t> counts(48, 8192);  // 2.25 MiB: two blocks
+    counts.push_back(TimedMovesPacker::block_size / 6 + 1);
+    std::vector<PackedTimedMoves> lists;
+    {
+        TimedMovesPacker packer;
+        for (std::uint32_t n = 0; n < counts.size(); ++n) {
+            packer.clear();
+            for (const TimedMove& m : moves(counts[n], n)) packer.push_back(m);
+            lists.push_back(packer.list_in_block());
+        }
+    }
+    for (std::uint32_t n = 0; n < counts.size(); ++n) {
+        EXPECT_EQ(lists[n].size(), counts[n]);
+        EXPECT_EQ(lists[n].unpacked(), moves(counts[n], n)) << n;
+    }
 }
 
 TEST_F(StoreSolves, SessionsLifeCycle) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "storage/schema.hpp"
 #include "storage/store.hpp"
 #include "temp_db.hpp"
@@ -139,6 +142,34 @@ TEST(StoreOpen, SameFileTwice) {
     auto second = Store::open(db.path());
     EXPECT_TRUE(first.has_value());
     EXPECT_TRUE(second.has_value());
+}
+
+// The write-ahead log is emptied into the file by each close, so that whenever the program
+// is not running, a copy of tarvolen.db alone (say, a backup) holds every solve.
+TEST(StoreOpen, ClosingLeavesEverythingInTheFileItself) {
+    TempDb db;
+    const std::string wal = db.path() + "-wal";
+    const auto copy_holds = [&](std::size_t solves) {
+        TempDb copy;
+        std::filesystem::copy_file(db.path(), copy.path());
+        auto read = Store::open(copy.path());
+        return read && read->solves(1).value().size() == solves;
+    };
+    NewSolve solve;
+    solve.scramble = parse_moves("R U").value();
+    auto timer = std::optional(Store::open(db.path()).value());
+    auto trainer = std::optional(Store::open(db.path()).value());
+    timer->create_session("Main", 1).value();
+    timer->add_solve(1, solve).value();
+    EXPECT_GT(std::filesystem::file_size(wal), 0u);
+
+    timer.reset();
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_TRUE(copy_holds(1));
+    trainer->add_solve(1, solve).value();
+    trainer.reset();
+    EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0);
+    EXPECT_TRUE(copy_holds(2));
 }
 
 TEST(StoreOpen, UnusablePathsAreDatabaseErrors) {

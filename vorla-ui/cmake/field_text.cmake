@@ -17,4 +17,5 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/secret_test.cpp
   tests/field_text_test.cpp
   tests/field_text_changes_test.cpp
-  tests/field_text_positions_test.cpp)
+  tests/field_text_positions_test.cpp
+  tests/allocation_count.cpp)

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "vorla-ui/tests/allocation_count.hpp"
+
 namespace vorla {
 namespace {
 
@@ -173,6 +175,28 @@ TEST(FieldText, SliceBorrowsInsideOnePieceAndCopiesAcrossChunks) {
     EXPECT_FALSE(across.is_borrowed());
     EXPECT_EQ(across.view(), "cdef");
     EXPECT_TRUE(FieldText("plain").slice(1, 4).is_borrowed());
+}
+
+// Slices run on every keystroke: their checks allocate nothing while they pass.
+TEST(FieldText, SlicesAllocateNothing) {
+    FieldText plain("héllo wörld");
+    FieldText rope_text(rope::Rope("abcdefgh", 4));
+    const std::uint64_t plain_ranges[][2] = {{0, 3}, {1, 8}, {3, 13}};
+    const std::uint64_t rope_ranges[][2] = {{0, 4}, {1, 3}, {5, 8}};  // each inside one chunk
+    std::uint64_t bytes = 0;
+    test::start_counting_allocations();
+    for (int i = 0; i < 1000; ++i) {
+        bytes += plain.slice(plain_ranges[i % 3][0], plain_ranges[i % 3][1]).view().size();
+        bytes += rope_text.slice(rope_ranges[i % 3][0], rope_ranges[i % 3][1]).view().size();
+    }
+    const int allocations = test::stop_counting_allocations();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(bytes, 0u);
+    // A password's edits check their range the same way.
+    FieldText password(FieldText::plain_from("secret"));
+    test::start_counting_allocations();
+    for (int i = 0; i < 1000; ++i) password.edit_secret(6, 6, "", true);
+    EXPECT_EQ(test::stop_counting_allocations(), 0);
 }
 
 TEST(FieldText, ChunksOfARange) {

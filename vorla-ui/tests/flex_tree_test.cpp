@@ -2,39 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/tests/flex_fixture.hpp"
-
-namespace {
-// Counts the allocations of the calling thread while counting is on.
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-// Kept out of line so the compiler does not pair the malloc inside with callers' deletes.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vorla::flex {
 namespace {
@@ -152,11 +123,10 @@ TEST_F(FlexTree, ACleanRunMeasuresNothingAndAllocatesNothing) {
     const Layout before = at(rows[4]);
 
     text.calls = 0;
-    allocations = 0;
-    counting = true;
+    test::start_counting_allocations();
     const bool ok = tree.compute_layout(root, 120, 400, MeasureRef(text)).has_value();
     const bool clean = tree.has_cached_layout(root);
-    counting = false;
+    const int allocations = test::stop_counting_allocations();
     EXPECT_TRUE(ok);
     EXPECT_TRUE(clean);
     EXPECT_EQ(text.calls, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/text/attrs.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
@@ -49,6 +51,19 @@ TEST(TextPreparation, NeutralizingKeepsOffsetsAndBorrowsWhenNothingChanges) {
         EXPECT_EQ(same.view().data(), plain.data());
     }
     EXPECT_EQ(neutralize_line_separators_owned("x\u2029"), "x\u2028");
+}
+
+// A neutralised copy of a password goes through wipe_text: the bytes past its length, left by
+// a longer content, are wiped too.
+TEST(TextPreparation, WipingAPreparedCopyClearsItsWholeCapacity) {
+    CowText neutral = neutralize_line_separators("correct horse\u2029battery staple");
+    std::string& copy = *neutral.owned();
+    copy.resize(4);
+    const char* data = copy.data();
+    const std::size_t capacity = copy.capacity();
+    wipe_text(copy);
+    EXPECT_TRUE(copy.empty());
+    EXPECT_TRUE(std::all_of(data, data + capacity, [](char c) { return c == 0; }));
 }
 
 TEST(TextPreparation, DirectionMarks) {

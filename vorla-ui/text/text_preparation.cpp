@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 
@@ -153,10 +154,7 @@ CowText mark_paragraph_direction(std::string_view text) {
 }
 
 void wipe_text(std::string& text) {
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        bytes[i] = 0;
-    text.clear();
+    wipe_string(text);
 }
 
 }  // namespace vorla

@@ -56,7 +56,7 @@ std::optional<TextDirection> base_direction(std::string_view text);
 // character of the other direction than its base; otherwise the text unchanged.
 CowText mark_paragraph_direction(std::string_view text);
 
-// Zero-fills a string's bytes and empties it.
+// Zero-fills the string's whole capacity, as every buffer that held secret text, and empties it.
 void wipe_text(std::string& text);
 
 }  // namespace vorla
