@@ -108,7 +108,6 @@ NodeId Tree::new_leaf(const Style& style, std::uint64_t context) {
     Node& n = t.nodes[index];
     ++n.generation;
     n.style = style;
-    n.uses_percent = detail::style_uses_percent(style);
     n.context = context;
     n.parent = detail::kNoNode;
     n.children.clear();
@@ -124,7 +123,6 @@ std::expected<void, FlexError> Tree::set_style(NodeId node, const Style& style) 
     if (!n) return unknown(node);
     if (n->style == style) return {};
     n->style = style;
-    n->uses_percent = detail::style_uses_percent(style);
     impl_->dirty(node.index);
     return {};
 }
@@ -234,8 +232,11 @@ std::expected<void, FlexError> Tree::compute_layout(NodeId root, float available
     Impl& t = *impl_;
     Node* n = t.find(root);
     if (!n) return unknown(root);
-    const float aw = std::isfinite(available_width) ? std::max(available_width, 0.0f) : 0.0f;
-    const float ah = std::isfinite(available_height) ? std::max(available_height, 0.0f) : 0.0f;
+    auto room = [](float v) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, detail::kMaxLength) : 0.0f;
+    };
+    const float aw = room(available_width);
+    const float ah = room(available_height);
 
     detail::Query q;
     q.avail_w = AvailableSpace::definite(aw);
@@ -290,40 +291,31 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
     Node& nd = nodes_[n];
     Cache& c = nd.cache;
     if (c.layout_valid && same_query(c.layout.query, q)) return c.layout.out;
-    const bool leaf = nd.children.empty() || nd.style.display == Display::None;
-    if (leaf) {
-        Output hit;
-        for (std::uint8_t i = 0; i < c.size_count; ++i)
-            if (leaf_answers(c.sizes[i], q, nd.uses_percent, hit)) {
-                if (perform) {
-                    nd.unrounded.width = hit.width;
-                    nd.unrounded.height = hit.height;
-                }
-                return hit;
-            }
-    } else if (!perform) {
-        for (std::uint8_t i = 0; i < c.size_count; ++i)
-            if (same_query(c.sizes[i].query, q)) return c.sizes[i].out;
-    }
 
     Output out;
     if (nd.style.display == Display::None) {
-        out = {};
         if (perform) hide_subtree(n);
     } else if (nd.children.empty()) {
         out = compute_leaf(n, q);
-    } else if (nd.style.display == Display::Grid) {
-        out = compute_grid(n, q, perform);
+    } else if (perform) {
+        out =
+            nd.style.display == Display::Grid ? compute_grid(n, q, true) : compute_flex(n, q, true);
     } else {
-        out = compute_flex(n, q, perform);
+        for (std::uint8_t i = 0; i < c.count; ++i)
+            if (same_query(c.sizes[i].query, q)) return c.sizes[i].out;
+        out = nd.style.display == Display::Grid ? compute_grid(n, q, false)
+                                                : compute_flex(n, q, false);
+        c.sizes[c.take_slot()] = {q, out};
     }
 
+    // A performed layout is what a later equal query answers.
     if (perform) {
         c.layout = {q, out};
         c.layout_valid = true;
         nd.unrounded.width = out.width;
         nd.unrounded.height = out.height;
         const Style& s = nd.style;
+        if (s.display == Display::None) return out;
         nd.unrounded.border = {
             resolve_nonneg(s.border.left, q.parent_w), resolve_nonneg(s.border.right, q.parent_w),
             resolve_nonneg(s.border.top, q.parent_w), resolve_nonneg(s.border.bottom, q.parent_w)};
@@ -331,11 +323,6 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
                                 resolve_nonneg(s.padding.right, q.parent_w),
                                 resolve_nonneg(s.padding.top, q.parent_w),
                                 resolve_nonneg(s.padding.bottom, q.parent_w)};
-    }
-    if (!perform || leaf) {
-        c.sizes[c.size_next] = {q, out};
-        c.size_next = static_cast<std::uint8_t>((c.size_next + 1) % kSizeSlots);
-        if (c.size_count < kSizeSlots) ++c.size_count;
     }
     return out;
 }
@@ -353,12 +340,27 @@ Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
         out.height = std::max(own.h, pbh);
         return out;
     }
+    const AvailableSpace rw =
+        inner_space(own.w, bounded_room(q.avail_w, own.min_w, own.max_w, true), pbw);
+    const AvailableSpace rh =
+        inner_space(own.h, bounded_room(q.avail_h, own.min_h, own.max_h, true), pbh);
+    // The content, from an earlier measurement that answers these rooms or measured now.
+    Cache& c = nodes_[n].cache;
     Size m;
-    if (measure_)
-        m = measure_(nd.context, inner_space(own.w, q.avail_w, pbw),
-                     inner_space(own.h, q.avail_h, pbh));
-    const float mw = std::max(finite_or(m.width, 0.0f), 0.0f);
-    const float mh = std::max(finite_or(m.height, 0.0f), 0.0f);
+    bool known = false;
+    for (std::uint8_t i = 0; i < c.count && !known; ++i)
+        if (measure_answers(c.measures[i], rw, rh)) {
+            m = c.measures[i].size;
+            known = true;
+        }
+    if (!known && measure_) {
+        const Size raw = measure_(nd.context, rw, rh);
+        m = {std::clamp(finite_or(raw.width, 0.0f), 0.0f, kMaxLength),
+             std::clamp(finite_or(raw.height, 0.0f), 0.0f, kMaxLength)};
+        c.measures[c.take_slot()] = {rw, rh, m};
+    }
+    const float mw = m.width;
+    const float mh = m.height;
     out.width = has(own.w) ? own.w : clamp_opt(mw + pbw, own.min_w, own.max_w);
     out.height = has(own.h) ? own.h : clamp_opt(mh + pbh, own.min_h, own.max_h);
     out.width = std::max(out.width, pbw);
@@ -366,7 +368,8 @@ Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     return out;
 }
 
-std::pair<std::uint32_t, std::uint32_t> Engine::gather_in_flow_items(std::uint32_t n, bool perform) {
+std::pair<std::uint32_t, std::uint32_t> Engine::gather_in_flow_items(std::uint32_t n,
+                                                                     bool perform) {
     const auto base = static_cast<std::uint32_t>(items_.size());
     for (const NodeId& c : nodes_[n].children) {
         const Style& cs = nodes_[c.index].style;
