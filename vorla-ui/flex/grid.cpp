@@ -52,6 +52,42 @@ GridTrack init_track(const std::vector<Track>& tmpl, std::uint32_t i, float inne
 
 namespace {
 
+// The length of fr-track unit that gives every flexible track of [begin, end) its content
+// (max-content, else min-content) when there is no definite space to share.
+float content_fr_unit(const std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                      bool max_content) {
+    float unit = 0.0f;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const GridTrack& t = tracks[i];
+        if (t.unit != TrackUnit::Fr || t.fr <= 0.0f) continue;
+        const float content = max_content ? t.limit : t.base;
+        unit = std::max(unit, content / std::max(t.fr, 1.0f));
+    }
+    return unit;
+}
+
+// The total length of the tracks [begin, end) sized under a max-content constraint.
+float max_content_length(const std::vector<GridTrack>& tracks, std::uint32_t begin,
+                         std::uint32_t end, float gap) {
+    const float unit = content_fr_unit(tracks, begin, end, true);
+    float total = gaps_between(gap, end - begin);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const GridTrack& t = tracks[i];
+        switch (t.unit) {
+            case TrackUnit::Auto:
+                total += std::max(t.base, t.limit);
+                break;
+            case TrackUnit::Fr:
+                total += std::max(t.base, t.fr * unit);
+                break;
+            default:
+                total += t.base;
+                break;
+        }
+    }
+    return total;
+}
+
 // Sizes the tracks [begin, end) of one axis once their content contributions are in base
 // (min-content) and limit (max-content).
 void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
@@ -119,13 +155,7 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
                 if (!changed) break;
             }
         } else {
-            const bool max_content = space.kind == SpaceKind::MaxContent;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                const GridTrack& t = tracks[i];
-                if (t.unit != TrackUnit::Fr || t.fr <= 0.0f) continue;
-                const float content = max_content ? t.limit : t.base;
-                unit = std::max(unit, content / std::max(t.fr, 1.0f));
-            }
+            unit = content_fr_unit(tracks, begin, end, space.kind == SpaceKind::MaxContent);
         }
         for (std::uint32_t i = begin; i < end; ++i) {
             GridTrack& t = tracks[i];
@@ -285,7 +315,12 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         tracks_[t].base = std::max(tracks_[t].base, lo);
         tracks_[t].limit = std::max(tracks_[t].limit, std::max(hi, lo));
     }
-    size_tracks(tracks_, tb, rb, aw, gap_col, stretches(s.justify_content));
+    // An open width is fit-content: the max-content width where the room holds it.
+    AvailableSpace col_space = aw;
+    if (!has(inner_w) && aw.is_definite() &&
+        max_content_length(tracks_, tb, rb, gap_col) <= aw.value)
+        col_space = AvailableSpace::max_content();
+    size_tracks(tracks_, tb, rb, col_space, gap_col, stretches(s.justify_content));
     const float cols_total = place_tracks(tracks_, tb, rb, inner_w, gap_col, s.justify_content);
 
     // Item widths within their columns, then row contributions at those widths.
@@ -325,7 +360,10 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         tracks_[t].base = std::max(tracks_[t].base, h);
         tracks_[t].limit = std::max(tracks_[t].limit, h);
     }
-    size_tracks(tracks_, rb, re, ah, gap_row, stretches(s.align_content));
+    // An open height is the height of the content, whatever the room.
+    const AvailableSpace row_space =
+        has(inner_h) || !ah.is_definite() ? ah : AvailableSpace::max_content();
+    size_tracks(tracks_, rb, re, row_space, gap_row, stretches(s.align_content));
     const float rows_total = place_tracks(tracks_, rb, re, inner_h, gap_row, s.align_content);
 
     Output out;

@@ -527,6 +527,48 @@ TEST_F(GridLayout, AutoTracksFollowContentAndRowsFollowColumnWidth) {
     EXPECT_FLOAT_EQ(at(grid).height, 300);
 }
 
+TEST_F(GridLayout, AGridItemThatIsAGridIsFirstLaidOutWhenItsCellIsPlaced) {
+    // Fixed tracks ask the inner grid nothing until its own height is needed.
+    Style outer = S().grid();
+    outer.grid_columns = {Track::px(100)};
+    outer.grid_rows = {Track::px(50)};
+    Style inner = S().grid().self(Align::Start);
+    inner.grid_columns = {Track::px(10), Track::px(20), Track::px(30)};
+    std::vector<NodeId> cells;
+    for (int i = 0; i < 3; ++i)
+        cells.push_back(node(S().h(10)));
+    const NodeId inner_grid = tree.new_leaf(inner, 0);
+    ASSERT_TRUE(tree.set_children(inner_grid, cells));
+    const NodeId grid = node(outer, {inner_grid});
+    run(grid, 200, 200);
+    expect_box(at(inner_grid), 0, 0, 100, 10);
+    expect_box(at(cells[1]), 10, 0, 20, 10);
+    expect_box(at(cells[2]), 30, 0, 30, 10);
+}
+
+TEST_F(GridLayout, AGridThatIsNotStretchedIsFitContent) {
+    // Two auto columns in a 200 wide column: as wide as their texts while those fit, else
+    // sharing the room (86.4 and 113.6 wide, two lines each).
+    struct Case {
+        int first, second;  // characters
+        float width, height;
+    };
+    for (const Case& c : {Case{3, 2, 50, 20}, Case{15, 20, 200, 40}}) {
+        Tree t;
+        Style g = S().grid().self(Align::Start);
+        g.grid_columns = {Track::automatic(), Track::automatic()};
+        const NodeId grid = t.new_leaf(g, 0);
+        ASSERT_TRUE(t.set_children(grid, std::vector{t.new_leaf(S(), std::uint64_t(c.first)),
+                                                     t.new_leaf(S(), std::uint64_t(c.second))}));
+        const NodeId root = t.new_leaf(S().column(), 0);
+        ASSERT_TRUE(t.set_children(root, std::vector{grid}));
+        ASSERT_TRUE(t.compute_layout(root, 200, 200, MeasureRef(text)));
+        SCOPED_TRACE(c.first);
+        EXPECT_FLOAT_EQ(t.unrounded_layout(grid)->width, c.width);
+        EXPECT_FLOAT_EQ(t.unrounded_layout(grid)->height, c.height);
+    }
+}
+
 TEST_F(GridLayout, RightToLeftGridsRunColumnsFromTheRight) {
     Style g = S().grid().rtl();
     g.grid_columns = {Track::px(40), Track::px(60)};
