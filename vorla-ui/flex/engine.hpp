@@ -131,27 +131,38 @@ struct MeasureEntry {
 
 inline constexpr int kSizeSlots = 6;
 
-// The last performed layout and the last few answers of a node: a container's sizes by
-// query, a leaf's measurements by room. Slots are reused oldest first.
-struct Cache {
-    CacheEntry layout;
-    CacheEntry sizes[kSizeSlots];
-    MeasureEntry measures[kSizeSlots];
-    bool layout_valid = false;
+// A ring of the last few answers of one kind; the oldest is replaced first.
+template <class Entry>
+struct Ring {
+    Entry entries[kSizeSlots];
     std::uint8_t count = 0;
     std::uint8_t next = 0;
 
-    void clear() {
-        layout_valid = false;
-        count = 0;
-        next = 0;
-    }
-    // The slot to fill next.
-    std::uint8_t take_slot() {
-        const std::uint8_t slot = next;
+    void clear() { count = next = 0; }
+    void add(const Entry& e) {
+        entries[next] = e;
         next = static_cast<std::uint8_t>((next + 1) % kSizeSlots);
         if (count < kSizeSlots) ++count;
-        return slot;
+    }
+};
+
+// The last performed layout and the last few answers of a node: sizes by query, and for a
+// leaf its measurements by room.
+struct Cache {
+    CacheEntry layout;
+    bool layout_valid = false;
+    Ring<CacheEntry> sizes;
+    Ring<MeasureEntry> measures;
+
+    void clear() {
+        layout_valid = false;
+        sizes.clear();
+        measures.clear();
+    }
+    const Output* size_for(const Query& q) const {
+        for (std::uint8_t i = 0; i < sizes.count; ++i)
+            if (same_query(sizes.entries[i].query, q)) return &sizes.entries[i].out;
+        return nullptr;
     }
 };
 

@@ -292,20 +292,22 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
     Cache& c = nd.cache;
     if (c.layout_valid && same_query(c.layout.query, q)) return c.layout.out;
 
+    // A leaf's size, or a container's while nothing is placed, may come from an equal query.
+    const bool leaf = nd.children.empty();
+    const bool sized_only = leaf || !perform;
     Output out;
     if (nd.style.display == Display::None) {
         if (perform) hide_subtree(n);
-    } else if (nd.children.empty()) {
-        out = compute_leaf(n, q);
-    } else if (perform) {
-        out =
-            nd.style.display == Display::Grid ? compute_grid(n, q, true) : compute_flex(n, q, true);
+    } else if (const Output* known = sized_only ? c.size_for(q) : nullptr) {
+        out = *known;
     } else {
-        for (std::uint8_t i = 0; i < c.count; ++i)
-            if (same_query(c.sizes[i].query, q)) return c.sizes[i].out;
-        out = nd.style.display == Display::Grid ? compute_grid(n, q, false)
-                                                : compute_flex(n, q, false);
-        c.sizes[c.take_slot()] = {q, out};
+        if (leaf)
+            out = compute_leaf(n, q);
+        else if (nd.style.display == Display::Grid)
+            out = compute_grid(n, q, perform);
+        else
+            out = compute_flex(n, q, perform);
+        if (sized_only) c.sizes.add({q, out});
     }
 
     // A performed layout is what a later equal query answers.
@@ -348,16 +350,16 @@ Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     Cache& c = nodes_[n].cache;
     Size m;
     bool known = false;
-    for (std::uint8_t i = 0; i < c.count && !known; ++i)
-        if (measure_answers(c.measures[i], rw, rh)) {
-            m = c.measures[i].size;
+    for (std::uint8_t i = 0; i < c.measures.count && !known; ++i)
+        if (measure_answers(c.measures.entries[i], rw, rh)) {
+            m = c.measures.entries[i].size;
             known = true;
         }
     if (!known && measure_) {
         const Size raw = measure_(nd.context, rw, rh);
         m = {std::clamp(finite_or(raw.width, 0.0f), 0.0f, kMaxLength),
              std::clamp(finite_or(raw.height, 0.0f), 0.0f, kMaxLength)};
-        c.measures[c.take_slot()] = {rw, rh, m};
+        c.measures.add({rw, rh, m});
     }
     const float mw = m.width;
     const float mh = m.height;
