@@ -185,6 +185,13 @@ struct ItemScratch {
 struct Node {
     Style style;
     std::uint64_t context = 0;
+    // Its size, padding or border is a percentage: its parent's size matters to it.
+    bool sized_by_parent = false;
+    // Lengths resolved once, for a node not sized by its parent: padding, border, and
+    // size, minimum and maximum (NaN where auto).
+    Edges<float> fixed_padding;
+    Edges<float> fixed_border;
+    Pair<float> fixed_size, fixed_min, fixed_max;
     std::uint32_t generation = 0;  // odd while live
     std::uint32_t parent = kNoNode;
     std::vector<NodeId> children;
@@ -211,6 +218,8 @@ struct GridTrack {
     float offset = 0.0f;
     TrackUnit unit = TrackUnit::Auto;
 };
+
+Query essential(const Node& nd, const Query& asked);
 
 // One layout run: the tree's nodes and scratch stacks, and the measure callback.
 class Engine {
@@ -247,12 +256,22 @@ class Engine {
     MeasureRef measure_;
 };
 
+// Padding or border per physical side; percentages of either resolve against the width.
+inline Edges<float> resolve_edges(const Edges<Length>& e, float parent_w) {
+    return {resolve_nonneg(e.left, parent_w), resolve_nonneg(e.right, parent_w),
+            resolve_nonneg(e.top, parent_w), resolve_nonneg(e.bottom, parent_w)};
+}
+inline Edges<float> padding_of(const Node& n, float parent_w) {
+    return n.sized_by_parent ? resolve_edges(n.style.padding, parent_w) : n.fixed_padding;
+}
+inline Edges<float> border_of(const Node& n, float parent_w) {
+    return n.sized_by_parent ? resolve_edges(n.style.border, parent_w) : n.fixed_border;
+}
 // Resolved padding plus border per physical side.
-inline Edges<float> padding_border(const Style& s, float parent_w) {
-    return {resolve_nonneg(s.padding.left, parent_w) + resolve_nonneg(s.border.left, parent_w),
-            resolve_nonneg(s.padding.right, parent_w) + resolve_nonneg(s.border.right, parent_w),
-            resolve_nonneg(s.padding.top, parent_w) + resolve_nonneg(s.border.top, parent_w),
-            resolve_nonneg(s.padding.bottom, parent_w) + resolve_nonneg(s.border.bottom, parent_w)};
+inline Edges<float> padding_border(const Node& n, float parent_w) {
+    const Edges<float> p = padding_of(n, parent_w);
+    const Edges<float> b = border_of(n, parent_w);
+    return {p.left + b.left, p.right + b.right, p.top + b.top, p.bottom + b.bottom};
 }
 
 // The node's own border-box size for a query: what the parent fixed, else its definite
@@ -261,14 +280,22 @@ struct OwnSize {
     float w, h;
     float min_w, min_h, max_w, max_h;
 };
-inline OwnSize own_size(const Style& s, const Query& q, const Edges<float>& pb) {
+inline Pair<float> resolve_pair(const Pair<Length>& p, float parent_w, float parent_h) {
+    return {resolve(p.width, parent_w), resolve(p.height, parent_h)};
+}
+inline OwnSize own_size(const Node& n, const Query& q, const Edges<float>& pb) {
+    const Style& s = n.style;
+    const bool fixed = !n.sized_by_parent;
+    const Pair<float> size = fixed ? n.fixed_size : resolve_pair(s.size, q.parent_w, q.parent_h);
+    const Pair<float> lo = fixed ? n.fixed_min : resolve_pair(s.min_size, q.parent_w, q.parent_h);
+    const Pair<float> hi = fixed ? n.fixed_max : resolve_pair(s.max_size, q.parent_w, q.parent_h);
     OwnSize o;
-    o.min_w = std::max(or_else(resolve(s.min_size.width, q.parent_w), 0.0f), pb.left + pb.right);
-    o.min_h = std::max(or_else(resolve(s.min_size.height, q.parent_h), 0.0f), pb.top + pb.bottom);
-    o.max_w = resolve(s.max_size.width, q.parent_w);
-    o.max_h = resolve(s.max_size.height, q.parent_h);
-    const float w = q.intrinsic_w ? kNone : resolve(s.size.width, q.parent_w);
-    const float h = q.intrinsic_h ? kNone : resolve(s.size.height, q.parent_h);
+    o.min_w = std::max(or_else(lo.width, 0.0f), pb.left + pb.right);
+    o.min_h = std::max(or_else(lo.height, 0.0f), pb.top + pb.bottom);
+    o.max_w = hi.width;
+    o.max_h = hi.height;
+    const float w = q.intrinsic_w ? kNone : size.width;
+    const float h = q.intrinsic_h ? kNone : size.height;
     o.w = has(q.known_w) ? q.known_w : clamp_opt(w, o.min_w, o.max_w);
     o.h = has(q.known_h) ? q.known_h : clamp_opt(h, o.min_h, o.max_h);
     return o;
@@ -304,12 +331,12 @@ struct ContainerBox {
     float pct_w, pct_h;
     AvailableSpace aw, ah;
 };
-inline ContainerBox container_box(const Style& s, const Query& q, bool max_bounds_max_content) {
+inline ContainerBox container_box(const Node& n, const Query& q, bool max_bounds_max_content) {
     ContainerBox b;
-    b.pb = padding_border(s, q.parent_w);
+    b.pb = padding_border(n, q.parent_w);
     b.pbw = b.pb.left + b.pb.right;
     b.pbh = b.pb.top + b.pb.bottom;
-    b.own = own_size(s, q, b.pb);
+    b.own = own_size(n, q, b.pb);
     b.inner_w = has(b.own.w) ? std::max(b.own.w - b.pbw, 0.0f) : kNone;
     b.inner_h = has(b.own.h) ? std::max(b.own.h - b.pbh, 0.0f) : kNone;
     b.pct_w = q.content_w ? kNone : b.inner_w;
@@ -319,6 +346,21 @@ inline ContainerBox container_box(const Style& s, const Query& q, bool max_bound
     b.ah = inner_space(
         b.own.h, bounded_room(q.avail_h, b.own.min_h, b.own.max_h, max_bounds_max_content), b.pbh);
     return b;
+}
+
+// Gives the node a style and what is resolved from it once.
+inline void set_node_style(Node& n, const Style& style);
+
+// Whether the box's own sizes, padding or border are percentages, which resolve against
+// its parent's size; its margins, insets and basis are resolved by the parent itself.
+inline bool sized_by_parent(const Style& s) {
+    auto pct = [](const Length& l) { return l.unit == Unit::Percent; };
+    auto edges = [&](const Edges<Length>& e) {
+        return pct(e.left) || pct(e.right) || pct(e.top) || pct(e.bottom);
+    };
+    auto pair = [&](const Pair<Length>& p) { return pct(p.width) || pct(p.height); };
+    return edges(s.padding) || edges(s.border) || pair(s.size) || pair(s.min_size) ||
+           pair(s.max_size);
 }
 
 // The offset that auto margins give an item in `free` room: centred with both, pushed to
@@ -341,6 +383,16 @@ inline bool measure_answers(const MeasureEntry& e, AvailableSpace w, AvailableSp
         return cached.kind == SpaceKind::MaxContent;
     };
     return axis(e.w, e.size.width, w) && axis(e.h, e.size.height, h);
+}
+
+inline void set_node_style(Node& n, const Style& style) {
+    n.style = style;
+    n.sized_by_parent = sized_by_parent(style);
+    n.fixed_padding = resolve_edges(style.padding, kNone);
+    n.fixed_border = resolve_edges(style.border, kNone);
+    n.fixed_size = resolve_pair(style.size, kNone, kNone);
+    n.fixed_min = resolve_pair(style.min_size, kNone, kNone);
+    n.fixed_max = resolve_pair(style.max_size, kNone, kNone);
 }
 
 inline bool is_scroll(Overflow o) {

@@ -111,7 +111,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const bool wrap = s.flex_wrap == FlexWrap::Wrap;
 
     const auto [pb, pbw, pbh, own, inner_w, inner_h, pct_w, pct_h, aw, ah] =
-        container_box(s, q, true);
+        container_box(nodes_[n], q, true);
 
     // Sizes for laying out (a fixed size, also one that came from content) and bases for
     // percentages (a size that did not come from content).
@@ -214,7 +214,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             it.margin_auto[k] = m.is_auto();
             it.margin[k] = resolve_or_zero(m, pct_w);
         }
-        const Edges<float> cpb = padding_border(cs, pct_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         it.pb_main = row ? cpb.left + cpb.right : cpb.top + cpb.bottom;
         it.pb_cross = row ? cpb.top + cpb.bottom : cpb.left + cpb.right;
         const Length& min_main_l = row ? cs.min_size.width : cs.min_size.height;

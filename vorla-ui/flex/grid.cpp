@@ -205,7 +205,7 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     const Style& s = nodes_[n].style;
     const bool rtl = s.direction == Direction::Rtl;
     const auto [pb, pbw, pbh, own, inner_w, inner_h, pct_w, pct_h, aw, ah] =
-        container_box(s, q, false);
+        container_box(nodes_[n], q, false);
     const float gap_col = std::max(resolve_or_zero(s.gap.width, pct_w), 0.0f);
     const float gap_row = std::max(resolve_or_zero(s.gap.height, pct_h), 0.0f);
     const Alignment justify_items = s.justify_items.value_or(Alignment{Align::Stretch});
@@ -330,11 +330,11 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         ItemScratch& it = nodes_[c].item;
         margins(cs, it.margin);
         const float cell_w = tracks_[tb + it.column].base;
-        const Edges<float> cpb = padding_border(cs, pct_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         Query own_q;
         own_q.parent_w = pct_w;
         own_q.parent_h = pct_h;
-        const OwnSize cown = own_size(cs, own_q, cpb);
+        const OwnSize cown = own_size(nodes_[c], own_q, cpb);
         const Alignment js = cs.justify_self.value_or(justify_items);
         const bool auto_margin = cs.margin.left.is_auto() || cs.margin.right.is_auto();
         const float room = std::max(cell_w - it.margin[0] - it.margin[1], 0.0f);
@@ -380,11 +380,11 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const GridTrack col = tracks_[tb + it.column];
         const GridTrack row = tracks_[rb + it.row];
         const float w = it.target;
-        const Edges<float> cpb = padding_border(cs, pct_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         Query own_q;
         own_q.parent_w = pct_w;
         own_q.parent_h = pct_h;
-        const OwnSize cown = own_size(cs, own_q, cpb);
+        const OwnSize cown = own_size(nodes_[c], own_q, cpb);
         const Alignment as = cs.align_self.value_or(align_items);
         const bool v_auto_top = cs.margin.top.is_auto(), v_auto_bottom = cs.margin.bottom.is_auto();
         const float room_h = std::max(row.base - it.margin[2] - it.margin[3], 0.0f);

@@ -107,7 +107,7 @@ NodeId Tree::new_leaf(const Style& style, std::uint64_t context) {
     }
     Node& n = t.nodes[index];
     ++n.generation;
-    n.style = style;
+    detail::set_node_style(n, style);
     n.context = context;
     n.parent = detail::kNoNode;
     n.children.clear();
@@ -122,7 +122,7 @@ std::expected<void, FlexError> Tree::set_style(NodeId node, const Style& style) 
     Node* n = impl_->find(node);
     if (!n) return unknown(node);
     if (n->style == style) return {};
-    n->style = style;
+    detail::set_node_style(*n, style);
     impl_->dirty(node.index);
     return {};
 }
@@ -243,10 +243,12 @@ std::expected<void, FlexError> Tree::compute_layout(NodeId root, float available
     q.avail_h = AvailableSpace::definite(ah);
     q.parent_w = aw;
     q.parent_h = ah;
-    const detail::OwnSize own = detail::own_size(n->style, q, detail::padding_border(n->style, aw));
+    const detail::OwnSize own = detail::own_size(*n, q, detail::padding_border(*n, aw));
     q.known_w = detail::has(own.w) ? own.w : detail::clamp_opt(aw, own.min_w, own.max_w);
     q.known_h = detail::has(own.h) ? own.h : detail::clamp_opt(ah, own.min_h, own.max_h);
-    if (n->cache.layout_valid && detail::same_query(n->cache.layout.query, q)) return {};
+    if (n->cache.layout_valid &&
+        detail::same_query(n->cache.layout.query, detail::essential(*n, q)))
+        return {};
 
     detail::Engine engine(t.nodes, t.items, t.lines, t.tracks, t.cells, measure);
     engine.compute(root.index, q, true);
@@ -287,9 +289,20 @@ std::size_t Tree::size() const {
 
 namespace detail {
 
-Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
+// What cannot change a node's answer is left out of its query, so that caches match: the
+// parent's size where no length of the box depends on it, and for a leaf, which has no
+// children's percentages, whether its size came from content.
+Query essential(const Node& nd, const Query& asked) {
+    Query q = asked;
+    if (!nd.sized_by_parent) q.parent_w = q.parent_h = kNone;
+    if (nd.children.empty()) q.content_w = q.content_h = false;
+    return q;
+}
+
+Output Engine::compute(std::uint32_t n, const Query& asked, bool perform) {
     Node& nd = nodes_[n];
     Cache& c = nd.cache;
+    const Query q = essential(nd, asked);
     if (c.layout_valid && same_query(c.layout.query, q)) return c.layout.out;
 
     // A leaf's size, or a container's while nothing is placed, may come from an equal query.
@@ -316,26 +329,19 @@ Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
         c.layout_valid = true;
         nd.unrounded.width = out.width;
         nd.unrounded.height = out.height;
-        const Style& s = nd.style;
-        if (s.display == Display::None) return out;
-        nd.unrounded.border = {
-            resolve_nonneg(s.border.left, q.parent_w), resolve_nonneg(s.border.right, q.parent_w),
-            resolve_nonneg(s.border.top, q.parent_w), resolve_nonneg(s.border.bottom, q.parent_w)};
-        nd.unrounded.padding = {resolve_nonneg(s.padding.left, q.parent_w),
-                                resolve_nonneg(s.padding.right, q.parent_w),
-                                resolve_nonneg(s.padding.top, q.parent_w),
-                                resolve_nonneg(s.padding.bottom, q.parent_w)};
+        if (nd.style.display == Display::None) return out;
+        nd.unrounded.border = border_of(nd, q.parent_w);
+        nd.unrounded.padding = padding_of(nd, q.parent_w);
     }
     return out;
 }
 
 Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     const Node& nd = nodes_[n];
-    const Style& s = nd.style;
-    const Edges<float> pb = padding_border(s, q.parent_w);
+    const Edges<float> pb = padding_border(nd, q.parent_w);
     const float pbw = pb.left + pb.right;
     const float pbh = pb.top + pb.bottom;
-    const OwnSize own = own_size(s, q, pb);
+    const OwnSize own = own_size(nd, q, pb);
     Output out;
     if (has(own.w) && has(own.h)) {
         out.width = std::max(own.w, pbw);
@@ -423,8 +429,8 @@ void Engine::layout_absolute(std::uint32_t n, float width, float height, const E
         Query q;
         q.parent_w = cbw;
         q.parent_h = cbh;
-        const Edges<float> cpb = padding_border(cs, cbw);
-        OwnSize own = own_size(cs, q, cpb);
+        const Edges<float> cpb = padding_border(nodes_[c], cbw);
+        OwnSize own = own_size(nodes_[c], q, cpb);
         float w = own.w, h = own.h;
         if (!has(w) && has(left) && has(right))
             w = std::max(clamp_opt(cbw - left - right - ml - mr, own.min_w, own.max_w),
