@@ -48,7 +48,10 @@ struct ShapedParagraph {
 void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
                      Metrics metrics, ShapedParagraph& out);
 
+struct LayoutScratch;  // text/shaping_scratch.hpp
+
+// Lays the paragraph out into `rows`, reusing their storage and the scratch buffers.
 void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optional<float> width,
-                      std::vector<LayoutLine>& rows);
+                      std::vector<LayoutLine>& rows, LayoutScratch& scratch);
 
 }  // namespace vorla::text
