@@ -208,16 +208,17 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         const Attrs& a = *first.attrs;
         float size = size_of(a);
         std::uint32_t item_index = std::uint32_t(out.items.size());
+        std::uint8_t synthesis = SynthesisNone;
+        if (face && !face->color) {
+            if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
+            if (a.italic && !face->italic) synthesis |= SynthesisOblique;
+        }
         out.items.push_back({face ? face->ascender * size : 0.8f * size,
-                             face ? face->descender * size : 0.2f * size, line_height_of(a)});
+                             face ? face->descender * size : 0.2f * size, line_height_of(a), size,
+                             first.face, a.metadata, synthesis});
         std::size_t glyphs_before = out.glyphs.size();
         bool rtl = (first.level & 1) != 0;
         if (face) {
-            std::uint8_t synthesis = SynthesisNone;
-            if (!face->color) {
-                if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
-                if (a.italic && !face->italic) synthesis |= SynthesisOblique;
-            }
             hb_script_t script = hb_script_of(first.script);
             // Words and the spaces between them are shaped apart; neither joins nor kerns
             // across a space in the scripts we shape, and each word is cached.
@@ -255,13 +256,9 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     glyph.advance = cached.advance;
                     glyph.x_offset = cached.x_offset;
                     glyph.y_offset = cached.y_offset;
-                    glyph.font_size = size;
                     glyph.glyph_id = cached.glyph_id;
-                    glyph.face = first.face;
-                    glyph.metadata = a.metadata;
                     glyph.item = item_index;
                     glyph.level = first.level;
-                    glyph.synthesis = synthesis;
                     out.glyphs.push_back(glyph);
                 }
                 word_begin = word_end;
@@ -271,9 +268,6 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             for (std::size_t i = item_begin; i < item_end; ++i) {
                 ShapedGlyph glyph;
                 glyph.start = chars[i].byte;
-                glyph.font_size = size;
-                glyph.face = first.face;
-                glyph.metadata = a.metadata;
                 glyph.item = item_index;
                 glyph.level = first.level;
                 out.glyphs.push_back(glyph);
@@ -365,9 +359,10 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         descent = std::max(descent, item.descent);
         height = std::max(height, item.line_height);
         std::uint8_t level = levels[g - range.begin];
-        if (logical.empty() || logical.back().level != level ||
-            glyphs[logical.back().begin].metadata != glyph.metadata ||
-            glyphs[logical.back().begin].font_size != glyph.font_size)
+        const ShapedItem* run_item =
+            logical.empty() ? nullptr : &shaped.items[glyphs[logical.back().begin].item];
+        if (!run_item || logical.back().level != level || run_item->metadata != item.metadata ||
+            run_item->font_size != item.font_size)
             logical.push_back({g, g + 1, level});
         else
             logical.back().end = g + 1;
@@ -390,14 +385,16 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         VisualRun visual;
         visual.x = x;
         visual.level = run.level;
-        visual.metadata = glyphs[run.begin].metadata;
-        visual.font_size = glyphs[run.begin].font_size;
+        const ShapedItem& run_item = shaped.items[glyphs[run.begin].item];
+        visual.metadata = run_item.metadata;
+        visual.font_size = run_item.font_size;
         visual.first_glyph = std::uint32_t(row.glyphs.size());
         visual.start = glyphs[run.begin].start;
         visual.end = glyphs[run.end - 1].end;
         bool reversed = (run.level & 1) != 0;
         for (std::size_t k = 0; k < run.end - run.begin; ++k) {
             const ShapedGlyph& glyph = glyphs[reversed ? run.end - 1 - k : run.begin + k];
+            const ShapedItem& item = shaped.items[glyph.item];
             LayoutGlyph out;
             out.start = glyph.start;
             out.end = glyph.end;
@@ -405,12 +402,12 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
             out.w = glyph.advance;
             out.x_offset = glyph.x_offset;
             out.y_offset = glyph.y_offset;
-            out.font_size = glyph.font_size;
+            out.font_size = item.font_size;
             out.glyph_id = glyph.glyph_id;
-            out.face = glyph.face;
-            out.metadata = glyph.metadata;
+            out.face = item.face;
+            out.metadata = item.metadata;
             out.level = run.level;
-            out.synthesis = glyph.synthesis;
+            out.synthesis = item.synthesis;
             row.glyphs.push_back(out);
             x += glyph.advance;
         }
