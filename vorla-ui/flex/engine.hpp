@@ -10,6 +10,7 @@
 // out at any sizes in any order gives the same boxes for the same size.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,9 +47,6 @@ inline float clamp_opt(float v, float lo, float hi) {
 }
 inline float min_opt(float a, float b) {
     return has(b) && (!has(a) || b < a) ? b : a;
-}
-inline bool same(float a, float b) {
-    return a == b || (!has(a) && !has(b));
 }
 
 // A length against a basis (NaN when indefinite); auto and non-finite give NaN.
@@ -99,13 +97,18 @@ struct Query {
     bool intrinsic_h = false;
 };
 
+// Queries match bit for bit (0 and -0 differ), so that a cached answer is the very one
+// computing again would give.
+inline bool same_bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 inline bool same_space(AvailableSpace a, AvailableSpace b) {
-    return a.kind == b.kind && (a.kind != SpaceKind::Definite || same(a.value, b.value));
+    return a.kind == b.kind && (a.kind != SpaceKind::Definite || same_bits(a.value, b.value));
 }
 inline bool same_query(const Query& a, const Query& b) {
-    return same(a.known_w, b.known_w) && same(a.known_h, b.known_h) &&
+    return same_bits(a.known_w, b.known_w) && same_bits(a.known_h, b.known_h) &&
            same_space(a.avail_w, b.avail_w) && same_space(a.avail_h, b.avail_h) &&
-           same(a.parent_w, b.parent_w) && same(a.parent_h, b.parent_h) &&
+           same_bits(a.parent_w, b.parent_w) && same_bits(a.parent_h, b.parent_h) &&
            a.content_w == b.content_w && a.content_h == b.content_h &&
            a.intrinsic_w == b.intrinsic_w && a.intrinsic_h == b.intrinsic_h;
 }
