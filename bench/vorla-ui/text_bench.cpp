@@ -61,8 +61,7 @@ std::string paragraph(std::uint32_t seed, bool unique_words = false, std::size_t
     return text;
 }
 
-std::string document(std::size_t paragraphs, bool unique_words = false,
-                     std::size_t bytes = 450) {
+std::string document(std::size_t paragraphs, bool unique_words = false, std::size_t bytes = 450) {
     std::string text;
     unique_counter = 0;
     for (std::size_t i = 0; i < paragraphs; ++i) {
@@ -98,10 +97,9 @@ void BM_LayOutThousandParagraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutThousandParagraphs)->Unit(benchmark::kMillisecond);
 
-// The same with a new font system each time, so no word starts out shaped; the second
-// case makes every word of the text distinct, so nothing is shaped twice.
-void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
-    std::string text = document(1000, state.range(0) != 0);
+// Shapes and lays out the text with a new font system each time, whose creation and end
+// are not timed, so no word starts out shaped.
+void lay_out_with_new_fonts(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         state.PauseTiming();
         auto setup = std::make_unique<Setup>();
@@ -114,33 +112,19 @@ void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
         setup.reset();
         state.ResumeTiming();
     }
+    state.counters["bytes"] = double(text.size());
+}
+
+// The second case makes every word of the text distinct, so nothing is shaped twice.
+void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
+    lay_out_with_new_fonts(state, document(1000, state.range(0) != 0));
 }
 BENCHMARK(BM_LayOutThousandParagraphsCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Text that the word cache cannot help with: 1,000 paragraphs of about 1 KB, nearly every
-// word new, shaped and laid out by a new font system each time (its creation untimed).
+// word new.
 void BM_LayOutThousandDistinctParagraphs(benchmark::State& state) {
-    std::string text = document(1000, true, 1000);
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto setup = std::make_unique<Setup>();
-        state.ResumeTiming();
-        text::TextBuffer buffer({kFontSize, kFontSize * 1.2f});
-        buffer.set_size(kWrap);
-        buffer.set_text(text, setup->attrs);
-        buffer.shape_until_done(setup->font_system());
-        rows = 0;
-        auto runs = buffer.layout_runs();
-        while (runs.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-        state.PauseTiming();
-        setup.reset();
-        state.ResumeTiming();
-    }
-    state.counters["bytes"] = double(text.size());
-    state.counters["rows"] = double(rows);
+    lay_out_with_new_fonts(state, document(1000, true, 1000));
 }
 BENCHMARK(BM_LayOutThousandDistinctParagraphs)->Unit(benchmark::kMillisecond);
 

@@ -55,44 +55,34 @@ TEST(WordCache, FindsKeptWordsAndTellsKeysApart) {
 }
 
 TEST(WordCache, AFullCacheReplacesTheWordUnusedForLongest) {
-    WordCache cache(3);
-    Shaper shaper;
-    auto use = [&](std::string_view w) {
-        shaper.text = w;
-        cache.glyphs(key(w), shaper);
+    // Words of one letter used in turn; a found word is marked, and the clock hand takes a
+    // mark away as it passes, replacing the first word it finds unmarked.
+    struct Case {
+        std::size_t capacity;
+        const char* uses;
+        const char* kept;
+        const char* gone;
     };
-    use("a");
-    use("b");
-    use("c");
-    use("a");  // found again: "b" is now the oldest unused word
-    use("d");
-    EXPECT_FALSE(cache.contains(key("b")));
-    EXPECT_TRUE(cache.contains(key("a")));
-    EXPECT_TRUE(cache.contains(key("c")));
-    EXPECT_TRUE(cache.contains(key("d")));
-    use("e");  // "c" was not used since
-    EXPECT_FALSE(cache.contains(key("c")));
-    EXPECT_TRUE(cache.contains(key("a")));
-    EXPECT_EQ(cache.size(), 3u);
-}
-
-TEST(WordCache, AUseLastsOneRoundOfTheClock) {
-    // Both words used: the hand takes their marks away in one round and replaces the first;
-    // the second, not used again, goes next.
-    WordCache cache(2);
-    Shaper shaper;
-    auto use = [&](std::string_view w) {
-        shaper.text = w;
-        cache.glyphs(key(w), shaper);
+    const Case cases[] = {
+        {3, "abcad", "acd", "b"},    // "a" was found again, so "b" is the oldest unused
+        {3, "abcade", "ade", "bc"},  // "c" was not used since
+        {2, "ababc", "bc", "a"},     // both marked: one round unmarks both, "a" goes
+        {2, "ababccd", "cd", "ab"},  // "b" lost its mark in that round and goes next
     };
-    for (std::string_view w : {"a", "b", "a", "b", "c"})
-        use(w);
-    EXPECT_FALSE(cache.contains(key("a")));
-    EXPECT_TRUE(cache.contains(key("b")));
-    use("c");
-    use("d");
-    EXPECT_FALSE(cache.contains(key("b")));
-    EXPECT_TRUE(cache.contains(key("c")));
+    for (const Case& c : cases) {
+        WordCache cache(c.capacity);
+        Shaper shaper;
+        for (const char* w = c.uses; *w; ++w) {
+            shaper.text = std::string_view(w, 1);
+            cache.glyphs(key(shaper.text), shaper);
+        }
+        SCOPED_TRACE(c.uses);
+        for (const char* w = c.kept; *w; ++w)
+            EXPECT_TRUE(cache.contains(key(std::string_view(w, 1)))) << *w;
+        for (const char* w = c.gone; *w; ++w)
+            EXPECT_FALSE(cache.contains(key(std::string_view(w, 1)))) << *w;
+        EXPECT_EQ(cache.size(), c.capacity);
+    }
 }
 
 TEST(WordCache, ManyReplacementsKeepEveryAnswerTrue) {
