@@ -258,7 +258,8 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         ItemScratch& it2 = nodes_[c].item;
         it2.basis = std::max(b, it2.pb_main);
         // The automatic minimum can only exceed an explicit basis: a content basis is at
-        // least the min-content size and a size basis at least the minimum it is part of.
+        // least the min-content size, and a size basis at least the minimum, which is the
+        // smaller of that size and the min-content size.
         if (it2.auto_min && explicit_basis) auto_min_main(c, row, iq);
         ItemScratch& it3 = nodes_[c].item;
         it3.hypo_main =

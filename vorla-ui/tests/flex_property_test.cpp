@@ -289,6 +289,10 @@ std::string check(const Trial& trial) {
     if (auto d = first_difference(first, boxes(t)); !d.empty()) return "size restored: " + d;
 
     const NodeId restyled = t.nodes[trial.restyled];
+    EXPECT_TRUE(t.tree.set_style(restyled, trial.shape.styles[trial.restyled]));
+    t.run(trial.w1, trial.h1);
+    if (auto d = first_difference(first, boxes(t)); !d.empty()) return "same style again: " + d;
+
     EXPECT_TRUE(t.tree.set_style(restyled, trial.other));
     t.run(trial.w2, trial.h1);
     EXPECT_TRUE(t.tree.set_style(restyled, trial.shape.styles[trial.restyled]));
