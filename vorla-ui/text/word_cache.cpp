@@ -23,8 +23,11 @@ std::uint32_t tag_of(std::uint64_t hash) {
 
 }  // namespace
 
+// Room for every entry is reserved at once (the memory is only touched as words come),
+// and the slots are never rehashed.
 WordCache::WordCache(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
-    slots_.assign(std::min<std::size_t>(std::bit_ceil(capacity_ * 2), 1024), Slot{});
+    entries_.reserve(capacity_);
+    slots_.assign(std::bit_ceil(capacity_ * 2), Slot{});
 }
 
 std::uint64_t WordCache::hash_of(const WordKey& key) {
@@ -72,7 +75,6 @@ bool WordCache::contains(const WordKey& key) const {
 WordCache::Entry& WordCache::make_room(const WordKey& key, std::uint64_t hash) {
     std::uint32_t at;
     if (entries_.size() < capacity_) {
-        if ((entries_.size() + 1) * 2 > slots_.size()) grow_slots();
         at = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
     } else {
@@ -123,12 +125,6 @@ void WordCache::unindex(std::uint32_t entry) {
         i = j;
     }
     slots_[i] = {};
-}
-
-void WordCache::grow_slots() {
-    slots_.assign(slots_.size() * 2, Slot{});
-    for (std::uint32_t e = 0; e < entries_.size(); ++e)
-        index(e);
 }
 
 }  // namespace vorla::text

@@ -75,12 +75,11 @@ class WordCache {
     Entry& make_room(const WordKey& key, std::uint64_t hash);
     void index(std::uint32_t entry);
     void unindex(std::uint32_t entry);
-    void grow_slots();
 
     std::size_t capacity_;
     std::vector<Entry> entries_;
-    // Open addressing with linear probing, the size a power of two at least twice the number
-    // of entries. A slot holds entry index + 1 (0 when empty) and the high half of the
+    // Open addressing with linear probing, the size a power of two at least twice the
+    // capacity. A slot holds entry index + 1 (0 when empty) and the high half of the
     // entry's hash, so a probe rarely touches an entry that does not match.
     struct Slot {
         std::uint32_t entry = 0;
