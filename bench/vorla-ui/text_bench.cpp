@@ -1,6 +1,7 @@
 // Shaping and layout of 1,000 mixed Latin, Hebrew and Arabic paragraphs (about 450 bytes
-// each, DejaVu Sans at 11 pt and 96 dpi, wrapped at 400 px), relayout of one edited
-// paragraph, and rasterising 1,000 distinct glyph keys.
+// each, DejaVu Sans at 11 pt and 96 dpi, wrapped at 400 px), of 1,000 paragraphs of about
+// 1 KB in which nearly every word is new, relayout of one edited paragraph, and
+// rasterising 1,000 distinct glyph keys.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -36,14 +37,14 @@ const char* const kLetters[3][4] = {
 
 std::uint32_t unique_counter = 0;
 
-std::string paragraph(std::uint32_t seed, bool unique_words = false) {
+std::string paragraph(std::uint32_t seed, bool unique_words = false, std::size_t bytes = 450) {
     std::string text;
     std::uint32_t state = seed * 2654435761u + 12345u;
     auto next = [&] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
-    while (text.size() < 450) {
+    while (text.size() < bytes) {
         std::uint32_t pick = next() % 10;
         if (!text.empty()) text += ' ';
         int script = pick < 6 ? 0 : pick < 8 ? 1 : 2;
@@ -60,11 +61,12 @@ std::string paragraph(std::uint32_t seed, bool unique_words = false) {
     return text;
 }
 
-std::string document(std::size_t paragraphs, bool unique_words = false) {
+std::string document(std::size_t paragraphs, bool unique_words = false, std::size_t bytes = 450) {
     std::string text;
+    unique_counter = 0;
     for (std::size_t i = 0; i < paragraphs; ++i) {
         if (i) text += '\n';
-        text += paragraph(std::uint32_t(i), unique_words);
+        text += paragraph(std::uint32_t(i), unique_words, bytes);
     }
     return text;
 }
@@ -95,10 +97,9 @@ void BM_LayOutThousandParagraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutThousandParagraphs)->Unit(benchmark::kMillisecond);
 
-// The same with a new font system each time, so no word starts out shaped; the second
-// case makes every word of the text distinct, so nothing is shaped twice.
-void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
-    std::string text = document(1000, state.range(0) != 0);
+// Shapes and lays out the text with a new font system each time, whose creation and end
+// are not timed, so no word starts out shaped.
+void lay_out_with_new_fonts(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         state.PauseTiming();
         auto setup = std::make_unique<Setup>();
@@ -111,8 +112,21 @@ void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
         setup.reset();
         state.ResumeTiming();
     }
+    state.counters["bytes"] = double(text.size());
+}
+
+// The second case makes every word of the text distinct, so nothing is shaped twice.
+void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
+    lay_out_with_new_fonts(state, document(1000, state.range(0) != 0));
 }
 BENCHMARK(BM_LayOutThousandParagraphsCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Text that the word cache cannot help with: 1,000 paragraphs of about 1 KB, nearly every
+// word new.
+void BM_LayOutThousandDistinctParagraphs(benchmark::State& state) {
+    lay_out_with_new_fonts(state, document(1000, true, 1000));
+}
+BENCHMARK(BM_LayOutThousandDistinctParagraphs)->Unit(benchmark::kMillisecond);
 
 void BM_RelayOutEditedParagraph(benchmark::State& state) {
     Setup setup;

@@ -25,6 +25,7 @@ list(APPEND VORLA_UI_SOURCES
      text/font_database.cpp
      text/font_system.cpp
      text/shaping.cpp
+     text/word_cache.cpp
      text/text_buffer.cpp
      text/glyph_raster.cpp
      text/text_preparation.cpp
@@ -35,6 +36,7 @@ list(APPEND VORLA_UI_TEST_SOURCES
      tests/fonts_emoji_test.cpp
      tests/text_preparation_test.cpp
      tests/text_layout_test.cpp
+     tests/text_word_cache_test.cpp
      tests/text_raster_test.cpp
      tests/line_sizes_test.cpp)
 list(APPEND VORLA_UI_TEST_LIBS PkgConfig::vorla_text_libs)

@@ -27,7 +27,7 @@ const Length& side_of(const Edges<Length>& e, int side) {
 }
 
 float factor(float f) {
-    return std::isfinite(f) && f > 0.0f ? f : 0.0f;
+    return std::isfinite(f) && f > 0.0f ? std::min(f, kMaxLength) : 0.0f;
 }
 
 struct Axes {
@@ -59,45 +59,49 @@ AvailableSpace shrink_space(AvailableSpace s, float by) {
     return AvailableSpace::definite(std::max(s.value - by, 0.0f));
 }
 
-}  // namespace
-
-float Engine::auto_min_main(std::uint32_t child, bool row, const Query& item_q) {
-    ItemScratch& it = nodes_[child].item;
+// The query that asks an item for the main size of its content: the main size open under a
+// min-content constraint, the item's own main size counting as auto.
+Query content_min_query(const Query& item_q, bool row) {
     Query q = item_q;
     if (row) {
         q.known_w = kNone;
         q.avail_w = AvailableSpace::min_content();
+        q.intrinsic_w = true;
     } else {
         q.known_h = kNone;
         q.avail_h = AvailableSpace::min_content();
+        q.intrinsic_h = true;
     }
-    Output o = compute(child, q, false);
-    float content = row ? o.width : o.height;
-    content = min_opt(content, it.max_main);
-    float m = min_opt(content, it.size_main);
-    it.min_main = std::max(m, it.pb_main);
+    return q;
+}
+
+}  // namespace
+
+// The automatic minimum main size: the content size suggestion (the content's min-content
+// size, held by the maximum size), or the item's own size when that is smaller.
+float Engine::auto_min_main(std::uint32_t child, bool row, const Query& item_q) {
+    const Output o = compute(child, content_min_query(item_q, row), false);
+    ItemScratch& it = nodes_[child].item;
+    const float content = min_opt(row ? o.width : o.height, it.max_main);
+    it.min_main = std::max(min_opt(content, it.size_main), it.pb_main);
     it.min_ready = true;
     return it.min_main;
 }
 
-bool Engine::reuses_last_run(std::uint32_t n, const Query& q) const {
-    const Node& nd = nodes_[n];
-    if (!nd.cache.run_valid) return false;
-    const Query& q0 = nd.cache.run.query;
-    const Output& o0 = nd.cache.run.out;
-    if (nd.uses_percent && (!same(q0.parent_w, q.parent_w) || !same(q0.parent_h, q.parent_h)))
-        return false;
-    const bool w_ok = has(q0.known_w) ? same(q0.known_w, q.known_w) : q.known_w == o0.width;
-    const bool h_ok = has(q0.known_h) ? same(q0.known_h, q.known_h) : q.known_h == o0.height;
-    if (!w_ok || !h_ok) return false;
-    // Leaves without percentages answer a fixed size that holds their measured one as they
-    // answered the free one, so the run's results stand.
-    for (const NodeId& c : nd.children) {
-        const Node& cn = nodes_[c.index];
-        if (cn.style.display == Display::None || cn.style.position == Position::Absolute) continue;
-        if (!cn.children.empty() || cn.uses_percent) return false;
-    }
-    return true;
+// An item's min-content contribution to its container's main size (without margins): its
+// content's min-content size or its own size when larger, held by its flex base size as a
+// maximum when it cannot grow and as a minimum when it cannot shrink, then by its minimum
+// and maximum sizes.
+float Engine::min_content_contribution(std::uint32_t child, bool row, const Query& item_q) {
+    if (!nodes_[child].item.min_ready) auto_min_main(child, row, item_q);
+    const Output o = compute(child, content_min_query(item_q, row), false);
+    const Style& cs = nodes_[child].style;
+    const ItemScratch& it = nodes_[child].item;
+    float c = row ? o.width : o.height;
+    if (has(it.size_main)) c = std::max(c, it.size_main);
+    if (factor(cs.flex_grow) == 0.0f) c = std::min(c, it.basis);
+    if (factor(cs.flex_shrink) == 0.0f) c = std::max(c, it.basis);
+    return std::max(clamp_opt(c, it.min_main, it.max_main), it.pb_main);
 }
 
 Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
@@ -106,10 +110,15 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const bool row = ax.row;
     const bool wrap = s.flex_wrap == FlexWrap::Wrap;
 
-    const auto [pb, pbw, pbh, own, inner_w, inner_h, aw, ah] = container_box(s, q);
+    const auto [pb, pbw, pbh, own, inner_w, inner_h, pct_w, pct_h, aw, ah] =
+        container_box(nodes_[n], q, true);
 
+    // Sizes for laying out (a fixed size, also one that came from content) and bases for
+    // percentages (a size that did not come from content).
     const float inner_main = row ? inner_w : inner_h;
     const float inner_cross = row ? inner_h : inner_w;
+    const float pct_main = row ? pct_w : pct_h;
+    const float pct_cross = row ? pct_h : pct_w;
     const AvailableSpace avail_main = row ? aw : ah;
     const AvailableSpace avail_cross = row ? ah : aw;
     const float pb_main = row ? pbw : pbh;
@@ -119,18 +128,40 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const float min_cross_box = (row ? own.min_h : own.min_w) - pb_cross;
     const float max_cross_box = (row ? own.max_h : own.max_w) - pb_cross;
     const float gap_main =
-        std::max(resolve_or_zero(row ? s.gap.width : s.gap.height, inner_main), 0.0f);
+        std::max(resolve_or_zero(row ? s.gap.width : s.gap.height, pct_main), 0.0f);
     const float gap_cross =
-        std::max(resolve_or_zero(row ? s.gap.height : s.gap.width, inner_cross), 0.0f);
+        std::max(resolve_or_zero(row ? s.gap.height : s.gap.width, pct_cross), 0.0f);
     const Alignment align_items = s.align_items.value_or(Alignment{Align::Stretch});
 
     // Items: in-flow children in order.
     const auto [base, end] = gather_in_flow_items(n, perform);
 
+    // The query an item is measured with while its main size is open.
+    const AvailableSpace main_space = avail_main.kind == SpaceKind::MinContent
+                                          ? AvailableSpace::min_content()
+                                          : AvailableSpace::max_content();
+    auto open_query = [&](const ItemScratch& it) {
+        Query iq;
+        iq.parent_w = pct_w;
+        iq.parent_h = pct_h;
+        const float cross_given = has(it.size_cross) ? it.size_cross : it.known_cross;
+        const AvailableSpace cross_space =
+            shrink_space(avail_cross, it.margin[ax.cross_start] + it.margin[ax.cross_end]);
+        if (row) {
+            iq.known_h = cross_given;
+            iq.avail_w = main_space;
+            iq.avail_h = cross_space;
+        } else {
+            iq.known_w = cross_given;
+            iq.avail_w = cross_space;
+            iq.avail_h = main_space;
+        }
+        return iq;
+    };
+
     // Physical positions, and with `perform` the items' own layouts; the first item (or the
     // first baseline-aligned one) gives the container's baseline.
-    auto place_items = [&](std::uint32_t base, std::uint32_t end, std::uint32_t first_line_end,
-                           Output& out, bool with_baseline) {
+    auto place_items = [&](std::uint32_t first_line_end, Output& out) {
         bool baseline_from_aligned = false;
         for (std::uint32_t i = base; i < end; ++i) {
             const std::uint32_t c = items_[i];
@@ -145,10 +176,9 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
                 y = pb.top + it.offset_main;
                 x = ax.rtl ? out.width - pb.right - it.offset_cross - w : pb.left + it.offset_cross;
             }
-            const bool aligned =
-                row && nodes_[c].style.align_self.value_or(align_items).keyword == Align::Baseline;
-            if (with_baseline &&
-                (i == base || (aligned && !baseline_from_aligned && first_line_end > i))) {
+            const Alignment al = nodes_[c].style.align_self.value_or(align_items);
+            const bool aligned = row && al.keyword == Align::Baseline;
+            if (i == base || (aligned && !baseline_from_aligned && first_line_end > i)) {
                 out.baseline = y + or_else(it.baseline, h);
                 baseline_from_aligned = aligned;
             }
@@ -158,10 +188,9 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
                 fq.known_h = h;
                 fq.avail_w = AvailableSpace::definite(w);
                 fq.avail_h = AvailableSpace::definite(h);
-                fq.parent_w = inner_w;
-                fq.parent_h = inner_h;
-                const bool main_from_content = !has(inner_main) && !has(it.size_main);
-                const Alignment al = nodes_[c].style.align_self.value_or(align_items);
+                fq.parent_w = pct_w;
+                fq.parent_h = pct_h;
+                const bool main_from_content = !has(pct_main) && !has(it.size_main);
                 const bool stretched = al.keyword == Align::Stretch && !has(it.size_cross) &&
                                        !it.margin_auto[ax.cross_start] &&
                                        !it.margin_auto[ax.cross_end];
@@ -175,16 +204,6 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         }
     };
 
-    // A container laid out at exactly the size its last run gave it, with leaf items only,
-    // places them as that run did: the run's item results are still in their scratch.
-    if (perform && reuses_last_run(n, q)) {
-        Output out = nodes_[n].cache.run.out;
-        place_items(base, end, end, out, false);
-        items_.resize(base);
-        layout_absolute(n, out.width, out.height, pb);
-        return out;
-    }
-
     // Flex base sizes and hypothetical main sizes.
     for (std::uint32_t i = base; i < end; ++i) {
         const std::uint32_t c = items_[i];
@@ -193,57 +212,41 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         for (int k = 0; k < 4; ++k) {
             const Length& m = side_of(cs.margin, k);
             it.margin_auto[k] = m.is_auto();
-            it.margin[k] = resolve_or_zero(m, inner_w);
+            it.margin[k] = resolve_or_zero(m, pct_w);
         }
-        const Edges<float> cpb = padding_border(cs, inner_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         it.pb_main = row ? cpb.left + cpb.right : cpb.top + cpb.bottom;
         it.pb_cross = row ? cpb.top + cpb.bottom : cpb.left + cpb.right;
         const Length& min_main_l = row ? cs.min_size.width : cs.min_size.height;
         const bool scroll_main = is_scroll(row ? cs.overflow_x : cs.overflow_y);
         it.auto_min = min_main_l.is_auto() && !scroll_main;
         it.min_ready = !it.auto_min;
-        it.min_main = std::max(or_else(resolve(min_main_l, inner_main), 0.0f), it.pb_main);
-        it.max_main = resolve(row ? cs.max_size.width : cs.max_size.height, inner_main);
+        it.min_main = std::max(or_else(resolve(min_main_l, pct_main), 0.0f), it.pb_main);
+        it.max_main = resolve(row ? cs.max_size.width : cs.max_size.height, pct_main);
         it.min_cross = std::max(
-            or_else(resolve(row ? cs.min_size.height : cs.min_size.width, inner_cross), 0.0f),
+            or_else(resolve(row ? cs.min_size.height : cs.min_size.width, pct_cross), 0.0f),
             it.pb_cross);
-        it.max_cross = resolve(row ? cs.max_size.height : cs.max_size.width, inner_cross);
-        it.size_main = resolve(row ? cs.size.width : cs.size.height, inner_main);
+        it.max_cross = resolve(row ? cs.max_size.height : cs.max_size.width, pct_cross);
+        it.size_main = resolve(row ? cs.size.width : cs.size.height, pct_main);
         if (has(it.size_main))
             it.size_main =
                 clamp_opt(it.size_main, it.auto_min ? it.pb_main : it.min_main, it.max_main);
-        it.size_cross = resolve(row ? cs.size.height : cs.size.width, inner_cross);
+        it.size_cross = resolve(row ? cs.size.height : cs.size.width, pct_cross);
         if (has(it.size_cross))
             it.size_cross = clamp_opt(it.size_cross, it.min_cross, it.max_cross);
 
+        // A single line of a container with a definite cross size stretches its items to
+        // that size before their main sizes are known.
         const float margins_cross = it.margin[ax.cross_start] + it.margin[ax.cross_end];
         const bool cross_auto = it.margin_auto[ax.cross_start] || it.margin_auto[ax.cross_end];
         const Alignment al = cs.align_self.value_or(align_items);
         it.known_cross = kNone;
-        if (!wrap && has(inner_cross) && !has(it.size_cross) && al.keyword == Align::Stretch &&
+        if (!wrap && has(pct_cross) && !has(it.size_cross) && al.keyword == Align::Stretch &&
             !cross_auto)
-            it.known_cross = clamp_opt(inner_cross - margins_cross, it.min_cross, it.max_cross);
-        const float cross_given = has(it.size_cross) ? it.size_cross : it.known_cross;
+            it.known_cross = clamp_opt(pct_cross - margins_cross, it.min_cross, it.max_cross);
 
-        // The query this item is measured with while its main size is open.
-        Query iq;
-        iq.parent_w = inner_w;
-        iq.parent_h = inner_h;
-        const AvailableSpace main_space = avail_main.kind == SpaceKind::MinContent
-                                              ? AvailableSpace::min_content()
-                                              : AvailableSpace::max_content();
-        const AvailableSpace cross_space = shrink_space(avail_cross, margins_cross);
-        if (row) {
-            iq.known_h = cross_given;
-            iq.avail_w = main_space;
-            iq.avail_h = cross_space;
-        } else {
-            iq.known_w = cross_given;
-            iq.avail_w = cross_space;
-            iq.avail_h = main_space;
-        }
-
-        float b = resolve(cs.flex_basis, inner_main);
+        const Query iq = open_query(it);
+        float b = resolve(cs.flex_basis, pct_main);
         const bool explicit_basis = has(b);
         it.content_basis = false;
         if (!has(b)) b = it.size_main;
@@ -254,8 +257,9 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         }
         ItemScratch& it2 = nodes_[c].item;
         it2.basis = std::max(b, it2.pb_main);
-        // The automatic minimum can only exceed an explicit basis: a content or size basis is
-        // at least the min-content size.
+        // The automatic minimum can only exceed an explicit basis: a content basis is at
+        // least the min-content size, and a size basis at least the minimum, which is the
+        // smaller of that size and the min-content size.
         if (it2.auto_min && explicit_basis) auto_min_main(c, row, iq);
         ItemScratch& it3 = nodes_[c].item;
         it3.hypo_main =
@@ -270,7 +274,6 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             limit = avail_main.value;
         else if (avail_main.kind == SpaceKind::MinContent)
             limit = -1.0f;
-        if (!has(inner_main) && has(max_main_box)) limit = std::min(limit, max_main_box);
         std::uint32_t start = base;
         float sum = 0.0f;
         for (std::uint32_t i = base; i < end; ++i) {
@@ -289,26 +292,41 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     const std::uint32_t line_end = static_cast<std::uint32_t>(lines_.size());
     const std::uint32_t line_count = line_end - line_base;
 
-    // The container's inner main size.
+    // The container's inner main size. An open width is fit-content: the longest line,
+    // but no wider than the room unless the min-content size is.
     float used_main = inner_main;
     if (!has(used_main)) {
         float longest = 0.0f;
         for (std::uint32_t l = line_base; l < line_end; ++l) {
-            float sum = 0.0f;
+            float sum = gaps_between(gap_main, lines_[l].end - lines_[l].begin);
             for (std::uint32_t i = lines_[l].begin; i < lines_[l].end; ++i) {
                 const ItemScratch& it = nodes_[items_[i]].item;
                 sum += it.hypo_main + it.margin[ax.main_start] + it.margin[ax.main_end];
             }
-            sum += gap_main * static_cast<float>(lines_[l].end - lines_[l].begin - 1);
             longest = std::max(longest, sum);
         }
-        used_main = std::max(clamp_opt(longest, min_main_box, max_main_box), 0.0f);
+        float content = longest;
+        const bool min_content = avail_main.kind == SpaceKind::MinContent;
+        if (row && (min_content || (avail_main.is_definite() && longest > avail_main.value))) {
+            // One line holds the items side by side; several lines need the widest item.
+            float smallest = wrap ? 0.0f : gaps_between(gap_main, end - base);
+            for (std::uint32_t i = base; i < end; ++i) {
+                const std::uint32_t c = items_[i];
+                const float item = min_content_contribution(c, row, open_query(nodes_[c].item)) +
+                                   nodes_[c].item.margin[ax.main_start] +
+                                   nodes_[c].item.margin[ax.main_end];
+                smallest = wrap ? std::max(smallest, item) : smallest + item;
+            }
+            content =
+                min_content ? smallest : std::min(longest, std::max(smallest, avail_main.value));
+        }
+        used_main = std::max(clamp_opt(content, min_main_box, max_main_box), 0.0f);
     }
 
     // Resolving flexible lengths, line by line.
     for (std::uint32_t l = line_base; l < line_end; ++l) {
         const std::uint32_t lb = lines_[l].begin, le = lines_[l].end;
-        const float gaps = gap_main * static_cast<float>(le - lb - 1);
+        const float gaps = gaps_between(gap_main, le - lb);
         float sum_hypo = gaps;
         for (std::uint32_t i = lb; i < le; ++i) {
             const ItemScratch& it = nodes_[items_[i]].item;
@@ -337,22 +355,9 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             // Shrinking may reach the automatic minimum, so it is needed now.
             for (std::uint32_t i = lb; i < le; ++i) {
                 const std::uint32_t c = items_[i];
-                ItemScratch& it = nodes_[c].item;
+                const ItemScratch& it = nodes_[c].item;
                 if (it.frozen || it.min_ready) continue;
-                Query iq;
-                iq.parent_w = inner_w;
-                iq.parent_h = inner_h;
-                const float margins_cross = it.margin[ax.cross_start] + it.margin[ax.cross_end];
-                const float cross_given = has(it.size_cross) ? it.size_cross : it.known_cross;
-                const AvailableSpace cross_space = shrink_space(avail_cross, margins_cross);
-                if (row) {
-                    iq.known_h = cross_given;
-                    iq.avail_h = cross_space;
-                } else {
-                    iq.known_w = cross_given;
-                    iq.avail_w = cross_space;
-                }
-                auto_min_main(c, row, iq);
+                auto_min_main(c, row, open_query(it));
             }
         }
         auto space_left = [&] {
@@ -429,8 +434,8 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
             continue;
         }
         Query cq;
-        cq.parent_w = inner_w;
-        cq.parent_h = inner_h;
+        cq.parent_w = pct_w;
+        cq.parent_h = pct_h;
         const float margins_cross = it.margin[ax.cross_start] + it.margin[ax.cross_end];
         const AvailableSpace cross_space = shrink_space(avail_cross, margins_cross);
         if (row) {
@@ -481,7 +486,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
         }
         lines_cross += line.cross;
     }
-    lines_cross += gap_cross * static_cast<float>(line_count - 1);
+    lines_cross += gaps_between(gap_cross, line_count);
 
     float used_cross = inner_cross;
     if (!has(used_cross))
@@ -510,7 +515,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     // Stretching, then both alignments, line by line.
     for (std::uint32_t l = line_base; l < line_end; ++l) {
         const Line line = lines_[l];
-        float used = gap_main * static_cast<float>(line.end - line.begin - 1);
+        float used = gaps_between(gap_main, line.end - line.begin);
         int auto_margins = 0;
         for (std::uint32_t i = line.begin; i < line.end; ++i) {
             const std::uint32_t c = items_[i];
@@ -571,9 +576,7 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
     out.width = has(own.w) ? own.w : std::max(clamp_opt(width, own.min_w, own.max_w), pbw);
     out.height = has(own.h) ? own.h : std::max(clamp_opt(height, own.min_h, own.max_h), pbh);
 
-    place_items(base, end, lines_[line_base].end, out, true);
-    nodes_[n].cache.run = {q, out};
-    nodes_[n].cache.run_valid = true;
+    place_items(lines_[line_base].end, out);
 
     items_.resize(base);
     lines_.resize(line_base);

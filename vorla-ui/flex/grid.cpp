@@ -21,7 +21,7 @@ std::uint32_t track_of_line(std::int16_t line, std::uint32_t explicit_count) {
 }
 
 float sane(float v) {
-    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+    return std::isfinite(v) && v > 0.0f ? std::min(v, kMaxLength) : 0.0f;
 }
 
 GridTrack init_track(const std::vector<Track>& tmpl, std::uint32_t i, float inner) {
@@ -34,7 +34,7 @@ GridTrack init_track(const std::vector<Track>& tmpl, std::uint32_t i, float inne
             break;
         case TrackUnit::Percent:
             if (has(inner)) {
-                t.base = t.limit = sane(inner * tr.value / 100.0f);
+                t.base = t.limit = sane(inner * (sane(tr.value) / 100.0f));
             } else {
                 t.unit = TrackUnit::Auto;
             }
@@ -52,12 +52,48 @@ GridTrack init_track(const std::vector<Track>& tmpl, std::uint32_t i, float inne
 
 namespace {
 
+// The length of fr-track unit that gives every flexible track of [begin, end) its content
+// (max-content, else min-content) when there is no definite space to share.
+float content_fr_unit(const std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                      bool max_content) {
+    float unit = 0.0f;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const GridTrack& t = tracks[i];
+        if (t.unit != TrackUnit::Fr || t.fr <= 0.0f) continue;
+        const float content = max_content ? t.limit : t.base;
+        unit = std::max(unit, content / std::max(t.fr, 1.0f));
+    }
+    return unit;
+}
+
+// The total length of the tracks [begin, end) sized under a max-content constraint.
+float max_content_length(const std::vector<GridTrack>& tracks, std::uint32_t begin,
+                         std::uint32_t end, float gap) {
+    const float unit = content_fr_unit(tracks, begin, end, true);
+    float total = gaps_between(gap, end - begin);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const GridTrack& t = tracks[i];
+        switch (t.unit) {
+            case TrackUnit::Auto:
+                total += std::max(t.base, t.limit);
+                break;
+            case TrackUnit::Fr:
+                total += std::max(t.base, t.fr * unit);
+                break;
+            default:
+                total += t.base;
+                break;
+        }
+    }
+    return total;
+}
+
 // Sizes the tracks [begin, end) of one axis once their content contributions are in base
 // (min-content) and limit (max-content).
 void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
                  AvailableSpace space, float gap, bool stretch_auto) {
     const std::uint32_t count = end - begin;
-    const float gaps = gap * static_cast<float>(count > 0 ? count - 1 : 0);
+    const float gaps = gaps_between(gap, count);
     if (space.kind == SpaceKind::MinContent) {
         for (std::uint32_t i = begin; i < end; ++i)
             tracks[i].limit = tracks[i].base;
@@ -119,13 +155,7 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
                 if (!changed) break;
             }
         } else {
-            const bool max_content = space.kind == SpaceKind::MaxContent;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                const GridTrack& t = tracks[i];
-                if (t.unit != TrackUnit::Fr || t.fr <= 0.0f) continue;
-                const float content = max_content ? t.limit : t.base;
-                unit = std::max(unit, content / std::max(t.fr, 1.0f));
-            }
+            unit = content_fr_unit(tracks, begin, end, space.kind == SpaceKind::MaxContent);
         }
         for (std::uint32_t i = begin; i < end; ++i) {
             GridTrack& t = tracks[i];
@@ -152,7 +182,7 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
 float place_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
                    float inner, float gap, const std::optional<Alignment>& content) {
     const std::uint32_t count = end - begin;
-    float total = gap * static_cast<float>(count > 0 ? count - 1 : 0);
+    float total = gaps_between(gap, count);
     for (std::uint32_t i = begin; i < end; ++i)
         total += tracks[i].base;
     float first = 0.0f, between = 0.0f;
@@ -174,9 +204,10 @@ bool stretches(const std::optional<Alignment>& a) {
 Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
     const Style& s = nodes_[n].style;
     const bool rtl = s.direction == Direction::Rtl;
-    const auto [pb, pbw, pbh, own, inner_w, inner_h, aw, ah] = container_box(s, q);
-    const float gap_col = std::max(resolve_or_zero(s.gap.width, inner_w), 0.0f);
-    const float gap_row = std::max(resolve_or_zero(s.gap.height, inner_h), 0.0f);
+    const auto [pb, pbw, pbh, own, inner_w, inner_h, pct_w, pct_h, aw, ah] =
+        container_box(nodes_[n], q, false);
+    const float gap_col = std::max(resolve_or_zero(s.gap.width, pct_w), 0.0f);
+    const float gap_row = std::max(resolve_or_zero(s.gap.height, pct_h), 0.0f);
     const Alignment justify_items = s.justify_items.value_or(Alignment{Align::Stretch});
     const Alignment align_items = s.align_items.value_or(Alignment{Align::Stretch});
 
@@ -251,17 +282,17 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
 
     const std::uint32_t tb = static_cast<std::uint32_t>(tracks_.size());
     for (std::uint32_t c = 0; c < cols; ++c)
-        tracks_.push_back(init_track(s.grid_columns, c, inner_w));
+        tracks_.push_back(init_track(s.grid_columns, c, pct_w));
     for (std::uint32_t r = 0; r < rows; ++r)
-        tracks_.push_back(init_track(s.grid_rows, r, inner_h));
+        tracks_.push_back(init_track(s.grid_rows, r, pct_h));
     const std::uint32_t rb = tb + cols, re = tb + cols + rows;
 
     // Margins, resolved against the grid's inner width.
     auto margins = [&](const Style& cs, float m[4]) {
-        m[0] = resolve_or_zero(cs.margin.left, inner_w);
-        m[1] = resolve_or_zero(cs.margin.right, inner_w);
-        m[2] = resolve_or_zero(cs.margin.top, inner_w);
-        m[3] = resolve_or_zero(cs.margin.bottom, inner_w);
+        m[0] = resolve_or_zero(cs.margin.left, pct_w);
+        m[1] = resolve_or_zero(cs.margin.right, pct_w);
+        m[2] = resolve_or_zero(cs.margin.top, pct_w);
+        m[3] = resolve_or_zero(cs.margin.bottom, pct_w);
     };
 
     // Column contributions.
@@ -274,8 +305,8 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         float m[4];
         margins(cs, m);
         Query cq;
-        cq.parent_w = inner_w;
-        cq.parent_h = inner_h;
+        cq.parent_w = pct_w;
+        cq.parent_h = pct_h;
         cq.avail_h = ah;
         cq.avail_w = AvailableSpace::min_content();
         const float lo = compute(c, cq, false).width + m[0] + m[1];
@@ -284,7 +315,12 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         tracks_[t].base = std::max(tracks_[t].base, lo);
         tracks_[t].limit = std::max(tracks_[t].limit, std::max(hi, lo));
     }
-    size_tracks(tracks_, tb, rb, aw, gap_col, stretches(s.justify_content));
+    // An open width is fit-content: the max-content width where the room holds it.
+    AvailableSpace col_space = aw;
+    if (!has(inner_w) && aw.is_definite() &&
+        max_content_length(tracks_, tb, rb, gap_col) <= aw.value)
+        col_space = AvailableSpace::max_content();
+    size_tracks(tracks_, tb, rb, col_space, gap_col, stretches(s.justify_content));
     const float cols_total = place_tracks(tracks_, tb, rb, inner_w, gap_col, s.justify_content);
 
     // Item widths within their columns, then row contributions at those widths.
@@ -294,11 +330,11 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         ItemScratch& it = nodes_[c].item;
         margins(cs, it.margin);
         const float cell_w = tracks_[tb + it.column].base;
-        const Edges<float> cpb = padding_border(cs, inner_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         Query own_q;
-        own_q.parent_w = inner_w;
-        own_q.parent_h = inner_h;
-        const OwnSize cown = own_size(cs, own_q, cpb);
+        own_q.parent_w = pct_w;
+        own_q.parent_h = pct_h;
+        const OwnSize cown = own_size(nodes_[c], own_q, cpb);
         const Alignment js = cs.justify_self.value_or(justify_items);
         const bool auto_margin = cs.margin.left.is_auto() || cs.margin.right.is_auto();
         const float room = std::max(cell_w - it.margin[0] - it.margin[1], 0.0f);
@@ -324,7 +360,10 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         tracks_[t].base = std::max(tracks_[t].base, h);
         tracks_[t].limit = std::max(tracks_[t].limit, h);
     }
-    size_tracks(tracks_, rb, re, ah, gap_row, stretches(s.align_content));
+    // An open height is the height of the content, whatever the room.
+    const AvailableSpace row_space =
+        has(inner_h) || !ah.is_definite() ? ah : AvailableSpace::max_content();
+    size_tracks(tracks_, rb, re, row_space, gap_row, stretches(s.align_content));
     const float rows_total = place_tracks(tracks_, rb, re, inner_h, gap_row, s.align_content);
 
     Output out;
@@ -337,14 +376,15 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const std::uint32_t c = items_[i];
         const Style& cs = nodes_[c].style;
         const ItemScratch& it = nodes_[c].item;
-        const GridTrack& col = tracks_[tb + it.column];
-        const GridTrack& row = tracks_[rb + it.row];
+        // Copies: measuring the item may lay out grids inside it, which grow the track stack.
+        const GridTrack col = tracks_[tb + it.column];
+        const GridTrack row = tracks_[rb + it.row];
         const float w = it.target;
-        const Edges<float> cpb = padding_border(cs, inner_w);
+        const Edges<float> cpb = padding_border(nodes_[c], pct_w);
         Query own_q;
-        own_q.parent_w = inner_w;
-        own_q.parent_h = inner_h;
-        const OwnSize cown = own_size(cs, own_q, cpb);
+        own_q.parent_w = pct_w;
+        own_q.parent_h = pct_h;
+        const OwnSize cown = own_size(nodes_[c], own_q, cpb);
         const Alignment as = cs.align_self.value_or(align_items);
         const bool v_auto_top = cs.margin.top.is_auto(), v_auto_bottom = cs.margin.bottom.is_auto();
         const float room_h = std::max(row.base - it.margin[2] - it.margin[3], 0.0f);
@@ -366,10 +406,9 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const bool a_start = rtl ? cs.margin.right.is_auto() : cs.margin.left.is_auto();
         const bool a_end = rtl ? cs.margin.left.is_auto() : cs.margin.right.is_auto();
         const float free_x = col.base - w - m_start - m_end;
-        const float off_x = a_start || a_end
-                                ? auto_margin_offset(a_start, a_end, free_x)
-                                : self_offset(cs.justify_self.value_or(justify_items), free_x,
-                                              cs.direction != s.direction);
+        const float off_x = a_start || a_end ? auto_margin_offset(a_start, a_end, free_x)
+                                             : self_offset(cs.justify_self.value_or(justify_items),
+                                                           free_x, cs.direction != s.direction);
         const float free_y = row.base - h - it.margin[2] - it.margin[3];
         const float off_y = v_auto_top || v_auto_bottom
                                 ? auto_margin_offset(v_auto_top, v_auto_bottom, free_y)
@@ -384,8 +423,8 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
             fq.known_h = h;
             fq.avail_w = AvailableSpace::definite(w);
             fq.avail_h = AvailableSpace::definite(h);
-            fq.parent_w = inner_w;
-            fq.parent_h = inner_h;
+            fq.parent_w = pct_w;
+            fq.parent_h = pct_h;
             fq.content_w = !has(cown.w) && !it.frozen;
             fq.content_h = !has(cown.h) && !stretched_h;
             compute(c, fq, true);

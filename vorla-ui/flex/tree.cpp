@@ -107,8 +107,7 @@ NodeId Tree::new_leaf(const Style& style, std::uint64_t context) {
     }
     Node& n = t.nodes[index];
     ++n.generation;
-    n.style = style;
-    n.uses_percent = detail::style_uses_percent(style);
+    detail::set_node_style(n, style);
     n.context = context;
     n.parent = detail::kNoNode;
     n.children.clear();
@@ -123,8 +122,7 @@ std::expected<void, FlexError> Tree::set_style(NodeId node, const Style& style) 
     Node* n = impl_->find(node);
     if (!n) return unknown(node);
     if (n->style == style) return {};
-    n->style = style;
-    n->uses_percent = detail::style_uses_percent(style);
+    detail::set_node_style(*n, style);
     impl_->dirty(node.index);
     return {};
 }
@@ -234,18 +232,23 @@ std::expected<void, FlexError> Tree::compute_layout(NodeId root, float available
     Impl& t = *impl_;
     Node* n = t.find(root);
     if (!n) return unknown(root);
-    const float aw = std::isfinite(available_width) ? std::max(available_width, 0.0f) : 0.0f;
-    const float ah = std::isfinite(available_height) ? std::max(available_height, 0.0f) : 0.0f;
+    auto room = [](float v) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, detail::kMaxLength) : 0.0f;
+    };
+    const float aw = room(available_width);
+    const float ah = room(available_height);
 
     detail::Query q;
     q.avail_w = AvailableSpace::definite(aw);
     q.avail_h = AvailableSpace::definite(ah);
     q.parent_w = aw;
     q.parent_h = ah;
-    const detail::OwnSize own = detail::own_size(n->style, q, detail::padding_border(n->style, aw));
+    const detail::OwnSize own = detail::own_size(*n, q, detail::padding_border(*n, aw));
     q.known_w = detail::has(own.w) ? own.w : detail::clamp_opt(aw, own.min_w, own.max_w);
     q.known_h = detail::has(own.h) ? own.h : detail::clamp_opt(ah, own.min_h, own.max_h);
-    if (n->cache.layout_valid && detail::same_query(n->cache.layout.query, q)) return {};
+    if (n->cache.layout_valid &&
+        detail::same_query(n->cache.layout.query, detail::essential(*n, q)))
+        return {};
 
     detail::Engine engine(t.nodes, t.items, t.lines, t.tracks, t.cells, measure);
     engine.compute(root.index, q, true);
@@ -286,79 +289,86 @@ std::size_t Tree::size() const {
 
 namespace detail {
 
-Output Engine::compute(std::uint32_t n, const Query& q, bool perform) {
+// What cannot change a node's answer is left out of its query, so that caches match: the
+// parent's size where no length of the box depends on it, and for a leaf, which has no
+// children's percentages, whether its size came from content.
+Query essential(const Node& nd, const Query& asked) {
+    Query q = asked;
+    if (!nd.sized_by_parent) q.parent_w = q.parent_h = kNone;
+    if (nd.children.empty()) q.content_w = q.content_h = false;
+    return q;
+}
+
+Output Engine::compute(std::uint32_t n, const Query& asked, bool perform) {
     Node& nd = nodes_[n];
     Cache& c = nd.cache;
+    const Query q = essential(nd, asked);
     if (c.layout_valid && same_query(c.layout.query, q)) return c.layout.out;
-    const bool leaf = nd.children.empty() || nd.style.display == Display::None;
-    if (leaf) {
-        Output hit;
-        for (std::uint8_t i = 0; i < c.size_count; ++i)
-            if (leaf_answers(c.sizes[i], q, nd.uses_percent, hit)) {
-                if (perform) {
-                    nd.unrounded.width = hit.width;
-                    nd.unrounded.height = hit.height;
-                }
-                return hit;
-            }
-    } else if (!perform) {
-        for (std::uint8_t i = 0; i < c.size_count; ++i)
-            if (same_query(c.sizes[i].query, q)) return c.sizes[i].out;
-    }
 
+    // A leaf's size, or a container's while nothing is placed, may come from an equal query.
+    const bool leaf = nd.children.empty();
+    const bool sized_only = leaf || !perform;
     Output out;
     if (nd.style.display == Display::None) {
-        out = {};
         if (perform) hide_subtree(n);
-    } else if (nd.children.empty()) {
-        out = compute_leaf(n, q);
-    } else if (nd.style.display == Display::Grid) {
-        out = compute_grid(n, q, perform);
+    } else if (const Output* known = sized_only ? c.size_for(q) : nullptr) {
+        out = *known;
     } else {
-        out = compute_flex(n, q, perform);
+        if (leaf)
+            out = compute_leaf(n, q);
+        else if (nd.style.display == Display::Grid)
+            out = compute_grid(n, q, perform);
+        else
+            out = compute_flex(n, q, perform);
+        if (sized_only) c.sizes.add({q, out});
     }
 
+    // A performed layout is what a later equal query answers.
     if (perform) {
         c.layout = {q, out};
         c.layout_valid = true;
         nd.unrounded.width = out.width;
         nd.unrounded.height = out.height;
-        const Style& s = nd.style;
-        nd.unrounded.border = {
-            resolve_nonneg(s.border.left, q.parent_w), resolve_nonneg(s.border.right, q.parent_w),
-            resolve_nonneg(s.border.top, q.parent_w), resolve_nonneg(s.border.bottom, q.parent_w)};
-        nd.unrounded.padding = {resolve_nonneg(s.padding.left, q.parent_w),
-                                resolve_nonneg(s.padding.right, q.parent_w),
-                                resolve_nonneg(s.padding.top, q.parent_w),
-                                resolve_nonneg(s.padding.bottom, q.parent_w)};
-    }
-    if (!perform || leaf) {
-        c.sizes[c.size_next] = {q, out};
-        c.size_next = static_cast<std::uint8_t>((c.size_next + 1) % kSizeSlots);
-        if (c.size_count < kSizeSlots) ++c.size_count;
+        if (nd.style.display == Display::None) return out;
+        nd.unrounded.border = border_of(nd, q.parent_w);
+        nd.unrounded.padding = padding_of(nd, q.parent_w);
     }
     return out;
 }
 
 Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     const Node& nd = nodes_[n];
-    const Style& s = nd.style;
-    const Edges<float> pb = padding_border(s, q.parent_w);
+    const Edges<float> pb = padding_border(nd, q.parent_w);
     const float pbw = pb.left + pb.right;
     const float pbh = pb.top + pb.bottom;
-    const OwnSize own = own_size(s, q, pb);
+    const OwnSize own = own_size(nd, q, pb);
     Output out;
     if (has(own.w) && has(own.h)) {
         out.width = std::max(own.w, pbw);
         out.height = std::max(own.h, pbh);
         return out;
     }
+    const AvailableSpace rw =
+        inner_space(own.w, bounded_room(q.avail_w, own.min_w, own.max_w, true), pbw);
+    const AvailableSpace rh =
+        inner_space(own.h, bounded_room(q.avail_h, own.min_h, own.max_h, true), pbh);
+    // The content, from an earlier measurement that answers these rooms or measured now.
+    Cache& c = nodes_[n].cache;
     Size m;
-    if (measure_)
-        m = measure_(nd.context, inner_space(own.w, q.avail_w, pbw),
-                     inner_space(own.h, q.avail_h, pbh));
-    const float mw = std::max(finite_or(m.width, 0.0f), 0.0f);
-    const float mh = std::max(finite_or(m.height, 0.0f), 0.0f);
+    bool known = false;
+    for (std::uint8_t i = 0; i < c.measures.count && !known; ++i)
+        if (measure_answers(c.measures.entries[i], rw, rh)) {
+            m = c.measures.entries[i].size;
+            known = true;
+        }
+    if (!known && measure_) {
+        const Size raw = measure_(nd.context, rw, rh);
+        m = {std::clamp(finite_or(raw.width, 0.0f), 0.0f, kMaxLength),
+             std::clamp(finite_or(raw.height, 0.0f), 0.0f, kMaxLength)};
+        c.measures.add({rw, rh, m});
+    }
+    const float mw = m.width;
+    const float mh = m.height;
     out.width = has(own.w) ? own.w : clamp_opt(mw + pbw, own.min_w, own.max_w);
     out.height = has(own.h) ? own.h : clamp_opt(mh + pbh, own.min_h, own.max_h);
     out.width = std::max(out.width, pbw);
@@ -366,7 +376,8 @@ Output Engine::compute_leaf(std::uint32_t n, const Query& q) {
     return out;
 }
 
-std::pair<std::uint32_t, std::uint32_t> Engine::gather_in_flow_items(std::uint32_t n, bool perform) {
+std::pair<std::uint32_t, std::uint32_t> Engine::gather_in_flow_items(std::uint32_t n,
+                                                                     bool perform) {
     const auto base = static_cast<std::uint32_t>(items_.size());
     for (const NodeId& c : nodes_[n].children) {
         const Style& cs = nodes_[c.index].style;
@@ -418,8 +429,8 @@ void Engine::layout_absolute(std::uint32_t n, float width, float height, const E
         Query q;
         q.parent_w = cbw;
         q.parent_h = cbh;
-        const Edges<float> cpb = padding_border(cs, cbw);
-        OwnSize own = own_size(cs, q, cpb);
+        const Edges<float> cpb = padding_border(nodes_[c], cbw);
+        OwnSize own = own_size(nodes_[c], q, cpb);
         float w = own.w, h = own.h;
         if (!has(w) && has(left) && has(right))
             w = std::max(clamp_opt(cbw - left - right - ml - mr, own.min_w, own.max_w),

@@ -51,7 +51,9 @@ struct Layout {
 
 // Measures a leaf's content box: given the leaf's context and, per axis, a definite size or
 // a min-content or max-content constraint. A non-owning reference to a callable; the
-// callable must outlive the run.
+// callable must outlive the run. Measurements are kept until the leaf is marked dirty, and
+// a definite room that holds a measured size and is no larger than the definite or
+// max-content room it was measured in gets that answer again, as text broken greedily would.
 class MeasureRef {
   public:
     MeasureRef() = default;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "vorla-ui/flex/tree.hpp"
 
@@ -139,6 +142,41 @@ struct TextMeasure {
     }
 };
 
+// Texts of words, 7 px a character and 16 px a line, broken greedily at spaces; a word
+// wider than the room overflows its line. The context is an index into `texts`.
+struct WordMeasure {
+    std::vector<std::string> texts;
+    int calls = 0;
+
+    std::uint64_t add(std::string text) {
+        texts.push_back(std::move(text));
+        return texts.size() - 1;
+    }
+    Size operator()(std::uint64_t context, AvailableSpace w, AvailableSpace) {
+        ++calls;
+        const std::string_view t = texts[context];
+        const float room = w.kind == SpaceKind::Definite     ? w.value
+                           : w.kind == SpaceKind::MinContent ? 0.0f
+                                                             : 3.0e38f;
+        float widest = 0.0f, line = 0.0f;
+        int lines = 0;
+        for (std::size_t at = 0; at < t.size();) {
+            std::size_t end = t.find(' ', at);
+            if (end == std::string_view::npos) end = t.size();
+            const float word = 7.0f * static_cast<float>(end - at);
+            if (lines > 0 && line + 7.0f + word <= room) {
+                line += 7.0f + word;
+            } else {
+                ++lines;
+                line = word;
+            }
+            widest = std::max(widest, line);
+            at = end + 1;
+        }
+        return {widest, 16.0f * static_cast<float>(lines)};
+    }
+};
+
 struct LayoutFixture : ::testing::Test {
     Tree tree;
     TextMeasure text;
@@ -155,6 +193,15 @@ struct LayoutFixture : ::testing::Test {
 
     void run(NodeId root, float w, float h) {
         ASSERT_TRUE(tree.compute_layout(root, w, h, MeasureRef(text)));
+    }
+
+    // Leaves of words, laid out with `words` in place of `text`.
+    WordMeasure words;
+    NodeId words_leaf(const Style& style, std::string t) {
+        return node(style, {}, words.add(std::move(t)));
+    }
+    void run_words(NodeId root, float w, float h) {
+        ASSERT_TRUE(tree.compute_layout(root, w, h, MeasureRef(words)));
     }
     Layout at(NodeId id) const { return *tree.unrounded_layout(id); }
 };

@@ -16,6 +16,7 @@ using fixture::LayoutFixture;
 using fixture::pct;
 using fixture::px;
 using fixture::S;
+using fixture::WordMeasure;
 
 using FlexSizing = LayoutFixture;
 
@@ -148,6 +149,77 @@ TEST_F(FlexSizing, MaxContentContainerIsTheSumOfItsItems) {
     run(root, 500, 500);
     expect_box(at(row), 0, 0, 75, 20);
     expect_box(at(b), 35, 0, 40, 20);
+}
+
+// Text of words, 7 px a character and 16 px a line, from here on.
+
+TEST_F(FlexSizing, AutoMinimumOfASizedItemIsTheSmallerOfItsSizeAndItsContent) {
+    // In a 10 wide row each item shrinks down to its automatic minimum: the min-content
+    // size of its content, or its own width when that is smaller.
+    struct Case {
+        const char* text;
+        float width;  // 0: auto
+        float expected;
+    };
+    const Case cases[] = {
+        {"", 20, 10},    // no content: nothing keeps it from shrinking
+        {"bb", 0, 14},   // one word of 14
+        {"bb", 20, 14},  // the word, not the width
+        {"bb", 12, 12},  // the width, smaller than the word
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        WordMeasure w;
+        S item;
+        if (c.width > 0) item.w(c.width);
+        const NodeId leaf = t.new_leaf(item, w.add(c.text));
+        const NodeId root = t.new_leaf(S().row(), 0);
+        ASSERT_TRUE(t.set_children(root, std::vector{leaf}));
+        ASSERT_TRUE(t.compute_layout(root, 10, 10, MeasureRef(w)));
+        SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" width " << c.width);
+        expect_box(*t.unrounded_layout(leaf), 0, 0, c.expected, 10);
+    }
+}
+
+TEST_F(FlexSizing, AContainerSizedByItsContentFlexesWithinThatSize) {
+    // The inner row's width comes from its basis of 50 in a row as wide as its content:
+    // its 77 wide text still shrinks to 50, wraps into two lines and stretches to 40.
+    const NodeId text = words_leaf(S(), "aaaaa bbbbb");
+    const NodeId inner = node(S().row().basis(50), {text});
+    const NodeId outer = node(S().row().h(40), {inner});
+    const NodeId root = node(S().column().items(Align::Start), {outer});
+    run_words(root, 200, 200);
+    expect_box(at(outer), 0, 0, 50, 40);
+    expect_box(at(inner), 0, 0, 50, 40);
+    expect_box(at(text), 0, 0, 50, 40);
+}
+
+TEST_F(FlexSizing, MaxWidthNarrowsTheRoomOfTheChildren) {
+    // Centred and capped at 10: the two words of 56 are laid out 10 wide, one a line.
+    const NodeId text = words_leaf(S(), "aaaaaaaa bbbbbbbb");
+    const NodeId capped = node(S().column().max_w(px(10)).self(Align::Center), {text});
+    const NodeId root = node(S().column(), {capped});
+    for (float width : {130.0f, 300.0f, 130.0f}) {
+        run_words(root, width, 200);
+        SCOPED_TRACE(width);
+        expect_box(at(capped), (width - 10) / 2, 0, 10, 32);
+        expect_box(at(text), 0, 0, 10, 32);
+    }
+}
+
+TEST_F(FlexSizing, ARowThatIsNotStretchedIsFitContent) {
+    // Max-content 168 and min-content 42 in a 100 wide column: the row is 100 wide and its
+    // three items shrink alike to 33.33, where each word takes a line.
+    std::vector<NodeId> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(words_leaf(S(), "ab cd ef"));
+    const NodeId row = tree.new_leaf(S().row().self(Align::FlexStart), 0);
+    ASSERT_TRUE(tree.set_children(row, items));
+    const NodeId root = node(S().column(), {row});
+    run_words(root, 100, 200);
+    expect_box(at(row), 0, 0, 100, 48);
+    for (int i = 0; i < 3; ++i)
+        expect_box(at(items[i]), 33.333f * static_cast<float>(i), 0, 33.333f, 48);
 }
 
 using FlexWrapping = LayoutFixture;
@@ -363,6 +435,21 @@ TEST_F(FlexSpecialBoxes, DisplayNoneTakesNoRoomAndLaysOutAsZero) {
     EXPECT_EQ(at(inner), Layout{});
 }
 
+TEST_F(FlexSpecialBoxes, NoGapsWithoutTwoInFlowItems) {
+    // A column of row gap 10 whose one child is absolute, a row of column gap 4 whose one
+    // child is hidden: neither has in-flow items to put gaps between, so both are empty.
+    const NodeId absolute = node(S().absolute().size(20, 20));
+    const NodeId column = node(S().column().gap(0, 10), {absolute});
+    const NodeId hidden = node(S().size(30, 10).none());
+    const NodeId row = node(S().row().gap(4, 0), {hidden});
+    const NodeId root = node(S().column().items(Align::Start), {column, row});
+    run(root, 100, 100);
+    expect_box(at(column), 0, 0, 0, 0);
+    expect_box(at(absolute), 0, 0, 20, 20);
+    expect_box(at(row), 0, 0, 0, 0);
+    EXPECT_EQ(at(hidden), Layout{});
+}
+
 TEST_F(FlexSpecialBoxes, ScrollContainersMayShrinkBelowTheirContent) {
     const NodeId content = node(S().h(500).shrink(0));
     const NodeId inner = node(S().column().grow(1).scroll_y(), {content});
@@ -438,6 +525,48 @@ TEST_F(GridLayout, AutoTracksFollowContentAndRowsFollowColumnWidth) {
     expect_box(at(label), 0, 0, 30, 20);
     expect_box(at(body), 30, 0, 100, 60);
     EXPECT_FLOAT_EQ(at(grid).height, 300);
+}
+
+TEST_F(GridLayout, AGridItemThatIsAGridIsFirstLaidOutWhenItsCellIsPlaced) {
+    // Fixed tracks ask the inner grid nothing until its own height is needed.
+    Style outer = S().grid();
+    outer.grid_columns = {Track::px(100)};
+    outer.grid_rows = {Track::px(50)};
+    Style inner = S().grid().self(Align::Start);
+    inner.grid_columns = {Track::px(10), Track::px(20), Track::px(30)};
+    std::vector<NodeId> cells;
+    for (int i = 0; i < 3; ++i)
+        cells.push_back(node(S().h(10)));
+    const NodeId inner_grid = tree.new_leaf(inner, 0);
+    ASSERT_TRUE(tree.set_children(inner_grid, cells));
+    const NodeId grid = node(outer, {inner_grid});
+    run(grid, 200, 200);
+    expect_box(at(inner_grid), 0, 0, 100, 10);
+    expect_box(at(cells[1]), 10, 0, 20, 10);
+    expect_box(at(cells[2]), 30, 0, 30, 10);
+}
+
+TEST_F(GridLayout, AGridThatIsNotStretchedIsFitContent) {
+    // Two auto columns in a 200 wide column: as wide as their texts while those fit, else
+    // sharing the room (86.4 and 113.6 wide, two lines each).
+    struct Case {
+        int first, second;  // characters
+        float width, height;
+    };
+    for (const Case& c : {Case{3, 2, 50, 20}, Case{15, 20, 200, 40}}) {
+        Tree t;
+        Style g = S().grid().self(Align::Start);
+        g.grid_columns = {Track::automatic(), Track::automatic()};
+        const NodeId grid = t.new_leaf(g, 0);
+        ASSERT_TRUE(t.set_children(grid, std::vector{t.new_leaf(S(), std::uint64_t(c.first)),
+                                                     t.new_leaf(S(), std::uint64_t(c.second))}));
+        const NodeId root = t.new_leaf(S().column(), 0);
+        ASSERT_TRUE(t.set_children(root, std::vector{grid}));
+        ASSERT_TRUE(t.compute_layout(root, 200, 200, MeasureRef(text)));
+        SCOPED_TRACE(c.first);
+        EXPECT_FLOAT_EQ(t.unrounded_layout(grid)->width, c.width);
+        EXPECT_FLOAT_EQ(t.unrounded_layout(grid)->height, c.height);
+    }
 }
 
 TEST_F(GridLayout, RightToLeftGridsRunColumnsFromTheRight) {

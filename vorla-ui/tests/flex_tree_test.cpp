@@ -94,6 +94,22 @@ TEST_F(FlexTree, DirtyMarkingInvalidatesEveryAncestor) {
     EXPECT_LE(text.calls, 3);
 }
 
+TEST_F(FlexTree, ALeafAnsweredFromItsMeasurementsKeepsItsLayoutInStep) {
+    // The wrapping row's line is as tall as its item, 16, in a 10 high row; 30 x 20 makes
+    // the rows 20 high and stretches the line. Back at 10 x 10 the leaf is 16 high again.
+    const NodeId leaf = words_leaf(S(), "a");
+    const NodeId wrapping = node(S().row().wrap(), {leaf});
+    const NodeId row = node(S().row(), {wrapping});
+    const NodeId root = node(S().row(), {row});
+    const float heights[] = {16, 20, 16};
+    const float sizes[][2] = {{10, 10}, {30, 20}, {10, 10}};
+    for (int i = 0; i < 3; ++i) {
+        run_words(root, sizes[i][0], sizes[i][1]);
+        SCOPED_TRACE(i);
+        fixture::expect_box(at(leaf), 0, 0, 7, heights[i]);
+    }
+}
+
 TEST_F(FlexTree, AnEqualStyleOrChildListKeepsTheCache) {
     const NodeId leaf = node(S().size(10, 10));
     const NodeId root = node(S().row(), {leaf});
@@ -141,7 +157,7 @@ TEST_F(FlexTree, ACleanRunMeasuresNothingAndAllocatesNothing) {
 TEST_F(FlexTree, RoundingKeepsSiblingsEdgeToEdge) {
     std::vector<NodeId> kids;
     for (int i = 0; i < 3; ++i)
-        kids.push_back(node(S().w(33.333f).h(10.4f)));
+        kids.push_back(node(S().w(33.333f).h(10.4f).shrink(0)));
     const NodeId root = tree.new_leaf(S().row().padding(0.4f, 0, 0.6f, 0), 0);
     ASSERT_TRUE(tree.set_children(root, kids));
     ASSERT_TRUE(tree.compute_layout(root, 100.2f, 50));

@@ -117,10 +117,22 @@ struct FontDatabase::Impl {
                               "Impact"};
     std::unordered_map<std::string, std::optional<FaceId>> query_cache;
     std::unordered_map<char32_t, std::optional<FaceId>> char_cache;
+    // The last answers of face_for_char by character and preferred face: a paragraph asks
+    // for the same few characters again and again.
+    struct RecentChar {
+        char32_t c = 0;
+        FaceId preferred = 0;
+        std::optional<FaceId> face;
+        bool valid = false;
+    };
+    static constexpr std::size_t kRecentChars = 256;
+    RecentChar recent_chars[kRecentChars];
 
     void changed() {
         query_cache.clear();
         char_cache.clear();
+        for (RecentChar& r : recent_chars)
+            r.valid = false;
     }
 
     LoadedFace* open(Entry& entry) {
@@ -319,10 +331,18 @@ std::optional<FaceId> FontDatabase::query(const Family& family, std::uint16_t we
 }
 
 std::optional<FaceId> FontDatabase::face_for_char(char32_t c, FaceId preferred) {
+    Impl::RecentChar& recent =
+        impl_->recent_chars[(std::uint32_t(c) ^ (preferred * 0x9E37u)) % Impl::kRecentChars];
+    if (recent.valid && recent.c == c && recent.preferred == preferred) return recent.face;
+    auto remember = [&](std::optional<FaceId> face) {
+        recent = {c, preferred, face, true};
+        return face;
+    };
     if (preferred < impl_->entries.size())
         if (LoadedFace* face = impl_->open(impl_->entries[preferred]); face && face->has_char(c))
-            return preferred;
-    if (auto it = impl_->char_cache.find(c); it != impl_->char_cache.end()) return it->second;
+            return remember(preferred);
+    if (auto it = impl_->char_cache.find(c); it != impl_->char_cache.end())
+        return remember(it->second);
     std::optional<FaceId> found;
     for (FaceId id = 0; id < impl_->entries.size() && !found; ++id) {
         Entry& entry = impl_->entries[id];
@@ -330,7 +350,7 @@ std::optional<FaceId> FontDatabase::face_for_char(char32_t c, FaceId preferred) 
         if (LoadedFace* face = impl_->open(entry); face && face->has_char(c)) found = id;
     }
     impl_->char_cache.emplace(c, found);
-    return found;
+    return remember(found);
 }
 
 LoadedFace* FontDatabase::face(FaceId face) {

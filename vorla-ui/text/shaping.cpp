@@ -15,16 +15,6 @@ namespace vorla::text {
 
 namespace {
 
-struct CharInfo {
-    std::uint32_t byte;
-    char32_t c;
-    std::uint8_t level;
-    UScriptCode script;
-    FaceId face;
-    const Attrs* attrs;
-    bool whitespace;
-};
-
 // Characters that could make a paragraph right-to-left; without any, bidi is skipped.
 bool may_be_rtl(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
@@ -112,9 +102,10 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
     auto& to_byte = scratch.utf16_to_byte;
     utf16.clear();
     to_byte.clear();
-    std::vector<CharInfo> chars;
-    chars.reserve(text.size());
+    auto& chars = scratch.chars;
+    chars.clear();
     bool rtl_possible = false;
+    std::size_t spaces = 0;
     const auto& spans = attrs.spans();
     std::size_t span = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -158,11 +149,16 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         } else if ((d.c | 0x20) >= 'a' && (d.c | 0x20) <= 'z') {
             info.script = USCRIPT_LATIN;
         }
+        spaces += info.whitespace;
         chars.push_back(info);
         at += d.length;
     }
     to_byte.push_back(std::uint32_t(text.size()));
     if (!primary_for(attrs.defaults()) && db.face_count() == 0) return;
+    // The paragraph keeps these; about one glyph a character and one break a space.
+    out.glyphs.reserve(chars.size());
+    out.breaks.reserve(spaces + 2);
+    out.hard.reserve(spaces + 2);
 
     // Embedding levels (UAX #9).
     if (rtl_possible && scratch.bidi) {
@@ -212,16 +208,17 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         const Attrs& a = *first.attrs;
         float size = size_of(a);
         std::uint32_t item_index = std::uint32_t(out.items.size());
+        std::uint8_t synthesis = SynthesisNone;
+        if (face && !face->color) {
+            if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
+            if (a.italic && !face->italic) synthesis |= SynthesisOblique;
+        }
         out.items.push_back({face ? face->ascender * size : 0.8f * size,
-                             face ? face->descender * size : 0.2f * size, line_height_of(a)});
+                             face ? face->descender * size : 0.2f * size, line_height_of(a), size,
+                             first.face, a.metadata, synthesis});
         std::size_t glyphs_before = out.glyphs.size();
         bool rtl = (first.level & 1) != 0;
         if (face) {
-            std::uint8_t synthesis = SynthesisNone;
-            if (!face->color) {
-                if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
-                if (a.italic && !face->italic) synthesis |= SynthesisOblique;
-            }
             hb_script_t script = hb_script_of(first.script);
             // Words and the spaces between them are shaped apart; neither joins nor kerns
             // across a space in the scripts we shape, and each word is cached.
@@ -232,16 +229,8 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                 while (word_end < byte_end && (text[word_end] == ' ') == space)
                     ++word_end;
                 std::string_view word = text.substr(word_begin, word_end - word_begin);
-                std::string& key = scratch.key;
-                key.clear();
-                key.append(reinterpret_cast<const char*>(&first.face), sizeof first.face);
-                key.append(reinterpret_cast<const char*>(&size), sizeof size);
-                key.append(reinterpret_cast<const char*>(&script), sizeof script);
-                key += rtl ? 'r' : 'l';
-                key.append(word);
-                auto found = scratch.words.find(std::string_view(key));
-                if (found == scratch.words.end()) {
-                    if (scratch.words.size() >= ShapeScratch::kMaxWords) scratch.words.clear();
+                const WordKey key{first.face, size, std::uint32_t(script), rtl, word};
+                auto shape = [&](std::vector<CachedGlyph>& shaped) {
                     hb_buffer_clear_contents(buffer);
                     hb_buffer_add_utf8(buffer, word.data(), int(word.size()), 0, int(word.size()));
                     hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -252,30 +241,24 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
                     hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
                     float scale = size / face->units_per_em;
-                    std::vector<ShapeScratch::CachedGlyph> shaped_word;
-                    shaped_word.reserve(count);
+                    shaped.reserve(count);
                     for (unsigned k = 0; k < count; ++k) {
                         unsigned g = rtl ? count - 1 - k : k;  // logical order
-                        shaped_word.push_back(
-                            {infos[g].cluster, float(positions[g].x_advance) * scale,
-                             float(positions[g].x_offset) * scale,
-                             -float(positions[g].y_offset) * scale, infos[g].codepoint});
+                        shaped.push_back({infos[g].cluster, float(positions[g].x_advance) * scale,
+                                          float(positions[g].x_offset) * scale,
+                                          -float(positions[g].y_offset) * scale,
+                                          infos[g].codepoint});
                     }
-                    found = scratch.words.emplace(key, std::move(shaped_word)).first;
-                }
-                for (const auto& cached : found->second) {
+                };
+                for (const CachedGlyph& cached : scratch.words.glyphs(key, shape)) {
                     ShapedGlyph glyph;
                     glyph.start = word_begin + cached.cluster;
                     glyph.advance = cached.advance;
                     glyph.x_offset = cached.x_offset;
                     glyph.y_offset = cached.y_offset;
-                    glyph.font_size = size;
                     glyph.glyph_id = cached.glyph_id;
-                    glyph.face = first.face;
-                    glyph.metadata = a.metadata;
                     glyph.item = item_index;
                     glyph.level = first.level;
-                    glyph.synthesis = synthesis;
                     out.glyphs.push_back(glyph);
                 }
                 word_begin = word_end;
@@ -285,9 +268,6 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             for (std::size_t i = item_begin; i < item_end; ++i) {
                 ShapedGlyph glyph;
                 glyph.start = chars[i].byte;
-                glyph.font_size = size;
-                glyph.face = first.face;
-                glyph.metadata = a.metadata;
                 glyph.item = item_index;
                 glyph.level = first.level;
                 out.glyphs.push_back(glyph);
@@ -344,13 +324,10 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
 
 namespace {
 
-struct RowRange {
-    std::size_t begin;
-    std::size_t end;
-};
+using RowRange = LayoutScratch::Range;
 
 void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, LayoutLine& row,
-               std::vector<std::uint8_t>& levels) {
+               LayoutScratch& scratch) {
     row.glyphs.clear();
     row.runs.clear();
     row.width = row.hang = 0;
@@ -363,6 +340,7 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         height = std::max(height, shaped.empty.line_height);
     }
     // Trailing white space takes the paragraph level (UAX #9 rule L1).
+    auto& levels = scratch.levels;
     levels.assign(range.end - range.begin, 0);
     for (std::size_t g = range.begin; g < range.end; ++g)
         levels[g - range.begin] = glyphs[g].level;
@@ -372,11 +350,8 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         hang += glyphs[g - 1].advance;
     }
     // Logical runs, then their visual order (rule L2).
-    struct Logical {
-        std::size_t begin, end;
-        std::uint8_t level;
-    };
-    std::vector<Logical> logical;
+    auto& logical = scratch.logical;
+    logical.clear();
     for (std::size_t g = range.begin; g < range.end; ++g) {
         const ShapedGlyph& glyph = glyphs[g];
         const ShapedItem& item = shaped.items[glyph.item];
@@ -384,16 +359,19 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         descent = std::max(descent, item.descent);
         height = std::max(height, item.line_height);
         std::uint8_t level = levels[g - range.begin];
-        if (logical.empty() || logical.back().level != level ||
-            glyphs[logical.back().begin].metadata != glyph.metadata ||
-            glyphs[logical.back().begin].font_size != glyph.font_size)
+        const ShapedItem* run_item =
+            logical.empty() ? nullptr : &shaped.items[glyphs[logical.back().begin].item];
+        if (!run_item || logical.back().level != level || run_item->metadata != item.metadata ||
+            run_item->font_size != item.font_size)
             logical.push_back({g, g + 1, level});
         else
             logical.back().end = g + 1;
     }
-    std::vector<std::int32_t> order(logical.size());
+    auto& order = scratch.order;
+    order.resize(logical.size());
     if (logical.size() > 1) {
-        std::vector<UBiDiLevel> run_levels(logical.size());
+        auto& run_levels = scratch.run_levels;
+        run_levels.resize(logical.size());
         for (std::size_t r = 0; r < logical.size(); ++r)
             run_levels[r] = logical[r].level;
         ubidi_reorderVisual(run_levels.data(), std::int32_t(run_levels.size()), order.data());
@@ -403,18 +381,20 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
     float x = 0;
     row.glyphs.reserve(range.end - range.begin);
     for (std::int32_t index : order) {
-        const Logical& run = logical[std::size_t(index)];
+        const LayoutScratch::Logical& run = logical[std::size_t(index)];
         VisualRun visual;
         visual.x = x;
         visual.level = run.level;
-        visual.metadata = glyphs[run.begin].metadata;
-        visual.font_size = glyphs[run.begin].font_size;
+        const ShapedItem& run_item = shaped.items[glyphs[run.begin].item];
+        visual.metadata = run_item.metadata;
+        visual.font_size = run_item.font_size;
         visual.first_glyph = std::uint32_t(row.glyphs.size());
         visual.start = glyphs[run.begin].start;
         visual.end = glyphs[run.end - 1].end;
         bool reversed = (run.level & 1) != 0;
         for (std::size_t k = 0; k < run.end - run.begin; ++k) {
             const ShapedGlyph& glyph = glyphs[reversed ? run.end - 1 - k : run.begin + k];
+            const ShapedItem& item = shaped.items[glyph.item];
             LayoutGlyph out;
             out.start = glyph.start;
             out.end = glyph.end;
@@ -422,12 +402,12 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
             out.w = glyph.advance;
             out.x_offset = glyph.x_offset;
             out.y_offset = glyph.y_offset;
-            out.font_size = glyph.font_size;
+            out.font_size = item.font_size;
             out.glyph_id = glyph.glyph_id;
-            out.face = glyph.face;
-            out.metadata = glyph.metadata;
+            out.face = item.face;
+            out.metadata = item.metadata;
             out.level = run.level;
-            out.synthesis = glyph.synthesis;
+            out.synthesis = item.synthesis;
             row.glyphs.push_back(out);
             x += glyph.advance;
         }
@@ -446,9 +426,10 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
 }  // namespace
 
 void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optional<float> width,
-                      std::vector<LayoutLine>& rows) {
+                      std::vector<LayoutLine>& rows, LayoutScratch& scratch) {
     const auto& glyphs = shaped.glyphs;
-    std::vector<RowRange> ranges;
+    auto& ranges = scratch.ranges;
+    ranges.clear();
     const float limit = width ? *width + 0.001f : 0;
     std::size_t row_begin = 0;
     float row_width = 0;  // with the trailing white space of its last word
@@ -502,10 +483,9 @@ void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optio
     if (row_begin < glyphs.size() || ranges.empty()) ranges.push_back({row_begin, glyphs.size()});
 
     rows.resize(ranges.size());
-    std::vector<std::uint8_t> levels;
     float top = 0;
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        build_row(shaped, metrics, ranges[r], rows[r], levels);
+        build_row(shaped, metrics, ranges[r], rows[r], scratch);
         rows[r].top = top;
         top += rows[r].height;
     }

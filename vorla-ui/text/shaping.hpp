@@ -13,27 +13,28 @@ namespace vorla::text {
 
 class FontSystem;
 
+// One glyph in logical order; what all glyphs of an item share is in the item.
 struct ShapedGlyph {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     float advance = 0;
     float x_offset = 0;
     float y_offset = 0;
-    float font_size = 0;
     std::uint32_t glyph_id = 0;
-    FaceId face = 0;
-    std::uint32_t metadata = 0;
     std::uint32_t item = 0;
     std::uint8_t level = 0;
-    std::uint8_t synthesis = 0;
     bool whitespace = false;
 };
 
-// Vertical metrics of one shaped item, in pixels.
+// One shaped item: a stretch of one face, size, span and level. Vertical metrics in pixels.
 struct ShapedItem {
     float ascent = 0;
     float descent = 0;
     float line_height = 0;
+    float font_size = 0;
+    FaceId face = 0;
+    std::uint32_t metadata = 0;
+    std::uint8_t synthesis = 0;
 };
 
 struct ShapedParagraph {
@@ -48,7 +49,10 @@ struct ShapedParagraph {
 void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
                      Metrics metrics, ShapedParagraph& out);
 
+struct LayoutScratch;  // text/shaping_scratch.hpp
+
+// Lays the paragraph out into `rows`, reusing their storage and the scratch buffers.
 void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optional<float> width,
-                      std::vector<LayoutLine>& rows);
+                      std::vector<LayoutLine>& rows, LayoutScratch& scratch);
 
 }  // namespace vorla::text

@@ -1,18 +1,51 @@
 #pragma once
-// Shaping objects kept by a font system between paragraphs. Text engine sources only.
+// Shaping objects and buffers kept by a font system between paragraphs and rows, so that
+// shaping and laying out a paragraph makes no vector of its own. Text engine sources only.
 
 #include <hb.h>
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
+#include <unicode/uscript.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "vorla-ui/text/font_database.hpp"
+#include "vorla-ui/text/word_cache.hpp"
+
 namespace vorla::text {
+
+struct Attrs;
+
+// What shaping knows of one character of a paragraph.
+struct CharInfo {
+    std::uint32_t byte;
+    char32_t c;
+    std::uint8_t level;
+    UScriptCode script;
+    FaceId face;
+    const Attrs* attrs;
+    bool whitespace;
+};
+
+// Buffers of laying a paragraph out into rows.
+struct LayoutScratch {
+    struct Range {
+        std::size_t begin;
+        std::size_t end;
+    };
+    struct Logical {
+        std::size_t begin, end;
+        std::uint8_t level;
+    };
+    std::vector<Range> ranges;  // glyphs of each row
+    std::vector<std::uint8_t> levels;
+    std::vector<Logical> logical;
+    std::vector<std::int32_t> order;
+    std::vector<UBiDiLevel> run_levels;
+};
 
 struct ShapeScratch {
     ShapeScratch(const std::string& locale);
@@ -24,25 +57,13 @@ struct ShapeScratch {
     UBreakIterator* line_breaks = nullptr;
     UBreakIterator* graphemes = nullptr;
 
-    // Shaped words, keyed by face, size, direction, script and text: a paragraph shapes
-    // word by word, so an edit shapes only the words it touched.
-    struct CachedGlyph {
-        std::uint32_t cluster;  // from the word's start
-        float advance, x_offset, y_offset;
-        std::uint32_t glyph_id;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    static constexpr std::size_t kMaxWords = 1 << 16;
-    std::unordered_map<std::string, std::vector<CachedGlyph>, KeyHash, std::equal_to<>> words;
-    std::string key;
+    // A paragraph shapes word by word, so an edit shapes only the words it touched.
+    WordCache words;
 
+    std::vector<CharInfo> chars;
     std::vector<char16_t> utf16;
     std::vector<std::uint32_t> utf16_to_byte;  // one more than utf16: the text's length last
+    LayoutScratch layout;
 };
 
 }  // namespace vorla::text

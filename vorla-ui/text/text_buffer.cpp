@@ -10,6 +10,7 @@
 
 #include "vorla-ui/text/font_system.hpp"
 #include "vorla-ui/text/shaping.hpp"
+#include "vorla-ui/text/shaping_scratch.hpp"
 #include "vorla-ui/text/utf8.hpp"
 
 namespace vorla::text {
@@ -110,7 +111,7 @@ std::size_t TextBuffer::shape_until_done(FontSystem& fonts) {
             ++shaped;
         }
         if (!line.laid_out_) {
-            layout_paragraph(*line.shaped_, metrics_, width_, line.rows_);
+            layout_paragraph(*line.shaped_, metrics_, width_, line.rows_, fonts.scratch().layout);
             line.height_ =
                 line.rows_.empty() ? 0 : line.rows_.back().top + line.rows_.back().height;
             line.laid_out_ = true;
