@@ -127,9 +127,8 @@ std::optional<Date> Locale::parse_date(std::string_view text) const {
 }
 
 std::string Locale::format_number(double value, std::optional<std::size_t> decimals) const {
-    if (decimals)
-        ensure(*decimals <= max_decimals,
-               fmt::format("Locale::format_number: {} decimals is more than {}", *decimals, max_decimals));
+    if (decimals && *decimals > max_decimals)
+        broken_invariant(fmt::format("Locale::format_number: {} decimals is more than {}", *decimals, max_decimals));
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     // Sign, up to 309 whole digits, the point and the decimals.

@@ -35,8 +35,8 @@ bool Date::is_leap_year(std::int32_t year) {
 }
 
 std::uint8_t Date::days_in_month(std::int32_t year, std::uint8_t month) {
-    ensure(month >= 1 && month <= 12,
-           fmt::format("Date::days_in_month: month {} is not 1 to 12", static_cast<unsigned>(month)));
+    if (month < 1 || month > 12)
+        broken_invariant(fmt::format("Date::days_in_month: month {} is not 1 to 12", static_cast<unsigned>(month)));
     static constexpr std::uint8_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
 }

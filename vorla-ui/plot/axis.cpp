@@ -23,14 +23,6 @@ constexpr std::size_t max_tick_decimals = 12;
 // Ends closer than this many units of their magnitude are moved apart.
 constexpr double double_epsilon = 2.220446049250313e-16;
 
-// Saturating, with NaN as 0.
-std::int64_t to_i64(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-}
-
 // -floor(log10 |value|), clamped to 0..12; 0 when that is not a number.
 std::size_t decimals_for(double value) {
     const double d = -std::floor(std::log10(std::fabs(value)));
@@ -38,18 +30,15 @@ std::size_t decimals_for(double value) {
     return static_cast<std::size_t>(std::clamp(d, 0.0, static_cast<double>(max_tick_decimals)));
 }
 
-std::string two_digits(std::int64_t value) { return fmt::format("{:02}", value); }
-
 std::string time_label(double at, double step, const Locale& locale) {
-    const std::int64_t seconds = to_i64(std::floor(at));
+    const std::int64_t seconds = saturating_i64(std::floor(at));
     // Days and seconds of the day rounded towards minus infinity, for times before 1970.
     const bool before = seconds % 86400 < 0;
     const std::int64_t day = seconds / 86400 - (before ? 1 : 0);
     const std::int64_t of_day = seconds % 86400 + (before ? 86400 : 0);
     if (step >= seconds_per_day) return locale.format_date(Date::from_day_count(day));
-    std::string label = two_digits(of_day / 3600) + ":" + two_digits(of_day / 60 % 60);
-    if (step < 60) label += ":" + two_digits(of_day % 60);
-    return label;
+    if (step < 60) return fmt::format("{:02}:{:02}:{:02}", of_day / 3600, of_day / 60 % 60, of_day % 60);
+    return fmt::format("{:02}:{:02}", of_day / 3600, of_day / 60 % 60);
 }
 
 std::vector<Tick> time_ticks(double lo, double hi, double raw, const Locale& locale) {
@@ -84,11 +73,12 @@ std::vector<Tick> decade_ticks(double a, double b, double count, const Locale& l
 
 }  // namespace
 
-double to_axis_units(bool log, double value) {
-    return log ? std::log10(std::max(value, smallest_normal)) : value;
+std::int64_t saturating_i64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
 }
-
-double from_axis_units(bool log, double units) { return log ? std::pow(10.0, units) : units; }
 
 Axis Axis::with_range(double a, double b) const& { return Axis(*this).with_range(a, b); }
 
@@ -143,7 +133,7 @@ std::vector<Tick> linear_ticks(double lo, double hi, double step, const Locale& 
     if (!std::isfinite(first) || !std::isfinite(last) || last - first > 1000) return {};
     const std::size_t decimals = decimals_for(step);
     std::vector<Tick> ticks;
-    for (std::int64_t k = to_i64(first), end = to_i64(last); k <= end; ++k) {
+    for (std::int64_t k = saturating_i64(first), end = saturating_i64(last); k <= end; ++k) {
         const double value = static_cast<double>(k) * step;
         const double shown = value == 0 ? 0.0 : value;
         ticks.push_back(Tick{format_plot_value(shown, decimals, locale), shown});

@@ -3,7 +3,9 @@
 // and a scale; the guard that every span shown on an axis passes (axis_span), and the
 // ticks with their labels. Time axes count seconds since 1970-01-01 00:00 UTC.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,9 +31,14 @@ struct PlotSpan {
 enum class AxisScale : std::uint8_t { Linear = 0, Log = 1, Time = 2 };
 
 // A value in axis units: its base-10 logarithm (of at least smallest_normal) on a
-// logarithmic axis, else the value itself.
-double to_axis_units(bool log, double value);
-double from_axis_units(bool log, double units);
+// logarithmic axis, else the value itself. Inline: reduction maps every point through it.
+inline double to_axis_units(bool log, double value) {
+    return log ? std::log10(std::max(value, smallest_normal)) : value;
+}
+inline double from_axis_units(bool log, double units) { return log ? std::pow(10.0, units) : units; }
+
+// The whole part of a value as a signed 64-bit integer, saturating, NaN as 0.
+std::int64_t saturating_i64(double value);
 
 struct Tick {
     std::string label;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/plot/chart_spans.hpp"
@@ -15,7 +14,7 @@ namespace vorla {
 namespace {
 
 void check_lengths(const char* operation, std::size_t xs, std::size_t ys) {
-    ensure(xs == ys, fmt::format("{}: as many xs as ys ({} xs, {} ys)", operation, xs, ys));
+    if (xs != ys) broken_invariant(fmt::format("{}: as many xs as ys ({} xs, {} ys)", operation, xs, ys));
 }
 
 std::size_t count_below(std::span<const double> xs, double v) {
@@ -42,15 +41,6 @@ struct PixelScale {
     double at(double v) const { return (to_axis_units(log, v) - origin) / extent * pixels; }
 };
 
-// Saturating, NaN as 0.
-std::int64_t column_of(double position) {
-    const double c = std::floor(position);
-    if (std::isnan(c)) return 0;
-    if (c >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (c <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(c);
-}
-
 // The whole part, 0 when negative or NaN, capped at count - 1.
 std::size_t cell_of(double position, std::uint32_t count) {
     if (!(position > 0)) return 0;
@@ -70,14 +60,14 @@ void ScatterGrid::begin(std::size_t cells) {
     }
 }
 
-std::vector<PlotPoint> decimate(bool log_x, std::span<const double> xs, std::span<const double> ys,
-                                PlotSpan x_span, std::uint32_t width) {
+void decimate(bool log_x, std::span<const double> xs, std::span<const double> ys, PlotSpan x_span,
+              std::uint32_t width, std::vector<PlotPoint>& out) {
     check_lengths("decimate", xs.size(), ys.size());
+    out.clear();
     const std::size_t below = count_below(xs, x_span.lo);
     const std::size_t start = below == 0 ? 0 : below - 1;
     const std::size_t end = std::min(count_at_or_below(xs, x_span.hi) + 1, xs.size());
-    std::vector<PlotPoint> out;
-    if (start >= end) return out;
+    if (start >= end) return;
     const std::uint32_t columns = std::max<std::uint32_t>(width, 1);
     const std::size_t stretch = end - start;
 
@@ -85,7 +75,7 @@ std::vector<PlotPoint> decimate(bool log_x, std::span<const double> xs, std::spa
         out.reserve(stretch);
         for (std::size_t i = start; i < end; ++i)
             if (std::isfinite(ys[i])) out.push_back({xs[i], ys[i]});
-        return out;
+        return;
     }
 
     // Room for four points a column and the two outer points; more buckets may come (a
@@ -108,7 +98,7 @@ std::vector<PlotPoint> decimate(bool log_x, std::span<const double> xs, std::spa
     for (std::size_t i = start; i < end; ++i) {
         const double y = ys[i];
         if (!std::isfinite(y)) continue;
-        const std::int64_t column = column_of(scale.at(xs[i]));
+        const std::int64_t column = saturating_i64(std::floor(scale.at(xs[i])));
         if (open && column == bucket.column) {
             if (y < ys[bucket.lowest]) bucket.lowest = i;
             if (y > ys[bucket.highest]) bucket.highest = i;
@@ -120,25 +110,24 @@ std::vector<PlotPoint> decimate(bool log_x, std::span<const double> xs, std::spa
         open = true;
     }
     if (open) emit();
-    return out;
 }
 
-std::vector<PlotPoint> thin_scatter(std::span<const double> xs, std::span<const double> ys, PlotSpan x_span,
-                                    PlotSpan y_span, bool log_x, bool log_y, std::uint32_t width,
-                                    std::uint32_t height, ScatterGrid& grid) {
+void thin_scatter(std::span<const double> xs, std::span<const double> ys, PlotSpan x_span, PlotSpan y_span,
+                  bool log_x, bool log_y, std::uint32_t width, std::uint32_t height, ScatterGrid& grid,
+                  std::vector<PlotPoint>& out) {
     check_lengths("thin_scatter", xs.size(), ys.size());
+    out.clear();
     const std::size_t start = count_below(xs, x_span.lo);
     const std::size_t end = std::max(count_at_or_below(xs, x_span.hi), start);
     const std::uint32_t columns = std::max<std::uint32_t>(width, 1);
     const std::uint32_t rows = std::max<std::uint32_t>(height, 1);
     auto within = [&](double y) { return y >= y_span.lo && y <= y_span.hi; };
-    std::vector<PlotPoint> out;
 
     if (end - start <= std::size_t{4} * columns) {
         out.reserve(end - start);
         for (std::size_t i = start; i < end; ++i)
             if (within(ys[i])) out.push_back({xs[i], ys[i]});
-        return out;
+        return;
     }
 
     grid.begin(std::size_t{columns} * rows);
@@ -150,26 +139,26 @@ std::vector<PlotPoint> thin_scatter(std::span<const double> xs, std::span<const 
         const std::size_t cell = cell_of(y_scale.at(y), rows) * columns + cell_of(x_scale.at(xs[i]), columns);
         if (grid.take(cell)) out.push_back({xs[i], y});
     }
-    return out;
 }
 
-std::vector<PlotPoint> Series::reduce_for_paint(const Axis& x_axis, const Axis& y_axis, const Axis& right_axis,
-                                                const ChartSpans& spans, std::uint32_t width, std::uint32_t height,
-                                                ScatterGrid& grid) const {
-    if (!visible) return {};
+void Series::reduce_for_paint(const Axis& x_axis, const Axis& y_axis, const Axis& right_axis,
+                              const ChartSpans& spans, std::uint32_t width, std::uint32_t height, ScatterGrid& grid,
+                              std::vector<PlotPoint>& out) const {
+    out.clear();
+    if (!visible) return;
     const bool log_x = x_axis.scale == AxisScale::Log;
     switch (kind) {
         case SeriesKind::Line:
         case SeriesKind::Area:
-        case SeriesKind::Steps: return decimate(log_x, *xs, *ys, spans.x, width);
+        case SeriesKind::Steps: return decimate(log_x, *xs, *ys, spans.x, width, out);
         case SeriesKind::Bars:
         case SeriesKind::HistogramBars:
-        case SeriesKind::Boxes: return {};
+        case SeriesKind::Boxes: return;
         case SeriesKind::Points: break;
     }
     const bool right = side == AxisSide::Right;
     const bool log_y = (right ? right_axis : y_axis).scale == AxisScale::Log;
-    return thin_scatter(*xs, *ys, spans.x, right ? spans.right : spans.left, log_x, log_y, width, height, grid);
+    thin_scatter(*xs, *ys, spans.x, right ? spans.right : spans.left, log_x, log_y, width, height, grid, out);
 }
 
 }  // namespace vorla

@@ -3,7 +3,9 @@
 // pixel column, the points that fix the column's vertical extent and its ends (decimate);
 // point clouds keep the earliest point of each pixel cell (thin_scatter). Both cut the
 // series to the visible x stretch by two binary searches over the ascending xs and then
-// make one pass; nothing is sorted and every kept point is one of the series' own.
+// make one pass; nothing is sorted and every kept point is one of the series' own. The
+// points go into the caller's list, which is emptied first and keeps its capacity, so a
+// reduction repeated on a kept list allocates nothing.
 
 #include <cstdint>
 #include <span>
@@ -43,13 +45,13 @@ class ScatterGrid {
 // The visible stretch with one point beyond each side; every point when it has at most
 // 4 x width points, else per pixel column the first, lowest, highest and last points in
 // index order. Points whose y is not finite are skipped.
-std::vector<PlotPoint> decimate(bool log_x, std::span<const double> xs, std::span<const double> ys,
-                                PlotSpan x_span, std::uint32_t width);
+void decimate(bool log_x, std::span<const double> xs, std::span<const double> ys, PlotSpan x_span,
+              std::uint32_t width, std::vector<PlotPoint>& out);
 
 // The points of the visible stretch whose y lies within y_span; past 4 x width points
 // only the earliest of each of width x height cells.
-std::vector<PlotPoint> thin_scatter(std::span<const double> xs, std::span<const double> ys, PlotSpan x_span,
-                                    PlotSpan y_span, bool log_x, bool log_y, std::uint32_t width,
-                                    std::uint32_t height, ScatterGrid& grid);
+void thin_scatter(std::span<const double> xs, std::span<const double> ys, PlotSpan x_span, PlotSpan y_span,
+                  bool log_x, bool log_y, std::uint32_t width, std::uint32_t height, ScatterGrid& grid,
+                  std::vector<PlotPoint>& out);
 
 }  // namespace vorla

@@ -35,8 +35,8 @@ std::pair<double, double> BoxSummary::extent() const {
 
 Series::Series(SeriesKind kind, std::string name, std::vector<double> xs, std::vector<double> ys)
     : name(std::move(name)), boxes(no_boxes()), kind(kind) {
-    ensure(xs.size() == ys.size(),
-           fmt::format("Series: as many xs as ys ({} xs, {} ys)", xs.size(), ys.size()));
+    if (xs.size() != ys.size())
+        broken_invariant(fmt::format("Series: as many xs as ys ({} xs, {} ys)", xs.size(), ys.size()));
     this->xs = std::make_shared<const std::vector<double>>(std::move(xs));
     this->ys = std::make_shared<const std::vector<double>>(std::move(ys));
 }

@@ -77,11 +77,12 @@ struct Series {
     static Series histogram(std::string name, std::span<const double> values, const Bins& bins);
 
     // What to paint of the series within the shown spans on a plot of width x height
-    // pixels: line-like kinds decimated, points thinned (through `grid`), nothing for
-    // hidden series and for bars, histogram bars and boxes, which paint their own lists.
-    std::vector<PlotPoint> reduce_for_paint(const Axis& x_axis, const Axis& y_axis, const Axis& right_axis,
-                                            const ChartSpans& spans, std::uint32_t width, std::uint32_t height,
-                                            ScatterGrid& grid) const;
+    // pixels, into `out`: line-like kinds decimated, points thinned (through `grid`),
+    // nothing for hidden series and for bars, histogram bars and boxes, which paint their
+    // own lists.
+    void reduce_for_paint(const Axis& x_axis, const Axis& y_axis, const Axis& right_axis, const ChartSpans& spans,
+                          std::uint32_t width, std::uint32_t height, ScatterGrid& grid,
+                          std::vector<PlotPoint>& out) const;
 };
 
 }  // namespace vorla

@@ -24,12 +24,26 @@ std::vector<double> ascending(std::size_t n, double from = 0) {
     return xs;
 }
 
+std::vector<PlotPoint> decimated(bool log_x, std::span<const double> xs, std::span<const double> ys, PlotSpan span,
+                                 std::uint32_t width) {
+    std::vector<PlotPoint> out;
+    decimate(log_x, xs, ys, span, width, out);
+    return out;
+}
+
+std::vector<PlotPoint> thinned(std::span<const double> xs, std::span<const double> ys, PlotSpan x_span,
+                               PlotSpan y_span, std::uint32_t width, std::uint32_t height, ScatterGrid& grid) {
+    std::vector<PlotPoint> out;
+    thin_scatter(xs, ys, x_span, y_span, false, false, width, height, grid, out);
+    return out;
+}
+
 // A line with more than 4 x width points in its stretch, so that it is bucketed.
 struct Bucketed {
     std::vector<double> xs = ascending(1000);
     std::vector<double> ys = std::vector<double>(1000, 0.0);
     // 10 columns over 0..1000: 100 xs a column.
-    std::vector<PlotPoint> reduce() const { return decimate(false, xs, ys, PlotSpan{0, 1000}, 10); }
+    std::vector<PlotPoint> reduce() const { return decimated(false, xs, ys, PlotSpan{0, 1000}, 10); }
 };
 
 TEST(Decimate, ShortStretchesAreKeptWholeButNonFiniteYs) {
@@ -37,7 +51,7 @@ TEST(Decimate, ShortStretchesAreKeptWholeButNonFiniteYs) {
     std::vector<double> ys(800, 1.0);
     ys[10] = nan;
     ys[20] = -inf;
-    const std::vector<PlotPoint> kept = decimate(false, xs, ys, PlotSpan{0, 799}, 200);
+    const std::vector<PlotPoint> kept = decimated(false, xs, ys, PlotSpan{0, 799}, 200);
     EXPECT_EQ(kept.size(), 798u);
     EXPECT_EQ(kept[10], (PlotPoint{11, 1}));
 }
@@ -45,7 +59,7 @@ TEST(Decimate, ShortStretchesAreKeptWholeButNonFiniteYs) {
 TEST(Decimate, ZoomedInKeepsOnePointBeyondEachSide) {
     const std::vector<double> xs = ascending(100000);
     const std::vector<double> ys(100000, 2.0);
-    const std::vector<PlotPoint> kept = decimate(false, xs, ys, PlotSpan{500.5, 600.5}, 200);
+    const std::vector<PlotPoint> kept = decimated(false, xs, ys, PlotSpan{500.5, 600.5}, 200);
     ASSERT_EQ(kept.size(), 102u);
     EXPECT_EQ(kept.front().x, 500);
     EXPECT_EQ(kept.back().x, 601);
@@ -56,7 +70,7 @@ TEST(Decimate, LongLinesKeepFourPointsAColumnAndTheirSpikes) {
     std::vector<double> ys(100000);
     for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = std::sin(static_cast<double>(i) * 0.001);
     ys[50123] = 1000;
-    const std::vector<PlotPoint> kept = decimate(false, xs, ys, PlotSpan{0, 99999}, 200);
+    const std::vector<PlotPoint> kept = decimated(false, xs, ys, PlotSpan{0, 99999}, 200);
     EXPECT_LE(kept.size(), 4u * 200 + 2);
     EXPECT_GT(kept.size(), 400u);
     EXPECT_NE(std::find(kept.begin(), kept.end(), PlotPoint{50123, 1000}), kept.end());
@@ -99,10 +113,10 @@ TEST(Decimate, BucketsEmitFirstLowestHighestAndLastInIndexOrder) {
 TEST(Decimate, SpansThatMissTheData) {
     const std::vector<double> xs = ascending(10000);
     const std::vector<double> ys(10000, 1.0);
-    EXPECT_EQ(decimate(false, xs, ys, PlotSpan{20000, 30000}, 100), (std::vector<PlotPoint>{{9999, 1}}));
-    EXPECT_EQ(decimate(false, xs, ys, PlotSpan{-500, -100}, 100), (std::vector<PlotPoint>{{0, 1}}));
-    EXPECT_TRUE(decimate(false, {}, {}, PlotSpan{0, 1}, 100).empty());
-    EXPECT_TRUE(decimate(false, xs, std::vector<double>(10000, nan), PlotSpan{0, 10000}, 100).empty());
+    EXPECT_EQ(decimated(false, xs, ys, PlotSpan{20000, 30000}, 100), (std::vector<PlotPoint>{{9999, 1}}));
+    EXPECT_EQ(decimated(false, xs, ys, PlotSpan{-500, -100}, 100), (std::vector<PlotPoint>{{0, 1}}));
+    EXPECT_TRUE(decimated(false, {}, {}, PlotSpan{0, 1}, 100).empty());
+    EXPECT_TRUE(decimated(false, xs, std::vector<double>(10000, nan), PlotSpan{0, 10000}, 100).empty());
 }
 
 TEST(Decimate, LogarithmicColumns) {
@@ -110,16 +124,17 @@ TEST(Decimate, LogarithmicColumns) {
     std::vector<double> xs;
     for (int i = 0; i < 1000; ++i) xs.push_back(std::pow(10.0, i / 100.0));
     const std::vector<double> ys(1000, 1.0);
-    const std::vector<PlotPoint> kept = decimate(true, xs, ys, PlotSpan{1, 1e10}, 10);
+    const std::vector<PlotPoint> kept = decimated(true, xs, ys, PlotSpan{1, 1e10}, 10);
     EXPECT_EQ(kept.size(), 20u);
     EXPECT_EQ(kept.front().x, 1);
 }
 
 TEST(Decimate, UnequalListsStop) {
     const std::vector<double> three(3), four(4);
-    EXPECT_DEATH(decimate(false, three, four, PlotSpan{0, 1}, 10), HasSubstr("decimate: as many xs as ys (3 xs, 4 ys)"));
+    std::vector<PlotPoint> out;
+    EXPECT_DEATH(decimate(false, three, four, PlotSpan{0, 1}, 10, out), HasSubstr("decimate: as many xs as ys (3 xs, 4 ys)"));
     ScatterGrid grid;
-    EXPECT_DEATH(thin_scatter(four, three, PlotSpan{0, 1}, PlotSpan{0, 1}, false, false, 10, 10, grid),
+    EXPECT_DEATH(thinned(four, three, PlotSpan{0, 1}, PlotSpan{0, 1}, 10, 10, grid),
                  HasSubstr("thin_scatter: as many xs as ys (4 xs, 3 ys)"));
 }
 
@@ -131,13 +146,13 @@ TEST(ThinScatter, OnePointAPixelCell) {
         xs[i] = 0.5 + static_cast<double>(i) * 1e-7;
         ys[i] = 0.5 + static_cast<double>(i % 7) * 1e-6;
     }
-    EXPECT_EQ(thin_scatter(xs, ys, PlotSpan{0, 100}, PlotSpan{0, 100}, false, false, 100, 100, grid),
+    EXPECT_EQ(thinned(xs, ys, PlotSpan{0, 100}, PlotSpan{0, 100}, 100, 100, grid),
               (std::vector<PlotPoint>{{xs[0], ys[0]}}));
     // 400 points (at most 4 x 100) are kept when they lie within the y span.
     std::vector<double> few_xs(xs.begin(), xs.begin() + 400), few_ys(ys.begin(), ys.begin() + 400);
     few_ys[5] = 101;
     few_ys[6] = nan;
-    EXPECT_EQ(thin_scatter(few_xs, few_ys, PlotSpan{0, 100}, PlotSpan{0, 100}, false, false, 100, 100, grid).size(),
+    EXPECT_EQ(thinned(few_xs, few_ys, PlotSpan{0, 100}, PlotSpan{0, 100}, 100, 100, grid).size(),
               398u);
 }
 
@@ -148,7 +163,7 @@ TEST(ThinScatter, GridKeepsTheEarliestOfEachCellAcrossCalls) {
     for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = static_cast<double>((i * 37) % 100);
     for (int round = 0; round < 300; ++round) {
         const std::vector<PlotPoint> kept =
-            thin_scatter(xs, ys, PlotSpan{0, 5000}, PlotSpan{0, 100}, false, false, 10, 10, grid);
+            thinned(xs, ys, PlotSpan{0, 5000}, PlotSpan{0, 100}, 10, 10, grid);
         auto cell = [](const PlotPoint& p) {
             return std::pair{static_cast<int>(p.x / 5000 * 10), std::min(9, static_cast<int>(p.y / 100 * 10))};
         };
@@ -159,7 +174,7 @@ TEST(ThinScatter, GridKeepsTheEarliestOfEachCellAcrossCalls) {
     }
     EXPECT_EQ(grid.capacity(), 100u);
     // A smaller plot reuses the buffer.
-    thin_scatter(xs, ys, PlotSpan{0, 5000}, PlotSpan{0, 100}, false, false, 5, 5, grid);
+    thinned(xs, ys, PlotSpan{0, 5000}, PlotSpan{0, 100}, 5, 5, grid);
     EXPECT_EQ(grid.capacity(), 100u);
 }
 
@@ -167,14 +182,14 @@ TEST(ThinScatter, PointsOutsideTheSpansAreNeverKept) {
     ScatterGrid grid;
     const std::vector<double> xs = ascending(100);
     const std::vector<double> above(100, 50.0);
-    EXPECT_TRUE(thin_scatter(xs, above, PlotSpan{0, 100}, PlotSpan{0, 10}, false, false, 10, 10, grid).empty());
+    EXPECT_TRUE(thinned(xs, above, PlotSpan{0, 100}, PlotSpan{0, 10}, 10, 10, grid).empty());
     const std::vector<double> ys(100, 1.0);
-    EXPECT_TRUE(thin_scatter(xs, ys, PlotSpan{200, 300}, PlotSpan{0, 10}, false, false, 10, 10, grid).empty());
-    EXPECT_TRUE(thin_scatter(xs, ys, PlotSpan{-300, -200}, PlotSpan{0, 10}, false, false, 10, 10, grid).empty());
+    EXPECT_TRUE(thinned(xs, ys, PlotSpan{200, 300}, PlotSpan{0, 10}, 10, 10, grid).empty());
+    EXPECT_TRUE(thinned(xs, ys, PlotSpan{-300, -200}, PlotSpan{0, 10}, 10, 10, grid).empty());
     // The ends of both spans are inside.
-    EXPECT_EQ(thin_scatter(xs, ys, PlotSpan{3, 5}, PlotSpan{1, 1}, false, false, 10, 10, grid).size(), 3u);
+    EXPECT_EQ(thinned(xs, ys, PlotSpan{3, 5}, PlotSpan{1, 1}, 10, 10, grid).size(), 3u);
     // A line keeps what leaves the plot.
-    EXPECT_EQ(decimate(false, xs, above, PlotSpan{3, 5}, 10).size(), 5u);
+    EXPECT_EQ(decimated(false, xs, above, PlotSpan{3, 5}, 10).size(), 5u);
 }
 
 TEST(ReduceForPaint, ByKind) {
@@ -194,10 +209,12 @@ TEST(ReduceForPaint, ByKind) {
                           {SeriesKind::HistogramBars, AxisSide::Left, 0}, {SeriesKind::Boxes, AxisSide::Left, 0}}) {
         Series s(c.kind, "s", xs, ys);
         s.side = c.side;
-        EXPECT_EQ(s.reduce_for_paint(linear, linear, linear, spans, 100, 100, grid).size(), c.points)
-            << static_cast<int>(c.kind);
+        std::vector<PlotPoint> out{{-1, -1}};
+        s.reduce_for_paint(linear, linear, linear, spans, 100, 100, grid, out);
+        EXPECT_EQ(out.size(), c.points) << static_cast<int>(c.kind);
         s.visible = false;
-        EXPECT_TRUE(s.reduce_for_paint(linear, linear, linear, spans, 100, 100, grid).empty());
+        s.reduce_for_paint(linear, linear, linear, spans, 100, 100, grid, out);
+        EXPECT_TRUE(out.empty());
     }
 }
 

@@ -69,9 +69,9 @@ ColumnSummary group_summaries(SummaryKind kind, std::span<const std::size_t> ord
     summary.group_texts.reserve(groups.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const GroupRecord& group = groups[i];
-        ensure(group.start <= group.end && group.end <= order.size(),
-               fmt::format("group_summaries: group {} covers {}..{} of an order of {} rows", i, group.start,
-                           group.end, order.size()));
+        if (group.start > group.end || group.end > order.size())
+            broken_invariant(fmt::format("group_summaries: group {} covers {}..{} of an order of {} rows", i,
+                                         group.start, group.end, order.size()));
         summary.group_texts.push_back(
             column_summary(kind, order.subspan(group.start, group.end - group.start), rows, column));
     }
