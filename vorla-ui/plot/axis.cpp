@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "vorla-ui/date/date.hpp"
 #include "vorla-ui/invariant.hpp"
@@ -67,10 +66,6 @@ std::vector<Tick> decade_ticks(double a, double b, double count, const Locale& l
     return ticks;
 }
 
-[[noreturn]] void fail_range(double a, double b) {
-    broken_invariant(fmt::format("Axis::range: {}..{} is not a finite span", shortest_text(a), shortest_text(b)));
-}
-
 }  // namespace
 
 std::int64_t saturating_i64(double value) {
@@ -80,12 +75,12 @@ std::int64_t saturating_i64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-Axis Axis::with_range(double a, double b) const& { return Axis(*this).with_range(a, b); }
-
-Axis Axis::with_range(double a, double b) && {
-    if (!std::isfinite(a) || !std::isfinite(b)) fail_range(a, b);
-    range = PlotSpan{std::min(a, b), std::max(a, b)};
-    return std::move(*this);
+Axis Axis::with_range(double a, double b) const {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        broken_invariant(fmt::format("Axis::range: {}..{} is not a finite span", shortest_text(a), shortest_text(b)));
+    Axis ranged = *this;
+    ranged.range = PlotSpan{std::min(a, b), std::max(a, b)};
+    return ranged;
 }
 
 double nice_step(double raw) {

@@ -57,8 +57,7 @@ struct Axis {
 
     // The axis with `range` set to the ordered bounds; both must be finite, else the
     // program stops.
-    Axis with_range(double a, double b) const&;
-    Axis with_range(double a, double b) &&;
+    Axis with_range(double a, double b) const;
 
     // Ticks in ascending order for a span and a target count: linear ticks at a nice step,
     // whole decades on a logarithmic axis spanning 1.5 decades or more, and clock or
