@@ -136,7 +136,8 @@ void thin_scatter(std::span<const double> xs, std::span<const double> ys, PlotSp
     for (std::size_t i = start; i < end; ++i) {
         const double y = ys[i];
         if (!within(y)) continue;
-        const std::size_t cell = cell_of(y_scale.at(y), rows) * columns + cell_of(x_scale.at(xs[i]), columns);
+        // Column-major: the ascending xs walk the grid a column at a time.
+        const std::size_t cell = cell_of(x_scale.at(xs[i]), columns) * rows + cell_of(y_scale.at(y), rows);
         if (grid.take(cell)) out.push_back({xs[i], y});
     }
 }
