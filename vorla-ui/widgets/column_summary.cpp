@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/widgets/blanks.hpp"
 #include "vorla-ui/widgets/cell_number.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
@@ -59,6 +60,24 @@ std::string column_summary(SummaryKind kind, std::span<const std::size_t> row_in
         case SummaryKind::Count: break;
     }
     return fmt::format("{}", count);
+}
+
+ColumnSummary group_summaries(SummaryKind kind, std::span<const std::size_t> order,
+                              std::span<const GroupRecord> groups, const std::vector<ModelRow>& rows,
+                              std::size_t column) {
+    ColumnSummary summary;
+    summary.group_texts.reserve(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const GroupRecord& group = groups[i];
+        if (group.start > group.end || group.end > order.size())
+            broken_invariant(fmt::format("group_summaries: group {} covers {}..{} of an order of {} rows", i,
+                                         group.start, group.end, order.size()));
+        summary.group_texts.push_back(
+            column_summary(kind, order.subspan(group.start, group.end - group.start), rows, column));
+    }
+    summary.total = column_summary(kind, order, rows, column);
+    summary.computed = true;
+    return summary;
 }
 
 }  // namespace vorla

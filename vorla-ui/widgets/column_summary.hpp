@@ -12,6 +12,7 @@
 namespace vorla {
 
 struct ModelRow;
+struct GroupRecord;
 
 enum class SummaryKind : std::uint8_t { Sum = 0, Count = 1, Average = 2, Min = 3, Max = 4 };
 
@@ -26,5 +27,11 @@ struct ColumnSummary {
 // the empty text when there are none.
 std::string column_summary(SummaryKind kind, std::span<const std::size_t> row_indices,
                            const std::vector<ModelRow>& rows, std::size_t column);
+
+// The summary of each group's rows (order[start..end)) in the groups' order, then of the
+// whole order, computed. A group whose range leaves the order stops the program.
+ColumnSummary group_summaries(SummaryKind kind, std::span<const std::size_t> order,
+                              std::span<const GroupRecord> groups, const std::vector<ModelRow>& rows,
+                              std::size_t column);
 
 }  // namespace vorla

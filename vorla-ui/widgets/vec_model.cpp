@@ -102,15 +102,7 @@ const ColumnSummary* VecModel::summary_state(std::size_t column) const {
 
 const ColumnSummary& VecModel::computed_summary(std::size_t column, SummaryKind kind) const {
     ColumnSummary& summary = summary_cache_[column];
-    if (summary.computed) return summary;
-    summary.group_texts.clear();
-    summary.group_texts.reserve(groups_.size());
-    const std::span<const std::size_t> order(order_);
-    for (const GroupRecord& group : groups_)
-        summary.group_texts.push_back(
-            column_summary(kind, order.subspan(group.start, group.end - group.start), rows_, column));
-    summary.total = column_summary(kind, order, rows_, column);
-    summary.computed = true;
+    if (!summary.computed) summary = group_summaries(kind, order_, groups_, rows_, column);
     return summary;
 }
 
