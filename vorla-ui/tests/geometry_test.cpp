@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
@@ -22,19 +23,8 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-Style sized(float width, float height) {
-    Style style;
-    style.layout.size = StyleSize{StyleLength::px(width), StyleLength::px(height)};
-    style.layout.flex_shrink = 0.0f;
-    style.layout.align_items = StyleLayout::Align::start;
-    return style;
-}
-
-Style column(float width, float height) {
-    Style style = sized(width, height);
-    style.layout.flex_direction = StyleLayout::Direction::column;
-    return style;
-}
+using testing::column;
+using testing::sized;
 
 bool has_bounds(Ui& ui, WidgetId id) {
     return ui.layout_pass_state().painted_bounds.contains(id);

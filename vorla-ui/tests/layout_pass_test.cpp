@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
@@ -32,18 +32,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-Style sized(float width, float height) {
-    Style style;
-    style.layout.size = StyleSize{StyleLength::px(width), StyleLength::px(height)};
-    style.layout.flex_shrink = 0.0f;
-    return style;
-}
-
-Style column(float width, float height) {
-    Style style = sized(width, height);
-    style.layout.flex_direction = StyleLayout::Direction::column;
-    return style;
-}
+using testing::column;
+using testing::sized;
 
 // Counts its measures and layouts and answers a fixed size in logical pixels.
 struct Probe : CustomWidget {

@@ -56,6 +56,14 @@ float spring_back(float d, float v, float t) {
 
 }  // namespace
 
+Rect intersect_clip(const Rect& clip, const Rect& rect) {
+    const float x = std::max(clip.x, rect.x);
+    const float y = std::max(clip.y, rect.y);
+    const float right = std::min(clip.x + clip.width, rect.x + rect.width);
+    const float bottom = std::min(clip.y + clip.height, rect.y + rect.height);
+    return Rect{x, y, std::max(0.0f, right - x), std::max(0.0f, bottom - y)};
+}
+
 std::optional<Rect> Ui::rect(WidgetId id) const {
     if (const Rect* found = layout_pass_->rects.find(id)) return *found;
     return std::nullopt;

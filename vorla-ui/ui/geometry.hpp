@@ -2,7 +2,6 @@
 // The values of the geometry queries: what a widget's painting covers, where a text offset's
 // caret stands, and a widget's painted displacement.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "vorla-ui/ui/point.hpp"
@@ -41,12 +40,6 @@ struct PaintedOffset {
 // The part of `rect` inside `clip`: the larger origin on each axis and what is left to the
 // nearer far edge, never a negative size: rectangles that do not meet give a zero width or
 // height at the larger origin.
-inline Rect intersect_clip(const Rect& clip, const Rect& rect) {
-    const float x = std::max(clip.x, rect.x);
-    const float y = std::max(clip.y, rect.y);
-    const float right = std::min(clip.x + clip.width, rect.x + rect.width);
-    const float bottom = std::min(clip.y + clip.height, rect.y + rect.height);
-    return Rect{x, y, std::max(0.0f, right - x), std::max(0.0f, bottom - y)};
-}
+Rect intersect_clip(const Rect& clip, const Rect& rect);
 
 }  // namespace vorla

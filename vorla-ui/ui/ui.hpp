@@ -175,8 +175,9 @@ class Ui {
 
     // The slot-table step of removing one widget: its slot's generation goes up by one, the
     // slot joins the free list, the node is released and the widget's entries in the motion
-    // and text-state tables, the custom-widget table and the rect table are vacated. Children,
-    // parent links, the layout node and the widget lists are the caller's.
+    // and text-state tables, the custom-widget table and the layout pass's and scroll tables
+    // (forget_layout_pass_state) are vacated. Children, parent links, the layout node and the
+    // widget lists are the caller's.
     void free_node(WidgetId id, Where where = Where::current());
 
     std::uint32_t live_widgets() const;
