@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <utility>
 
 #include "vorla-ui/flex/tree.hpp"
 #include "vorla-ui/invariant.hpp"

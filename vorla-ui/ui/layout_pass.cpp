@@ -3,15 +3,12 @@
 // geometry). Each step is a function named after it, called in the order of the pass.
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "vorla-ui/flex/tree.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
-#include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
