@@ -209,7 +209,7 @@ TEST(WidgetBuilding, PopupsArePlacedAbsolutelyUnderTheRoot) {
     EXPECT_TRUE(placed.inset.right.is_auto());
     EXPECT_TRUE(placed.inset.bottom.is_auto());
 
-    ui.layout_pass_state().viewport_width = 1000.0f;
+    ui.layout_pass_state().viewport.width = 1000.0f;
     const WidgetId left_of = ui.popup_left_of(600, 40, Style{});
     EXPECT_EQ(ui.node(left_of).build.effective_style.layout.inset,
               (StyleEdges{StyleLength::automatic(), StyleLength::px(200), StyleLength::px(20),

@@ -218,7 +218,7 @@ WidgetId Ui::popup_at(float x, float y, Style style) {
 
 WidgetId Ui::popup_left_of(float x, float y, Style style) {
     const StyleLength automatic = StyleLength::automatic();
-    const float right = (layout_pass_->viewport_width - x) / scale_factor_;
+    const float right = (layout_pass_->viewport.width - x) / scale_factor_;
     return popup(StyleEdges{automatic, StyleLength::px(right), StyleLength::px(y / scale_factor_),
                             automatic},
                  std::move(style));

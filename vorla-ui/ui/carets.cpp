@@ -7,4 +7,9 @@ namespace vorla {
 // The caret store fills this: moves the widget's remembered offsets into its text.
 void Ui::clamp_text_marks(WidgetId) {}
 
+// Text geometry fills this: the caret point of a text offset in the widget.
+std::optional<CaretPoint> Ui::point_of_offset(WidgetId, std::uint64_t) const {
+    return std::nullopt;
+}
+
 }  // namespace vorla

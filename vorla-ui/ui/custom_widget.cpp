@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -61,6 +62,7 @@ bool Ui::send_custom_event(WidgetId id, const InputEvent& event) {
     EventContext context;
     context.now = now();
     context.id = id;
+    context.events = &pending_->events;
     context.rect = Rect{laid_out->x / scale_factor_, laid_out->y / scale_factor_,
                         laid_out->width / scale_factor_, laid_out->height / scale_factor_};
     context.modifiers = input_->modifiers;

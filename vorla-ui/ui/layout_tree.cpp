@@ -47,6 +47,14 @@ void LayoutTree::set_style(Node node, const flex::Style& style) {
     checked(engine_.set_style(node_id(node), style), "set_style");
 }
 
+void LayoutTree::compute(Node node, float width, float height, flex::MeasureRef measure) {
+    checked(engine_.compute_layout(node_id(node), width, height, measure), "compute_layout");
+}
+
+flex::Layout LayoutTree::layout(Node node) const {
+    return checked(engine_.layout(node_id(node)), "layout");
+}
+
 const flex::Style& LayoutTree::style(Node node) const {
     return *checked(engine_.style(node_id(node)), "style");
 }

@@ -45,6 +45,13 @@ class LayoutTree {
     // Replaces the style only when it differs, so that an equal style leaves the node clean.
     void set_style(Node node, const flex::Style& style);
 
+    // Lays the tree below `node` out within a definite size, measuring leaves through
+    // `measure`.
+    void compute(Node node, float width, float height, flex::MeasureRef measure);
+    // The node's last layout: rounded to whole pixels while the engine rounds (it does from
+    // the start), else as computed.
+    flex::Layout layout(Node node) const;
+
     const flex::Style& style(Node node) const;
     WidgetId widget(Node node) const;
     std::span<const flex::NodeId> children(Node node) const;

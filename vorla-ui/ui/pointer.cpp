@@ -14,4 +14,14 @@ std::optional<WidgetId> Ui::hit_test_subtree(WidgetId, float, float) const {
     return std::nullopt;
 }
 
+// Input handling fills this: the hovered widget found again under the pointer.
+bool Ui::update_hover() {
+    return false;
+}
+
+// Input handling fills this: the intersection of the widget's clipping ancestors' rects.
+std::optional<Rect> Ui::clipped_rect(WidgetId) const {
+    return std::nullopt;
+}
+
 }  // namespace vorla

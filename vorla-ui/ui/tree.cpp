@@ -79,7 +79,7 @@ void Ui::free_node(WidgetId id, Where where) {
     widget_tables_->remove(id);
     forget_text_state(id);
     custom_widgets_->vacate(id);
-    layout_pass_->rects.vacate(id);
+    forget_layout_pass_state(id);
 }
 
 const std::vector<WidgetId>& Ui::open_popups() const {

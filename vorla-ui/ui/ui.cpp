@@ -19,7 +19,9 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
@@ -67,7 +69,11 @@ Ui::Ui(Fonts fonts)
       layers_(std::make_unique<Layers>()),
       focus_(std::make_unique<FocusState>()),
       input_(std::make_unique<InputRefs>()),
-      layout_pass_(std::make_unique<LayoutPassState>()) {}
+      layout_pass_(std::make_unique<LayoutPassState>()),
+      pending_(std::make_unique<PendingEvents>()),
+      scroll_(std::make_unique<ScrollState>()) {
+    layout_pass_->fonts_revision = fonts_.revision();
+}
 
 Ui::~Ui() {
     nodes_.reset();
@@ -84,6 +90,8 @@ Ui::~Ui() {
     focus_.reset();
     input_.reset();
     layout_pass_.reset();
+    scroll_.reset();
+    pending_.reset();
     access_.reset();
     wording_.reset();
     widget_tables_.reset();

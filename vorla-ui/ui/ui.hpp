@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -24,12 +25,20 @@
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/ui/layout_error.hpp"
+#include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
+
+namespace flex {
+struct AvailableSpace;
+struct Size;
+}  // namespace flex
 
 struct AccessState;
 struct BuildState;
@@ -37,17 +46,21 @@ class Clipboard;
 class CustomWidget;
 class EditKeyMap;
 struct FocusState;
+struct FontContent;
 class IconSource;
 struct InputEvent;
 struct InputRefs;
+struct KeyChord;
 struct Layers;
 struct LayoutPassState;
 class LayoutTree;
 struct Motion;
 class NodeTable;
 class Painter;
+struct PendingEvents;
 struct RebuildState;
 struct RoleMatch;
+struct ScrollState;
 struct Style;
 struct StyleEdges;
 struct StyleLength;
@@ -55,6 +68,7 @@ class StyleSheet;
 struct TextState;
 struct Theme;
 class ThemeTable;
+struct UiEvent;
 struct UiText;
 struct WidgetKind;
 struct WidgetNode;
@@ -161,8 +175,9 @@ class Ui {
 
     // The slot-table step of removing one widget: its slot's generation goes up by one, the
     // slot joins the free list, the node is released and the widget's entries in the motion
-    // and text-state tables, the custom-widget table and the rect table are vacated. Children,
-    // parent links, the layout node and the widget lists are the caller's.
+    // and text-state tables, the custom-widget table and the layout pass's and scroll tables
+    // (forget_layout_pass_state) are vacated. Children, parent links, the layout node and the
+    // widget lists are the caller's.
     void free_node(WidgetId id, Where where = Where::current());
 
     std::uint32_t live_widgets() const;
@@ -198,6 +213,8 @@ class Ui {
     bool right_to_left() const { return right_to_left_; }
     void set_right_to_left(bool on) { right_to_left_ = on; }
     const MotionSettings& motion() const { return motion_; }
+    // Reduced motion caps motions and makes movements instant (motion_frame.cpp).
+    void set_reduce_motion(bool on);
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
 
@@ -323,12 +340,95 @@ class Ui {
     // Drops the widget's undo history.
     void discard_edit_history(WidgetId id);
 
-    // --- Layout pass and motion ---
+    // --- Pending events (pending_events.cpp) ---
 
-    // The rect the last layout pass gave the widget; none before it was laid out.
-    std::optional<Rect> rect(WidgetId id) const;
+    // Appends an event for the app, after every event raised before it; nothing is merged.
+    void push_pending_event(UiEvent event);
+    // Called by the window host once per turn. A pending chord whose deadline has come (on
+    // Ui::now) ends first: ChordPending without a chord, and the frame is marked. Then the
+    // events-waiting flag clears and the list is handed over, an empty one left behind.
+    std::vector<UiEvent> poll_wakeup();
+    // Key handling: the first chord of a two-key shortcut waits for the second until now +
+    // the chord time-out, which becomes a wake-up deadline; queues ChordPending with it.
+    void start_chord(KeyChord chord);
+    // Ends a pending chord from outside the key handling (a menu command, a pointer press,
+    // the window losing focus): ChordPending without a chord, and the frame is marked.
+    // Nothing at all while no chord is pending.
+    void cancel_chord();
+    // Counts a click on `widget` at Ui::now: one more than the last click's count when that
+    // was on the same widget less than 400 ms before, else 1.
+    std::uint32_t count_click(WidgetId widget);
+    // Asks for a frame at `at`; an instant already asked for is kept once.
+    void schedule_wakeup(Instant at);
+    PendingEvents& pending_events() { return *pending_; }
+
+    // --- Layout pass (layout_pass.cpp) ---
+
+    // The frame pass, once per frame before painting, with the window's inner size in
+    // physical pixels. It brings time-driven state to the frame instant, then lays the tree
+    // out and walks it into the rect table, then runs the upkeep that needs the geometry.
+    // While nothing that moves geometry changed since the last call (the same size, no
+    // layout asked for, the fonts unchanged, the engine's layout still cached), the engine
+    // is skipped: that path allocates nothing. Without a root nothing runs. Never fails.
+    std::expected<void, LayoutError> layout(float width, float height);
     // The instant of the current frame, else the monotonic clock.
     Instant now() const;
+    // Fixes the instant every step of a frame reads; none goes back to the clock.
+    void set_frame_instant(std::optional<Instant> at);
+
+    // --- Geometry and scroll queries (geometry.cpp) ---
+
+    // The rect the last full pass gave the widget; none before it was laid out, after it
+    // was removed, or for a stale handle.
+    std::optional<Rect> rect(WidgetId id) const;
+    // The width inside the widget's borders, paddings and gutter; none without a rect or a
+    // content origin. A stale widget with both stops.
+    std::optional<float> content_width(WidgetId id) const;
+    const WidgetKind& node_text(WidgetId id) const;
+    // The run of the widget's children that can meet `viewport`: found by two binary
+    // searches over their painted bounds when the children are ordered along an axis, else
+    // all of them.
+    std::span<const WidgetId> visible_children(WidgetId id, const Rect& viewport) const;
+    // Whether the caret point of a text offset lies in the visible part of the widget.
+    bool offset_visible(WidgetId id, std::uint64_t offset) const;
+    // What overscroll and a running refresh add to a scroll container's painted content.
+    Point overscroll_offset(WidgetId id) const;
+    // Sets the widget's paint offset (physical pixels), at once; the painted bounds it makes
+    // wrong are dropped until the next full pass, which this asks for.
+    void set_offset(WidgetId id, float x, float y);
+    // Moves a laid-out widget and its subtree in the rect and content-origin tables.
+    void offset_subtree(WidgetId id, float dx, float dy);
+    // The painted-bounds walk of a widget and its subtree; stores what is stable and
+    // indexes children that are ordered along an axis.
+    PaintedBounds painted_bounds(WidgetId id);
+    // Empties the text-layout caches and marks every widget's layout node dirty, so that
+    // the next pass measures and shapes everything again.
+    void clear_frame_caches();
+    // Brings the motions painting reads to Ui::now; asks for a frame while any runs.
+    void advance_paint_motions();
+    // Vacates the widget's entries in the layout pass's and the scroll tables. Removal
+    // calls it for every widget it removes.
+    void forget_layout_pass_state(WidgetId id);
+    ScrollState& scroll_state() { return *scroll_; }
+
+    // --- What the layout pass asks of other areas (each in its area's file) ---
+
+    // A leaf's size for the layout engine, physical pixels (text_measure.cpp).
+    flex::Size measure_leaf(std::optional<WidgetId> id, flex::AvailableSpace width,
+                            flex::AvailableSpace height, Instant now, FontContent& fonts);
+    // Checks the chosen password mask character against the current fonts (text_measure.cpp).
+    void update_secret_mask();
+    // Finds the widget under the pointer again; answers whether it changed (pointer.cpp).
+    bool update_hover();
+    // The widget's box clipped by its clipping ancestors; none when none clips (pointer.cpp).
+    std::optional<Rect> clipped_rect(WidgetId id) const;
+    // Scrolls the scrolling ancestors until the widget's box with `margin` shows (scroll.cpp).
+    void scroll_into_view(WidgetId id, float margin);
+    // The caret point of a text offset (carets.cpp).
+    std::optional<CaretPoint> point_of_offset(WidgetId id, std::uint64_t offset) const;
+    // The node's offset and opacity with its running motions (motion_frame.cpp).
+    PaintedOffset animated_offset(WidgetId id) const;
+
     // Moves the widget's animated value in `slot` from one value to another.
     void animate(WidgetId id, std::uint8_t slot, float from, float to, const Motion& motion);
     // Drops a running animation of the slot, so the value jumps.
@@ -369,6 +469,61 @@ class Ui {
     void start_reveal(WidgetId id);
     void start_appear(WidgetId id);
 
+    void end_chord();
+
+    // The layout pass's steps, in their order (layout_pass.cpp).
+    void upkeep_before_layout(Instant now);
+    bool can_skip_layout(float width, float height) const;
+    void skip_layout();
+    void full_layout(float width, float height, Instant now);
+    void run_layout_engine(float width, float height, Instant now);
+    void walk_rects();
+    void visit_rect(WidgetId id, Point origin, bool collect);
+    void finish_full_layout(Instant now);
+
+    // Frame upkeep before layout (frame_upkeep.cpp).
+    void advance_transitions(Instant now);
+    void advance_smooth_scrolls(Instant now);
+    void drop_passed_deadlines(Instant now);
+    void take_focus_request();
+    void repair_modal_focus();
+    void retarget_control_motion(Instant now);
+    // The input-driven upkeep between the focus repair and the control motion
+    // (input_upkeep.cpp).
+    void advance_fling(Instant now);
+    void drop_finished_refreshes(Instant now);
+    void spring_back_overscroll(Instant now);
+    void advance_touch_press(Instant now);
+    void update_selection_handles();
+    void update_tooltip(Instant now);
+    // After the rect walk (after_layout.cpp).
+    void follow_scroll_links();
+    void start_layout_motions();
+    void start_child_moves();
+    void find_leaving_bounds();
+    void place_popovers();
+    void slide_selection_indicators();
+    // Text fields in the layout pass (text_fields_layout.cpp).
+    void prepare_text_fields();
+    void shape_text_fields();
+    void count_visible_runs();
+    float gutter_width(WidgetId id) const;
+    // The second measure of every text widget at its final width (text_measure.cpp).
+    void lay_out_final_texts(Instant now);
+    // Motion as the layout pass reads and advances it (motion_frame.cpp).
+    void clear_appear_staggers();
+    bool move_animation_running() const;
+    bool offset_transition_running() const;
+    std::optional<Point> move_offset(WidgetId id) const;
+    bool anchors_leaving_widgets(WidgetId id) const;
+    std::optional<float> displayed_height(WidgetId id) const;
+    bool paint_motions_live() const;
+    void advance_move_animations(Instant now);
+    void advance_appear_animations(Instant now);
+    void advance_displayed_heights(Instant now);
+    void advance_leaving_widgets(Instant now);
+    void stop_offset_transition(WidgetId id);
+
     Fonts fonts_;
     std::unique_ptr<NodeTable> nodes_;
     std::unique_ptr<LayoutTree> layout_tree_;
@@ -390,6 +545,8 @@ class Ui {
     std::unique_ptr<FocusState> focus_;
     std::unique_ptr<InputRefs> input_;
     std::unique_ptr<LayoutPassState> layout_pass_;
+    std::unique_ptr<PendingEvents> pending_;
+    std::unique_ptr<ScrollState> scroll_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;

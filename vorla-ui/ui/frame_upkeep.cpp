@@ -1,0 +1,29 @@
+// The frame upkeep before layout: what every layout call brings up to the frame instant
+// before the geometry is known, in the order the layout pass calls it.
+
+#include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+// The frame upkeep fills this: running transitions write their values into their nodes.
+void Ui::advance_transitions(Instant) {}
+
+// The frame upkeep fills this: running smooth scrolls write their offsets.
+void Ui::advance_smooth_scrolls(Instant) {}
+
+// A deadline that has come always brings a full pass.
+void Ui::drop_passed_deadlines(Instant now) {
+    if (pending_->wakeups.remove_due(now)) mark_frame();
+}
+
+// The frame upkeep fills this: a pending focus request moves the focus into its subtree.
+void Ui::take_focus_request() {}
+
+// The frame upkeep fills this: the focus is kept inside the topmost modal popup.
+void Ui::repair_modal_focus() {}
+
+// The frame upkeep fills this: controls whose hover or press changed start their motion.
+void Ui::retarget_control_motion(Instant) {}
+
+}  // namespace vorla
