@@ -4,8 +4,7 @@
 
 namespace vorla {
 
-GlTextureDevice::GlTextureDevice(std::shared_ptr<GpuDevice> device,
-                                 std::shared_ptr<GpuQueue> queue)
+GlTextureDevice::GlTextureDevice(std::shared_ptr<GpuDevice> device, std::shared_ptr<GpuQueue> queue)
     : device_(std::move(device)), queue_(std::move(queue)) {}
 
 std::uint32_t GlTextureDevice::max_texture_side() const {
@@ -13,8 +12,8 @@ std::uint32_t GlTextureDevice::max_texture_side() const {
 }
 
 unsigned GlTextureDevice::create_texture(const TextureDesc& desc) {
-    return device_->create_texture(desc.label, desc.format, desc.width, desc.height,
-                                   desc.mip_levels)
+    return device_
+        ->create_texture(desc.label, desc.format, desc.width, desc.height, desc.mip_levels)
         .release();
 }
 

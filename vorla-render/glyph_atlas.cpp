@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vorla-render/bits.hpp"
 #include "vorla-render/glyph_rasterizer.hpp"
 #include "vorla-render/parsed_icon_cache.hpp"
 #include "vorla-ui/invariant.hpp"
@@ -22,19 +23,14 @@ constexpr std::uint32_t coverage_first_row = 5;
 constexpr std::uint64_t window_frames = 60;
 constexpr std::uint64_t shrink_age = 600;
 
-std::uint32_t saturating_u32(float value) {
-    if (!(value > 0.0f)) return 0;
-    if (value >= 4294967295.0f) return 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(value);
-}
-
 // Colour outline layers come premultiplied; the colour page keeps straight alpha.
 void unpremultiply(std::span<std::uint8_t> rgba) {
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 0 || a == 255) continue;
         for (std::size_t c = 0; c < 3; ++c)
-            rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+            rgba[i + c] =
+                static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
     }
 }
 
@@ -44,10 +40,11 @@ AtlasPage AtlasPage::create(TextureDevice& device, AtlasPageKind kind, std::uint
                             std::uint64_t generation, std::uint64_t created_frame) {
     const bool coverage = kind == AtlasPageKind::Coverage;
     AtlasPage page;
-    page.texture = Texture(device, {.label = coverage ? "glyph atlas" : "color glyph atlas",
-                                    .format = coverage ? TextureFormat::R8 : TextureFormat::Rgba8Srgb,
-                                    .width = side,
-                                    .height = side});
+    page.texture =
+        Texture(device, {.label = coverage ? "glyph atlas" : "color glyph atlas",
+                         .format = coverage ? TextureFormat::R8 : TextureFormat::Rgba8Srgb,
+                         .width = side,
+                         .height = side});
     if (coverage) {
         std::array<std::uint8_t, 16> white;
         white.fill(255);
@@ -61,11 +58,8 @@ AtlasPage AtlasPage::create(TextureDevice& device, AtlasPageKind kind, std::uint
 }
 
 std::size_t GlyphAtlas::IconKeyHash::operator()(const IconKey& key) const {
-    std::uint64_t h = key.identity ^ (std::uint64_t{key.width} << 32 | key.height) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return static_cast<std::size_t>(h);
+    return static_cast<std::size_t>(mix_bits(
+        key.identity ^ (std::uint64_t{key.width} << 32 | key.height) * 0x9E3779B97F4A7C15ull));
 }
 
 GlyphAtlas::GlyphAtlas(TextureDevice& device, std::uint32_t side)
@@ -126,8 +120,8 @@ AtlasEntry GlyphAtlas::glyph(const FontSystemGuard& fonts, const text::GlyphKey&
     if (!image || image->content == GlyphContent::Subpixel) return cache_none();
     const AtlasPageKind kind =
         image->content == GlyphContent::Color ? AtlasPageKind::Color : AtlasPageKind::Coverage;
-    const std::uint64_t bytes = std::uint64_t{image->width} * image->height *
-                                (kind == AtlasPageKind::Color ? 4 : 1);
+    const std::uint64_t bytes =
+        std::uint64_t{image->width} * image->height * (kind == AtlasPageKind::Color ? 4 : 1);
     if (image->width == 0 || image->height == 0 || image->pixels.size() < bytes ||
         oversized(kind, image->width, image->height))
         return cache_none();

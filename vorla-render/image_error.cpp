@@ -21,7 +21,8 @@ std::string ImageError::format() const {
 std::expected<void, ImageError> check_image(std::uint32_t width, std::uint32_t height,
                                             std::size_t byte_count, std::uint32_t limit) {
     if (width == 0 || height == 0)
-        return std::unexpected(ImageError{.kind = ImageError::Kind::Empty, .width = width, .height = height});
+        return std::unexpected(
+            ImageError{.kind = ImageError::Kind::Empty, .width = width, .height = height});
     if (width > limit || height > limit)
         return std::unexpected(ImageError{
             .kind = ImageError::Kind::TooLarge, .width = width, .height = height, .limit = limit});

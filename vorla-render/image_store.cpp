@@ -17,8 +17,7 @@ std::expected<void, ImageError> ImageStore::check(std::uint32_t width, std::uint
 }
 
 void ImageStore::make_texture(ImageEntry& entry, std::span<const std::uint8_t> pixels,
-                              std::uint32_t width, std::uint32_t height,
-                              std::uint32_t mip_levels) {
+                              std::uint32_t width, std::uint32_t height, std::uint32_t mip_levels) {
     entry.texture = Texture(device_, {.label = "registered image",
                                       .format = TextureFormat::Rgba8Srgb,
                                       .width = width,
@@ -77,8 +76,9 @@ void ImageStore::evict_tiles(const ImageTileSet& in_use) {
             if (!in_use.contains({id, key}))
                 candidates_.push_back({&entry, key, tile.last_use, tile.byte_size});
     });
-    std::stable_sort(candidates_.begin(), candidates_.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.last_use < b.last_use; });
+    std::stable_sort(
+        candidates_.begin(), candidates_.end(),
+        [](const Candidate& a, const Candidate& b) { return a.last_use < b.last_use; });
     std::uint64_t total = resident_tile_bytes_;
     for (const Candidate& candidate : candidates_) {
         if (total <= tile_budget) break;

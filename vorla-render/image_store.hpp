@@ -61,6 +61,7 @@ class ImageStore {
     bool update(ImageId id, std::span<const std::uint8_t> pixels, std::uint32_t width,
                 std::uint32_t height);
 
+    // Null for a stale id; the pointer lasts until the next register_image.
     ImageEntry* find(ImageId id) { return slots_.find(id); }
     const ImageEntry* find(ImageId id) const { return slots_.find(id); }
 
@@ -88,8 +89,8 @@ class ImageStore {
         std::uint64_t byte_size;
     };
 
-    void make_texture(ImageEntry& entry, std::span<const std::uint8_t> pixels,
-                      std::uint32_t width, std::uint32_t height, std::uint32_t mip_levels);
+    void make_texture(ImageEntry& entry, std::span<const std::uint8_t> pixels, std::uint32_t width,
+                      std::uint32_t height, std::uint32_t mip_levels);
     void drop_tiles(ImageEntry& entry);
 
     TextureDevice& device_;

@@ -39,8 +39,8 @@ std::uint32_t full_mip_chain(std::uint32_t width, std::uint32_t height) {
     return static_cast<std::uint32_t>(std::bit_width(std::max({width, height, 1u})));
 }
 
-void next_mip_level(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                    std::uint32_t height, std::vector<std::uint8_t>& next) {
+void next_mip_level(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                    std::vector<std::uint8_t>& next) {
     const auto& lin = srgb_to_linear();
     const std::uint32_t nw = std::max(1u, width / 2);
     const std::uint32_t nh = std::max(1u, height / 2);
@@ -66,10 +66,12 @@ void next_mip_level(std::span<const std::uint8_t> pixels, std::uint32_t width,
             for (int c = 0; c < 3; ++c) {
                 float v = 0.0f;
                 if (equal_alphas) {
-                    for (int i = 0; i < n; ++i) v += lin[source[i][c]];
+                    for (int i = 0; i < n; ++i)
+                        v += lin[source[i][c]];
                     v /= static_cast<float>(n);
                 } else {
-                    for (int i = 0; i < n; ++i) v += source[i][3] / 255.0f * lin[source[i][c]];
+                    for (int i = 0; i < n; ++i)
+                        v += source[i][3] / 255.0f * lin[source[i][c]];
                     v /= alpha_sum;
                 }
                 out[c] = linear_to_srgb_byte(v);

@@ -15,8 +15,8 @@ class Texture;
 std::uint32_t full_mip_chain(std::uint32_t width, std::uint32_t height);
 
 // The level below a width x height RGBA level, into `next` (resized to fit).
-void next_mip_level(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                    std::uint32_t height, std::vector<std::uint8_t>& next);
+void next_mip_level(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                    std::vector<std::uint8_t>& next);
 
 // Writes level 0 and makes and writes the levels below it, `levels` in all. The two scratch
 // buffers keep their room between calls.

@@ -28,8 +28,8 @@ class RgbaImage {
   public:
     // Needs a width and a height other than 0 and width x height x 4 bytes.
     static std::expected<RgbaImage, RgbaImageError> create(std::uint32_t width,
-                                                          std::uint32_t height,
-                                                          std::vector<std::uint8_t> pixels);
+                                                           std::uint32_t height,
+                                                           std::vector<std::uint8_t> pixels);
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }

@@ -27,7 +27,8 @@ class SlotTable {
     // f(key, value) for every value, in slot order.
     template <class F>
     void for_each(F&& f) {
-        for (std::uint32_t i = 0; i < slots_.size(); ++i) f(Key{i, slots_[i].version}, slots_[i].value);
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            f(Key{i, slots_[i].version}, slots_[i].value);
     }
 
     std::size_t size() const { return slots_.size(); }

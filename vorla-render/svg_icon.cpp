@@ -5,18 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "vorla-render/bits.hpp"
 
 namespace vorla {
 
 namespace {
-
-// Float to unsigned as a saturating cast does: not a number and negatives to 0.
-std::uint32_t saturating_u32(float value) {
-    if (!(value > 0.0f)) return 0;
-    if (value >= 4294967295.0f) return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(value);
-}
 
 std::uint32_t centre_offset(std::uint32_t box, float extent) {
     return saturating_u32(std::round((static_cast<float>(box) - extent) * 0.5f));
@@ -49,8 +43,8 @@ ParsedIcon parse_icon(std::span<const std::uint8_t> svg) {
         RsvgLength w{};
         RsvgLength h{};
         RsvgRectangle viewbox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &w, &has_height, &h,
-                                             &has_viewbox, &viewbox);
+        rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &w, &has_height, &h, &has_viewbox,
+                                             &viewbox);
         if (!has_viewbox) return {};
         width = viewbox.width;
         height = viewbox.height;
@@ -62,7 +56,7 @@ ParsedIcon parse_icon(std::span<const std::uint8_t> svg) {
 
 std::optional<IconMask> rasterize_icon(const ParsedIcon& icon, std::uint32_t box_width,
                                        std::uint32_t box_height) {
-    if (!icon) return std::nullopt;
+    if (!icon || box_width == 0 || box_height == 0) return std::nullopt;
     const float tw = icon.width();
     const float th = icon.height();
     const float sx = static_cast<float>(box_width) / tw;
@@ -76,9 +70,8 @@ std::optional<IconMask> rasterize_icon(const ParsedIcon& icon, std::uint32_t box
     mask.offset_x = centre_offset(box_width, tw * s);
     mask.offset_y = centre_offset(box_height, th * s);
 
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(mask.width),
-                                   static_cast<int>(mask.height));
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(mask.width), static_cast<int>(mask.height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return std::nullopt;

@@ -45,7 +45,7 @@ struct IconMask {
 // viewBox) cannot be fitted to a box and gives nothing too.
 ParsedIcon parse_icon(std::span<const std::uint8_t> svg);
 
-// The icon fitted into a box of box_width x box_height pixels (each at least 1); nothing
+// The icon fitted into a box of box_width x box_height pixels; nothing for an empty box or
 // when the pixel buffer cannot be made.
 std::optional<IconMask> rasterize_icon(const ParsedIcon& icon, std::uint32_t box_width,
                                        std::uint32_t box_height);

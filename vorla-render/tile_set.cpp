@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vorla-render/bits.hpp"
 #include "vorla-ui/invariant.hpp"
 
 namespace vorla {
@@ -16,11 +17,8 @@ std::uint32_t tiles_over(float extent) {
 }  // namespace
 
 std::size_t TileKeyHash::operator()(const TileKey& key) const {
-    std::uint64_t h = (std::uint64_t{key.column} << 32 | key.row) ^ (std::uint64_t{key.level} << 56);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return static_cast<std::size_t>(h);
+    return static_cast<std::size_t>(
+        mix_bits((std::uint64_t{key.column} << 32 | key.row) ^ (std::uint64_t{key.level} << 56)));
 }
 
 TileSpan tile_span(std::uint32_t index, std::uint32_t level_extent) {
@@ -100,9 +98,8 @@ TilePlan TileSet::plan(const Rect& destination, const UvRect& source, const Rect
     return TilePlan::Tiles;
 }
 
-std::uint64_t TileSet::make_resident(TextureDevice& device, const TileKey& key,
-                                     std::uint64_t frame, const Sampler& linear,
-                                     const Sampler& nearest) {
+std::uint64_t TileSet::make_resident(TextureDevice& device, const TileKey& key, std::uint64_t frame,
+                                     const Sampler& linear, const Sampler& nearest) {
     if (auto it = resident_.find(key); it != resident_.end()) {
         it->second.last_use = frame;
         return 0;
@@ -148,7 +145,8 @@ std::uint64_t TileSet::release(const TileKey& key) {
 
 std::uint64_t TileSet::clear() {
     std::uint64_t bytes = 0;
-    for (const auto& [key, tile] : resident_) bytes += tile.byte_size;
+    for (const auto& [key, tile] : resident_)
+        bytes += tile.byte_size;
     resident_.clear();
     return bytes;
 }

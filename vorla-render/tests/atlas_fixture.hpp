@@ -19,7 +19,8 @@ namespace vorla::testing {
 
 class ScriptedRasterizer final : public GlyphRasterizer {
   public:
-    std::optional<RasterizedGlyph> rasterize(text::FontSystem&, const text::GlyphKey& key) override {
+    std::optional<RasterizedGlyph> rasterize(text::FontSystem&,
+                                             const text::GlyphKey& key) override {
         ++calls[key.glyph];
         auto it = glyphs.find(key.glyph);
         if (it == glyphs.end()) return std::nullopt;
@@ -92,7 +93,8 @@ struct AtlasFixture {
     }
 
     void idle_frames(int n) {
-        for (int i = 0; i < n; ++i) frame([] {});
+        for (int i = 0; i < n; ++i)
+            frame([] {});
     }
 
     FakeTextureDevice device;

@@ -19,13 +19,16 @@ void FakeTextureDevice::write_texture(unsigned texture, TextureFormat format,
         const TextureDesc& desc = it->second.desc;
         EXPECT_EQ(format, desc.format);
         EXPECT_LT(region.mip_level, desc.mip_levels);
-        EXPECT_LE(std::uint64_t{region.x} + region.width, std::max(1u, desc.width >> region.mip_level));
-        EXPECT_LE(std::uint64_t{region.y} + region.height, std::max(1u, desc.height >> region.mip_level));
+        EXPECT_LE(std::uint64_t{region.x} + region.width,
+                  std::max(1u, desc.width >> region.mip_level));
+        EXPECT_LE(std::uint64_t{region.y} + region.height,
+                  std::max(1u, desc.height >> region.mip_level));
     }
     const std::size_t covered = region.source_bytes(format);
     EXPECT_GE(texels.size(), covered) << "the texels cover the region";
     TextureWriteRecord record{texture, region, texels.data(), covered, {}};
-    if (keep_bytes) record.bytes.assign(texels.begin(), texels.begin() + std::min(covered, texels.size()));
+    if (keep_bytes)
+        record.bytes.assign(texels.begin(), texels.begin() + std::min(covered, texels.size()));
     writes.push_back(std::move(record));
 }
 
@@ -47,7 +50,8 @@ void FakeTextureDevice::release_sampler(unsigned) {
 
 std::size_t FakeTextureDevice::live_textures() const {
     std::size_t n = 0;
-    for (const auto& [name, record] : textures) n += record.released ? 0 : 1;
+    for (const auto& [name, record] : textures)
+        n += record.released ? 0 : 1;
     return n;
 }
 

@@ -72,11 +72,11 @@ TEST(GlyphAtlasPages, AnOldOversizedPageShrinksWhenItsWindowWouldFitAQuarterOfAB
         bool shrinks;
     };
     const Case cases[] = {
-        {510, 511, true},    // 511 x 512 with its gaps: under a quarter of 1024 x 1024
-        {511, 511, false},   // exactly a quarter
-        {1023, 1, true},     // as wide as an empty base page takes
-        {1024, 1, false},    // too wide for it
-        {1, 1019, true},     // as tall as an empty base page takes below the white block
+        {510, 511, true},   // 511 x 512 with its gaps: under a quarter of 1024 x 1024
+        {511, 511, false},  // exactly a quarter
+        {1023, 1, true},    // as wide as an empty base page takes
+        {1024, 1, false},   // too wide for it
+        {1, 1019, true},    // as tall as an empty base page takes below the white block
         {1, 1020, false},
     };
     for (const Case& c : cases) {
@@ -86,7 +86,8 @@ TEST(GlyphAtlasPages, AnOldOversizedPageShrinksWhenItsWindowWouldFitAQuarterOfAB
         f.raster->glyphs[1] = mask_glyph(c.width, c.height);
         // The page turns 600 in frame 601; the window closing in frame 660 is the first
         // that may give it back.
-        while (f.atlas.frame() < 659) f.frame([&] { f.glyph(1); });
+        while (f.atlas.frame() < 659)
+            f.frame([&] { f.glyph(1); });
         EXPECT_EQ(f.atlas.coverage().side, 2048u);
         f.frame([&] { f.glyph(1); });
         EXPECT_EQ(f.atlas.coverage().side, c.shrinks ? 1024u : 2048u);

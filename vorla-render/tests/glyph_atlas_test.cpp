@@ -32,7 +32,7 @@ TEST(GlyphAtlas, AFreshPageHoldsTheWhiteBlockAndPacksShelvesWithOneTexelGaps) {
 
     f.raster->glyphs = {{1, mask_glyph(7, 10, 1, 9)},
                         {2, mask_glyph(7, 10)},
-                        {3, mask_glyph(1007, 4)},    // ends exactly at the page's edge
+                        {3, mask_glyph(1007, 4)},   // ends exactly at the page's edge
                         {4, mask_glyph(1009, 4)}};  // misses the row's rest
     struct Case {
         std::uint32_t glyph;
@@ -73,12 +73,10 @@ TEST(GlyphAtlas, WhatCannotBeDrawnIsCachedAsNoneAndRasterisedOnce) {
     subpixel.content = GlyphContent::Subpixel;
     RasterizedGlyph short_bytes = mask_glyph(4, 4);
     short_bytes.pixels.pop_back();
-    f.raster->glyphs = {{2, subpixel},
-                        {3, mask_glyph(0, 12)},
-                        {4, mask_glyph(12, 0)},
-                        {5, short_bytes},
-                        {6, mask_glyph(8192, 1)},   // needs 8193 columns with its gap
-                        {7, mask_glyph(1, 8188)}};  // needs 8193 rows below the white block
+    f.raster->glyphs = {
+        {2, subpixel},           {3, mask_glyph(0, 12)},   {4, mask_glyph(12, 0)},
+        {5, short_bytes},        {6, mask_glyph(8192, 1)},  // needs 8193 columns with its gap
+        {7, mask_glyph(1, 8188)}};                          // needs 8193 rows below the white block
     for (std::uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE(::testing::Message() << "glyph " << id);
         EXPECT_EQ(f.glyph(id).page, AtlasPageKind::None);
@@ -92,8 +90,8 @@ TEST(GlyphAtlas, WhatCannotBeDrawnIsCachedAsNoneAndRasterisedOnce) {
 
 TEST(GlyphAtlas, TheFirstColorGlyphMakesTheColorPageAndOutlineLayersBecomeStraightAlpha) {
     AtlasFixture f;
-    const std::vector<std::uint8_t> rgba = {100, 50, 0, 128,  10, 20, 30, 255,  10, 20, 30, 0,
-                                            255, 255, 255, 1};
+    const std::vector<std::uint8_t> rgba = {100, 50, 0,  128, 10,  20,  30,  255,
+                                            10,  20, 30, 0,   255, 255, 255, 1};
     f.raster->glyphs = {{1, color_glyph(4, 1, GlyphSource::ColorOutline, rgba)},
                         {2, color_glyph(4, 1, GlyphSource::ColorBitmap, rgba)}};
     EXPECT_EQ(f.atlas.color(), nullptr);
@@ -152,13 +150,14 @@ TEST(GlyphAtlas, WhileAPageIsFullNewGlyphsWaitForTheGrownPageUncached) {
 
     std::vector<AtlasPageKind> answers;
     const auto sides = f.frame([&] {
-        for (std::uint32_t id : {2u, 3u, 1u}) answers.push_back(f.glyph(id).page);
+        for (std::uint32_t id : {2u, 3u, 1u})
+            answers.push_back(f.glyph(id).page);
     });
     EXPECT_EQ(sides, std::vector<std::uint32_t>{2048});
     using enum AtlasPageKind;
     // Glyph 1 was placed before the page filled; the others wait for the next page.
-    EXPECT_EQ(answers, (std::vector<AtlasPageKind>{None, None, Coverage, Coverage, Coverage,
-                                                    Coverage}));
+    EXPECT_EQ(answers,
+              (std::vector<AtlasPageKind>{None, None, Coverage, Coverage, Coverage, Coverage}));
     EXPECT_EQ(f.raster->calls[3], 1);
     // The old page's entries went with it.
     EXPECT_EQ(f.raster->calls[1], 2);

@@ -13,7 +13,8 @@ namespace {
 
 using testing::FakeTextureDevice;
 
-std::vector<std::uint8_t> pixels(std::uint32_t width, std::uint32_t height, std::uint8_t value = 9) {
+std::vector<std::uint8_t> pixels(std::uint32_t width, std::uint32_t height,
+                                 std::uint8_t value = 9) {
     return std::vector<std::uint8_t>(std::size_t{width} * height * 4, value);
 }
 

@@ -26,8 +26,9 @@ std::string svg_of(const std::string& size, const std::string& body) {
 }
 
 std::string filled(float width, float height) {
-    return svg_of("width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"",
-                  "<rect width=\"100%\" height=\"100%\"/>");
+    return svg_of(
+        "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"",
+        "<rect width=\"100%\" height=\"100%\"/>");
 }
 
 TEST(SvgIcon, AnIconIsFittedIntoItsBoxCentredWithItsAspectKept) {
@@ -67,9 +68,10 @@ TEST(SvgIcon, AnIconIsFittedIntoItsBoxCentredWithItsAspectKept) {
 }
 
 TEST(SvgIcon, TheMaskIsTheAlphaAloneWhateverTheColors) {
-    const std::string svg = svg_of(R"(width="2" height="1")",
-                                   R"(<rect width="1" height="1" fill="#00f"/>)"
-                                   R"(<rect x="1" width="1" height="1" fill="#f00" fill-opacity="0.5"/>)");
+    const std::string svg =
+        svg_of(R"(width="2" height="1")",
+               R"(<rect width="1" height="1" fill="#00f"/>)"
+               R"(<rect x="1" width="1" height="1" fill="#f00" fill-opacity="0.5"/>)");
     const auto mask = rasterize_icon(parse_icon(bytes_of(svg)), 2, 1);
     ASSERT_TRUE(mask);
     ASSERT_EQ(mask->alpha.size(), 2u);
@@ -79,8 +81,8 @@ TEST(SvgIcon, TheMaskIsTheAlphaAloneWhateverTheColors) {
 
 TEST(SvgIcon, TextThatIsNoSizedSvgParsesToNothing) {
     for (const std::string& text : {std::string(), std::string("not svg"),
-                                   std::string("<svg xmlns=\"http://www.w3.org/2000/svg\""),
-                                   svg_of("", "<rect width=\"4\" height=\"4\"/>")}) {
+                                    std::string("<svg xmlns=\"http://www.w3.org/2000/svg\""),
+                                    svg_of("", "<rect width=\"4\" height=\"4\"/>")}) {
         SCOPED_TRACE(text);
         const ParsedIcon icon = parse_icon(bytes_of(text));
         EXPECT_FALSE(icon);
@@ -97,7 +99,8 @@ std::string base64(const std::string& bytes) {
         std::uint32_t chunk = 0;
         for (std::size_t k = 0; k < 3; ++k)
             chunk = chunk << 8 | (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(chunk >> (18 - 6 * k)) & 63] : '=';
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? digits[(chunk >> (18 - 6 * k)) & 63] : '=';
     }
     return out;
 }
@@ -113,8 +116,9 @@ TEST(SvgIcon, AnImageInsideAnIconReachesNoFile) {
     const std::string png_bytes{std::istreambuf_iterator<char>(in), {}};
 
     const auto drawn = [](const std::string& href) {
-        const std::string svg = svg_of(R"(width="8" height="8")",
-                                       "<image width=\"8\" height=\"8\" xlink:href=\"" + href + "\"/>");
+        const std::string svg =
+            svg_of(R"(width="8" height="8")",
+                   "<image width=\"8\" height=\"8\" xlink:href=\"" + href + "\"/>");
         const auto mask = rasterize_icon(parse_icon(bytes_of(svg)), 8, 8);
         return mask && std::ranges::any_of(mask->alpha, [](std::uint8_t a) { return a != 0; });
     };
@@ -152,7 +156,8 @@ TEST(GlyphAtlasIcons, ABrokenIconIsParsedOnceUntilTheCoveragePageIsReplaced) {
     ParsedIconCache parsed;
     const std::string broken = "<svg";
     for (std::uint32_t size = 1; size <= 100; ++size)
-        EXPECT_EQ(f.atlas.icon(3, size, size, {bytes_of(broken), parsed}).page, AtlasPageKind::None);
+        EXPECT_EQ(f.atlas.icon(3, size, size, {bytes_of(broken), parsed}).page,
+                  AtlasPageKind::None);
     EXPECT_EQ(parsed.parses(), 1u);
     parsed.follow_coverage_page(f.atlas.coverage().generation);
     EXPECT_EQ(parsed.size(), 1u);

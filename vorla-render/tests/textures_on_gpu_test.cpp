@@ -55,7 +55,8 @@ std::vector<std::uint8_t> crop(const std::vector<std::uint8_t>& bytes, std::uint
 
 std::vector<std::uint8_t> numbered(std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     return bytes;
 }
 
@@ -75,8 +76,8 @@ TEST(TexturesOnGpu, ARegisteredImageKeepsItsBytesAndItsLevels) {
     GlTextureDevice device(harness.gpu().device, harness.gpu().queue);
     ImageStore store(device);
     // Rows of 12 bytes: a tightly packed upload would go wrong at any other row alignment.
-    const std::vector<std::uint8_t> pixels = {255, 0,   0,   255, 0,   255, 0,   255, 0,   0,   255, 255,
-                                              255, 255, 0,   255, 0,   255, 255, 255, 255, 0,   255, 255};
+    const std::vector<std::uint8_t> pixels = {255, 0,   0, 255, 0, 255, 0,   255, 0,   0, 255, 255,
+                                              255, 255, 0, 255, 0, 255, 255, 255, 255, 0, 255, 255};
     const ImageId id = *store.register_image(pixels, 3, 2);
     const ImageEntry& entry = *store.find(id);
     EXPECT_EQ(texture_bytes(entry.texture.name(), 0, TextureFormat::Rgba8Srgb), pixels);
@@ -135,7 +136,8 @@ TEST(TexturesOnGpu, GlyphsAndIconsAreDrawnFromTheCoveragePage) {
     ParsedIconCache parsed;
     const std::string svg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3"/></svg>)";
-    const AtlasEntry icon = atlas.icon(1, 8, 8, {{reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()}, parsed});
+    const AtlasEntry icon = atlas.icon(
+        1, 8, 8, {{reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()}, parsed});
     ASSERT_EQ(icon.page, AtlasPageKind::Coverage);
     const unsigned page = atlas.coverage().texture.name();
     EXPECT_EQ(gl_label_of(GlKind::Texture, page), "glyph atlas");
@@ -143,7 +145,8 @@ TEST(TexturesOnGpu, GlyphsAndIconsAreDrawnFromTheCoveragePage) {
     const std::vector<std::uint8_t> coverage = texture_bytes(page, 0, TextureFormat::R8);
     EXPECT_EQ(crop(coverage, 1024, 1, 0, 0, 4, 4), std::vector<std::uint8_t>(16, 255));
     EXPECT_EQ(crop(coverage, 1024, 1, 0, 5, expected->width, expected->height), expected->data);
-    const auto mask = rasterize_icon(parse_icon({reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()}), 8, 8);
+    const auto mask = rasterize_icon(
+        parse_icon({reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()}), 8, 8);
     EXPECT_EQ(crop(coverage, 1024, 1, static_cast<std::uint32_t>(icon.uv_min.x * 1024),
                    static_cast<std::uint32_t>(icon.uv_min.y * 1024), 8, 8),
               mask->alpha);
@@ -208,9 +211,9 @@ TEST(TexturesOnGpu, ATileTextureIsCutFromItsLevelWithItsApron) {
         tiles.make_resident(device, {0, c.column, 0}, 1, linear, nearest);
         const Tile& tile = *tiles.tile({0, c.column, 0});
         EXPECT_EQ(gl_label_of(GlKind::Texture, tile.texture.name()), "large image tile");
-        const std::vector<std::uint8_t> cut = crop(
-            std::vector<std::uint8_t>(level.pixels().begin(), level.pixels().end()), 2100, 4,
-            c.start, 0, c.end - c.start, 3);
+        const std::vector<std::uint8_t> cut =
+            crop(std::vector<std::uint8_t>(level.pixels().begin(), level.pixels().end()), 2100, 4,
+                 c.start, 0, c.end - c.start, 3);
         EXPECT_EQ(texture_bytes(tile.texture.name(), 0, TextureFormat::Rgba8Srgb), cut);
     }
 }

@@ -14,7 +14,8 @@ namespace {
 using testing::FakeTextureDevice;
 
 RgbaImage level_of(std::uint32_t width, std::uint32_t height) {
-    return *RgbaImage::create(width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4));
+    return *RgbaImage::create(width, height,
+                              std::vector<std::uint8_t>(std::size_t{width} * height * 4));
 }
 
 constexpr Rect everywhere{-10000, -10000, 20000, 20000};
@@ -60,8 +61,10 @@ TEST(TileSet, AWholeDrawAtFullSizeNeedsEveryTileRowsOuter) {
     EXPECT_EQ(write.region.row_length, 3000u);
     EXPECT_EQ(write.region.width, 953u);
     EXPECT_EQ(write.region.height, 977u);
-    EXPECT_EQ(tile->bind_group(ImageFilter::Nearest), (BindGroup{tile->texture.name(), nearest.name()}));
-    EXPECT_EQ(tile->bind_group(ImageFilter::Linear), (BindGroup{tile->texture.name(), linear.name()}));
+    EXPECT_EQ(tile->bind_group(ImageFilter::Nearest),
+              (BindGroup{tile->texture.name(), nearest.name()}));
+    EXPECT_EQ(tile->bind_group(ImageFilter::Linear),
+              (BindGroup{tile->texture.name(), linear.name()}));
 
     // Resident already: stamped, nothing uploaded.
     EXPECT_EQ(tiles.make_resident(device, {0, 2, 1}, 9, linear, nearest), 0u);
@@ -85,8 +88,8 @@ TEST(TileSet, TheScaleChoosesTheLevelAndCoarseLevelsUseTheImagesOwnTexture) {
         {0.2f, 3, TilePlan::Tiles, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", " << c.tiled_levels
-                                          << " tiled levels");
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", " << c.tiled_levels << " tiled levels");
         TileSet tiles(levels, c.tiled_levels);
         std::vector<TilePlacement> placements;
         EXPECT_EQ(tiles.plan({0, 0, 3000 * c.scale, 2000 * c.scale}, {}, everywhere, placements),
@@ -96,7 +99,8 @@ TEST(TileSet, TheScaleChoosesTheLevelAndCoarseLevelsUseTheImagesOwnTexture) {
             continue;
         }
         ASSERT_FALSE(placements.empty());
-        for (const TilePlacement& p : placements) EXPECT_EQ(p.level, c.level);
+        for (const TilePlacement& p : placements)
+            EXPECT_EQ(p.level, c.level);
     }
 }
 
@@ -162,17 +166,20 @@ TEST(ImageStoreTiles, EvictionDropsTheOldestTilesNotInUseUntilTheBudgetHolds) {
     ASSERT_EQ(images.store.resident_tile_bytes(), 300 * mib);
     // The 25 oldest are on screen: the next 11 oldest go.
     ImageTileSet in_use;
-    for (int i = 0; i < 25; ++i) in_use.insert({images.ids[i], {}});
+    for (int i = 0; i < 25; ++i)
+        in_use.insert({images.ids[i], {}});
     images.store.evict_tiles(in_use);
     EXPECT_EQ(images.store.resident_tile_bytes(), 256 * mib);
-    for (int i = 0; i < 75; ++i) EXPECT_EQ(images.resident(i), i < 25 || i >= 36) << "tile " << i;
+    for (int i = 0; i < 75; ++i)
+        EXPECT_EQ(images.resident(i), i < 25 || i >= 36) << "tile " << i;
     EXPECT_EQ(images.device.live_textures(), 75u + 75u - 11u);
 }
 
 TEST(ImageStoreTiles, TilesAllInUseStayOverTheBudget) {
     TiledImages images(70);
     ImageTileSet in_use;
-    for (const ImageId id : images.ids) in_use.insert({id, {}});
+    for (const ImageId id : images.ids)
+        in_use.insert({id, {}});
     images.store.evict_tiles(in_use);
     EXPECT_EQ(images.store.resident_tile_bytes(), 280 * mib);
 }
@@ -194,8 +201,11 @@ TEST(ImageStoreTiles, ClearingReleasesEveryTileAndKeepsTheLevels) {
 
 TEST(TileBatches, ForgettingAnImagesTilesKeepsTheOthersInOrder) {
     const ImageId a{0, 1}, b{1, 1}, c{2, 1};
-    std::vector<TileBatch> batches = {{a, {0, 0, 0}, {}}, {b, {0, 1, 0}, {}}, {a, {0, 1, 0}, {}},
-                                      {c, {0, 0, 1}, {}}, {b, {0, 0, 0}, {}}};
+    std::vector<TileBatch> batches = {{a, {0, 0, 0}, {}},
+                                      {b, {0, 1, 0}, {}},
+                                      {a, {0, 1, 0}, {}},
+                                      {c, {0, 0, 1}, {}},
+                                      {b, {0, 0, 0}, {}}};
     forget_image_tiles(batches, a);
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_EQ(batches[0].image, b);
