@@ -48,6 +48,9 @@ class GlHandle {
         if (name_ != 0) gl_delete(K, std::exchange(name_, 0u));
     }
 
+    // Gives the object up without deleting it; the caller deletes it with gl_delete.
+    unsigned release() { return std::exchange(name_, 0u); }
+
   private:
     unsigned name_ = 0;
 };

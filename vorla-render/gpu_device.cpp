@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "vorla-render/surface.hpp"
@@ -143,6 +144,12 @@ std::uint32_t bytes_per_texel(TextureFormat format) {
     return format == TextureFormat::R8 ? 1 : 4;
 }
 
+std::size_t TextureRegion::source_bytes(TextureFormat format) const {
+    if (width == 0 || height == 0) return 0;
+    const std::size_t row = row_length != 0 ? row_length : width;
+    return (row * (height - 1) + width) * bytes_per_texel(format);
+}
+
 GpuDevice::GpuDevice(std::shared_ptr<GpuAdapter> adapter, DeviceLimits limits, bool debug_output)
     : adapter_(std::move(adapter)), limits_(limits), debug_output_(debug_output) {}
 
@@ -158,16 +165,22 @@ GlBuffer GpuDevice::create_buffer(std::string_view label, std::size_t size) cons
 }
 
 GlTexture GpuDevice::create_texture(std::string_view label, TextureFormat format,
-                                    std::uint32_t width, std::uint32_t height) const {
+                                    std::uint32_t width, std::uint32_t height,
+                                    std::uint32_t mip_levels) const {
+    ensure(mip_levels >= 1, "GpuDevice::create_texture: at least one mip level");
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    // One level, as the sampler's mipmap filter expects: the texture is complete with it.
+    // Exactly the levels made, as the samplers' mipmap filters expect: the texture is
+    // complete with them.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal_format(format)),
-                 static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, pixel_format(format),
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mip_levels - 1));
+    for (std::uint32_t level = 0; level < mip_levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level),
+                     static_cast<GLint>(internal_format(format)),
+                     static_cast<GLsizei>(std::max(1u, width >> level)),
+                     static_cast<GLsizei>(std::max(1u, height >> level)), 0, pixel_format(format),
+                     GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     gl_label(GlKind::Texture, name, label);
     return GlTexture(name);
@@ -185,14 +198,24 @@ void GpuQueue::write_buffer(const GlBuffer& buffer, std::size_t offset,
 void GpuQueue::write_texture(const GlTexture& texture, TextureFormat format, std::uint32_t x,
                              std::uint32_t y, std::uint32_t width, std::uint32_t height,
                              std::span<const std::byte> texels) const {
-    ensure(texels.size() >= std::size_t{width} * height * bytes_per_texel(format),
+    write_texture(texture.name(), format, {.x = x, .y = y, .width = width, .height = height},
+                  texels);
+}
+
+void GpuQueue::write_texture(unsigned texture, TextureFormat format, const TextureRegion& region,
+                             std::span<const std::byte> texels) const {
+    ensure(texels.size() >= region.source_bytes(format),
            "GpuQueue::write_texture: the texels cover the region");
-    glBindTexture(GL_TEXTURE_2D, texture.name());
+    if (region.width == 0 || region.height == 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows of any width, single-byte texels included, start where the previous one ends.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(region.row_length));
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(region.mip_level),
+                    static_cast<GLint>(region.x), static_cast<GLint>(region.y),
+                    static_cast<GLsizei>(region.width), static_cast<GLsizei>(region.height),
+                    pixel_format(format), GL_UNSIGNED_BYTE, texels.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
-                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), pixel_format(format),
-                    GL_UNSIGNED_BYTE, texels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

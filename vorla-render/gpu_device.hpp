@@ -117,6 +117,20 @@ enum class TextureFormat : std::uint8_t { R8, Rgba8, Rgba8Srgb };
 
 std::uint32_t bytes_per_texel(TextureFormat format);
 
+// A rectangle of one mip level that a texture write fills. Source rows start `row_length`
+// texels apart (0: rows are `width` texels, tightly packed), top row first.
+struct TextureRegion {
+    std::uint32_t mip_level = 0;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t row_length = 0;
+
+    // Bytes a write of this region reads from its source: every row but the last in full.
+    std::size_t source_bytes(TextureFormat format) const;
+};
+
 class GpuDevice {
   public:
     GpuDevice(std::shared_ptr<GpuAdapter> adapter, DeviceLimits limits, bool debug_output);
@@ -131,9 +145,10 @@ class GpuDevice {
     // A buffer of `size` bytes, contents undefined until written. GL buffers are untyped:
     // the same buffer can serve as uniform, vertex or index data.
     GlBuffer create_buffer(std::string_view label, std::size_t size) const;
-    // A 2D texture with one mip level, contents undefined until written.
+    // A 2D texture with `mip_levels` levels (level i is max(1, side >> i)), contents
+    // undefined until written. Levels are written, never generated.
     GlTexture create_texture(std::string_view label, TextureFormat format, std::uint32_t width,
-                             std::uint32_t height) const;
+                             std::uint32_t height, std::uint32_t mip_levels = 1) const;
 
   private:
     std::shared_ptr<GpuAdapter> adapter_;
@@ -150,6 +165,8 @@ class GpuQueue {
     // Rows of `width` texels, tightly packed, top row first.
     void write_texture(const GlTexture& texture, TextureFormat format, std::uint32_t x,
                        std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                       std::span<const std::byte> texels) const;
+    void write_texture(unsigned texture, TextureFormat format, const TextureRegion& region,
                        std::span<const std::byte> texels) const;
     // Hands the commands issued so far to the GPU.
     void submit() const;

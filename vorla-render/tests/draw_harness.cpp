@@ -69,27 +69,38 @@ GlBuffer DrawHarness::upload(std::span<const std::byte> bytes) {
 }
 
 void DrawHarness::draw_instanced(const Pipeline& pipeline, std::span<const Instance> instances,
-                                 std::uint32_t first, std::uint32_t end, const GlTexture& texture) {
+                                 std::uint32_t first, std::uint32_t end,
+                                 const BindGroup& bind_group) {
     begin_draw();
     const GlBuffer buffer = upload(std::as_bytes(instances));
     pipeline.bind();
     bind_screen(screen_buffer_);
-    BindGroup{texture.name(), sampler_.name()}.bind();
+    bind_group.bind();
     pipeline.draw_instances(buffer, first, end);
 }
 
 void DrawHarness::draw_quads(std::span<const Instance> instances, std::uint32_t first,
                              std::uint32_t end) {
-    draw_instanced(pipelines_.get(shaders_, format_).quad, instances, first, end, white_);
+    draw_instanced(pipelines_.get(shaders_, format_).quad, instances, first, end,
+                   {white_.name(), sampler_.name()});
 }
 
 void DrawHarness::draw_quads(std::span<const Instance> instances) {
     draw_quads(instances, 0, static_cast<std::uint32_t>(instances.size()));
 }
 
+void DrawHarness::draw_quads(std::span<const Instance> instances, const BindGroup& bind_group) {
+    draw_instanced(pipelines_.get(shaders_, format_).quad, instances, 0,
+                   static_cast<std::uint32_t>(instances.size()), bind_group);
+}
+
 void DrawHarness::draw_images(std::span<const Instance> instances, const GlTexture& texture) {
+    draw_images(instances, {texture.name(), sampler_.name()});
+}
+
+void DrawHarness::draw_images(std::span<const Instance> instances, const BindGroup& bind_group) {
     draw_instanced(pipelines_.get(shaders_, format_).image, instances, 0,
-                   static_cast<std::uint32_t>(instances.size()), texture);
+                   static_cast<std::uint32_t>(instances.size()), bind_group);
 }
 
 void DrawHarness::draw_mesh(std::span<const Vertex> vertices,

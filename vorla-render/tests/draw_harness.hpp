@@ -41,8 +41,11 @@ class DrawHarness {
     // Quad pipeline over the white texel: instances first..end of `instances`.
     void draw_quads(std::span<const Instance> instances, std::uint32_t first, std::uint32_t end);
     void draw_quads(std::span<const Instance> instances);
+    // Quad pipeline over a texture and sampler of the caller's.
+    void draw_quads(std::span<const Instance> instances, const BindGroup& bind_group);
     // Image pipeline sampling `texture` with the atlas sampler.
     void draw_images(std::span<const Instance> instances, const GlTexture& texture);
+    void draw_images(std::span<const Instance> instances, const BindGroup& bind_group);
     void draw_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                    std::uint32_t first, std::uint32_t end);
 
@@ -51,10 +54,13 @@ class DrawHarness {
     // A rectangle instance over the white texel, the other fields neutral.
     static Instance rect(float x, float y, float w, float h, Float4 color);
 
+    // The atlas sampler, for drawing from atlas pages.
+    unsigned atlas_sampler() const { return sampler_.name(); }
+
   private:
     void begin_draw();
     void draw_instanced(const Pipeline& pipeline, std::span<const Instance> instances,
-                        std::uint32_t first, std::uint32_t end, const GlTexture& texture);
+                        std::uint32_t first, std::uint32_t end, const BindGroup& bind_group);
     GlBuffer upload(std::span<const std::byte> bytes);
 
     TargetFormat format_;
