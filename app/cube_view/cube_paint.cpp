@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "app/cube_view/cube_view.hpp"
 #include "app/scene/face_frame.hpp"
@@ -24,9 +25,10 @@ constexpr float sticker_lift = 0.502f;  // a sticker's top above its cubie's cen
 constexpr float cap_lift = 0.49f;       // a body face above its cubie's centre
 constexpr Vec3 logo_lift{0, 1.5020001f, 0};
 
-float power48(float v) {
+// v^24, for a highlight of exponent 48 taken from a squared cosine.
+float power24(float v) {
     const float v2 = v * v, v4 = v2 * v2, v8 = v4 * v4, v16 = v8 * v8;
-    return v16 * v16 * v16;
+    return v16 * v8;
 }
 
 vorla::Rgba scaled(vorla::Rgba c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
@@ -51,6 +53,17 @@ class FrameDraw {
         // The cube's bounding sphere (radius 2.6) seen at its nearest point spans 0.47 of
         // the shorter side each way.
         scale_ = std::min(rect.width, rect.height) * 0.47f * 7.4f / 2.6f;
+        // The body lists its patches face by face: each direction's run, found once.
+        for (std::size_t i = 0; i < axis_directions.size(); ++i) {
+            const auto& body = scene.body;
+            const auto first = std::find_if(body.begin(), body.end(), [&](const BodyPatch& p) {
+                return p.face == axis_directions[i];
+            });
+            const auto last = std::find_if(first, body.end(), [&](const BodyPatch& p) {
+                return !(p.face == axis_directions[i]);
+            });
+            patches_[i] = {first, last};
+        }
     }
 
     bool in_layer(Vec3 c) const { return turning_ && dot(turning_->axis, c) > 0.5f; }
@@ -85,13 +98,13 @@ class FrameDraw {
 
     // A flat quad around `centre` (cube space) with the face normal `d`, `extents` along
     // (+A1, +A2), (-A1, +A2), (-A1, -A2), (+A1, -A2).
-    void plate(const Quat& o, Vec3 centre, const FaceFrame& f, const std::array<Vec2, 4>& extents) {
+    void plate(const Rotation& o, Vec3 centre, const FaceFrame& f, const std::array<Vec2, 4>& extents) {
         constexpr std::array<Vec2, 4> signs{Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}, Vec2{1, -1}};
         std::array<Vec3, 4> p;
         for (int k = 0; k < 4; ++k)
-            p[k] = o.rotate(centre + (signs[k].x * extents[k].x) * f.first +
+            p[k] = o(centre + (signs[k].x * extents[k].x) * f.first +
                             (signs[k].y * extents[k].y) * f.second);
-        const Vec3 n = o.rotate(f.normal);
+        const Vec3 n = o(f.normal);
         quad(p, {n, n, n, n}, scene_.look.color(ColorTarget::Gap));
     }
 
@@ -101,24 +114,27 @@ class FrameDraw {
     std::optional<Turning> turning_;
     Vec2 centre_;
     float scale_ = 0.0f;
+    std::array<std::span<const BodyPatch>, 6> patches_;
 };
 
 void FrameDraw::body(const CubieRecord& cubie) {
     const Vec3 c = cubie.position;
-    const Quat& o = cubie.orientation;
+    const Rotation o = cubie.orientation.matrix();
     const float rim_from = scene_.flat_half + 0.00001f;
-    for (const Vec3 d : axis_directions) {
+    const Vec3 origin = o(c);
+    for (std::size_t side = 0; side < axis_directions.size(); ++side) {
+        const Vec3 d = axis_directions[side];
         if (present(c, d)) continue;
         const FaceFrame f = face_frame(d);
         // Neighbours along +A1, -A1, +A2, -A2.
         const bool p1 = present(c, f.first), m1 = present(c, -f.first);
         const bool p2 = present(c, f.second), m2 = present(c, -f.second);
         const std::array<bool, 4> along1{p1, m1, m1, p1}, along2{p2, p2, m2, m2};
-        const Vec3 normal = o.rotate(d);
+        const Vec3 normal = o(d);
 
         if (scene_.rounded) {
             const Vec3 centre = c + scene_.seam_depth * d;
-            if (faces_camera(normal, o.rotate(centre))) {
+            if (faces_camera(normal, o(centre))) {
                 std::array<Vec2, 4> extents;
                 for (int k = 0; k < 4; ++k) {
                     const bool a = along1[k], b = along2[k];
@@ -131,7 +147,7 @@ void FrameDraw::body(const CubieRecord& cubie) {
         }
 
         const Vec3 cap = c + cap_lift * d;
-        if (faces_camera(normal, o.rotate(cap))) {
+        if (faces_camera(normal, o(cap))) {
             std::array<Vec2, 4> extents;
             for (int k = 0; k < 4; ++k)
                 extents[k] = {along1[k] ? 0.5f : scene_.flat_half,
@@ -140,8 +156,7 @@ void FrameDraw::body(const CubieRecord& cubie) {
             ++frame_.drawn.caps;
         }
 
-        for (const BodyPatch& patch : scene_.body) {
-            if (!(patch.face == d)) continue;
+        for (const BodyPatch& patch : patches_[side]) {
             const Vec2 s = patch.centre;
             const bool open = (s.x > rim_from && !p1) || (-s.x > rim_from && !m1) ||
                               (s.y > rim_from && !p2) || (-s.y > rim_from && !m2);
@@ -149,8 +164,8 @@ void FrameDraw::body(const CubieRecord& cubie) {
             std::array<Vec3, 4> p, n;
             Vec3 sum{};
             for (int k = 0; k < 4; ++k) {
-                p[k] = o.rotate(c + patch.corners[k]);
-                n[k] = o.rotate(patch.normals[k]);
+                p[k] = origin + o(patch.corners[k]);
+                n[k] = o(patch.normals[k]);
                 sum = sum + n[k];
             }
             if (!faces_camera(sum, 0.5f * (p[0] + p[2]))) continue;
@@ -162,7 +177,7 @@ void FrameDraw::body(const CubieRecord& cubie) {
 
 void FrameDraw::stickers(const CubieRecord& cubie, const FaceletPlaces& places) {
     const Vec3 c = cubie.position;
-    const Quat& o = cubie.orientation;
+    const Rotation o = cubie.orientation.matrix();
     std::array<const FaceletPlace*, 3> mine{};
     std::size_t count = 0;
     for (const FaceletPlace& place : places)
@@ -179,15 +194,17 @@ void FrameDraw::stickers(const CubieRecord& cubie, const FaceletPlaces& places) 
         const StickerShape& shape = shape_of(f);
         const vorla::Rgba half = scaled(scene_.look.colors[mine[s]->color], 0.5f);
         const std::size_t l = shape.rim.size();
+        const Vec3 origin = o(c);
+        const Rotation turned{o(f.first), o(f.second), o(f.normal)};
         std::vector<Vec3>& placed = frame_.points;
         std::vector<Vec3>& normals = frame_.normals;
         placed.resize(2 * l);
         normals.resize(l);
         for (std::size_t k = 0; k < l; ++k) {
             const RimPoint& r = shape.rim[k];
-            placed[k] = o.rotate(c + f.point(r.upper.x, r.upper.y, r.upper.z));
-            placed[l + k] = o.rotate(c + f.point(r.lower.x, r.lower.y, r.lower.z));
-            normals[k] = o.rotate(f.point(r.normal.x, r.normal.y, 0));
+            placed[k] = origin + turned(r.upper);
+            placed[l + k] = origin + turned(r.lower);
+            normals[k] = turned({r.normal.x, r.normal.y, 0});
         }
         for (std::size_t k = 0; k < l; ++k) {
             const std::size_t k2 = (k + 1) % l;
@@ -201,8 +218,10 @@ void FrameDraw::stickers(const CubieRecord& cubie, const FaceletPlaces& places) 
     for (std::size_t s = 0; s < count; ++s) {
         const FaceFrame f = face_frame(mine[s]->normal);
         const StickerShape& shape = shape_of(f);
-        if (sticker_top_hidden(shape.max_tilt, o.rotate(f.normal),
-                               o.rotate(c + sticker_lift * f.normal)))
+        const Vec3 origin = o(c);
+        const Rotation turned{o(f.first), o(f.second), o(f.normal)};
+        if (sticker_top_hidden(shape.max_tilt, turned.z_axis,
+                               origin + sticker_lift * turned.z_axis))
             continue;
         const vorla::Rgba color = scene_.look.colors[mine[s]->color];
         // The rounded border darkens where it bends towards a neighbouring cubie.
@@ -215,8 +234,8 @@ void FrameDraw::stickers(const CubieRecord& cubie, const FaceletPlaces& places) 
         normals.resize(shape.vertices.size());
         for (std::size_t v = 0; v < shape.vertices.size(); ++v) {
             const StickerVertex& sv = shape.vertices[v];
-            placed[v] = o.rotate(c + f.point(sv.position.x, sv.position.y, sv.position.z));
-            normals[v] = o.rotate(f.point(sv.normal.x, sv.normal.y, sv.normal.z));
+            placed[v] = origin + turned(sv.position);
+            normals[v] = turned(sv.normal);
             float t = 0;
             if (at_p1) t = std::max(t, sv.normal.x);
             if (at_m1) t = std::max(t, -sv.normal.x);
@@ -235,9 +254,9 @@ void FrameDraw::stickers(const CubieRecord& cubie, const FaceletPlaces& places) 
 }
 
 void FrameDraw::logo(const CubieRecord& cubie, std::uint8_t logo_turns) {
-    const Quat& o = cubie.orientation;
-    const Vec3 up = o.rotate({0, 1, 0});
-    if (!faces_camera(up, o.rotate(logo_lift))) return;
+    const Rotation o = cubie.orientation.matrix();
+    const Vec3 up = o({0, 1, 0});
+    if (!faces_camera(up, o(logo_lift))) return;
     const vorla::Rgba base = scene_.look.color(ColorTarget::Logo);
     const float diffuse = 0.76f + 0.3f * std::max(0.0f, dot(up, light));
     const vorla::Rgba color{std::min(1.0f, base.r * diffuse), std::min(1.0f, base.g * diffuse),
@@ -249,7 +268,7 @@ void FrameDraw::logo(const CubieRecord& cubie, std::uint8_t logo_turns) {
         Vec3 mean{};
         for (int k = 0; k < 4; ++k) {
             // The U face frame: x along Z, y along X.
-            p[k] = o.rotate(turned.rotate({q[k].y, 0, q[k].x}) + logo_lift);
+            p[k] = o(turned.rotate({q[k].y, 0, q[k].x}) + logo_lift);
             mean = mean + p[k];
         }
         const std::uint32_t first = next_index();
@@ -265,13 +284,18 @@ void FrameDraw::logo(const CubieRecord& cubie, std::uint8_t logo_turns) {
 }  // namespace
 
 vorla::Rgba shade(Vec3 point, Vec3 normal, vorla::Rgba base) {
-    const Vec3 to_eye = normalize(camera - point);
-    const Vec3 halfway = normalize(to_eye + light);
     const float diffuse = 0.76f + 0.3f * std::max(0.0f, dot(normal, light));
-    const float specular = 0.16f * std::max({base.r, base.g, base.b}) *
-                           power48(std::max(0.0f, dot(normal, halfway)));
-    return {std::min(1.0f, base.r * diffuse + specular), std::min(1.0f, base.g * diffuse + specular),
-            std::min(1.0f, base.b * diffuse + specular), 1.0f};
+    vorla::Rgba out{base.r * diffuse, base.g * diffuse, base.b * diffuse, 1.0f};
+    // The highlight: along the halfway vector between the eye and the light.
+    const Vec3 halfway = normalize(camera - point) + light;
+    const float facing = dot(normal, halfway);
+    if (facing > 0) {
+        const float specular = 0.16f * std::max({base.r, base.g, base.b}) *
+                               power24(facing * facing / dot(halfway, halfway));
+        out.r += specular, out.g += specular, out.b += specular;
+    }
+    out.r = std::min(1.0f, out.r), out.g = std::min(1.0f, out.g), out.b = std::min(1.0f, out.b);
+    return out;
 }
 
 void CubeView::paint_frame(const vorla::Rect& rect, vorla::Instant now, CubeFrame& frame) const {

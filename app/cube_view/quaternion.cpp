@@ -26,12 +26,6 @@ Quat Quat::normalized() const {
     return {x * inverse, y * inverse, z * inverse, w * inverse};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-    const Vec3 u{x, y, z};
-    const Vec3 t = 2.0f * cross(u, v);
-    return v + w * t + cross(u, t);
-}
-
 bool Quat::is_finite() const {
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
 }

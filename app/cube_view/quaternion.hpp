@@ -6,6 +6,16 @@
 
 namespace tarvolen {
 
+// A rotation as the three columns of its matrix: what a quaternion does to many vectors,
+// at a third of the cost per vector.
+struct Rotation {
+    Vec3 x_axis{1, 0, 0};
+    Vec3 y_axis{0, 1, 0};
+    Vec3 z_axis{0, 0, 1};
+
+    Vec3 operator()(Vec3 v) const { return v.x * x_axis + v.y * y_axis + v.z * z_axis; }
+};
+
 struct Quat {
     float x = 0.0f;
     float y = 0.0f;
@@ -17,7 +27,12 @@ struct Quat {
     Quat conjugate() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
     // The turned vector.
-    Vec3 rotate(Vec3 v) const;
+    Vec3 rotate(Vec3 v) const {
+        const Vec3 u{x, y, z};
+        const Vec3 t = 2.0f * cross(u, v);
+        return v + w * t + cross(u, t);
+    }
+    Rotation matrix() const { return {rotate({1, 0, 0}), rotate({0, 1, 0}), rotate({0, 0, 1})}; }
     bool is_finite() const;
 
     friend Quat operator*(const Quat& p, const Quat& q) {
