@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "app/cube_view/cube_view.hpp"
@@ -20,7 +19,6 @@ bool sticker_top_hidden(float max_tilt, Vec3 normal, Vec3 point) {
 
 namespace {
 
-constexpr float degree = std::numbers::pi_v<float> / 180.0f;
 constexpr float sticker_lift = 0.502f;  // a sticker's top above its cubie's centre
 constexpr float cap_lift = 0.49f;       // a body face above its cubie's centre
 constexpr Vec3 logo_lift{0, 1.5020001f, 0};
@@ -305,8 +303,7 @@ void CubeView::paint_frame(const vorla::Rect& rect, vorla::Instant now, CubeFram
     std::optional<Turning> turning;
     for (const QueuedTurn& turn : turns_) {
         if (turn.end() <= now) {
-            shown.apply_move(turn.amount, turn.face);
-            if (turn.face == Face::U) logo_turns = (logo_turns + turn.amount.quarter_turns()) % 4;
+            turn.apply_to(shown, logo_turns);
             continue;
         }
         if (now >= turn.start) {

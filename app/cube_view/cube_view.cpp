@@ -17,19 +17,27 @@ Quat scene_orientation(const CubeEvent::Gyro& reading) {
     return Quat{reading.x, reading.z, -reading.y, reading.w}.normalized();
 }
 
-void apply_turn(CubieCube& cube, std::uint8_t& logo_turns, const QueuedTurn& turn) {
-    cube.apply_move(turn.amount, turn.face);
-    if (turn.face == Face::U) logo_turns = (logo_turns + turn.amount.quarter_turns()) % 4;
-}
+// Input dispatch's events are not readable yet (InputEvent is only declared): until they
+// are, no pointer input reaches the view and every event goes on to the Ui.
+std::optional<PointerInput> pointer_input_of(const vorla::InputEvent&) { return std::nullopt; }
+
+// The frame's painter takes the mesh as one mesh command (and the paint context the
+// request for another frame) once painting lands; until then the frame stays here.
+void hand_frame_to_painter(vorla::Painter&, const vorla::PaintContext&, const CubeFrame&) {}
 
 }  // namespace
+
+void QueuedTurn::apply_to(CubieCube& cube, std::uint8_t& logo_turns) const {
+    cube.apply_move(amount, face);
+    if (face == Face::U) logo_turns = (logo_turns + amount.quarter_turns()) % 4;
+}
 
 CubeView::CubeView(const CubeLook& look)
     : scene_(std::make_unique<const CubeScene>(CubeScene::build(look))) {}
 
 void CubeView::queue_turn(TurnAmount amount, Face face, vorla::Instant now) {
     while (!turns_.empty() && turns_.front().end() <= now) {
-        apply_turn(cube_, logo_turns_, turns_.front());
+        turns_.front().apply_to(cube_, logo_turns_);
         turns_.pop_front();
     }
     QueuedTurn turn{now, turn_duration, amount, face};
@@ -128,21 +136,10 @@ std::optional<std::uint8_t> CubeView::cursor(float, float) {
     return drag_ ? grabbing : arrow;
 }
 
-// Input dispatch's events are not readable yet (InputEvent is only declared): until they
-// are, no pointer input reaches the view and every event goes on to the Ui.
-static std::optional<PointerInput> pointer_input_of(const vorla::InputEvent&) {
-    return std::nullopt;
-}
-
 bool CubeView::event(const vorla::InputEvent& event, vorla::EventContext& context) {
     const std::optional<PointerInput> input = pointer_input_of(event);
     return input ? on_event(*input, context) : true;
 }
-
-// The frame's painter takes the mesh as one mesh command (and the paint context the
-// request for another frame) once painting lands; until then the frame stays here.
-static void hand_frame_to_painter(vorla::Painter&, const vorla::PaintContext&,
-                                  const CubeFrame&) {}
 
 void CubeView::paint(vorla::Painter& painter, const vorla::Rect& rect,
                      const vorla::PaintContext& context) {

@@ -34,6 +34,8 @@ struct QueuedTurn {
     Face face;
 
     vorla::Instant end() const { return start + duration; }
+    // Applies the turn to `cube`; a turn of U also turns the logo on its centre.
+    void apply_to(CubieCube& cube, std::uint8_t& logo_turns) const;
 };
 
 // A pointer event as the view reads it: its kind and position.

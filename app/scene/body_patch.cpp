@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "app/scene/face_frame.hpp"
 
 namespace tarvolen {
 namespace {
 
-constexpr float degree = std::numbers::pi_v<float> / 180.0f;
 constexpr float body_half = 0.49f;
 
 // Parameters along one axis of a face, from -0.49 to 0.49, denser over the rounded rims.

@@ -6,7 +6,6 @@
 namespace tarvolen {
 namespace {
 
-constexpr float degree = std::numbers::pi_v<float> / 180.0f;
 
 Vec2 direction(float degrees) { return {std::cos(degrees * degree), std::sin(degrees * degree)}; }
 

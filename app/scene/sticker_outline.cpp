@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <numbers>
 
 #include "cube-core/invariant.hpp"
 
 namespace tarvolen {
 namespace {
 
-constexpr float degree = std::numbers::pi_v<float> / 180.0f;
 constexpr float tiny = 0.000001f;
 
 float sq(float v) { return v * v; }

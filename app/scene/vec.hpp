@@ -3,8 +3,11 @@
 // 2D frame. Plain values with the few operations the scene and the cube view's paint use.
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvolen {
+
+inline constexpr float degree = std::numbers::pi_v<float> / 180.0f;
 
 struct Vec2 {
     float x = 0.0f;

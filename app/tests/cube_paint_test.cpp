@@ -15,7 +15,6 @@ using vorla::Instant;
 using vorla::Rect;
 
 const Instant t0 = Instant{} + std::chrono::hours(1);
-constexpr float degree = 3.14159265f / 180;
 
 // Paints one frame of `view` into a fresh buffer.
 CubeFrame paint(const CubeView& view, Instant now, Rect rect = {0, 0, 800, 600}) {

@@ -43,7 +43,6 @@ vorla::EventContext at_scale(float scale) {
 }
 
 TEST(Quaternions, ProductAppliesTheRightFactorFirst) {
-    const float degree = std::acos(-1.0f) / 180;
     const Quat tilt = Quat::axis_angle({1, 0, 0}, 25.78f * degree) *
                       Quat::axis_angle({0, 1, 0}, -34.38f * degree);
     expect_near(tilt, VIEW_TILT, 1e-4f);  // the angles are rounded
