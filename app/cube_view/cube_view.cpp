@@ -5,6 +5,7 @@
 
 #include "app/scene/face_frame.hpp"
 #include "cube-core/invariant.hpp"
+#include "vorla-ui/ui/custom.hpp"
 
 namespace tarvolen {
 namespace {
@@ -145,6 +146,13 @@ void CubeView::paint(vorla::Painter& painter, const vorla::Rect& rect,
                      const vorla::PaintContext& context) {
     paint_frame(rect, context.now, frame_);
     hand_frame_to_painter(painter, context, frame_);
+}
+
+CubeView& built_cube_view(vorla::Ui& ui, std::optional<vorla::WidgetId> id) {
+    ensure(id.has_value(), "the cube view is built");
+    CubeView* view = ui.custom_widget<CubeView>(*id);
+    ensure(view != nullptr, "the cube view is a CubeView");
+    return *view;
 }
 
 }  // namespace tarvolen

@@ -22,6 +22,10 @@
 #include "smartcube/cube_event.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 
+namespace vorla {
+class Ui;
+}
+
 namespace tarvolen {
 
 // A turn of -34.38° about +Y, then 25.78° about +X: U seen from above, F left of R.
@@ -120,5 +124,9 @@ class CubeView final : public vorla::CustomWidget {
     std::uint8_t logo_turns_ = 0;
     CubeFrame frame_;
 };
+
+// The cube view the root view built, by the id it kept: none breaks the invariant "the cube
+// view is built", a widget that holds no CubeView "the cube view is a CubeView".
+CubeView& built_cube_view(vorla::Ui& ui, std::optional<vorla::WidgetId> id);
 
 }  // namespace tarvolen

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,6 +7,9 @@
 
 #include "app/cube_view/cube_view.hpp"
 #include "app/scene/face_frame.hpp"
+#include "vorla-ui/fonts.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/custom.hpp"
 
 namespace tarvolen {
 namespace {
@@ -273,6 +277,17 @@ TEST(CubeViewGyro, ABrokenReadingChangesNothing) {
         view.set_gyro_orientation(bad, t0 + milliseconds(40));
         expect_near(view.shown_orientation(t0 + milliseconds(200)), view.home());
     }
+}
+
+TEST(CubeViewWidget, LivesInItsWidgetNode) {
+    vorla::Ui ui{vorla::Fonts()};
+    const vorla::WidgetId root = ui.set_root(vorla::Style{});
+    const vorla::WidgetId id = ui.custom(root, vorla::Style{}, CubeView{CubeLook{}});
+    built_cube_view(ui, id).queue_turn(TurnAmount::Clockwise, Face::R, t0);
+    EXPECT_EQ(built_cube_view(ui, id).turns().size(), 1u);
+
+    EXPECT_DEATH(built_cube_view(ui, std::nullopt), ::testing::HasSubstr("the cube view is built"));
+    EXPECT_DEATH(built_cube_view(ui, root), ::testing::HasSubstr("the cube view is a CubeView"));
 }
 
 }  // namespace
