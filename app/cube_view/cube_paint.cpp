@@ -94,14 +94,15 @@ class FrameDraw {
         for (const std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_.indices.push_back(first + k);
     }
 
-    // A flat quad around `centre` (cube space) with the face normal `d`, `extents` along
+    // A flat quad around `centre` (cube space) facing along the frame's normal, `extents` along
     // (+A1, +A2), (-A1, +A2), (-A1, -A2), (+A1, -A2).
-    void plate(const Rotation& o, Vec3 centre, const FaceFrame& f, const std::array<Vec2, 4>& extents) {
+    void plate(const Rotation& o, Vec3 centre, const FaceFrame& f,
+               const std::array<Vec2, 4>& extents) {
         constexpr std::array<Vec2, 4> signs{Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}, Vec2{1, -1}};
         std::array<Vec3, 4> p;
         for (int k = 0; k < 4; ++k)
             p[k] = o(centre + (signs[k].x * extents[k].x) * f.first +
-                            (signs[k].y * extents[k].y) * f.second);
+                     (signs[k].y * extents[k].y) * f.second);
         const Vec3 n = o(f.normal);
         quad(p, {n, n, n, n}, scene_.look.color(ColorTarget::Gap));
     }

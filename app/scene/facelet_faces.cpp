@@ -9,7 +9,8 @@ namespace tarvolen {
 void facelet_faces(std::string_view facelets, FaceletPlaces& places) {
     ensure(facelets.size() == places.size(), "facelets are face letters");
     for (std::size_t d = 0; d < places.size(); ++d) {
-        const std::optional<Face> letter = Face::from_letter(static_cast<unsigned char>(facelets[d]));
+        const std::optional<Face> letter =
+            Face::from_letter(static_cast<unsigned char>(facelets[d]));
         ensure(letter.has_value(), "facelets are face letters");
         const int face = static_cast<int>(d / 9);
         const float o = static_cast<float>(static_cast<int>(d % 3) - 1);

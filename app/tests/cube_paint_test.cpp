@@ -232,7 +232,8 @@ TEST(CubePaint, AsksForFramesOnlyWhileSomethingMoves) {
                           {"easing", -1, 0, 79, true},
                           {"easing done", -1, 0, 80, false}}) {
         CubeView view{CubeLook{}};
-        if (c.turn_at >= 0) view.queue_turn(TurnAmount::Clockwise, Face::F, t0 + milliseconds(c.turn_at));
+        if (c.turn_at >= 0)
+            view.queue_turn(TurnAmount::Clockwise, Face::F, t0 + milliseconds(c.turn_at));
         if (c.gyro_at >= 0) {
             CubeEvent::Gyro g;
             g.w = 1;

@@ -238,7 +238,8 @@ TEST(CubeViewGyro, LaterReadingsTurnByTheCubesTurnInSceneAxes) {
         CubeEvent::Gyro turned;  // a turn of 0.6 rad about one of the cube's own axes
         Vec3 scene_axis;
     };
-    for (const Case& k : {Case{reading(c, s, 0, 0), {1, 0, 0}}, Case{reading(c, 0, s, 0), {0, 0, -1}},
+    for (const Case& k : {Case{reading(c, s, 0, 0), {1, 0, 0}},
+                          Case{reading(c, 0, s, 0), {0, 0, -1}},
                           Case{reading(c, 0, 0, s), {0, 1, 0}}}) {
         CubeView view{CubeLook{}};
         view.set_gyro_orientation(reading(1, 0, 0, 0), t0);
