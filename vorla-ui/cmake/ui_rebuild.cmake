@@ -6,12 +6,13 @@ list(APPEND VORLA_UI_SOURCES
   ui/leaving.cpp
   ui/light_dismiss.cpp
   ui/pending_event_seams.cpp
+  ui/rebuild_state.cpp
   ui/removal.cpp
   ui/restyle.cpp
   ui/reused_widget.cpp
   ui/style_change.cpp
   ui/style_preparation.cpp
-  ui/widget_id_set.cpp)
+  ui/u64_index.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/keyed_rebuild_test.cpp
   tests/key_hash_test.cpp

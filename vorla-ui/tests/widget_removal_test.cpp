@@ -56,7 +56,7 @@ struct Hook : WidgetHook {
 TEST(WidgetRemoval, AWidgetGoesWithItsSubtreeAndItsParentKeepsTheRest) {
     Family f;
     const std::uint32_t before = f.ui.live_widgets();
-    f.ui.remove(std::vector{f.a2, f.a, f.c});
+    f.ui.remove(std::vector{f.a2, f.a, f.c, f.a});
     for (const WidgetId gone : {f.a, f.a1, f.a2, f.c})
         EXPECT_FALSE(f.ui.contains(gone));
     EXPECT_EQ(f.ui.live_widgets(), before - 4);

@@ -65,15 +65,14 @@ WidgetId Ui::add_widget(std::optional<WidgetId> parent, WidgetKind kind, Style s
         const bool popup = std::exchange(rebuild_->next_is_popup, false);
         if (const std::optional<WidgetId> found = match_rebuilt_widget(parent, key, tag, popup)) {
             id = *found;
-            update_reused_widget(id, std::move(kind), std::move(style), std::move(resolved),
-                                 theme_id);
+            update_reused_widget(id, kind, style, resolved, theme_id);
         }
     }
     if (id.is_none())
         id = make_widget(parent, std::move(kind), std::move(style), std::move(resolved), key,
                          theme_id);
     if (custom) place_custom(id, std::move(custom));
-    if (rebuild_ && parent) rebuild_->built_children[*parent].push_back(id);
+    if (rebuild_ && parent) rebuild_->record(*parent).built.push_back(id);
     return id;
 }
 

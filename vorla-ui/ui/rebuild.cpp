@@ -25,14 +25,14 @@ Ui& Ui::set_pending_key(std::uint64_t key) {
 
 void Ui::begin_rebuild() {
     if (rebuild_) broken_invariant("a rebuild cannot start inside another");
-    rebuild_ = std::make_unique<RebuildState>();
+    rebuild_ = spare_rebuild_ ? std::move(spare_rebuild_) : std::make_unique<RebuildState>();
     rebuild_->saved_root = root_;
 }
 
-OldChildren& Ui::old_children_of(WidgetId parent) {
-    const auto [at, made] = rebuild_->old_children.try_emplace(parent);
-    OldChildren& record = at->second;
-    if (!made) return record;
+ParentRecord& Ui::old_children_of(WidgetId parent) {
+    ParentRecord& record = rebuild_->record(parent);
+    if (record.indexed) return record;
+    record.indexed = true;
 
     // A snapshot: what is built under the parent from now on is no candidate.
     std::span<const WidgetId> children;
@@ -47,11 +47,11 @@ OldChildren& Ui::old_children_of(WidgetId parent) {
         if (old.key) {
             const auto index = static_cast<std::uint32_t>(record.keyed.size());
             record.keyed.push_back(child);
-            record.next_with_key.push_back(OldChildren::no_next);
+            record.next_with_key.push_back(ParentRecord::no_next);
             const auto [first, fresh] = record.first_with_key.try_emplace(*old.key, index);
             if (!fresh) {
-                std::uint32_t last = first->second;
-                while (record.next_with_key[last] != OldChildren::no_next)
+                std::uint32_t last = *first;
+                while (record.next_with_key[last] != ParentRecord::no_next)
                     last = record.next_with_key[last];
                 record.next_with_key[last] = index;
             }
@@ -70,7 +70,7 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  WidgetKindTag kind, bool popup) {
     RebuildState& state = *rebuild_;
     if (parent && state.created.contains(*parent)) return std::nullopt;
-    OldChildren& old = old_children_of(parent.value_or(WidgetId::none()));
+    ParentRecord& old = old_children_of(parent.value_or(WidgetId::none()));
 
     auto take = [&state](WidgetId found) {
         state.reused.insert(found);
@@ -78,9 +78,9 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
         return found;
     };
     if (key) {
-        const auto first = old.first_with_key.find(*key);
-        if (first == old.first_with_key.end()) return std::nullopt;
-        for (std::uint32_t at = first->second; at != OldChildren::no_next;
+        const std::uint32_t* first = old.first_with_key.find(*key);
+        if (!first) return std::nullopt;
+        for (std::uint32_t at = *first; at != ParentRecord::no_next;
              at = old.next_with_key[at]) {
             const WidgetId candidate = old.keyed[at];
             if (kind_tag(node(candidate).content) != kind || state.reused.contains(candidate))
@@ -101,18 +101,18 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
 
 void Ui::end_rebuild() {
     if (!rebuild_) broken_invariant("a rebuild in progress");
-    const std::unique_ptr<RebuildState> state = std::move(rebuild_);
+    std::unique_ptr<RebuildState> state = std::move(rebuild_);
     if (std::exchange(build_->pending_key, std::nullopt))
         broken_invariant(
             "Ui::key was called at the end of the rebuild, with no widget built after it");
 
     // Children in build order, those not built again behind them. An unchanged rebuild built
     // exactly the current list, which is then left as it is.
-    WidgetIdSet built_here;
-    for (auto& [parent, built] : state->built_children) {
-        if (!contains(parent)) continue;
-        WidgetNode& record = node(parent);
-        std::vector<WidgetId>& children = record.children;
+    WidgetIdSet& built_here = state->scratch;
+    for (const ParentRecord& record : state->records()) {
+        if (record.parent.is_none() || !contains(record.parent)) continue;
+        const std::vector<WidgetId>& built = record.built;
+        std::vector<WidgetId>& children = node(record.parent).children;
         if (children.size() >= built.size() &&
             std::equal(built.begin(), built.end(), children.begin()))
             continue;
@@ -123,20 +123,20 @@ void Ui::end_rebuild() {
         for (const WidgetId id : children)
             if (!built_here.contains(id)) order.push_back(id);
         if (order == children) continue;
-        layout_tree_->set_children(record.layout_node, layout_nodes_of(order));
+        layout_tree_->set_children(node(record.parent).layout_node, layout_nodes_of(order));
         children = std::move(order);
     }
 
     // What a re-used widget had before and was not built under it again goes, except below
     // widgets that were not built again themselves.
-    std::vector<WidgetId> reused = std::move(state->reused_in_order);
+    std::vector<WidgetId>& reused = state->reused_in_order;
     std::sort(reused.begin(), reused.end());
-    std::vector<WidgetId> removal;
+    std::vector<WidgetId>& removal = state->removal;
     for (const WidgetId id : reused) {
         if (!contains(id)) continue;
         const std::vector<WidgetId>& children = node(id).children;
-        const auto built = state->built_children.find(id);
-        const std::size_t kept = built == state->built_children.end() ? 0 : built->second.size();
+        const ParentRecord* record = state->find(id);
+        const std::size_t kept = record ? record->built.size() : 0;
         removal.insert(removal.end(), children.begin() + static_cast<std::ptrdiff_t>(kept),
                        children.end());
     }
@@ -155,6 +155,9 @@ void Ui::end_rebuild() {
     open.clear();
     for (const WidgetId id : state->popups_opened)
         if (contains(id)) open.push_back(id);
+
+    state->clear();
+    spare_rebuild_ = std::move(state);
 }
 
 void Ui::remove_replaced_root(WidgetId old_root) {

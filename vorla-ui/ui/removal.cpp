@@ -1,7 +1,11 @@
 // Widget removal: the only way a widget ends. Removal is immediate: when Ui::remove returns,
 // no removed widget is in the tree, its slot is free, every handle of it is stale, and no
 // table, reference or list of the Ui names it. An area that keeps per-widget state adds one
-// line to forget_widget_state; one that keeps a reference adds one to forget_references.
+// line to forget_widget_state, one that keeps a reference one to forget_references, and one
+// that keeps a list of widgets one to forget_in_lists.
+//
+// The widgets of one call are marked on their nodes while they go, so that membership costs
+// no hashing; the lists, which hold only live widgets, drop what is no longer live.
 
 #include <algorithm>
 #include <utility>
@@ -13,12 +17,11 @@
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
-#include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/removal_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
-#include "vorla-ui/ui/widget_id_set.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -26,11 +29,6 @@
 namespace vorla {
 
 namespace {
-
-template <class T>
-void erase_removed(std::vector<T>& list, const WidgetIdSet& removed) {
-    std::erase_if(list, [&removed](WidgetId id) { return removed.contains(id); });
-}
 
 void clear_if_removed(std::optional<WidgetId>& reference, WidgetId removed) {
     if (reference == removed) reference.reset();
@@ -43,64 +41,72 @@ void Ui::remove(WidgetId id) {
 }
 
 void Ui::remove(std::span<const WidgetId> ids) {
-    WidgetIdSet live;
-    for (const WidgetId id : ids)
-        if (contains(id)) live.insert(id);
-    if (live.empty()) return;
+    if (!removal_) removal_ = std::make_unique<RemovalState>();
+    RemovalState& state = *removal_;
+    state.topmost.clear();
+    state.removed.clear();
+    state.parents.clear();
 
-    // Only widgets none of whose ancestors is given; each goes with its subtree.
-    std::vector<WidgetId> topmost;
-    WidgetIdSet removed;
+    bool any = false;
+    for (const WidgetId id : ids)
+        if (contains(id)) {
+            node(id).removing = true;
+            any = true;
+        }
+    if (!any) return;
+
+    // Only the given widgets none of whose ancestors is given; each goes with its subtree.
     for (const WidgetId id : ids) {
-        if (!live.contains(id) || removed.contains(id)) continue;
+        if (!contains(id)) continue;
         bool below_given = false;
         for (WidgetId at = node(id).parent; !at.is_none() && !below_given; at = node(at).parent)
-            below_given = live.contains(at);
-        if (below_given) continue;
-        topmost.push_back(id);
-        removed.insert(id);
+            below_given = node(at).removing;
+        if (!below_given) state.topmost.push_back(id);
     }
+    for (const WidgetId id : ids)
+        if (contains(id)) node(id).removing = false;
+
+    // The subtrees, parents before children; a widget given twice is listed once.
+    std::size_t kept = 0;
+    for (const WidgetId top : state.topmost) {
+        if (node(top).removing) continue;
+        state.topmost[kept++] = top;
+        if (const WidgetId parent = node(top).parent; !parent.is_none())
+            state.parents.push_back(parent);
+        state.stack.assign(1, top);
+        while (!state.stack.empty()) {
+            const WidgetId next = state.stack.back();
+            state.stack.pop_back();
+            WidgetNode& record = node(next);
+            record.removing = true;
+            state.removed.push_back(next);
+            state.stack.insert(state.stack.end(), record.children.rbegin(),
+                               record.children.rend());
+        }
+    }
+    state.topmost.resize(kept);
 
     mark_frame();
-    leave_behind(topmost);
+    leave_behind(state.topmost);
     layout_pass_->child_ranges.invalidate_all();
 
-    std::vector<WidgetId> subtrees;
-    for (const WidgetId id : topmost)
-        append_subtree(id, subtrees);
-    removed.reserve(subtrees.size());
-    for (const WidgetId id : subtrees)
-        removed.insert(id);
-
     // Each parent's lists are rewritten once, however many of its children go.
-    WidgetIdSet parents_done;
-    for (const WidgetId id : topmost) {
-        const WidgetId parent = node(id).parent;
-        if (parent.is_none() || !parents_done.insert(parent)) continue;
+    std::sort(state.parents.begin(), state.parents.end());
+    state.parents.erase(std::unique(state.parents.begin(), state.parents.end()),
+                        state.parents.end());
+    for (const WidgetId parent : state.parents) {
         WidgetNode& record = node(parent);
-        erase_removed(record.children, removed);
+        std::erase_if(record.children, [this](WidgetId child) { return node(child).removing; });
         layout_tree_->set_children(record.layout_node, layout_nodes_of(record.children));
     }
 
-    for (const WidgetId id : subtrees) {
+    for (const WidgetId id : state.removed) {
         if (node(id).secret) forget_text_state(id);
         layout_tree_->remove(node(id).layout_node);
         free_node(id);
         forget_references(id);
     }
-    forget_in_lists(removed);
-}
-
-void Ui::append_subtree(WidgetId id, std::vector<WidgetId>& out) {
-    std::vector<WidgetId>& stack = scratch_stack_;
-    stack.assign(1, id);
-    while (!stack.empty()) {
-        const WidgetId next = stack.back();
-        stack.pop_back();
-        out.push_back(next);
-        const std::vector<WidgetId>& kids = node(next).children;
-        stack.insert(stack.end(), kids.rbegin(), kids.rend());
-    }
+    forget_in_lists();
 }
 
 void Ui::forget_widget_state(WidgetId id) {
@@ -126,14 +132,15 @@ void Ui::forget_references(WidgetId id) {
     if (root_ == id) root_.reset();
 }
 
-void Ui::forget_in_lists(const WidgetIdSet& removed) {
-    forget_pending_events(removed);
-    erase_removed(build_->drag_handles, removed);
-    erase_removed(build_->safe_area, removed);
-    erase_removed(layers_->open_popups, removed);
+void Ui::forget_in_lists() {
+    auto gone = [this](WidgetId id) { return !contains(id); };
+    forget_pending_events();
+    std::erase_if(build_->drag_handles, gone);
+    std::erase_if(build_->safe_area, gone);
+    std::erase_if(layers_->open_popups, gone);
     for (const WidgetId id : build_->drag_handles)
         if (auto* splitter = std::get_if<SplitterContent>(&node(id).content);
-            splitter && removed.contains(splitter->target))
+            splitter && !splitter->target.is_none() && !contains(splitter->target))
             splitter->target = WidgetId::none();
 }
 

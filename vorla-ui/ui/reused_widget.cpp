@@ -55,7 +55,7 @@ bool same_content(const WidgetKind& given, const WidgetKind& now) {
 
 }  // namespace
 
-void Ui::update_reused_widget(WidgetId id, WidgetKind kind, Style given, Style resolved,
+void Ui::update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
                               ThemeId theme) {
     WidgetNode* record = &node(id);
     if (!same_content(record->build.given_kind, kind)) {

@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
+#include "vorla-ui/ui/removal_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"

@@ -46,9 +46,10 @@ struct LayoutPassState;
 class LayoutTree;
 struct Motion;
 class NodeTable;
-struct OldChildren;
+struct ParentRecord;
 class Painter;
 struct RebuildState;
+struct RemovalState;
 struct RichSpan;
 struct RoleMatch;
 struct Style;
@@ -63,7 +64,6 @@ struct UiText;
 struct WidgetKind;
 struct WidgetNode;
 class WidgetHooks;
-class WidgetIdSet;
 struct WidgetTables;
 class Wording;
 enum class WidgetKindTag : std::uint8_t;
@@ -434,13 +434,13 @@ class Ui {
     // The keyed rebuild's side of a build (rebuild.cpp, reused_widget.cpp).
     void begin_rebuild();
     void end_rebuild();
-    OldChildren& old_children_of(WidgetId parent);
+    ParentRecord& old_children_of(WidgetId parent);
     std::optional<WidgetId> match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  std::optional<std::uint64_t> key,
                                                  WidgetKindTag kind, bool popup);
     // Brings a re-used widget up to date with what the view passed: content that changed
     // since the last build, a changed Style, a changed theme.
-    void update_reused_widget(WidgetId id, WidgetKind kind, Style given, Style resolved,
+    void update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
                               ThemeId theme);
     void remove_replaced_root(WidgetId old_root);
 
@@ -448,8 +448,7 @@ class Ui {
     void forget_widget_state(WidgetId id);
     void forget_layout_pass_state(WidgetId id);
     void forget_references(WidgetId id);
-    void forget_in_lists(const WidgetIdSet& removed);
-    void append_subtree(WidgetId id, std::vector<WidgetId>& out);
+    void forget_in_lists();
 
     // Motion's side of removal and of the end of a rebuild (leaving.cpp).
     void leave_behind(std::span<const WidgetId> topmost);
@@ -458,7 +457,7 @@ class Ui {
 
     // The pending-event list's side (pending_event_seams.cpp).
     void queue_dismiss_request(WidgetId popup);
-    void forget_pending_events(const WidgetIdSet& removed);
+    void forget_pending_events();
 
     // The motion of a new widget with a parent: its reveal and its appear transition.
     void start_reveal(WidgetId id);
@@ -480,12 +479,13 @@ class Ui {
     std::unique_ptr<TextState> text_state_;
     std::unique_ptr<CustomWidgetTable> custom_widgets_;
     std::unique_ptr<RebuildState> rebuild_;
+    std::unique_ptr<RebuildState> spare_rebuild_;  // the last rebuild's room, for the next
     std::unique_ptr<BuildState> build_;
     std::unique_ptr<Layers> layers_;
     std::unique_ptr<FocusState> focus_;
     std::unique_ptr<InputRefs> input_;
     std::unique_ptr<LayoutPassState> layout_pass_;
-    std::vector<WidgetId> scratch_stack_;  // subtree walks of removal, kept between calls
+    std::unique_ptr<RemovalState> removal_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;
