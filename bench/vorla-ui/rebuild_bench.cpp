@@ -78,7 +78,8 @@ void BM_UnchangedRebuildOfTenThousandWidgets(benchmark::State& state) {
     Ui ui{vorla::Fonts()};
     ui.rebuild(view);
     const auto root_node = vorla::LayoutTree::node_id(ui.node(*ui.root()).layout_node);
-    if (!ui.layout_tree().engine().compute_layout(root_node, 1000, 760)) state.SkipWithError("layout");
+    if (!ui.layout_tree().engine().compute_layout(root_node, 1000, 760))
+        state.SkipWithError("layout");
     const std::vector<WidgetId> were_clean = clean_widgets(ui);
     for (auto _ : state)
         ui.rebuild(view);

@@ -20,4 +20,5 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/message_bindings_test.cpp
   tests/restyle_test.cpp
   tests/reused_widget_test.cpp
+  tests/u64_index_test.cpp
   tests/widget_removal_test.cpp)

@@ -95,7 +95,10 @@ TEST(KeyedRebuild, MatchingByKeyAndPosition) {
          {{K::label, nullptr}, {K::label, "k"}, {K::label, nullptr}},
          {{K::label, "k"}, {K::label, nullptr}, {K::label, nullptr}},
          {1, 0, 2}},
-        {"an unkeyed build never takes a keyed widget", {{K::label, "k"}}, {{K::label, nullptr}}, {-1}},
+        {"an unkeyed build never takes a keyed widget",
+         {{K::label, "k"}},
+         {{K::label, nullptr}},
+         {-1}},
     };
     for (const MatchCase& c : cases) {
         Ui ui{Fonts()};

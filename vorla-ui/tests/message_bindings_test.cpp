@@ -26,7 +26,9 @@ TEST(MessageBindings, BindingAnEventAgainReplacesOnlyThatEventsBinding) {
     ASSERT_EQ(bindings.bindings(button).size(), 1u);
     EXPECT_EQ(*bindings.bindings(button)[0].message(), (Message{2, "second"}));
 
-    bindings.bind(checkbox, Binding::on_toggle([](bool on) { return Message{16, on ? "on" : "off"}; }));
+    bindings.bind(checkbox, Binding::on_toggle([](bool on) {
+                      return Message{16, on ? "on" : "off"};
+                  }));
     bindings.bind(checkbox, Binding::message({3, "press"}));
     const auto list = bindings.bindings(checkbox);
     ASSERT_EQ(list.size(), 2u);

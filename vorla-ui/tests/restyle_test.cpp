@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/node_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/edit_style.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -14,7 +15,6 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/tests/node_fixture.hpp"
 
 namespace vorla {
 namespace {
@@ -79,7 +79,9 @@ TEST(Restyle, ChangesCarryTheValueTheNodeShowedInTableOrder) {
     const Case cases[] = {
         {"nothing", [](Style&) {}, {}},
         {"a text colour that appears starts from the theme's",
-         [](Style& s) { s.text_color = Rgba{1, 1, 1, 1}; },
+         [](Style& s) {
+             s.text_color = Rgba{1, 1, 1, 1};
+         },
          {{Kind::text_color, {0.5f, 0.5f, 0.5f, 1}}}},
         {"all five, background first and opacity last",
          [](Style& s) {
@@ -94,7 +96,8 @@ TEST(Restyle, ChangesCarryTheValueTheNodeShowedInTableOrder) {
           {Kind::offset, {2, 0, 0, 0}},
           {Kind::border_color, {0, 0, 0, 0}},
           {Kind::opacity, {1, 0, 0, 0}}}},
-        {"a NaN never equals itself", [](Style& s) { s.opacity = std::nanf(""); },
+        {"a NaN never equals itself",
+         [](Style& s) { s.opacity = std::nanf(""); },
          {{Kind::opacity, {1, 0, 0, 0}}}},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,8 @@ TEST(ReusedWidget, ATextInputKeepsWhatWasTypedUntilTheViewPassesANewText) {
 TEST(ReusedWidget, ADraggedSliderKeepsItsValueUntilTheViewPassesANewOne) {
     OneWidget w;
     auto slider = [](float value, float max) {
-        return [value, max](Ui& u, WidgetId root) { return u.slider(root, value, 0, max, Style{}); };
+        return
+            [value, max](Ui& u, WidgetId root) { return u.slider(root, value, 0, max, Style{}); };
     };
     auto live = [&w] { return std::get<SliderContent>(w.ui.node(w.id).content); };
     w.build(slider(2, 10));

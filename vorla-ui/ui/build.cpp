@@ -85,9 +85,9 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
     const TextStyle& text_role = prepared.text_role;
 
     const WidgetNode* parent_node = parent ? &node(*parent) : nullptr;
-    const flex::Style layout =
-        widget_layout_style(adjusted, parent_node && (parent_node->scroll_x || parent_node->scroll_y),
-                            adjusted.layout.padding, insets_, scale_factor_);
+    const flex::Style layout = widget_layout_style(
+        adjusted, parent_node && (parent_node->scroll_x || parent_node->scroll_y),
+        adjusted.layout.padding, insets_, scale_factor_);
     const bool safe_area = any_side(adjusted.safe_area_sides);
 
     // The leaf carries the id that the node table will give the node.

@@ -28,14 +28,13 @@ void feed_key(SipHasher13& hasher, B value) {
 }
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-void feed_key(SipHasher13& hasher, T value) {
+requires(!std::same_as<T, bool>) void feed_key(SipHasher13& hasher, T value) {
     hasher.write_le(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value)),
                     sizeof(T));
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void feed_key(SipHasher13& hasher, E value) {
     hasher.write_le(static_cast<std::uint64_t>(std::to_underlying(value)), 8);
 }

@@ -24,9 +24,9 @@ namespace vorla {
 // The event a binding answers. The binding tags of the app's table are the message's own tag
 // (0 to 15) for an activation and 15 + the event's number for the functions.
 enum class BindingEvent : std::uint8_t {
-    activation,     // a press of the widget: a ready message
-    toggled,        // a checkbox's new state
-    text_changed,   // a text field's text, on each of the three text events
+    activation,    // a press of the widget: a ready message
+    toggled,       // a checkbox's new state
+    text_changed,  // a text field's text, on each of the three text events
     editing_ended,
     submitted,
     value_changed,  // a slider's new value

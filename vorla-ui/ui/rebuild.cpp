@@ -80,8 +80,7 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
     if (key) {
         const std::uint32_t* first = old.first_with_key.find(*key);
         if (!first) return std::nullopt;
-        for (std::uint32_t at = *first; at != ParentRecord::no_next;
-             at = old.next_with_key[at]) {
+        for (std::uint32_t at = *first; at != ParentRecord::no_next; at = old.next_with_key[at]) {
             const WidgetId candidate = old.keyed[at];
             if (kind_tag(node(candidate).content) != kind || state.reused.contains(candidate))
                 continue;

@@ -24,8 +24,7 @@ void ParentRecord::reset(WidgetId for_parent) {
 }
 
 ParentRecord& RebuildState::record(WidgetId parent) {
-    const auto [index, made] =
-        index_.try_emplace(bits(parent), static_cast<std::uint32_t>(used_));
+    const auto [index, made] = index_.try_emplace(bits(parent), static_cast<std::uint32_t>(used_));
     if (!made) return records_[*index];
     if (used_ == records_.size()) records_.emplace_back();
     ParentRecord& fresh = records_[used_++];

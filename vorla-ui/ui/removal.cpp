@@ -80,8 +80,7 @@ void Ui::remove(std::span<const WidgetId> ids) {
             WidgetNode& record = node(next);
             record.removing = true;
             state.removed.push_back(next);
-            state.stack.insert(state.stack.end(), record.children.rbegin(),
-                               record.children.rend());
+            state.stack.insert(state.stack.end(), record.children.rbegin(), record.children.rend());
         }
     }
     state.topmost.resize(kept);

@@ -65,8 +65,8 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 
     StyleChanges changes;
     if (old) {
-        changes = style_changes(*old, style, record,
-                                theme_or_base(record.effective_theme).palette.text);
+        changes =
+            style_changes(*old, style, record, theme_or_base(record.effective_theme).palette.text);
         if (old->hidden == style.hidden) fresh.hidden = record.hidden;
         if (old->disabled == style.disabled) fresh.own_disabled = record.own_disabled;
         if (old->tooltip == style.tooltip) fresh.tooltip = std::move(record.tooltip);
@@ -91,8 +91,7 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     flex::Style layout =
         widget_layout_style(adjusted, parent && (parent->scroll_x || parent->scroll_y),
                             record.padding_before_insets, insets_, scale_factor_);
-    layout.display =
-        record.hidden ? flex::Display::None : layout_display(adjusted.layout.display);
+    layout.display = record.hidden ? flex::Display::None : layout_display(adjusted.layout.display);
     layout_tree_->set_style(record.layout_node, layout);
 
     std::vector<WidgetId>& safe_area = build_->safe_area;

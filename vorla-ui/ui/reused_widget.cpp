@@ -53,6 +53,14 @@ bool same_content(const WidgetKind& given, const WidgetKind& now) {
         static_cast<const WidgetKind::variant&>(given));
 }
 
+// The view's new text replaces the live one unless that already holds it; answers whether it
+// did.
+bool take_text(std::string& live, std::string& text) {
+    if (live == text) return false;
+    live = std::move(text);
+    return true;
+}
+
 }  // namespace
 
 void Ui::update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
@@ -61,24 +69,16 @@ void Ui::update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style
     if (!same_content(record->build.given_kind, kind)) {
         WidgetKind before = std::exchange(record->build.given_kind, kind);
         switch (kind_tag(kind)) {
-            case WidgetKindTag::label: {
-                std::string& live = std::get<LabelContent>(record->content).text;
-                std::string& text = std::get<LabelContent>(kind).text;
-                if (live != text) {
-                    live = std::move(text);
+            case WidgetKindTag::label:
+                if (take_text(std::get<LabelContent>(record->content).text,
+                              std::get<LabelContent>(kind).text))
                     layout_tree_->mark_dirty(record->layout_node);
-                }
                 break;
-            }
-            case WidgetKindTag::button: {
-                std::string& live = std::get<ButtonContent>(record->content).label;
-                std::string& text = std::get<ButtonContent>(kind).label;
-                if (live != text) {
-                    live = std::move(text);
+            case WidgetKindTag::button:
+                if (take_text(std::get<ButtonContent>(record->content).label,
+                              std::get<ButtonContent>(kind).label))
                     layout_tree_->mark_dirty(record->layout_node);
-                }
                 break;
-            }
             case WidgetKindTag::rich_text: {
                 auto& rich = std::get<RichTextContent>(kind);
                 set_rich_text(id, std::move(rich.text), std::move(rich.spans));

@@ -25,7 +25,8 @@ StyleChanges style_changes(const Style& old, const Style& now, const WidgetNode&
         add(Kind::text_color, channels(node.text_color.value_or(theme_text)));
     if (!(old.offset_x == now.offset_x && old.offset_y == now.offset_y))
         add(Kind::offset, {node.offset_x, node.offset_y, 0.0f, 0.0f});
-    if (!(old.border_color == now.border_color)) add(Kind::border_color, channels(node.border_color));
+    if (!(old.border_color == now.border_color))
+        add(Kind::border_color, channels(node.border_color));
     if (!(old.opacity == now.opacity)) add(Kind::opacity, {node.opacity, 0.0f, 0.0f, 0.0f});
     return out;
 }

@@ -12,9 +12,9 @@ namespace vorla {
 struct EdgeInsets;
 
 struct PreparedStyle {
-    Style style;                   // what the node takes its flags, font and look from
-    TextStyle text_role;           // the role's values (body when the Style names none)
-    float default_font_size = 0;   // physical pixels, for a Style without a font size
+    Style style;                  // what the node takes its flags, font and look from
+    TextStyle text_role;          // the role's values (body when the Style names none)
+    float default_font_size = 0;  // physical pixels, for a Style without a font size
 };
 
 PreparedStyle prepare_style(const Style& resolved, const Typography& typography, float scale,
