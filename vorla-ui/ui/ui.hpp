@@ -290,7 +290,6 @@ class Ui {
     Ui& key(const K& key) {
         return set_pending_key(key_hash(key));
     }
-    Ui& set_pending_key(std::uint64_t key);
 
     // --- Removal (removal.cpp) ---
 
@@ -432,6 +431,7 @@ class Ui {
     CustomWidget* custom_value(WidgetId id, const std::type_info& type);
 
     // The keyed rebuild's side of a build (rebuild.cpp, reused_widget.cpp).
+    Ui& set_pending_key(std::uint64_t key);
     void begin_rebuild();
     void end_rebuild();
     ParentRecord& old_children_of(WidgetId parent);
