@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/style_preparation.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -25,39 +26,6 @@ namespace vorla {
 
 namespace {
 
-bool any_side(const SideFlags& sides) {
-    return sides.top || sides.right || sides.bottom || sides.left;
-}
-
-// A right-to-left locale lays the box out mirrored: start and end sides trade places.
-void mirror(Style& style) {
-    StyleLayout& l = style.layout;
-    std::swap(l.margin.left, l.margin.right);
-    std::swap(l.padding.left, l.padding.right);
-    std::swap(l.border.left, l.border.right);
-    l.direction = StyleLayout::TextDirection::right_to_left;
-    std::swap(style.border_sides.left, style.border_sides.right);
-    if (style.corner_radii) {
-        CornerRadii& r = *style.corner_radii;
-        std::swap(r[0], r[1]);  // top-left and top-right
-        std::swap(r[2], r[3]);  // bottom-right and bottom-left
-    }
-}
-
-// Each safe-area side's padding, when it is a length, grows by the window's inset on that
-// side (physical pixels); the bottom takes the larger of the window's and the keyboard's.
-void add_insets(flex::Edges<flex::Length>& padding, const SideFlags& sides,
-                const EdgeInsets& insets, float scale) {
-    auto grow = [scale](flex::Length& length, float inset) {
-        const float added = inset * scale;
-        if (length.unit == flex::Unit::Px && added > 0.0f) length.value += added;
-    };
-    if (sides.top) grow(padding.top, insets.top);
-    if (sides.right) grow(padding.right, insets.right);
-    if (sides.bottom) grow(padding.bottom, std::max(insets.bottom, insets.keyboard_bottom));
-    if (sides.left) grow(padding.left, insets.left);
-}
-
 std::unique_ptr<CustomWidget> take_custom(WidgetKind& kind) {
     if (auto* custom = std::get_if<CustomContent>(&kind)) return std::move(custom->widget);
     return nullptr;
@@ -65,18 +33,26 @@ std::unique_ptr<CustomWidget> take_custom(WidgetKind& kind) {
 
 }  // namespace
 
+ThemeId Ui::building_theme(const Style& style, WidgetId parent) const {
+    ThemeId id = style.theme;
+    if (!parent.is_none()) {
+        const WidgetNode& parent_node = node(parent);
+        if (id.is_none()) id = parent_node.effective_theme;
+    }
+    if (!id.is_none() && !themes_->find(id)) fail_stale_theme(id, "building a widget");
+    return id;
+}
+
+const Theme& Ui::theme_or_base(ThemeId id) const {
+    const Theme* scoped = themes_->find(id);
+    return scoped ? *scoped : *theme_;
+}
+
 WidgetId Ui::add_widget(std::optional<WidgetId> parent, WidgetKind kind, Style style) {
     mark_frame();
 
-    // The theme: the Style's own, else the parent's; none is the Ui's base theme.
-    ThemeId theme_id = style.theme;
-    if (parent) {
-        const WidgetNode& parent_node = node(*parent);
-        if (theme_id.is_none()) theme_id = parent_node.effective_theme;
-    }
-    const Theme* scoped = themes_->find(theme_id);
-    if (!theme_id.is_none() && !scoped) fail_stale_theme(theme_id, "building a widget");
-    const Theme& theme = scoped ? *scoped : *theme_;
+    const ThemeId theme_id = building_theme(style, parent.value_or(WidgetId::none()));
+    const Theme& theme = theme_or_base(theme_id);
 
     const WidgetKindTag tag = kind_tag(kind);
     Style resolved = style_sheet_->complete(tag, style, theme, true);
@@ -89,44 +65,30 @@ WidgetId Ui::add_widget(std::optional<WidgetId> parent, WidgetKind kind, Style s
         const bool popup = std::exchange(rebuild_->next_is_popup, false);
         if (const std::optional<WidgetId> found = match_rebuilt_widget(parent, key, tag, popup)) {
             id = *found;
-            update_reused_widget(id, std::move(kind), std::move(resolved));
+            update_reused_widget(id, kind, style, resolved, theme_id);
         }
     }
     if (id.is_none())
         id = make_widget(parent, std::move(kind), std::move(style), std::move(resolved), key,
                          theme_id);
     if (custom) place_custom(id, std::move(custom));
-    if (rebuild_ && parent) rebuild_->built_children[*parent].push_back(id);
+    if (rebuild_ && parent) rebuild_->record(*parent).built.push_back(id);
     return id;
 }
 
 WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style given,
                          Style resolved, std::optional<std::uint64_t> key, ThemeId theme) {
     const Typography& typography = theme_->typography;
+    const PreparedStyle prepared =
+        prepare_style(resolved, typography, scale_factor_, text_scale_, right_to_left_);
+    const Style& adjusted = prepared.style;
+    const TextStyle& text_role = prepared.text_role;
 
-    // The node's copy: the text style filled in, scaled to physical pixels and mirrored.
-    Style adjusted = resolved;
-    TextStyle text_role = typography.role(TextRole::body);
-    if (adjusted.text_style < text_role_count) {
-        text_role = typography.role(static_cast<TextRole>(adjusted.text_style));
-        if (!adjusted.font_size) adjusted.font_size = text_role.size;
-        if (adjusted.font_weight == 400 &&
-            (adjusted.explicit_flags & explicit_field::font_weight) == 0)
-            adjusted.font_weight = text_role.weight;
-        if (adjusted.font_family == 0 &&
-            (adjusted.explicit_flags & explicit_field::font_family) == 0)
-            adjusted.font_family = text_role.family;
-    }
-    const float default_font_size = typography.body_size * scale_factor_ * text_scale_;
-    adjusted.scale(scale_factor_);
-    if (adjusted.font_size) *adjusted.font_size *= text_scale_;
-    if (right_to_left_) mirror(adjusted);
-
-    flex::Style layout = adjusted.to_layout();
     const WidgetNode* parent_node = parent ? &node(*parent) : nullptr;
-    if (parent_node && (parent_node->scroll_x || parent_node->scroll_y)) layout.flex_shrink = 0.0f;
+    const flex::Style layout = widget_layout_style(
+        adjusted, parent_node && (parent_node->scroll_x || parent_node->scroll_y),
+        adjusted.layout.padding, insets_, scale_factor_);
     const bool safe_area = any_side(adjusted.safe_area_sides);
-    if (safe_area) add_insets(layout.padding, adjusted.safe_area_sides, insets_, scale_factor_);
 
     // The leaf carries the id that the node table will give the node.
     const WidgetId expected = nodes_->next_id();
@@ -137,7 +99,7 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
     auto record = std::make_unique<WidgetNode>(
         std::move(kind),
         BuildRecord{std::move(given), std::move(resolved), std::move(given_kind), text_role}, leaf,
-        parent.value_or(WidgetId::none()), key, adjusted, default_font_size,
+        parent.value_or(WidgetId::none()), key, adjusted, prepared.default_font_size,
         text_role.line_height, parent_node && parent_node->disabled);
     record->scoped_theme = adjusted.theme;
     record->effective_theme = theme;

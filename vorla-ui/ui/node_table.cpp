@@ -34,8 +34,8 @@ void NodeTable::free(WidgetId id) {
     ++generations_[id.slot];
     free_.push_back(id.slot);
     --live_;
-    std::unique_ptr<WidgetNode> node = std::move(nodes_[id.slot]);
-    node->release();
+    // The node's destructor wipes a secret node's texts before anything else goes.
+    nodes_[id.slot].reset();
 }
 
 }  // namespace vorla

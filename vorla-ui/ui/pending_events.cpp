@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <utility>
+#include <type_traits>
+#include <variant>
 
 #include "vorla-ui/ui/ui.hpp"
 
@@ -64,6 +66,35 @@ std::uint32_t Ui::count_click(WidgetId widget) {
 
 void Ui::schedule_wakeup(Instant at) {
     pending_->wakeups.add(at);
+}
+
+void Ui::queue_dismiss_request(WidgetId popup) {
+    push_pending_event(UiEvent::DismissPopup{popup});
+}
+
+// Runs after a removal has freed its slots: an event naming a widget that is no longer live
+// names one the removal just took out. The others keep their order.
+void Ui::forget_pending_events() {
+    auto gone = [this](const auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, WidgetId>)
+            return !field.is_none() && !contains(field);
+        return false;
+    };
+    auto names_gone = [&](const UiEvent& event) {
+        return std::visit(
+            [&](const auto& payload) {
+                bool any = false;
+                if constexpr (requires { payload.widget; }) any = any || gone(payload.widget);
+                if constexpr (requires { payload.popup; }) any = any || gone(payload.popup);
+                if constexpr (requires { payload.dragged; }) any = any || gone(payload.dragged);
+                if constexpr (requires { payload.target; }) any = any || gone(payload.target);
+                if constexpr (requires { payload.previous; }) any = any || gone(payload.previous);
+                if constexpr (requires { payload.current; }) any = any || gone(payload.current);
+                return any;
+            },
+            event.payload);
+    };
+    std::erase_if(pending_->events, names_gone);
 }
 
 }  // namespace vorla

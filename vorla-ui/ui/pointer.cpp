@@ -9,6 +9,12 @@ std::uint8_t Ui::pointer_state(WidgetId) const {
     return 0;
 }
 
+// Input handling fills this: the widget under a window point, layers from the top (a modal
+// layer ends the search), drag handles first.
+std::optional<WidgetId> Ui::hit_test(float, float) const {
+    return std::nullopt;
+}
+
 // Input handling fills this: the topmost widget of the subtree under the point, within clips.
 std::optional<WidgetId> Ui::hit_test_subtree(WidgetId, float, float) const {
     return std::nullopt;

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/layers.hpp"
-#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/node_table.hpp"
-#include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla {
 
@@ -76,10 +71,7 @@ void Ui::free_node(WidgetId id, Where where) {
     if (!nodes_->contains(id)) [[unlikely]]
         fail_stale_widget(id, where);
     nodes_->free(id);
-    widget_tables_->remove(id);
-    forget_text_state(id);
-    custom_widgets_->vacate(id);
-    forget_layout_pass_state(id);
+    forget_widget_state(id);
 }
 
 const std::vector<WidgetId>& Ui::open_popups() const {

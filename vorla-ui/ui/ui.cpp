@@ -22,6 +22,7 @@
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/removal_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"

@@ -29,6 +29,7 @@
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/layout_error.hpp"
 #include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/ui/key_hash.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
@@ -56,12 +57,16 @@ struct LayoutPassState;
 class LayoutTree;
 struct Motion;
 class NodeTable;
+struct ParentRecord;
 class Painter;
 struct PendingEvents;
 struct RebuildState;
+struct RemovalState;
+struct RichSpan;
 struct RoleMatch;
 struct ScrollState;
 struct Style;
+struct StyleChange;
 struct StyleEdges;
 struct StyleLength;
 class StyleSheet;
@@ -174,10 +179,9 @@ class Ui {
     WidgetId insert_node(WidgetNode node);
 
     // The slot-table step of removing one widget: its slot's generation goes up by one, the
-    // slot joins the free list, the node is released and the widget's entries in the motion
-    // and text-state tables, the custom-widget table and the layout pass's and scroll tables
-    // (forget_layout_pass_state) are vacated. Children, parent links, the layout node and the
-    // widget lists are the caller's.
+    // slot joins the free list, the node is released and the widget's entries in every
+    // per-widget table are vacated (forget_widget_state). Children, parent links, the layout
+    // node, references and the widget lists are the caller's.
     void free_node(WidgetId id, Where where = Where::current());
 
     std::uint32_t live_widgets() const;
@@ -282,12 +286,68 @@ class Ui {
     // With its top-right corner at a window point, physical pixels.
     WidgetId popup_left_of(float x, float y, Style style);
 
+    // --- Keyed rebuild (rebuild.cpp) ---
+
+    // Runs `view(*this)` as one rebuild. A widget built again in the same place keeps its id,
+    // node, state and animations, and only what changed since its last build is applied; a
+    // widget not built again is removed at the end. The place is the key given with Ui::key
+    // just before the build, else the position among the unkeyed siblings of the same class
+    // (popups and plain children count apart). A rebuild cannot start inside another.
+    template <class View>
+    void rebuild(View&& view) {
+        begin_rebuild();
+        view(*this);
+        end_rebuild();
+    }
+    // Makes `key` (any type key_hash.hpp feeds) the key of the next widget built. Setting a
+    // key while one is pending, or leaving one pending at the end of a rebuild, stops the
+    // program.
+    template <class K>
+    Ui& key(const K& key) {
+        return set_pending_key(key_hash(key));
+    }
+
+    // --- Removal (removal.cpp) ---
+
+    // Takes the widgets out with everything below them, at once: their slots are free, every
+    // handle of them is stale and nothing in the Ui refers to them any more. Stale ids are
+    // ignored; when nothing is left, nothing changes, not even the frame flags.
+    void remove(std::span<const WidgetId> ids);
+    void remove(WidgetId id);
+
+    // --- Restyling (restyle.cpp, edit_style.hpp) ---
+
+    // Renews the widget's node around a new resolved Style; the caller stores the Style. With
+    // the Style it replaces, colours, opacity and offset that changed move from what the node
+    // showed, and what set_visible and set_tooltip changed stays while both Styles agree on
+    // it; without, the node takes everything from the new Style.
+    void apply_style(WidgetId id, const Style& style, const Style* old);
+    // A new Style from outside the view, resolved as a build resolves it.
+    void set_style(WidgetId id, Style style);
+    // Changes one detail of the widget's current Style: `change(Style&)`, then set_style.
+    template <class F>
+    void edit_style(WidgetId id, F&& change);
+    // Brings the effective disabled flag of the widget and its subtree up to date; a widget
+    // that becomes disabled loses the focus.
+    void propagate_disabled(WidgetId id);
+
+    // --- Popup light dismiss (light_dismiss.cpp) ---
+
+    // For a press at a window point (logical pixels): asks the app, through a pending
+    // dismiss request, to close the topmost shown popup unless it is modal or the press is
+    // inside it.
+    void light_dismiss(float x, float y);
+    // The popup that a press on `hit` (none: empty window space) asks to close.
+    std::optional<WidgetId> light_dismiss_target(std::optional<WidgetId> hit) const;
+
     // --- Properties (properties.cpp) ---
     // They change a widget's live content, not what it was built from: a value set here stays
     // until the view passes another value than it passed before. A stale id stops.
 
     // A Label's text; other kinds ignore it. An equal text leaves the layout alone.
     void set_text(WidgetId id, std::string text);
+    // A RichText's text and styled spans; other kinds ignore them.
+    void set_rich_text(WidgetId id, std::string text, std::vector<RichSpan> spans);
     // A TextInput's text, as a new field text: carets move back onto character boundaries in
     // it and the undo history is dropped. Other kinds ignore it.
     void set_input_text(WidgetId id, std::string_view text);
@@ -333,6 +393,9 @@ class Ui {
     void set_focus(std::optional<WidgetId> id);
     // 0 none, 1 hovered, 2 pressed while hovered.
     std::uint8_t pointer_state(WidgetId id) const;
+    // The widget under a window point (physical pixels): layers from the top, drag handles
+    // first.
+    std::optional<WidgetId> hit_test(float x, float y) const;
     // The widget under a window point within the subtree of `id`, children from the top.
     std::optional<WidgetId> hit_test_subtree(WidgetId id, float x, float y) const;
     // Keeps the widget's remembered text offsets inside its text, on character boundaries.
@@ -433,6 +496,10 @@ class Ui {
     void animate(WidgetId id, std::uint8_t slot, float from, float to, const Motion& motion);
     // Drops a running animation of the slot, so the value jumps.
     void stop_animation(WidgetId id, std::uint8_t slot);
+    // Starts a control's transition towards on or off.
+    void animate_control(WidgetId id, bool on);
+    // Starts the transition of one restyled property from its old value to the node's new one.
+    void finish_motions(WidgetId id, const StyleChange& change);
 
     // --- Per-area state ---
 
@@ -451,6 +518,10 @@ class Ui {
     LayoutPassState& layout_pass_state() { return *layout_pass_; }
 
   private:
+    // The theme a Style is built with: its own, else the parent's (none: the base theme). A
+    // stale one stops the program.
+    ThemeId building_theme(const Style& style, WidgetId parent) const;
+    const Theme& theme_or_base(ThemeId id) const;
     // Making a new widget: the steps after style resolution (build.cpp).
     WidgetId make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style given,
                          Style resolved, std::optional<std::uint64_t> key, ThemeId theme);
@@ -458,12 +529,33 @@ class Ui {
     void place_custom(WidgetId id, std::unique_ptr<CustomWidget> value);
     CustomWidget* custom_value(WidgetId id, const std::type_info& type);
 
-    // The keyed rebuild's side of a build (rebuild.cpp).
+    // The keyed rebuild's side of a build (rebuild.cpp, reused_widget.cpp).
+    Ui& set_pending_key(std::uint64_t key);
+    void begin_rebuild();
+    void end_rebuild();
+    ParentRecord& old_children_of(WidgetId parent);
     std::optional<WidgetId> match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  std::optional<std::uint64_t> key,
                                                  WidgetKindTag kind, bool popup);
-    void update_reused_widget(WidgetId id, WidgetKind kind, Style style);
+    // Brings a re-used widget up to date with what the view passed: content that changed
+    // since the last build, a changed Style, a changed theme.
+    void update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
+                              ThemeId theme);
     void remove_replaced_root(WidgetId old_root);
+
+    // Removal's steps (removal.cpp): each area vacates its per-widget entries in one call.
+    void forget_widget_state(WidgetId id);
+    void forget_references(WidgetId id);
+    void forget_in_lists();
+
+    // Motion's side of removal and of the end of a rebuild (leaving.cpp).
+    void leave_behind(std::span<const WidgetId> topmost);
+    void hand_over_keyed_widgets(std::span<const WidgetId> departing);
+    void forget_moved_away();
+
+    // The pending-event list's side (pending_event_seams.cpp).
+    void queue_dismiss_request(WidgetId popup);
+    void forget_pending_events();
 
     // The motion of a new widget with a parent: its reveal and its appear transition.
     void start_reveal(WidgetId id);
@@ -540,6 +632,7 @@ class Ui {
     std::unique_ptr<TextState> text_state_;
     std::unique_ptr<CustomWidgetTable> custom_widgets_;
     std::unique_ptr<RebuildState> rebuild_;
+    std::unique_ptr<RebuildState> spare_rebuild_;  // the last rebuild's room, for the next
     std::unique_ptr<BuildState> build_;
     std::unique_ptr<Layers> layers_;
     std::unique_ptr<FocusState> focus_;
@@ -547,6 +640,7 @@ class Ui {
     std::unique_ptr<LayoutPassState> layout_pass_;
     std::unique_ptr<PendingEvents> pending_;
     std::unique_ptr<ScrollState> scroll_;
+    std::unique_ptr<RemovalState> removal_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;

@@ -50,6 +50,9 @@ class WidgetHooks {
     // remove() on the widget's own list, when it has one.
     void remove_keyed(WidgetId id, std::uint64_t key);
 
+    // Releases the widget's list with its hooks (a removed widget).
+    void forget(WidgetId id) { table_.vacate(id); }
+
     // Whether any hook of any list is running.
     bool any_running() const;
 

@@ -115,6 +115,7 @@ struct WidgetNode {
     bool revealed = false;
     bool motion_off = false;
     bool hover_self = false;
+    bool removing = false;  // marked by Ui::remove while it takes the widget out
     std::uint8_t variant = 0;
     std::uint8_t image_fit = 0;
 
