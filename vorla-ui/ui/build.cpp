@@ -120,7 +120,7 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
     const float default_font_size = typography.body_size * scale_factor_ * text_scale_;
     adjusted.scale(scale_factor_);
     if (adjusted.font_size) *adjusted.font_size *= text_scale_;
-    if (right_to_left_) mirror(adjusted);
+    if (right_to_left()) mirror(adjusted);
 
     flex::Style layout = adjusted.to_layout();
     const WidgetNode* parent_node = parent ? &node(*parent) : nullptr;
