@@ -8,3 +8,5 @@ list(APPEND VORLA_UI_SOURCES
   ui/text_state.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/text_measure_test.cpp)
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/paragraph_updates_test.cpp)

@@ -169,6 +169,25 @@ TEST(TextMeasure, AnUnchangedLabelIsMeasuredOnceAtEveryWidthItFits) {
     EXPECT_EQ(p.shapes(), once + 2);
 }
 
+TEST(TextMeasure, AMultiLineInputWithoutADefiniteWidthKeepsItsLines) {
+    Page p;
+    Style multiline;
+    multiline.multiline = true;
+    const WidgetId area =
+        p.add(TextInputContent{FieldText("one two three four\nfive six seven eight")}, multiline);
+    const flex::Size wide = p.measure(area, AvailableSpace::definite(1000));
+    EXPECT_EQ(wide.height, 2 * kLineHeight);
+    // Min-content and max-content keep the wrap width and answer from the paragraph extents.
+    EXPECT_EQ(p.measure(area, AvailableSpace::min_content()), wide);
+    EXPECT_EQ(p.buffer(area).width(), 1000.0f);
+
+    // Extents measured at another wrap width are measured again, not reused.
+    const flex::Size narrow = p.measure(area, AvailableSpace::definite(60));
+    ASSERT_GT(narrow.height, wide.height);
+    EXPECT_EQ(p.measure(area, AvailableSpace::max_content()).height, narrow.height);
+    EXPECT_EQ(p.buffer(area).width(), 60.0f);
+}
+
 TEST(TextMeasure, AFullPassLaysEveryTextOutAgainAtItsFinalWidth) {
     Page p;
     Style narrow = testing::column(120, 400);
