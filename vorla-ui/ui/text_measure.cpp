@@ -168,6 +168,7 @@ class TextMeasurer {
     const ThemeMetrics& theme_metrics() const;
     float check_box() const { return ui_.scale_factor() * theme_metrics().check_size; }
     flex::Size checkbox_size(float label_widest) const;
+    void shape_check_mark();
     void put_text(const TextMeasure* record);
     void update_paragraphs(const TextMeasure& record);
     void show_composition();
@@ -251,26 +252,29 @@ void TextMeasurer::describe() {
             }
             // The shown text: the composition spliced in, then masked for a password field
             // that does not show its text; every intermediate copy is zero-filled.
+            const std::optional<char32_t> mask =
+                password_ && !node_.revealed
+                    ? std::optional(style_.mask_char.value_or(state_.mask_in_use()))
+                    : std::nullopt;
             std::string& shown = state_.shown;
             wipe_string(shown);
             if (composition_) {
                 std::string spliced =
                     splice_composition(text.as_str(), composition_->text, composition_->offset);
-                if (password_ && !node_.revealed) {
-                    shown = SecretMask(spliced, style_.mask_char.value_or(state_.mask_in_use()))
-                                .to_string();
+                if (mask) {
+                    shown = SecretMask(spliced, *mask).to_string();
                     wipe_string(spliced);
                 } else {
                     shown = std::move(spliced);
                 }
-            } else if (password_ && !node_.revealed) {
-                shown = SecretMask(text.as_str(), style_.mask_char.value_or(state_.mask_in_use()))
-                            .to_string();
+                text_ = shown;
+            } else if (mask) {
+                shown = SecretMask(text.as_str(), *mask).to_string();
+                text_ = shown;
             } else {
-                shown.assign(text.as_str());
+                text_ = text.as_str();  // the field's own text, read in place
             }
-            text_ = shown;
-            want_.key = shown;
+            want_.key = text_;
             want_.single_line = true;
         }
     }
@@ -386,8 +390,20 @@ void TextMeasurer::show_composition() {
     state_.compositions.entry(id_) = std::move(record);
 }
 
+// The check box's mark, shaped at the box size whenever that changes.
+void TextMeasurer::shape_check_mark() {
+    const float box = check_box();
+    TextLayout& mark = state_.check_marks.entry(id_);
+    const text::Metrics metrics{box, box * 4.0f / 3.0f};
+    if (mark.buffer.metrics() == metrics && !mark.buffer.lines().empty()) return;
+    mark.buffer.set_metrics(metrics);
+    set_buffer_text(mark.buffer, kCheckMark, text::Attrs{}, fonts_);
+    mark.buffer.shape_until_done(fonts_.font_system);
+}
+
 flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     describe();
+    if (tag_ == WidgetKindTag::checkbox) shape_check_mark();
     const bool no_wrap = style_.no_wrap;
     if (!want_.single_line && !no_wrap && width.is_definite())
         want_.wrap = std::max(width.value - gutter_, 1.0f);
@@ -441,17 +457,6 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     } else if (input() && composition_) {
         show_composition();
     }
-    if (tag_ == WidgetKindTag::checkbox) {
-        const float box = check_box();
-        TextLayout& mark = state_.check_marks.entry(id_);
-        const text::Metrics mark_metrics{box, box * 4.0f / 3.0f};
-        if (mark.buffer.metrics() != mark_metrics || mark.buffer.lines().empty()) {
-            mark.buffer.set_metrics(mark_metrics);
-            set_buffer_text(mark.buffer, kCheckMark, text::Attrs{}, fonts_);
-            mark.buffer.shape_until_done(fonts_.font_system);
-        }
-    }
-
     buffer.shape_until_done(fonts_.font_system);
     ++ui_.layout_pass_state().texts_shaped;
 
