@@ -1,11 +1,25 @@
 #include "vorla-ui/tests/allocation_count.hpp"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 namespace {
 thread_local bool counting = false;
 thread_local int allocations = 0;
+thread_local std::string_view scanned_for;
+thread_local int blocks_holding = 0;
+
+void release(void* p) noexcept {
+    if (p && !scanned_for.empty()) {
+        const char* bytes = static_cast<const char*>(p);
+        const char* end = bytes + malloc_usable_size(p);
+        if (std::search(bytes, end, scanned_for.begin(), scanned_for.end()) != end) ++blocks_holding;
+    }
+    std::free(p);
+}
 }  // namespace
 
 // Kept out of line so the compiler does not pair the malloc inside with callers' deletes.
@@ -18,16 +32,16 @@ thread_local int allocations = 0;
     return ::operator new(size);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 [[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace vorla::test {
@@ -40,6 +54,16 @@ void start_counting_allocations() {
 int stop_counting_allocations() {
     counting = false;
     return allocations;
+}
+
+void start_scanning_freed_blocks(std::string_view needle) {
+    blocks_holding = 0;
+    scanned_for = needle;
+}
+
+int stop_scanning_freed_blocks() {
+    scanned_for = {};
+    return blocks_holding;
 }
 
 }  // namespace vorla::test

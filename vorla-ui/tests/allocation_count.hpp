@@ -1,6 +1,9 @@
 #pragma once
-// Counting the heap allocations of a stretch of code. The test program's operator new is
-// replaced once, in allocation_count.cpp, for every test that counts.
+// Counting the heap allocations of a stretch of code, and looking into the blocks it frees.
+// The test program's operator new and delete are replaced once, in allocation_count.cpp, for
+// every test that counts.
+
+#include <string_view>
 
 namespace vorla::test {
 
@@ -8,5 +11,12 @@ namespace vorla::test {
 void start_counting_allocations();
 // Stops counting and gives the number counted.
 int stop_counting_allocations();
+
+// Counts the blocks freed through operator delete on the calling thread from here on that
+// still hold `needle` (which must outlive the scan): a secret zero-filled before its memory
+// went leaves none.
+void start_scanning_freed_blocks(std::string_view needle);
+// Stops scanning and gives the number of such blocks.
+int stop_scanning_freed_blocks();
 
 }  // namespace vorla::test

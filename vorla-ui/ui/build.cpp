@@ -80,7 +80,7 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
                          Style resolved, std::optional<std::uint64_t> key, ThemeId theme) {
     const Typography& typography = theme_->typography;
     const PreparedStyle prepared =
-        prepare_style(resolved, typography, scale_factor_, text_scale_, right_to_left_);
+        prepare_style(resolved, typography, scale_factor_, text_scale_, right_to_left());
     const Style& adjusted = prepared.style;
     const TextStyle& text_role = prepared.text_role;
 

@@ -1,9 +1,12 @@
 #pragma once
 // InputRefs: what input dispatch remembers between events: the modifier keys held, the last
-// pointer press (to count double and triple clicks) and the text field changed last.
+// pointer press (to count double and triple clicks), the text field changed last and the
+// input method's pending composition.
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
@@ -19,11 +22,22 @@ struct LastPress {
     std::uint32_t count = 0;
 };
 
+// The input method's pre-edit text, shown in the focused text input at `caret` until the
+// input method commits or clears it. The counter grows by one whenever it is set or cleared.
+struct PendingComposition {
+    bool active = false;
+    std::string text;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor;  // within the text
+    std::uint64_t caret = 0;  // byte offset in the field where it is inserted
+    std::uint64_t counter = 0;
+};
+
 struct InputRefs {
     Modifiers modifiers;
     LastPress last_press;
     // Read and cleared by input dispatch and the accessibility actions.
     std::optional<WidgetId> last_changed_field;
+    PendingComposition composition;
 };
 
 }  // namespace vorla

@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -80,7 +81,7 @@ void Ui::full_layout(float width, float height, Instant at) {
         pass.fonts_revision = revision;
         clear_frame_caches();
     }
-    update_secret_mask();
+    if (text_state_->mask) update_secret_mask();
     prepare_text_fields();
     run_layout_engine(width, height, at);
     lay_out_final_texts(at);
@@ -168,7 +169,7 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
             bottom = std::max(bottom, c.y + c.height);
             leftmost = std::min(leftmost, c.x);
         }
-        const bool mirrored = right_to_left_ && record.scroll_x;
+        const bool mirrored = right_to_left() && record.scroll_x;
         const ContentSize content{
             mirrored ? std::max(0.0f, laid.border.left + laid.padding.left - leftmost) + rect.width
                      : laid.border.right + laid.padding.right + right,

@@ -1,13 +1,21 @@
 #pragma once
-// Line size blocks: the per-line size items of a laid-out text grouped into blocks of 512
-// with their count sums and largest extents, so questions over ranges of lines can step
-// over whole blocks.
+// Line sizes of a laid-out text: one item per paragraph (its widest visual line and its
+// number of visual lines) grouped into blocks of at most 512 with their count sums and
+// largest extents, so that totals over many paragraphs step over whole blocks and an edit
+// touches one block (and a small neighbour it merges with), however long the text.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "vorla-ui/ui/paragraph_ranges.hpp"
+
 namespace vorla {
+
+namespace text {
+class TextBuffer;
+}  // namespace text
 
 struct LineSizeItem {
     float extent = 0;  // the line's largest glyph extent; 0 for a line that is not text
@@ -20,12 +28,41 @@ struct LineSizeBlock {
     float max_extent = 0;
 };
 
+// Visual lines and the widest of them over the paragraphs that are not hidden.
+struct VisibleTotals {
+    std::uint64_t lines = 0;
+    float widest = 0;
+};
+
 struct LineSizes {
     static constexpr std::size_t kBlockItems = 512;
+    // A block left smaller than this by an update takes in the block after it.
+    static constexpr std::size_t kMergeBelow = 256;
+
+    std::vector<LineSizeBlock> blocks;  // in paragraph order
+    std::uint64_t total = 0;            // paragraphs
 
     // Groups the items, taken over, into blocks in line order: up to 512 items make one
     // block that keeps the given list itself.
     static std::vector<LineSizeBlock> group_blocks(std::vector<LineSizeItem>&& items);
+
+    // The item of one paragraph of the buffer: its widest laid-out row and its row count,
+    // (0, 0) while it has no current layout.
+    static LineSizeItem item_of(const text::TextBuffer& buffer, std::size_t paragraph);
+    // One item per paragraph of the buffer.
+    static LineSizes row_extents(const text::TextBuffer& buffer);
+
+    // Follows a paragraph update: the buffer already holds every range of the list, whose
+    // new paragraphs are measured from it.
+    void measure(const text::TextBuffer& buffer, std::span<const ChangedRange> ranges);
+
+    // The totals over the paragraphs outside the hidden ranges (sorted, not overlapping).
+    VisibleTotals visible_totals(std::span<const HiddenRange> hidden) const;
+
+  private:
+    // Kept between updates.
+    std::vector<LineSizeItem> fresh_;
+    std::vector<LineSizeItem> taken_;
 };
 
 }  // namespace vorla

@@ -40,7 +40,7 @@ bool same_text_look(const WidgetNode& a, const WidgetNode& b, const Style& was, 
 
 void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     const PreparedStyle prepared =
-        prepare_style(style, theme_->typography, scale_factor_, text_scale_, right_to_left_);
+        prepare_style(style, theme_->typography, scale_factor_, text_scale_, right_to_left());
     const Style& adjusted = prepared.style;
     WidgetNode& record = node(id);
     if (record.secret && adjusted.multiline)

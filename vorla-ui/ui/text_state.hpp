@@ -1,19 +1,76 @@
 #pragma once
 // TextState: the per-widget tables of text-widget state (laid-out texts, folds, gutters,
 // composition, measurement caches), which text layout and editing fill. Forgetting a widget
-// vacates its entries in every one of them.
+// vacates its entries in every one of them; texts that may be secret (a password field's
+// shaped lines and measure key) are zero-filled before they go.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vorla-ui/ui/composition.hpp"
+#include "vorla-ui/ui/line_sizes.hpp"
+#include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/text_layout.hpp"
+#include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 
+// A multi-line input's line sizes with the metrics and wrap width they follow.
+struct LineSizesEntry {
+    LineSizes sizes;
+    text::Metrics metrics;
+    std::optional<float> wrap;
+};
+
+// The paragraphs hidden inside a text field's folds; the revision changes with them.
+struct HiddenLines {
+    std::uint64_t revision = 0;
+    std::vector<HiddenRange> ranges;
+};
+
+// An image's size in logical pixels, as the renderer registers it.
+struct ImageSize {
+    float width = 0;
+    float height = 0;
+};
+
 struct TextState {
-    void forget(WidgetId) {}
+    SideTable<TextLayout> layouts;      // every measured text widget's shaping buffer
+    SideTable<TextLayout> check_marks;  // the mark of each measured check box
+    SideTable<TextMeasure> measures;
+    SideTable<ParagraphExtents> extents;
+    SideTable<LineSizesEntry> line_sizes;
+    // A multi-line input's visual lines and widest line outside its folds.
+    SideTable<VisibleTotals> line_totals;
+    SideTable<CompositionRecord> compositions;
+    SideTable<HiddenLines> hidden_lines;  // written by the text fields' layout bookkeeping
+
+    // By image key (its two halves, high first); the renderer fills it.
+    std::unordered_map<std::uint64_t, ImageSize> image_sizes;
+
+    // The password mask character once one was chosen, and the fonts revision it was chosen
+    // at; U+2022 until then.
+    std::optional<char32_t> mask;
+    std::uint64_t mask_revision = 0;
+    char32_t mask_in_use() const { return mask.value_or(U'\u2022'); }
+
+    // Kept between measures.
+    std::vector<ChangedRange> ranges;
+    std::string shown;
+    std::vector<WidgetId> final_texts;
+
+    void forget(WidgetId id);
+    // The widget's shaping buffers and measure record, zero-filled first.
+    void forget_layout(WidgetId id);
     // Drops only the cached text measurement, so the next layout pass measures again.
-    void drop_measure(WidgetId) {}
-    // Empties the text-layout caches of every widget (measure records, shaped texts,
-    // extents, line sizes, placeholders, gutters, compositions); shaping buffers stay.
-    void clear_frame_caches() {}
+    void drop_measure(WidgetId id);
+    // Empties the text-layout caches of every widget (measure records, extents, line sizes,
+    // line totals, compositions); shaping buffers stay.
+    void clear_frame_caches();
     // Whether a text field's text is shaped already, so that a change can be shaped again
     // in place; text measure keeps the shaped texts.
     bool has_shaped_text(WidgetId) const { return false; }

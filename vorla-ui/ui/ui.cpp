@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/locale.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_state.hpp"
@@ -72,7 +73,8 @@ Ui::Ui(Fonts fonts)
       input_(std::make_unique<InputRefs>()),
       layout_pass_(std::make_unique<LayoutPassState>()),
       pending_(std::make_unique<PendingEvents>()),
-      scroll_(std::make_unique<ScrollState>()) {
+      scroll_(std::make_unique<ScrollState>()),
+      locale_(std::make_unique<Locale>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 
@@ -129,6 +131,23 @@ void Ui::set_scale_factor(float factor) {
 void Ui::set_text_scale(float scale) {
     if (std::isfinite(scale) && scale > 0.0f) text_scale_ = scale;
     mark_frame();
+}
+
+void Ui::set_locale(Locale locale) {
+    const bool turned = locale.right_to_left != locale_->right_to_left;
+    *locale_ = std::move(locale);
+    mark_frame();
+    if (turned) clear_frame_caches();
+}
+
+bool Ui::right_to_left() const {
+    return locale_->right_to_left;
+}
+
+void Ui::set_right_to_left(bool on) {
+    Locale locale = *locale_;
+    locale.right_to_left = on;
+    set_locale(std::move(locale));
 }
 
 void Ui::set_clipboard(std::unique_ptr<Clipboard> clipboard) {

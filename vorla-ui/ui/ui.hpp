@@ -44,6 +44,7 @@ struct Size;
 struct AccessState;
 struct BuildState;
 class Clipboard;
+struct CompositionForLayout;
 class CustomWidget;
 class EditKeyMap;
 struct FocusState;
@@ -55,6 +56,7 @@ struct KeyChord;
 struct Layers;
 struct LayoutPassState;
 class LayoutTree;
+struct Locale;
 struct Motion;
 class NodeTable;
 struct ParentRecord;
@@ -213,9 +215,15 @@ class Ui {
     // The window's insets, logical pixels. The paddings of widgets with safe-area sides
     // follow at once.
     void set_insets(const EdgeInsets& insets);
-    // Whether new widgets are mirrored for a right-to-left locale.
-    bool right_to_left() const { return right_to_left_; }
-    void set_right_to_left(bool on) { right_to_left_ = on; }
+    // The locale's words and conventions; `Locale` by default (English, left to right).
+    const Locale& locale() const { return *locale_; }
+    // Marks the frame; a change of direction empties the frame caches, so that every text
+    // is laid out again in the new direction.
+    void set_locale(Locale locale);
+    // The locale's right-to-left flag: new widgets are mirrored and text layout right-aligns
+    // paragraphs without a strong character.
+    bool right_to_left() const;
+    void set_right_to_left(bool on);
     const MotionSettings& motion() const { return motion_; }
     // Reduced motion caps motions and makes movements instant (motion_frame.cpp).
     void set_reduce_motion(bool on);
@@ -479,8 +487,17 @@ class Ui {
     // A leaf's size for the layout engine, physical pixels (text_measure.cpp).
     flex::Size measure_leaf(std::optional<WidgetId> id, flex::AvailableSpace width,
                             flex::AvailableSpace height, Instant now, FontContent& fonts);
-    // Checks the chosen password mask character against the current fonts (text_measure.cpp).
+    // Checks the password mask character against the current fonts, choosing it when none
+    // was chosen: U+2022 when the fonts have a glyph for it, else "*". A change lays every
+    // password field out again (text_measure.cpp).
     void update_secret_mask();
+    // Drops the widget's shaping buffers and measure record, zero-filled first, and makes
+    // the next layout measure it again; removal calls it for every widget it removes. A stale
+    // id stops (text_measure.cpp).
+    void forget_text_layout(WidgetId id);
+    // The focused text input's input-method composition, inserted at a character boundary
+    // of its text; none for a multi-line text holding a carriage return (composition.cpp).
+    std::optional<CompositionForLayout> composition_for_layout() const;
     // Finds the widget under the pointer again; answers whether it changed (pointer.cpp).
     bool update_hover();
     // The widget's box clipped by its clipping ancestors; none when none clips (pointer.cpp).
@@ -641,6 +658,7 @@ class Ui {
     std::unique_ptr<PendingEvents> pending_;
     std::unique_ptr<ScrollState> scroll_;
     std::unique_ptr<RemovalState> removal_;
+    std::unique_ptr<Locale> locale_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;
@@ -650,7 +668,6 @@ class Ui {
     MotionSettings motion_;
     InputTimings timings_;
     FrameCounters counters_;
-    bool right_to_left_ = false;
 };
 
 }  // namespace vorla

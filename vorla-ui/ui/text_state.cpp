@@ -1,0 +1,37 @@
+#include "vorla-ui/ui/text_state.hpp"
+
+#include "vorla-ui/ui/secret.hpp"
+
+namespace vorla {
+
+void TextState::forget_layout(WidgetId id) {
+    if (TextLayout* layout = layouts.find(id)) wipe_buffer_lines(layout->buffer);
+    layouts.vacate(id);
+    if (TextLayout* mark = check_marks.find(id)) wipe_buffer_lines(mark->buffer);
+    check_marks.vacate(id);
+    if (TextMeasure* record = measures.find(id)) wipe_string(record->key);
+    measures.vacate(id);
+}
+
+void TextState::forget(WidgetId id) {
+    forget_layout(id);
+    extents.vacate(id);
+    line_sizes.vacate(id);
+    line_totals.vacate(id);
+    compositions.vacate(id);
+    hidden_lines.vacate(id);
+}
+
+void TextState::drop_measure(WidgetId id) {
+    measures.vacate(id);
+}
+
+void TextState::clear_frame_caches() {
+    measures.clear();
+    extents.clear();
+    line_sizes.clear();
+    line_totals.clear();
+    compositions.clear();
+}
+
+}  // namespace vorla
