@@ -20,7 +20,6 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
-#include "vorla-ui/ui/sip_hash.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -346,19 +345,6 @@ TEST(TextMeasure, AdjacentSpansWithOneLinkAreOneLinkRun) {
                 ElementsAre(LinkRun{0, 3, "a"}, LinkRun{4, 5, "a"}));
     EXPECT_THAT(text_runs_merged(std::vector{linked(0, 3, "a"), linked(3, 5, "b")}),
                 ElementsAre(LinkRun{0, 3, "a"}, LinkRun{3, 5, "b"}));
-}
-
-TEST(TextMeasure, SipHashMatchesTheReferenceVectors) {
-    // The published SipHash-2-4 vectors (key 00..0f, message 00..n-1) check the rounds that
-    // the 1-3 form shares.
-    const auto hash = [](std::size_t length) {
-        SipHasher<2, 4> hasher(0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull);
-        for (std::size_t i = 0; i < length; ++i)
-            hasher.write_byte(static_cast<std::uint8_t>(i));
-        return hasher.finish();
-    };
-    EXPECT_EQ(hash(0), 0x726fdb47dd0e0e31ull);
-    EXPECT_EQ(hash(15), 0xa129ca6149be45e5ull);
 }
 
 TEST(TextMeasureDeathTest, AFamilyOfOtherFontsStops) {

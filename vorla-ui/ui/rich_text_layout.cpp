@@ -2,7 +2,7 @@
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/text/font_content.hpp"
-#include "vorla-ui/ui/sip_hash.hpp"
+#include "vorla-ui/sip_hash.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace vorla {
@@ -10,18 +10,18 @@ namespace vorla {
 std::uint64_t rich_text_layout_key(std::string_view text, std::span<const RichSpan> spans) {
     SipHasher13 hasher(0, 0);
     hasher.write(text);
-    hasher.write_byte(0xFF);
+    hasher.write_u8(0xFF);
     for (const RichSpan& span : spans) {
-        hasher.write_u64(span.start);
-        hasher.write_u64(span.end);
-        hasher.write_byte(span.family.has_value());
-        if (span.family) hasher.write_u64(*span.family);
-        hasher.write_byte(span.weight.has_value());
-        if (span.weight) hasher.write_u64(*span.weight);
-        hasher.write_byte(span.italic.has_value());
-        if (span.italic) hasher.write_byte(*span.italic);
-        hasher.write_byte(span.size.has_value());
-        if (span.size) hasher.write_u64(std::bit_cast<std::uint32_t>(*span.size));
+        hasher.write_le(span.start, 8);
+        hasher.write_le(span.end, 8);
+        hasher.write_u8(span.family.has_value());
+        if (span.family) hasher.write_le(*span.family, 8);
+        hasher.write_u8(span.weight.has_value());
+        if (span.weight) hasher.write_le(*span.weight, 8);
+        hasher.write_u8(span.italic.has_value());
+        if (span.italic) hasher.write_u8(*span.italic);
+        hasher.write_u8(span.size.has_value());
+        if (span.size) hasher.write_le(std::bit_cast<std::uint32_t>(*span.size), 8);
     }
     return hasher.finish();
 }
