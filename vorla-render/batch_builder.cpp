@@ -1,6 +1,7 @@
 #include "vorla-render/batch_builder.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,11 +47,15 @@ struct BatchRun {
 
     std::uint32_t quad_count() const { return static_cast<std::uint32_t>(out.quads.size()); }
 
-    Instance neutral() const {
-        Instance instance;
-        instance.uv_min = instance.uv_max = sources.atlas.solid_uv();
+    // A new instance with the neutral fields, built in place: copying a 120-byte record
+    // that was just written field by field stalls on store forwarding.
+    static Instance& add(std::vector<Instance>& array, Float2 solid) {
+        Instance& instance = array.emplace_back();
+        instance.uv_min = instance.uv_max = solid;
         return instance;
     }
+    Instance& add_quad() { return add(out.quads, sources.atlas.solid_uv()); }
+    Instance& add_image() { return add(out.images, sources.atlas.solid_uv()); }
 
     // Room for this many more of each array within the limit.
     bool room(std::size_t quads, std::size_t images, std::size_t vertices,
@@ -96,24 +101,22 @@ struct BatchRun {
         scissor_empty = false;
     }
 
-    void quad(const Instance& instance) { out.quads.push_back(instance); }
-
-    // Coverage glyphs and icons: the atlas entry's quad at a drawing position.
-    void atlas_quad(const AtlasEntry& entry, float x, float y, const Rgba& color) {
-        Instance instance = neutral();
+    // Coverage glyphs, colour glyphs and icons: the atlas entry's bitmap at a drawing
+    // position.
+    static void place(Instance& instance, const AtlasEntry& entry, float x, float y,
+                      const Float4& color) {
         instance.pos = {x + static_cast<float>(entry.offset.x),
                         y - static_cast<float>(entry.offset.y)};
         instance.size = entry.size;
         instance.uv_min = entry.uv_min;
         instance.uv_max = entry.uv_max;
-        instance.color = float4(color);
-        quad(instance);
+        instance.color = color;
     }
 
-    Instance line_segment(Point a, Point b, float line_width, const Rgba& color) const {
+    Instance& line_segment(Point a, Point b, float line_width, const Rgba& color) {
         const float half = line_width * 0.5f;
         const float pad = half + 1.0f;
-        Instance instance = neutral();
+        Instance& instance = add_quad();
         instance.pos = {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad};
         instance.size = {std::max(a.x, b.x) + pad - instance.pos.x,
                          std::max(a.y, b.y) + pad - instance.pos.y};
@@ -126,17 +129,16 @@ struct BatchRun {
 
     bool operator()(const DrawCommand::FilledRect& c) {
         if (!room(1, 0, 0, 0)) return false;
-        Instance instance = neutral();
+        Instance& instance = add_quad();
         instance.pos = {c.rect.x, c.rect.y};
         instance.size = {c.rect.width, c.rect.height};
         instance.color = float4(c.color);
-        quad(instance);
         return true;
     }
 
     bool operator()(const DrawCommand::Box& c) {
         if (!room(1, 0, 0, 0)) return false;
-        Instance instance = neutral();
+        Instance& instance = add_quad();
         instance.pos = {c.rect.x, c.rect.y};
         instance.size = {c.rect.width, c.rect.height};
         instance.color = float4(c.fill);
@@ -145,20 +147,19 @@ struct BatchRun {
         instance.sides = {flag(c.sides.top), flag(c.sides.right), flag(c.sides.bottom),
                           flag(c.sides.left)};
         instance.border = c.border_width;
-        quad(instance);
         return true;
     }
 
     bool operator()(const DrawCommand::Glyphs& c) {
         const std::size_t n = c.glyphs.size();
         if (!room(n, n, 0, 0)) return false;
+        const Float4 color = float4(c.color);
         for (const Glyph& glyph : c.glyphs) {
-            const AtlasEntry entry = sources.atlas.glyph(sources.fonts, glyph.key);
-            if (entry.page == AtlasPageKind::Coverage) {
-                atlas_quad(entry, glyph.x, glyph.y, c.color);
-            } else if (entry.page == AtlasPageKind::Color) {
+            const AtlasEntry& entry = builder.glyph(sources, glyph.key);
+            if (entry.page == AtlasPageKind::Coverage)
+                place(add_quad(), entry, glyph.x, glyph.y, color);
+            else if (entry.page == AtlasPageKind::Color)
                 color_glyph(entry, glyph, c.color.a);
-            }
         }
         return true;
     }
@@ -167,14 +168,7 @@ struct BatchRun {
         flush();
         if (!scissor_empty) {
             const auto index = static_cast<std::uint32_t>(out.images.size());
-            Instance instance = neutral();
-            instance.pos = {glyph.x + static_cast<float>(entry.offset.x),
-                            glyph.y - static_cast<float>(entry.offset.y)};
-            instance.size = entry.size;
-            instance.uv_min = entry.uv_min;
-            instance.uv_max = entry.uv_max;
-            instance.color = {1.0f, 1.0f, 1.0f, alpha};
-            out.images.push_back(instance);
+            place(add_image(), entry, glyph.x, glyph.y, {1.0f, 1.0f, 1.0f, alpha});
             auto* last = out.batches.empty()
                              ? nullptr
                              : std::get_if<Batch::ColorGlyphs>(&out.batches.back().value);
@@ -186,15 +180,13 @@ struct BatchRun {
         pending = quad_count();
     }
 
-    Instance image_instance(const Rect& rect, float u, float v, float du, float dv,
-                            const Rgba& tint) const {
-        Instance instance = neutral();
+    void add_image(const Rect& rect, float u, float v, float du, float dv, const Rgba& tint) {
+        Instance& instance = add_image();
         instance.pos = {rect.x, rect.y};
         instance.size = {rect.width, rect.height};
         instance.uv_min = {u, v};
         instance.uv_max = {u + du, v + dv};
         instance.color = float4(tint);
-        return instance;
     }
 
     bool operator()(const DrawCommand::Image& c) {
@@ -212,8 +204,7 @@ struct BatchRun {
         }
         if (!room(0, 1, 0, 0)) return false;
         const auto index = static_cast<std::uint32_t>(out.images.size());
-        out.images.push_back(image_instance(c.rect, c.source.x, c.source.y, c.source.width,
-                                            c.source.height, c.tint));
+        add_image(c.rect, c.source.x, c.source.y, c.source.width, c.source.height, c.tint);
         out.batches.push_back(Batch::Image{nearest, scissor, index, c.image});
         return true;
     }
@@ -227,9 +218,8 @@ struct BatchRun {
             const Tile* tile = sources.images.make_tile_resident(c.image, key);
             if (!tile) continue;
             const auto index = static_cast<std::uint32_t>(out.images.size());
-            out.images.push_back(image_instance(piece.destination, piece.texture.u, piece.texture.v,
-                                                piece.texture.u_extent, piece.texture.v_extent,
-                                                c.tint));
+            add_image(piece.destination, piece.texture.u, piece.texture.v, piece.texture.u_extent,
+                      piece.texture.v_extent, c.tint);
             out.batches.push_back(
                 Batch::Tile{TileBatch{c.image, key, tile->bind_group(filter)}, index, scissor});
         }
@@ -246,13 +236,13 @@ struct BatchRun {
                                 sources.icons};
         const AtlasEntry entry = sources.atlas.icon(c.key, w, h, source);
         if (entry.page == AtlasPageKind::None) return true;
-        atlas_quad(entry, c.position.x, c.position.y, c.color);
+        place(add_quad(), entry, c.position.x, c.position.y, float4(c.color));
         return true;
     }
 
     bool operator()(const DrawCommand::Line& c) {
         if (!room(1, 0, 0, 0)) return false;
-        quad(line_segment(c.start, c.end, c.width, c.color));
+        line_segment(c.start, c.end, c.width, c.color);
         return true;
     }
 
@@ -261,14 +251,13 @@ struct BatchRun {
         if (n <= 1) return true;
         if (!room(n - 1, 0, 0, 0)) return false;
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            Instance instance = line_segment(c.points[i], c.points[i + 1], c.width, c.color);
+            Instance& instance = line_segment(c.points[i], c.points[i + 1], c.width, c.color);
             const bool previous = i > 0;
             const bool next = i + 2 < n;
             instance.radius = {flag(previous), flag(next), 0.0f, 0.0f};
             const Point before = previous ? c.points[i - 1] : Point{};
             const Point after = next ? c.points[i + 2] : Point{};
             instance.sides = {before.x, before.y, after.x, after.y};
-            quad(instance);
         }
         return true;
     }
@@ -297,7 +286,7 @@ struct BatchRun {
 
     bool operator()(const DrawCommand::Shadow& c) {
         if (!room(1, 0, 0, 0)) return false;
-        Instance instance = neutral();
+        Instance& instance = add_quad();
         instance.pos = {c.rect.x - c.blur, c.rect.y - c.blur};
         instance.size = {c.rect.width + 2.0f * c.blur, c.rect.height + 2.0f * c.blur};
         instance.color = float4(c.color);
@@ -305,7 +294,6 @@ struct BatchRun {
         instance.border = c.blur;
         instance.shape = {c.rect.x, c.rect.y, c.rect.width, c.rect.height};
         instance.mode = instance_shadow;
-        quad(instance);
         return true;
     }
 
@@ -324,9 +312,24 @@ struct BatchRun {
     }
 };
 
+const AtlasEntry& BatchBuilder::glyph(const BatchSources& sources, const text::GlyphKey& key) {
+    // The hash's low bits are weak for keys that differ only in the glyph id; its
+    // Fibonacci product's top bits spread them.
+    const std::uint64_t spread = std::uint64_t{text::GlyphKeyHash{}(key)} * 0x9E3779B97F4A7C15ull;
+    GlyphMemo& memo = glyph_memo_[spread >> (64 - std::countr_zero(glyph_memo_size))];
+    if (memo.build != builds_ || memo.key != key) {
+        memo.entry = sources.atlas.glyph(sources.fonts, key);
+        memo.key = key;
+        memo.build = builds_;
+    }
+    return memo.entry;
+}
+
 void BatchBuilder::build(std::span<const DrawCommand> commands, const BatchSources& sources,
                          float width, float height, BuiltFrame& out) {
     out.clear();
+    ++builds_;
+    if (glyph_memo_.empty()) glyph_memo_.resize(glyph_memo_size);
     clips_.clear();
     overflowed_ = false;
     BatchRun run{

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "vorla-render/batch.hpp"
+#include "vorla-render/glyph_atlas.hpp"
 #include "vorla-render/tile_set.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/rect.hpp"
@@ -26,7 +27,6 @@
 namespace vorla {
 
 class FontSystemGuard;
-class GlyphAtlas;
 class ImageStore;
 class ParsedIconCache;
 
@@ -56,11 +56,24 @@ class BatchBuilder {
   private:
     friend struct BatchRun;
 
+    // The atlas's answers for glyphs already looked up in this build, direct-mapped by the
+    // key's hash. Within one frame the atlas answers a key the same way every time (a hit
+    // only stamps the frame), so a second lookup can skip its hash table.
+    struct GlyphMemo {
+        text::GlyphKey key;
+        std::uint64_t build = 0;
+        AtlasEntry entry;
+    };
+    static constexpr std::size_t glyph_memo_size = 1024;
+    const AtlasEntry& glyph(const BatchSources& sources, const text::GlyphKey& key);
+
     std::size_t array_limit_;
     bool overflowed_ = false;
     bool logged_overflow_ = false;
+    std::uint64_t builds_ = 0;
     std::vector<Rect> clips_;
     std::vector<TilePlacement> placements_;
+    std::vector<GlyphMemo> glyph_memo_;
 };
 
 }  // namespace vorla
