@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "vorla-render/bits.hpp"
 #include "vorla-render/glyph_atlas.hpp"
