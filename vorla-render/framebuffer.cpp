@@ -101,10 +101,14 @@ void Framebuffer::resolve_into(const Framebuffer& single) const {
     ensure(single.desc_.format.samples == 1 && single.desc_.width == desc_.width &&
                single.desc_.height == desc_.height,
            "a multisampled frame resolves into a single-sample frame of its size");
+    resolve_into(single.framebuffer_.name());
+}
+
+void Framebuffer::resolve_into(unsigned framebuffer) const {
     const auto width = static_cast<GLint>(desc_.width);
     const auto height = static_cast<GLint>(desc_.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.name());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, single.framebuffer_.name());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     // An sRGB frame averages its samples as linear values, as the blender saw them.
     if (is_srgb(desc_.format.color))

@@ -42,6 +42,9 @@ class Framebuffer {
     void clear(float r, float g, float b, float a) const;
     // Resolves this multisampled frame into a single-sample frame of the same size.
     void resolve_into(const Framebuffer& single) const;
+    // The same into a framebuffer known by its GL name (0: a window's own), which the
+    // caller vouches is single-sample and of this size.
+    void resolve_into(unsigned framebuffer) const;
 
   private:
     // Held so that the context outlives the attachments.

@@ -154,6 +154,7 @@ GpuDevice::GpuDevice(std::shared_ptr<GpuAdapter> adapter, DeviceLimits limits, b
     : adapter_(std::move(adapter)), limits_(limits), debug_output_(debug_output) {}
 
 GlBuffer GpuDevice::create_buffer(std::string_view label, std::size_t size) const {
+    ++buffers_made_;
     GLuint name = 0;
     glGenBuffers(1, &name);
     // The copy-write binding touches no vertex array's state.
@@ -168,6 +169,7 @@ GlTexture GpuDevice::create_texture(std::string_view label, TextureFormat format
                                     std::uint32_t width, std::uint32_t height,
                                     std::uint32_t mip_levels) const {
     ensure(mip_levels >= 1, "GpuDevice::create_texture: at least one mip level");
+    ++textures_made_;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

@@ -150,10 +150,17 @@ class GpuDevice {
     GlTexture create_texture(std::string_view label, TextureFormat format, std::uint32_t width,
                              std::uint32_t height, std::uint32_t mip_levels = 1) const;
 
+    // How many buffers and textures the device has made, so that a steady frame can be seen
+    // to make none.
+    std::uint64_t buffers_made() const { return buffers_made_; }
+    std::uint64_t textures_made() const { return textures_made_; }
+
   private:
     std::shared_ptr<GpuAdapter> adapter_;
     DeviceLimits limits_;
     bool debug_output_ = false;
+    mutable std::uint64_t buffers_made_ = 0;
+    mutable std::uint64_t textures_made_ = 0;
 };
 
 class GpuQueue {

@@ -13,6 +13,8 @@ namespace vorla {
 struct Float2 {
     float x = 0.0f;
     float y = 0.0f;
+
+    bool operator==(const Float2&) const = default;
 };
 
 struct Float4 {
@@ -20,6 +22,8 @@ struct Float4 {
     float y = 0.0f;
     float z = 0.0f;
     float w = 0.0f;
+
+    bool operator==(const Float4&) const = default;
 };
 
 // Uniform block "Screen", binding 0, in all three programs.

@@ -44,6 +44,9 @@ class EglContext final : public GlContext {
 
 }  // namespace
 
+OffscreenSurface::OffscreenSurface(std::vector<ColorFormat> formats)
+    : formats_(std::move(formats)) {}
+
 std::expected<std::unique_ptr<GlContext>, std::string> OffscreenSurface::create_context(
     const GpuInstance& instance) {
     if (instance.platform() != GpuPlatform::EglSurfaceless)
@@ -86,9 +89,28 @@ const Framebuffer& OffscreenSurface::frame() const {
     return *frame_;
 }
 
-SurfaceFrame OffscreenSurface::current_frame() {
-    const Framebuffer& f = frame();
-    return {.framebuffer = f.name(), .width = f.desc().width, .height = f.desc().height};
+SurfaceCapabilities OffscreenSurface::capabilities(const GpuAdapter&) const {
+    return {.formats = formats_,
+            .alpha_modes = {AlphaMode::Opaque},
+            .present_modes = {PresentMode::Fifo}};
+}
+
+std::optional<SurfaceConfiguration> OffscreenSurface::default_configuration(
+    const GpuAdapter&, std::uint32_t width, std::uint32_t height) const {
+    if (formats_.empty()) return std::nullopt;
+    return SurfaceConfiguration{.format = formats_.front(), .width = width, .height = height};
+}
+
+void OffscreenSurface::configure(const std::shared_ptr<GpuDevice>& device,
+                                 const SurfaceConfiguration& config) {
+    configure(device, config.width, config.height, config.format);
+}
+
+SurfaceTexture OffscreenSurface::acquire() {
+    if (!frame_) return {.status = SurfaceStatus::Lost};
+    return {.frame = SurfaceFrame{.framebuffer = frame_->name(),
+                                  .width = frame_->desc().width,
+                                  .height = frame_->desc().height}};
 }
 
 void OffscreenSurface::present() {

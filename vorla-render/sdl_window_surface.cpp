@@ -44,13 +44,38 @@ std::expected<std::unique_ptr<GlContext>, std::string> SdlWindowSurface::create_
     return result;
 }
 
-SurfaceFrame SdlWindowSurface::current_frame() {
+SurfaceCapabilities SdlWindowSurface::capabilities(const GpuAdapter&) const {
+    return {.formats = {ColorFormat::Rgba8Unorm},
+            .alpha_modes = {AlphaMode::Opaque},
+            .present_modes = {PresentMode::Fifo, PresentMode::Immediate}};
+}
+
+std::optional<SurfaceConfiguration> SdlWindowSurface::default_configuration(
+    const GpuAdapter&, std::uint32_t width, std::uint32_t height) const {
+    if (window_ == nullptr) return std::nullopt;
+    return SurfaceConfiguration{.width = width, .height = height};
+}
+
+void SdlWindowSurface::configure(const std::shared_ptr<GpuDevice>&,
+                                 const SurfaceConfiguration& config) {
+    SDL_GL_SetSwapInterval(config.present_mode == PresentMode::Immediate ? 0 : 1);
+    width_ = config.width;
+    height_ = config.height;
+}
+
+SurfaceTexture SdlWindowSurface::acquire() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0)
+        return {.status = SurfaceStatus::Occluded};
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (context == nullptr || SDL_GL_MakeCurrent(window_, context) != 0)
+        return {.status = SurfaceStatus::Lost};
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    return {.framebuffer = 0,
-            .width = static_cast<std::uint32_t>(std::max(width, 0)),
-            .height = static_cast<std::uint32_t>(std::max(height, 0))};
+    const auto w = static_cast<std::uint32_t>(std::max(width, 0));
+    const auto h = static_cast<std::uint32_t>(std::max(height, 0));
+    if (w != width_ || h != height_) return {.status = SurfaceStatus::Outdated};
+    return {.frame = SurfaceFrame{.framebuffer = 0, .width = w, .height = h}};
 }
 
 void SdlWindowSurface::present() {

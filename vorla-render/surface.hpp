@@ -7,10 +7,16 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "vorla-render/target_format.hpp"
 
 namespace vorla {
 
+class GpuAdapter;
+class GpuDevice;
 class GpuInstance;
 
 // A GL context made for a surface. It is current on the calling thread from its creation;
@@ -30,6 +36,48 @@ struct SurfaceFrame {
     std::uint32_t height = 0;
 };
 
+// How the alpha of presented frames is treated, and how frames are paced.
+enum class AlphaMode : std::uint8_t { Opaque, PreMultiplied, PostMultiplied, Inherit };
+enum class PresentMode : std::uint8_t { Fifo, FifoRelaxed, Immediate, Mailbox };
+
+struct SurfaceConfiguration {
+    ColorFormat format = ColorFormat::Rgba8Unorm;
+    AlphaMode alpha_mode = AlphaMode::Opaque;
+    PresentMode present_mode = PresentMode::Fifo;
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    std::uint32_t frame_latency = 2;
+
+    bool operator==(const SurfaceConfiguration&) const = default;
+};
+
+// What a surface can be configured with on an adapter, most preferred first.
+struct SurfaceCapabilities {
+    std::vector<ColorFormat> formats;
+    std::vector<AlphaMode> alpha_modes;
+    std::vector<PresentMode> present_modes;
+};
+
+// What asking for the next frame reports. Good and Suboptimal come with a frame (Suboptimal:
+// drawable, but the surface wants configuring again); Outdated: the surface no longer
+// matches its configuration; Lost: it cannot be used any more; Error carries the platform's
+// text.
+enum class SurfaceStatus : std::uint8_t {
+    Good,
+    Suboptimal,
+    Timeout,
+    Outdated,
+    Occluded,
+    Lost,
+    Error
+};
+
+struct SurfaceTexture {
+    SurfaceStatus status = SurfaceStatus::Good;
+    std::optional<SurfaceFrame> frame{};
+    std::string error{};
+};
+
 class Surface {
   public:
     virtual ~Surface() = default;
@@ -39,9 +87,19 @@ class Surface {
     virtual std::expected<std::unique_ptr<GlContext>, std::string> create_context(
         const GpuInstance& instance) = 0;
 
-    virtual SurfaceFrame current_frame() = 0;
+    virtual SurfaceCapabilities capabilities(const GpuAdapter& adapter) const = 0;
+    // The platform's own configuration at a size, or none when the adapter cannot present to
+    // this surface.
+    virtual std::optional<SurfaceConfiguration> default_configuration(
+        const GpuAdapter& adapter, std::uint32_t width, std::uint32_t height) const = 0;
+    // (Re)configures the surface. What goes wrong shows as a GL error, which the caller
+    // reads as its error scope.
+    virtual void configure(const std::shared_ptr<GpuDevice>& device,
+                           const SurfaceConfiguration& config) = 0;
 
-    // Shows the frame drawn into current_frame().
+    // Makes the device's context current for this surface and answers the frame to draw.
+    virtual SurfaceTexture acquire() = 0;
+    // Shows the frame drawn since acquire().
     virtual void present() = 0;
 };
 

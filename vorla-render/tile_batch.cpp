@@ -7,8 +7,4 @@ std::size_t ImageTileHash::operator()(const ImageTile& tile) const {
     return TileKeyHash{}(tile.key) ^ static_cast<std::size_t>(id * 0x9E3779B97F4A7C15ull);
 }
 
-void forget_image_tiles(std::vector<TileBatch>& batches, ImageId image) {
-    std::erase_if(batches, [image](const TileBatch& batch) { return batch.image == image; });
-}
-
 }  // namespace vorla

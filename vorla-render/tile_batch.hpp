@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <unordered_set>
-#include <vector>
 
 #include "vorla-render/bind_groups.hpp"
 #include "vorla-render/tile_set.hpp"
@@ -30,9 +29,5 @@ struct TileBatch {
     TileKey key;
     BindGroup bind_group;
 };
-
-// Removes the batches of `image`'s tiles, keeping the others in order (before the image's
-// tiles are dropped, so that no target holds a stale one).
-void forget_image_tiles(std::vector<TileBatch>& batches, ImageId image);
 
 }  // namespace vorla

@@ -28,7 +28,7 @@ void keep_gl_drivers_loaded() {
 
 }  // namespace
 
-Gpu headless_gpu(OffscreenSurface& surface) {
+Gpu headless_gpu(Surface& surface) {
     auto gpu = Gpu::create(create_gpu_instance(GpuPlatform::EglSurfaceless), surface);
     if (!gpu)
         broken_invariant("a GPU test gets its EGL surfaceless context: " + gpu.error().format());

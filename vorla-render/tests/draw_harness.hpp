@@ -21,7 +21,7 @@
 namespace vorla::testing {
 
 // A headless Gpu for tests; stops the test program when no context can be made.
-Gpu headless_gpu(OffscreenSurface& surface);
+Gpu headless_gpu(Surface& surface);
 
 class DrawHarness {
   public:

@@ -85,7 +85,13 @@ class NoContextSurface final : public Surface {
         ++requests;
         return std::unexpected("no visual for this window");
     }
-    SurfaceFrame current_frame() override { return {}; }
+    SurfaceCapabilities capabilities(const GpuAdapter&) const override { return {}; }
+    std::optional<SurfaceConfiguration> default_configuration(const GpuAdapter&, std::uint32_t,
+                                                              std::uint32_t) const override {
+        return std::nullopt;
+    }
+    void configure(const std::shared_ptr<GpuDevice>&, const SurfaceConfiguration&) override {}
+    SurfaceTexture acquire() override { return {.status = SurfaceStatus::Lost}; }
     void present() override {}
     int requests = 0;
 };

@@ -27,10 +27,14 @@ TEST(SdlWindowSurface, MakesACoreContextForAHiddenWindowOnDisplay) {
         EXPECT_TRUE(gpu->adapter->report().core_profile);
         EXPECT_GE(gpu->adapter->report().major * 10 + gpu->adapter->report().minor, 33);
 
-        const SurfaceFrame frame = surface.current_frame();
-        EXPECT_EQ(frame.framebuffer, 0u);
-        EXPECT_EQ(frame.width, 64u);
-        EXPECT_EQ(frame.height, 48u);
+        auto config = surface.default_configuration(*gpu->adapter, 64, 48);
+        ASSERT_TRUE(config);
+        surface.configure(gpu->device, *config);
+        const SurfaceTexture texture = surface.acquire();
+        ASSERT_EQ(texture.status, SurfaceStatus::Good);
+        EXPECT_EQ(texture.frame->framebuffer, 0u);
+        EXPECT_EQ(texture.frame->width, 64u);
+        EXPECT_EQ(texture.frame->height, 48u);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         surface.present();

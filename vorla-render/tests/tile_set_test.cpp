@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vorla-render/batch.hpp"
 #include "vorla-render/image_store.hpp"
 #include "vorla-render/tests/fake_texture_device.hpp"
 #include "vorla-render/tile_batch.hpp"
@@ -199,18 +200,20 @@ TEST(ImageStoreTiles, ClearingReleasesEveryTileAndKeepsTheLevels) {
     EXPECT_EQ(images.store.make_tile_resident(images.ids[0], {}), nullptr);
 }
 
-TEST(TileBatches, ForgettingAnImagesTilesKeepsTheOthersInOrder) {
+TEST(TileBatches, ForgettingAnImagesTilesKeepsTheOtherBatchesInOrder) {
     const ImageId a{0, 1}, b{1, 1}, c{2, 1};
-    std::vector<TileBatch> batches = {{a, {0, 0, 0}, {}},
-                                      {b, {0, 1, 0}, {}},
-                                      {a, {0, 1, 0}, {}},
-                                      {c, {0, 0, 1}, {}},
-                                      {b, {0, 0, 0}, {}}};
+    const auto tile = [](ImageId image, TileKey key) {
+        return Batch::Tile{TileBatch{image, key, {}}, 0, {}};
+    };
+    std::vector<Batch> batches = {
+        tile(a, {0, 0, 0}), tile(b, {0, 1, 0}), Batch::Image{false, {}, 0, a},
+        tile(a, {0, 1, 0}), tile(c, {0, 0, 1}), tile(b, {0, 0, 0})};
     forget_image_tiles(batches, a);
-    ASSERT_EQ(batches.size(), 3u);
-    EXPECT_EQ(batches[0].image, b);
-    EXPECT_EQ(batches[1].image, c);
-    EXPECT_EQ(batches[2].key, (TileKey{0, 0, 0}));
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(std::get<Batch::Tile>(batches[0].value).tile.image, b);
+    EXPECT_EQ(std::get<Batch::Image>(batches[1].value).image, a);
+    EXPECT_EQ(std::get<Batch::Tile>(batches[2].value).tile.image, c);
+    EXPECT_EQ(std::get<Batch::Tile>(batches[3].value).tile.key, (TileKey{0, 0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "vorla-render/surface_target.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "vorla-render/gpu_device.hpp"
+#include "vorla-render/multisample.hpp"
+#include "vorla-render/render_pass.hpp"
+#include "vorla-ui/invariant.hpp"
+
+namespace vorla {
+
+namespace {
+
+std::uint32_t clamp_side(std::uint32_t side, const Gpu& gpu) {
+    return std::clamp(side, 1u, std::max(gpu.device->limits().max_texture_dimension_2d, 1u));
+}
+
+// GL's error flags are the error scope: emptied before the scoped calls and read after.
+// A lost context may keep reporting, so the flags are read a bounded number of times.
+bool take_gl_errors() {
+    bool any = false;
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+        any = true;
+    return any;
+}
+
+template <class T>
+bool offers(const std::vector<T>& offered, T value) {
+    return std::find(offered.begin(), offered.end(), value) != offered.end();
+}
+
+RenderError error_of(RenderError::Kind kind, std::string message = {}) {
+    return RenderError{.kind = kind, .gpu = {}, .message = std::move(message)};
+}
+
+}  // namespace
+
+std::expected<SurfaceConfiguration, RenderError> configure_surface(const Gpu& gpu, Surface& surface,
+                                                                   std::uint32_t width,
+                                                                   std::uint32_t height) {
+    width = clamp_side(width, gpu);
+    height = clamp_side(height, gpu);
+    std::optional<SurfaceConfiguration> config =
+        surface.default_configuration(*gpu.adapter, width, height);
+    if (!config) return std::unexpected(error_of(RenderError::Kind::SurfaceUnsupported));
+    config->width = width;
+    config->height = height;
+    // Blending on encoded values needs a plain format; an sRGB one still draws.
+    if (is_srgb(config->format)) {
+        const SurfaceCapabilities capabilities = surface.capabilities(*gpu.adapter);
+        const auto plain = std::find_if(capabilities.formats.begin(), capabilities.formats.end(),
+                                        [](ColorFormat format) { return !is_srgb(format); });
+        if (plain != capabilities.formats.end()) config->format = *plain;
+    }
+    surface.configure(gpu.device, *config);
+    return *config;
+}
+
+std::expected<RendererAndTarget, RenderError> SurfaceTarget::with_renderer(
+    const Gpu& gpu, std::unique_ptr<Surface> surface, std::uint32_t width, std::uint32_t height) {
+    auto config = configure_surface(gpu, *surface, width, height);
+    if (!config) return std::unexpected(config.error());
+    auto renderer = std::make_unique<Renderer>(gpu.device, gpu.queue,
+                                               TargetFormat{config->format, std::nullopt, 1});
+    const TargetId target = renderer->main_target();
+    return RendererAndTarget{std::move(renderer),
+                             SurfaceTarget(std::move(surface), target, *config)};
+}
+
+std::expected<SurfaceTarget, RenderError> SurfaceTarget::create(const Gpu& gpu, Renderer& renderer,
+                                                                std::unique_ptr<Surface> surface,
+                                                                std::uint32_t width,
+                                                                std::uint32_t height) {
+    auto config = configure_surface(gpu, *surface, width, height);
+    if (!config) return std::unexpected(config.error());
+    const TargetId target = renderer.add_target(TargetFormat{config->format, std::nullopt, 1});
+    return SurfaceTarget(std::move(surface), target, *config);
+}
+
+Surface& SurfaceTarget::open_surface() const {
+    ensure(surface_ != nullptr, "a surface target is used before it is closed");
+    return *surface_;
+}
+
+std::uint32_t SurfaceTarget::set_sample_count(const Gpu&, Renderer& renderer,
+                                              std::uint32_t requested) {
+    TargetFormat format = renderer.target(target_).format;
+    const std::uint32_t count =
+        pick_sample_count(requested, query_sample_abilities(config_.format));
+    samples_ = count;
+    multisampled_frame_.reset();
+    format.samples = count;
+    renderer.set_target_format(target_, format);
+    return count;
+}
+
+void SurfaceTarget::resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height) {
+    config_.width = clamp_side(width, gpu);
+    config_.height = clamp_side(height, gpu);
+    reconfigure(gpu);
+}
+
+void SurfaceTarget::reconfigure(const Gpu& gpu) {
+    Surface& surface = open_surface();
+    if (lost_) return;
+    take_gl_errors();
+    surface.configure(gpu.device, config_);
+    if (take_gl_errors()) lost_ = true;
+}
+
+std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
+    const Gpu& gpu, Renderer& renderer, std::span<const DrawCommand> commands,
+    const FontSystemGuard& fonts, const Rgba& clear) {
+    Surface& surface = open_surface();
+    if (lost_) return FrameOutcome::Lost;
+    SurfaceTexture texture = surface.acquire();
+    bool suboptimal = false;
+    switch (texture.status) {
+        case SurfaceStatus::Good:
+            break;
+        case SurfaceStatus::Suboptimal:
+            suboptimal = true;
+            break;
+        case SurfaceStatus::Timeout:
+            return FrameOutcome::Retry;
+        case SurfaceStatus::Occluded:
+            return FrameOutcome::Occluded;
+        case SurfaceStatus::Outdated:
+            reconfigure(gpu);
+            return FrameOutcome::Retry;
+        case SurfaceStatus::Lost:
+            lost_ = true;
+            return FrameOutcome::Lost;
+        case SurfaceStatus::Error:
+            return std::unexpected(
+                error_of(RenderError::Kind::SurfaceTexture, std::move(texture.error)));
+    }
+    if (!texture.frame) {
+        lost_ = true;
+        return FrameOutcome::Lost;
+    }
+
+    renderer.prepare(target_, commands, fonts, config_.width, config_.height);
+
+    if (samples_ >= 2 &&
+        (!multisampled_frame_ || multisampled_frame_->desc().width != config_.width ||
+         multisampled_frame_->desc().height != config_.height)) {
+        multisampled_frame_.reset();
+        multisampled_frame_ =
+            Framebuffer::create(gpu.device, multisampled_frame_label,
+                                {.width = config_.width,
+                                 .height = config_.height,
+                                 .format = TargetFormat{config_.format, std::nullopt, samples_}});
+    }
+
+    const unsigned surface_framebuffer = texture.frame->framebuffer;
+    const Framebuffer* multisampled = samples_ >= 2 ? &*multisampled_frame_ : nullptr;
+    {
+        const RenderPass pass(multisampled ? multisampled->name() : surface_framebuffer,
+                              config_.width, config_.height, config_.format,
+                              clear_color_for(clear, config_.format));
+        renderer.draw(target_, pass);
+    }
+    if (multisampled) multisampled->resolve_into(surface_framebuffer);
+    gpu.queue->submit();
+    surface.present();
+
+    if (suboptimal) reconfigure(gpu);
+    return FrameOutcome::Drawn;
+}
+
+std::expected<void, RenderError> SurfaceTarget::replace_surface(const Gpu& gpu,
+                                                                std::unique_ptr<Surface> surface) {
+    open_surface();
+    const SurfaceCapabilities capabilities = surface->capabilities(*gpu.adapter);
+    if (!offers(capabilities.formats, config_.format) ||
+        !offers(capabilities.alpha_modes, config_.alpha_mode))
+        return std::unexpected(error_of(RenderError::Kind::SurfaceUnsupported));
+    surface->configure(gpu.device, config_);
+    surface_ = std::move(surface);
+    lost_ = false;
+    return {};
+}
+
+void SurfaceTarget::close(Renderer& renderer) {
+    open_surface();
+    renderer.remove_target(target_);
+    multisampled_frame_.reset();
+    surface_.reset();
+}
+
+}  // namespace vorla

@@ -1,0 +1,118 @@
+#pragma once
+// A window's drawing surface in the renderer: the Surface, its configuration, the
+// renderer's target it draws, its sample count and the multisampled frame that count needs.
+// The window host makes one when a window opens, resizes it, renders a frame through it,
+// gives it a new surface when it is lost, and closes it.
+//
+// The host owns the Renderer: the first window's record is made together with it
+// (with_renderer), every further one over it (create), and closing any record removes only
+// its own target, so the other windows keep drawing.
+//
+// A frame: ask the surface for its frame, prepare the target's batches, clear and replay
+// them in one pass (into the multisampled frame, resolved into the surface, when there is
+// one), submit, present. A surface that is lost stays lost, drawing nothing, until
+// replace_surface succeeds.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "vorla-render/framebuffer.hpp"
+#include "vorla-render/render_error.hpp"
+#include "vorla-render/renderer.hpp"
+#include "vorla-render/surface.hpp"
+#include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/draw_command.hpp"
+
+namespace vorla {
+
+class FontSystemGuard;
+struct Gpu;
+
+enum class FrameOutcome : std::uint8_t {
+    Drawn = 0,
+    // Nothing drawn; ask for another frame.
+    Retry = 1,
+    // Nothing drawn: the window is not visible; wait for a window event.
+    Occluded = 2,
+    // Nothing drawn: the window needs a new surface (replace_surface).
+    Lost = 3,
+};
+
+// Configures `surface` for the device at width x height, each clamped to 1 ..
+// the device's largest texture side: the surface's default configuration, with a plain
+// colour format in place of an sRGB one when the surface offers one.
+std::expected<SurfaceConfiguration, RenderError> configure_surface(const Gpu& gpu, Surface& surface,
+                                                                   std::uint32_t width,
+                                                                   std::uint32_t height);
+
+struct RendererAndTarget;
+
+class SurfaceTarget {
+  public:
+    static constexpr std::string_view multisampled_frame_label = "vorla multisampled frame";
+
+    // The first window: configures the surface and makes the renderer for its format; the
+    // record draws the renderer's main target.
+    static std::expected<RendererAndTarget, RenderError> with_renderer(
+        const Gpu& gpu, std::unique_ptr<Surface> surface, std::uint32_t width,
+        std::uint32_t height);
+    // Every further window: configures the surface and adds a target to the renderer.
+    static std::expected<SurfaceTarget, RenderError> create(const Gpu& gpu, Renderer& renderer,
+                                                            std::unique_ptr<Surface> surface,
+                                                            std::uint32_t width,
+                                                            std::uint32_t height);
+
+    SurfaceTarget(SurfaceTarget&&) = default;
+    SurfaceTarget& operator=(SurfaceTarget&&) = default;
+
+    // The sample count used for a request (see pick_sample_count): the multisampled frame is
+    // let go and the target takes the new count.
+    std::uint32_t set_sample_count(const Gpu& gpu, Renderer& renderer, std::uint32_t requested);
+    // Configures the surface at the new size (clamped as by configure_surface); the
+    // multisampled frame is made again by the next render.
+    void resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height);
+    // One frame of `commands` over `clear` (sRGB, straight alpha). The caller holds `fonts`
+    // for the whole call.
+    std::expected<FrameOutcome, RenderError> render(const Gpu& gpu, Renderer& renderer,
+                                                    std::span<const DrawCommand> commands,
+                                                    const FontSystemGuard& fonts,
+                                                    const Rgba& clear);
+    // A freshly made surface for the same window, configured as the old one was; refused
+    // with SurfaceUnsupported when it lacks the format or alpha mode in use, keeping the old.
+    std::expected<void, RenderError> replace_surface(const Gpu& gpu,
+                                                     std::unique_ptr<Surface> surface);
+    // Removes this record's target and lets the surface go; the record draws no more.
+    void close(Renderer& renderer);
+
+    TargetId target() const { return target_; }
+    const SurfaceConfiguration& config() const { return config_; }
+    std::uint32_t samples() const { return samples_; }
+    bool lost() const { return lost_; }
+    Surface* surface() const { return surface_.get(); }
+    const std::optional<Framebuffer>& multisampled_frame() const { return multisampled_frame_; }
+
+  private:
+    SurfaceTarget(std::unique_ptr<Surface> surface, TargetId target, SurfaceConfiguration config)
+        : surface_(std::move(surface)), target_(target), config_(config) {}
+
+    // Configures the surface with `config_` inside an error scope; an error marks it lost.
+    void reconfigure(const Gpu& gpu);
+    Surface& open_surface() const;
+
+    std::unique_ptr<Surface> surface_;
+    std::optional<Framebuffer> multisampled_frame_;
+    TargetId target_;
+    SurfaceConfiguration config_;
+    std::uint32_t samples_ = 1;
+    bool lost_ = false;
+};
+
+struct RendererAndTarget {
+    std::unique_ptr<Renderer> renderer;
+    SurfaceTarget target;
+};
+
+}  // namespace vorla

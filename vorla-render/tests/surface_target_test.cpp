@@ -1,0 +1,273 @@
+#include "vorla-render/surface_target.hpp"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vorla-render/multisample.hpp"
+#include "vorla-render/render_pass.hpp"
+#include "vorla-render/tests/frame_fixture.hpp"
+#include "vorla-render/tests/image_expect.hpp"
+
+namespace vorla {
+namespace {
+
+using testing::FakeSurface;
+using testing::FrameFixture;
+using testing::pixel_is;
+using testing::region_is;
+
+constexpr Rgba red{1, 0, 0, 1};
+constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
+
+DrawCommand rect(float x, float y, float w, float h, Rgba c = red) {
+    return DrawCommand::FilledRect{{x, y, w, h}, c};
+}
+
+// The Screen block the target's last prepare wrote.
+Screen screen_of(const Target& target) {
+    Screen screen;
+    glBindBuffer(GL_COPY_READ_BUFFER, target.screen_buffer.name());
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, sizeof screen, &screen);
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    return screen;
+}
+
+std::unique_ptr<FakeSurface> surface_with(std::optional<ColorFormat> default_format,
+                                          std::vector<ColorFormat> formats) {
+    auto surface = std::make_unique<FakeSurface>();
+    surface->default_format = default_format;
+    surface->formats = std::move(formats);
+    return surface;
+}
+
+TEST(SurfaceConfiguration, SizesAreClampedAndAPlainFormatIsPreferred) {
+    FrameFixture f;
+    const std::uint32_t limit = f.gpu.device->limits().max_texture_dimension_2d;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget empty = f.window(0, 0, &fake);
+    EXPECT_EQ(empty.config().width, 1u);
+    EXPECT_EQ(empty.config().height, 1u);
+    EXPECT_EQ(fake->configures.back(), empty.config());
+    f.render(empty, {});
+    EXPECT_FLOAT_EQ(screen_of(f.renderer.target(empty.target())).proj[0], 2.0f);
+
+    SurfaceTarget wide = f.window(limit + 5000, 2);
+    EXPECT_EQ(wide.config().width, limit);
+    wide.resize(f.gpu, 0, limit + 1);
+    EXPECT_EQ(wide.config().width, 1u);
+    EXPECT_EQ(wide.config().height, limit);
+
+    struct Case {
+        std::vector<ColorFormat> offered;
+        ColorFormat configured;
+        float params_x;
+    };
+    const Case cases[] = {
+        {{ColorFormat::Rgba8UnormSrgb, ColorFormat::Rgba8Unorm}, ColorFormat::Rgba8Unorm, 0},
+        {{ColorFormat::Rgba8UnormSrgb}, ColorFormat::Rgba8UnormSrgb, 1},
+    };
+    for (const Case& c : cases) {
+        SurfaceTarget window =
+            f.window(8, 8, nullptr, surface_with(ColorFormat::Rgba8UnormSrgb, c.offered));
+        EXPECT_EQ(window.config().format, c.configured);
+        EXPECT_EQ(f.renderer.target(window.target()).format.color, c.configured);
+        f.render(window, {rect(0, 0, 1, 1)});
+        EXPECT_EQ(screen_of(f.renderer.target(window.target())).params.x, c.params_x);
+    }
+
+    auto refused = SurfaceTarget::create(f.gpu, f.renderer, surface_with(std::nullopt, {}), 8, 8);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, RenderError::Kind::SurfaceUnsupported);
+}
+
+TEST(SurfaceSamples, ARequestTakesTheHighestOfferedCountAtMostIt) {
+    const SampleAbilities two_and_four{.resolve = true, .counts = 2 | 4};
+    struct Case {
+        std::uint32_t requested;
+        SampleAbilities abilities;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {4, two_and_four, 4},
+        {8, two_and_four, 4},
+        {16, two_and_four, 4},
+        {3, two_and_four, 2},
+        {2, two_and_four, 2},
+        {1, two_and_four, 1},
+        {0, two_and_four, 1},
+        {4, {.resolve = false, .counts = 2 | 4}, 1},
+        {2, {.resolve = true, .counts = 4}, 1},
+        {16, {.resolve = true, .counts = 2 | 4 | 8 | 16}, 16},
+        {12, {.resolve = true, .counts = 2 | 4 | 8 | 16}, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pick_sample_count(c.requested, c.abilities), c.expected) << c.requested;
+}
+
+TEST(SurfaceSamples, LlvmpipeOffersFourSamples) {
+    FrameFixture f;
+    SurfaceTarget window = f.window(16, 16);
+    EXPECT_EQ(query_sample_abilities(ColorFormat::Rgba8Unorm).counts, 4u);
+    EXPECT_EQ(window.set_sample_count(f.gpu, f.renderer, 2), 1u);
+    EXPECT_EQ(window.set_sample_count(f.gpu, f.renderer, 8), 4u);
+    EXPECT_EQ(window.samples(), 4u);
+    EXPECT_EQ(f.renderer.target(window.target()).format.samples, 4u);
+    EXPECT_NE(f.renderer.pipelines().find({ColorFormat::Rgba8Unorm, std::nullopt, 4}), nullptr);
+}
+
+TEST(SurfaceSamples, TheMultisampledFrameIsRemadeAtTheNextFrameNotAtTheResize) {
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(800, 600, &fake);
+    ASSERT_EQ(window.set_sample_count(f.gpu, f.renderer, 4), 4u);
+    EXPECT_FALSE(window.multisampled_frame());
+    f.render(window, {});
+    ASSERT_TRUE(window.multisampled_frame());
+    EXPECT_EQ(window.multisampled_frame()->desc().width, 800u);
+    EXPECT_EQ(window.multisampled_frame()->desc().format.samples, 4u);
+
+    window.resize(f.gpu, 1024, 768);
+    EXPECT_EQ(fake->configures.back().width, 1024u);
+    EXPECT_EQ(window.multisampled_frame()->desc().width, 800u);
+    const ReadbackImage frame = f.draw(window, {rect(10.5f, 10, 100, 50)});
+    EXPECT_EQ(window.multisampled_frame()->desc().width, 1024u);
+    EXPECT_EQ(window.multisampled_frame()->desc().height, 768u);
+    // Resolved into the surface; the multisampled quad snaps to whole pixels.
+    EXPECT_EQ(frame.width, 1024u);
+    EXPECT_TRUE(region_is(frame, {10, 10, 110, 60}, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(frame, 9, 30, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(frame, 110, 30, {0, 0, 0, 255}));
+}
+
+TEST(SurfaceFrames, StatusesWithoutAFrameDrawNothing) {
+    struct Case {
+        SurfaceStatus status;
+        FrameOutcome outcome;
+        std::size_t configures;
+    };
+    const Case cases[] = {
+        {SurfaceStatus::Timeout, FrameOutcome::Retry, 1},
+        {SurfaceStatus::Occluded, FrameOutcome::Occluded, 1},
+        {SurfaceStatus::Outdated, FrameOutcome::Retry, 2},
+    };
+    for (const Case& c : cases) {
+        FrameFixture f;
+        FakeSurface* fake = nullptr;
+        SurfaceTarget window = f.window(8, 8, &fake);
+        fake->statuses = {c.status};
+        EXPECT_EQ(f.render(window, {rect(0, 0, 1, 1)}), c.outcome);
+        EXPECT_EQ(fake->configures.size(), c.configures);
+        EXPECT_EQ(fake->presents, 0);
+        EXPECT_TRUE(f.renderer.target(window.target()).batches.empty());
+        EXPECT_EQ(f.render(window, {}), FrameOutcome::Drawn);
+    }
+
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(8, 8, &fake);
+    fake->statuses = {SurfaceStatus::Error};
+    const auto failed = f.render(window, {});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, RenderError::Kind::SurfaceTexture);
+    EXPECT_EQ(failed.error().format(),
+              "the window's surface gave no frame to draw: the swap chain went away");
+}
+
+TEST(SurfaceFrames, ALostSurfaceStaysLostUntilAReplacementIsConfigured) {
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(8, 8, &fake);
+    fake->statuses = {SurfaceStatus::Lost};
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Lost);
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Lost);
+    EXPECT_EQ(fake->acquires, 1);
+
+    const auto refused = window.replace_surface(
+        f.gpu, surface_with(ColorFormat::Rgba8UnormSrgb, {ColorFormat::Rgba8UnormSrgb}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, RenderError::Kind::SurfaceUnsupported);
+    EXPECT_EQ(window.surface(), fake);
+    EXPECT_TRUE(window.lost());
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Lost);
+
+    auto replacement = std::make_unique<FakeSurface>();
+    FakeSurface* fresh = replacement.get();
+    ASSERT_TRUE(window.replace_surface(f.gpu, std::move(replacement)));
+    EXPECT_EQ(fresh->configures.back(), window.config());
+    const ReadbackImage frame = f.draw(window, {rect(0, 0, 4, 8)});
+    EXPECT_TRUE(pixel_is(frame, 1, 1, {255, 0, 0, 255}));
+    EXPECT_EQ(fresh->presents, 1);
+}
+
+TEST(SurfaceFrames, ASuboptimalFrameIsDrawnThenTheSurfaceReconfigured) {
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(8, 8, &fake);
+    fake->statuses = {SurfaceStatus::Suboptimal};
+    const ReadbackImage frame = f.draw(window, {rect(0, 0, 8, 8)});
+    EXPECT_TRUE(region_is(frame, {0, 0, 8, 8}, {255, 0, 0, 255}));
+    EXPECT_EQ(fake->presents, 1);
+    EXPECT_EQ(fake->configures.size(), 2u);
+}
+
+TEST(SurfaceFrames, AConfigureThatRaisesAnErrorLosesTheSurface) {
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(8, 8, &fake);
+    fake->configure_raises_error = true;
+    window.resize(f.gpu, 16, 16);
+    EXPECT_TRUE(window.lost());
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Lost);
+    window.resize(f.gpu, 20, 20);
+    EXPECT_EQ(fake->configures.size(), 2u);
+}
+
+TEST(SurfaceFrames, AnEmptyListClearsAndPresentsInTheTargetsEncoding) {
+    EXPECT_NEAR(clear_color_for(grey, ColorFormat::Rgba8UnormSrgb).r, 0.214, 0.001);
+    EXPECT_EQ(clear_color_for(grey, ColorFormat::Rgba8UnormSrgb).a, 1.0);
+    EXPECT_EQ(clear_color_for(grey, ColorFormat::Rgba8Unorm).g, 0.5);
+
+    FrameFixture f;
+    for (const ColorFormat format : {ColorFormat::Rgba8Unorm, ColorFormat::Rgba8UnormSrgb}) {
+        FakeSurface* fake = nullptr;
+        SurfaceTarget window = f.window(6, 4, &fake, surface_with(format, {format}));
+        const ReadbackImage frame = f.draw(window, {}, grey);
+        // Either way the stored (encoded) value is the colour asked for.
+        EXPECT_TRUE(region_is(frame, {0, 0, 6, 4}, {128, 128, 128, 255}));
+        EXPECT_EQ(fake->presents, 1);
+        EXPECT_TRUE(f.renderer.target(window.target()).batches.empty());
+    }
+}
+
+TEST(SurfaceWindows, ClosingTheFirstWindowLeavesTheSecondDrawing) {
+    FrameFixture f;
+    auto first = SurfaceTarget::with_renderer(f.gpu, std::make_unique<FakeSurface>(), 8, 8);
+    ASSERT_TRUE(first);
+    Renderer& renderer = *first->renderer;
+    EXPECT_EQ(first->target.target(), renderer.main_target());
+    auto second_surface = std::make_unique<FakeSurface>();
+    FakeSurface* second_fake = second_surface.get();
+    auto second = SurfaceTarget::create(f.gpu, renderer, std::move(second_surface), 8, 8);
+    ASSERT_TRUE(second);
+
+    auto guard = f.fonts.lock();
+    const PaintList list = {rect(0, 0, 8, 4)};
+    ASSERT_EQ(first->target.render(f.gpu, renderer, list, guard, {}), FrameOutcome::Drawn);
+    ASSERT_EQ(second->render(f.gpu, renderer, list, guard, {}), FrameOutcome::Drawn);
+    first->target.close(renderer);
+    EXPECT_EQ(first->target.surface(), nullptr);
+    EXPECT_TRUE(renderer.has_target(second->target()));
+
+    const PaintList lower = {rect(0, 4, 8, 4)};
+    ASSERT_EQ(second->render(f.gpu, renderer, lower, guard, {}), FrameOutcome::Drawn);
+    const ReadbackImage& frame = second_fake->presented;
+    EXPECT_TRUE(region_is(frame, {0, 4, 8, 8}, {255, 0, 0, 255}));
+    EXPECT_TRUE(region_is(frame, {0, 0, 8, 4}, {0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace vorla
