@@ -423,5 +423,31 @@ TEST_F(TimingFixture, RecordsOfSavedSolves) {
     EXPECT_EQ(page.store.solves(page.current_session().id).value(), page.solves);
 }
 
+// Saving compares with the bests of the session that is current now, including solves saved
+// before a switch.
+TEST_F(TimingFixture, RecordsFollowTheSessionSwitch) {
+    {
+        Store store = Store::open(db.path()).value();
+        add_session(store, "Fast", {5'000});
+        add_session(store, "Slow", {20'000});
+    }
+    TimingPage page = open();
+    const auto save = [&](std::uint32_t ms) {
+        page.save_solve(Solve{.scramble = page.scramble, .time_ms = ms}, SolveSource::Keyboard,
+                        std::nullopt);
+        return page.last_records->records;
+    };
+    EXPECT_EQ(save(15'000),
+              (std::vector<NewRecord>{{1, SolveTime::time(15'000), SolveTime::time(20'000), false}}));
+    ASSERT_TRUE(page.select_session(0));
+    EXPECT_EQ(save(6'000), std::vector<NewRecord>{});
+    ASSERT_TRUE(page.select_session(1));
+    EXPECT_EQ(save(14'000),
+              (std::vector<NewRecord>{{1, SolveTime::time(14'000), SolveTime::time(15'000), false}}));
+    EXPECT_EQ(save(4'000),
+              (std::vector<NewRecord>{{1, SolveTime::time(4'000), SolveTime::time(5'000), true},
+                                      {3, SolveTime::time(11'000), SolveTime::time(16'333), true}}));
+}
+
 }  // namespace
 }  // namespace tarvolen

@@ -2,6 +2,7 @@
 // keyboard keys, new scrambles and storing the finished solve with its records.
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "app/timing/timing_page.hpp"
@@ -117,13 +118,20 @@ void TimingPage::save_solve(Solve solve, SolveSource source, std::optional<std::
     }
     row.id = *id;
     solves.push_back(std::move(row));
-    ++revision;
-    solve_saved = true;
 
     std::vector<SolveTime> times;
     times.reserve(solves.size());
     for (const StoredSolve& stored : solves) times.push_back(effective_time(stored));
-    auto records = new_records(times, other_bests);
+    const std::span<const SolveTime> before(times.data(), times.size() - 1);
+    const WindowValues earlier = session_bests && session_bests->revision == revision
+                                     ? session_bests->best
+                                     : window_bests(before);
+    const WindowValues latest = latest_values(times);
+    auto records = records_against(latest, earlier, other_bests);
+
+    ++revision;
+    solve_saved = true;
+    session_bests = SessionBests{revision, better_of(earlier, latest)};
     if (std::any_of(records.begin(), records.end(), [](const NewRecord& r) { return r.overall; }))
         new_best_saved = true;
     last_records = LastRecords{*id, std::move(records)};

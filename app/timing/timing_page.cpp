@@ -76,11 +76,7 @@ std::expected<void, StoreError> TimingPage::load_other_bests() {
         if (!read) return std::unexpected(std::move(read.error()));
         times.clear();
         for (const StoredSolve& solve : *read) times.push_back(effective_time(solve));
-        const auto stats = window_stats(times);
-        for (std::size_t w = 0; w < bests.size(); ++w) {
-            const std::optional<SolveTime>& best = stats[w].best;
-            if (best && (!bests[w] || *best < *bests[w])) bests[w] = best;
-        }
+        bests = better_of(bests, window_bests(times));
     }
     other_bests = bests;
     return {};

@@ -45,7 +45,14 @@ struct AnalysisCache {
     std::optional<Reconstruction> reconstruction;
 };
 
-using OtherBests = std::array<std::optional<SolveTime>, window_sizes.size()>;
+using OtherBests = WindowValues;
+
+// The current session's best per window size as of a revision of the page: saving a solve
+// then compares with it instead of going over the whole session again.
+struct SessionBests {
+    std::uint64_t revision = 0;
+    WindowValues best{};
+};
 
 // What every statistic counts for a solve: DNF for a DNF, the time plus 2 s for a +2.
 SolveTime effective_time(const StoredSolve& solve);
@@ -71,6 +78,7 @@ struct TimingPage {
     bool solve_saved = false;     // one-shot, taken by the app shell
     bool new_best_saved = false;  // one-shot: a saved solve set an all-time record
     TimingSources sources;
+    std::optional<SessionBests> session_bests;  // stale once `revision` moved on
 
     // Opens the database (creating "Session 1" in a new one) with the last session current
     // and an idle keyboard timer. The first store failure is the answer; the store closes.

@@ -92,12 +92,23 @@ void BM_UpdateClock(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 
-// Each saved solve is taken out again between iterations, so every save meets 10,000.
+// Each saved solve is taken out again between iterations, and the page's revision and kept
+// session bests put back, so every save meets the same 10,000 as a page in use would (the
+// first save after opening finds the bests itself; here they are found before the loop).
 void BM_SaveSolve(benchmark::State& state) {
     TimingPage page = open_page(filled_database("tarvolen-bench-save.db"));
     std::mt19937 rng(4);
     const auto moves = timed_moves(rng);
     const Solve solve{.scramble = page.scramble, .moves = moves, .time_ms = moves.back().ms};
+    const auto take_back = [&page] {
+        (void)page.store.delete_solve(page.solves.back().id);
+        page.solves.pop_back();
+    };
+    std::vector<SolveTime> times;
+    for (const StoredSolve& row : page.solves) times.push_back(effective_time(row));
+    page.session_bests = SessionBests{page.revision, window_bests(times)};
+    const std::uint64_t revision = page.revision;
+    const std::optional<SessionBests> bests = page.session_bests;
     for (auto _ : state) {
         page.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
         state.PauseTiming();
@@ -105,8 +116,9 @@ void BM_SaveSolve(benchmark::State& state) {
             state.SkipWithError("the solve was not saved");
             break;
         }
-        (void)page.store.delete_solve(page.solves.back().id);
-        page.solves.pop_back();
+        take_back();
+        page.revision = revision;
+        page.session_bests = bests;
         state.ResumeTiming();
     }
     state.counters["solves"] = static_cast<double>(page.solves.size());
