@@ -38,6 +38,10 @@ class KeyTimer {
 
     void set_scramble(Moves scramble) { scramble_ = std::move(scramble); }
     const Moves& scramble() const { return scramble_; }
+    // Takes effect from the next press in idle; a running attempt keeps its state and any
+    // inspection it already measured.
+    void set_inspection(bool on) { inspection_on_ = on; }
+    bool inspection() const { return inspection_on_; }
     State state() const { return state_; }
 
     // Holding for at least the minimum hold.

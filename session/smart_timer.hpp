@@ -57,6 +57,10 @@ class SmartTimer {
     std::optional<Duration> solving_elapsed(Instant now) const;
     // The cube reported its whole state during the solve: its turns no longer tell the solve.
     void mark_moves_lost();
+    // The phase stays: an inspecting timer switches between its countdown and none at once;
+    // a running solve keeps the inspection it measured when it started.
+    void set_inspection(bool on) { inspection_ = on; }
+    bool inspection() const { return inspection_; }
 
     const Phase& phase() const { return phase_; }
 

@@ -162,33 +162,52 @@ std::vector<WindowStats> window_stats(std::span<const SolveTime> times) {
     return out;
 }
 
-std::vector<NewRecord> new_records(
-    std::span<const SolveTime> times,
-    const std::array<std::optional<SolveTime>, window_sizes.size()>& other_bests) {
-    std::vector<NewRecord> out;
+std::vector<NewRecord> new_records(std::span<const SolveTime> times, const WindowValues& other_bests) {
+    if (times.empty()) return {};
+    return records_against(latest_values(times), window_bests(times.first(times.size() - 1)),
+                           other_bests);
+}
+
+WindowValues latest_values(std::span<const SolveTime> times) {
+    WindowValues out{};
     if (times.empty()) return out;
-    const auto before = times.first(times.size() - 1);
+    out[0] = times.back();
+    for (std::size_t w = 1; w < window_sizes.size(); ++w)
+        out[w] = current_average(times, window_sizes[w]);
+    return out;
+}
+
+WindowValues window_bests(std::span<const SolveTime> times) {
+    WindowValues out{};
+    out[0] = best_single(times);
+    for (std::size_t w = 1; w < window_sizes.size(); ++w)
+        out[w] = best_average(times, window_sizes[w]);
+    return out;
+}
+
+std::vector<NewRecord> records_against(const WindowValues& latest, const WindowValues& session_bests,
+                                       const WindowValues& other_bests) {
+    std::vector<NewRecord> out;
+    const WindowValues overall = better_of(session_bests, other_bests);
     for (std::size_t w = 0; w < window_sizes.size(); ++w) {
-        const std::size_t size = window_sizes[w];
-        std::optional<SolveTime> latest, session_best;
-        if (size == 1) {
-            latest = times.back();
-            session_best = best_single(before);
-        } else {
-            latest = last_entry(rolling_averages(times, size));
-            session_best = best_of(rolling_averages(before, size));
-        }
-        if (!latest || latest->is_dnf()) continue;
-        const std::optional<SolveTime>& other = other_bests[w];
-        const std::optional<SolveTime> overall_best =
-            !session_best ? other : (other && *other < *session_best ? other : session_best);
+        const std::optional<SolveTime>& value = latest[w];
+        if (!value || value->is_dnf()) continue;
+        const std::optional<SolveTime>& session_best = session_bests[w];
+        const std::optional<SolveTime>& overall_best = overall[w];
         if (!overall_best) continue;
-        if (overall_best->is_dnf() || latest->ms < overall_best->ms) {
-            out.push_back({size, *latest, *overall_best, true});
-        } else if (session_best && (session_best->is_dnf() || latest->ms < session_best->ms)) {
-            out.push_back({size, *latest, *session_best, false});
+        if (overall_best->is_dnf() || value->ms < overall_best->ms) {
+            out.push_back({window_sizes[w], *value, *overall_best, true});
+        } else if (session_best && (session_best->is_dnf() || value->ms < session_best->ms)) {
+            out.push_back({window_sizes[w], *value, *session_best, false});
         }
     }
+    return out;
+}
+
+WindowValues better_of(const WindowValues& a, const WindowValues& b) {
+    WindowValues out = a;
+    for (std::size_t w = 0; w < out.size(); ++w)
+        if (b[w] && (!out[w] || *b[w] < *out[w])) out[w] = b[w];
     return out;
 }
 

@@ -17,6 +17,9 @@ namespace tarvolen {
 
 inline constexpr std::array<std::size_t, 6> window_sizes{1, 3, 5, 12, 50, 100};
 
+// One optional value per window size, in the order of window_sizes.
+using WindowValues = std::array<std::optional<SolveTime>, window_sizes.size()>;
+
 // "single", "mo3", else "ao" and the size.
 std::string window_label(std::size_t size);
 
@@ -56,8 +59,16 @@ std::optional<double> standard_deviation(std::span<const SolveTime> times);
 std::vector<WindowStats> window_stats(std::span<const SolveTime> times);
 // The records the newest solve sets; other_bests holds the best of every other session per
 // window size.
-std::vector<NewRecord> new_records(
-    std::span<const SolveTime> times,
-    const std::array<std::optional<SolveTime>, window_sizes.size()>& other_bests);
+std::vector<NewRecord> new_records(std::span<const SolveTime> times, const WindowValues& other_bests);
+
+// The parts of new_records, for an owner that keeps a session's bests as solves are added:
+// what the newest solve completes per window size (only the last window of each is read),
+// the best of every window, and the records that `latest` sets against the bests before it.
+WindowValues latest_values(std::span<const SolveTime> times);
+WindowValues window_bests(std::span<const SolveTime> times);
+std::vector<NewRecord> records_against(const WindowValues& latest, const WindowValues& session_bests,
+                                       const WindowValues& other_bests);
+// Per window size the better of the two; none never wins.
+WindowValues better_of(const WindowValues& a, const WindowValues& b);
 
 }  // namespace tarvolen

@@ -163,6 +163,30 @@ TEST(KeyTimer, NewScrambleDuringInspectionGoesWithTheSolve) {
     EXPECT_EQ(timer.press(t0 + 7s)->scramble, moves("F2 D"));
 }
 
+TEST(KeyTimer, SwitchingInspectionKeepsTheAttempt) {
+    // Off while inspecting: the attempt goes on and keeps its measured inspection.
+    KeyTimer timer = timer_in(State::Inspecting);
+    timer.set_inspection(false);
+    EXPECT_EQ(timer.state(), State::Inspecting);
+    EXPECT_EQ(timer.inspection_elapsed(t0 + 5s), 4s);
+    timer.press(t0 + 16s);
+    timer.release(t0 + 17s);
+    const auto solve = timer.press(t0 + 20s);
+    ASSERT_TRUE(solve);
+    EXPECT_EQ(solve->inspection_ms, 16'000u);
+    EXPECT_EQ(solve->penalty, Penalty::PlusTwo);
+    // The next attempt follows the switch.
+    timer.release(t0 + 21s);
+    timer.press(t0 + 22s);
+    EXPECT_EQ(timer.state(), State::Holding);
+    timer.set_inspection(true);
+    EXPECT_EQ(timer.state(), State::Holding);
+    timer.release(t0 + 22100ms);
+    timer.press(t0 + 23s);
+    EXPECT_EQ(timer.state(), State::Armed);
+    EXPECT_TRUE(timer.inspection());
+}
+
 TEST(KeyTimer, LongSolvesSaturateAndBackwardClocksGiveZero) {
     KeyTimer timer({}, false);
     timer.press(t0);

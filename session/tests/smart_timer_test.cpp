@@ -210,6 +210,26 @@ TEST_F(SmartTimerTest, LostMovesKeepTheTimeButNotTheTurns) {
     EXPECT_TRUE(in<SmartTimer::Finished>(timer));
 }
 
+TEST_F(SmartTimerTest, SwitchingInspectionKeepsThePhase) {
+    SmartTimer timer = make("R", false);
+    Cube cube{timer};
+    cube.turn("R", std::nullopt, t0);
+    EXPECT_EQ(timer.inspection_elapsed(t0 + 4s), std::nullopt);
+    timer.set_inspection(true);  // the countdown runs from the end of the scramble
+    ASSERT_TRUE(in<SmartTimer::Inspecting>(timer));
+    EXPECT_EQ(timer.inspection_elapsed(t0 + 4s), 4s);
+    timer.set_inspection(false);
+    EXPECT_EQ(timer.inspection_elapsed(t0 + 5s), std::nullopt);
+    timer.set_inspection(true);
+    cube.turn("U", std::nullopt, t0 + 16s);
+    timer.set_inspection(false);  // the solve keeps what it measured
+    cube.turn("U'", std::nullopt, t0 + 17s);
+    const auto solve = cube.turn("R'", std::nullopt, t0 + 18s);
+    ASSERT_TRUE(solve);
+    EXPECT_EQ(solve->inspection_ms, 16'000u);
+    EXPECT_EQ(solve->penalty, Penalty::PlusTwo);
+}
+
 TEST_F(SmartTimerTest, CreateFailsWithTheGuidesError) {
     CubieCube twisted = CubieCube::solved();
     twisted.co[3] = 2;

@@ -1,0 +1,141 @@
+// Timing a solve on the Timer page: choosing the timer, the scramble guide, smart-cube turns,
+// keyboard keys, new scrambles and storing the finished solve with its records.
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "app/timing/timing_page.hpp"
+
+namespace tarvolen {
+
+void TimingPage::on_link(bool linked, const std::optional<CubieCube>& state) {
+    if (linked && state) {
+        if (!smart()) guide_to_scramble(*state);
+    } else if (linked) {
+        if (!std::holds_alternative<WaitingForCube>(phase)) phase = WaitingForCube{};
+    } else if (!keyboard()) {
+        phase = KeyTimer(scramble, session_inspection());
+    }
+}
+
+void TimingPage::guide_to_scramble(const CubieCube& state) {
+    auto timer = SmartTimer::create(scramble, state, session_inspection(), *sources.solver,
+                                    sources.monotonic);
+    if (timer) {
+        phase = std::move(*timer);
+        return;
+    }
+    status = "cannot lead to the scramble: " + format_moves(scramble);
+    phase = WaitingForCube{};
+}
+
+bool TimingPage::on_turn(Face face, TurnAmount amount, std::optional<std::uint32_t> cube_time,
+                         std::optional<Instant> instant, const CubieCube& after,
+                         std::optional<std::string> device) {
+    SmartTimer* timer = smart();
+    if (!timer) return false;
+    const bool was_scrambling = std::holds_alternative<SmartTimer::Scrambling>(timer->phase());
+    auto solve = timer->on_turn(Move{amount, face}, cube_time, instant, after);
+    if (was_scrambling && std::holds_alternative<SmartTimer::Inspecting>(timer->phase()))
+        shown_solve.reset();
+    if (!solve) return false;
+    save_solve(std::move(*solve), SolveSource::SmartCube, std::move(device));
+    next_scramble(after);
+    return true;
+}
+
+void TimingPage::on_cube_state(const CubieCube& state) {
+    if (keyboard()) return;
+    const SmartTimer* timer = smart();
+    if (timer && std::holds_alternative<SmartTimer::Solving>(timer->phase())) {
+        mark_moves_lost();
+        return;
+    }
+    guide_to_scramble(state);
+}
+
+void TimingPage::mark_moves_lost() {
+    if (SmartTimer* timer = smart()) timer->mark_moves_lost();
+}
+
+void TimingPage::on_space_down(Instant now) {
+    KeyTimer* timer = keyboard();
+    if (!timer) return;
+    const bool was_idle = timer->state() == KeyTimer::State::Idle;
+    auto solve = timer->press(now);
+    if (!solve && was_idle) shown_solve.reset();
+    after_keyboard_solve(std::move(solve));
+}
+
+void TimingPage::on_space_up(Instant now) {
+    if (KeyTimer* timer = keyboard()) timer->release(now);
+}
+
+void TimingPage::on_key_down(Instant now) {
+    if (KeyTimer* timer = keyboard()) after_keyboard_solve(timer->stop(now));
+}
+
+void TimingPage::after_keyboard_solve(std::optional<Solve> solve) {
+    if (!solve) return;
+    save_solve(std::move(*solve), SolveSource::Keyboard, std::nullopt);
+    next_scramble(std::nullopt);
+}
+
+void TimingPage::start_over(const std::optional<CubieCube>& state) {
+    if (KeyTimer* timer = keyboard()) {
+        timer->reset();
+    } else if (state) {
+        guide_to_scramble(*state);
+    }
+}
+
+void TimingPage::next_scramble(const std::optional<CubieCube>& state) {
+    scramble = sources.scramble();
+    if (KeyTimer* timer = keyboard()) {
+        timer->set_scramble(scramble);
+    } else if (state) {
+        guide_to_scramble(*state);
+    }
+}
+
+void TimingPage::save_solve(Solve solve, SolveSource source, std::optional<std::string> device) {
+    StoredSolve row;
+    row.ended_at = millis_since_1970(sources.wall_clock());
+    row.scramble = std::move(solve.scramble);
+    row.moves = PackedTimedMoves(solve.moves);
+    row.inspection_ms = solve.inspection_ms;
+    row.time_ms = solve.time_ms;
+    row.penalty = solve.penalty;
+    row.source = source;
+    row.device = std::move(device);
+
+    auto id = store.add_solve(current_session().id, row);
+    if (!id) {
+        status = "the solve (" + solve.result().format() + ") could not be saved: " +
+                 id.error().format();
+        return;
+    }
+    row.id = *id;
+    solves.push_back(std::move(row));
+
+    std::vector<SolveTime> times;
+    times.reserve(solves.size());
+    for (const StoredSolve& stored : solves) times.push_back(effective_time(stored));
+    const std::span<const SolveTime> before(times.data(), times.size() - 1);
+    const WindowValues earlier = session_bests && session_bests->revision == revision
+                                     ? session_bests->best
+                                     : window_bests(before);
+    const WindowValues latest = latest_values(times);
+    auto records = records_against(latest, earlier, other_bests);
+
+    ++revision;
+    solve_saved = true;
+    session_bests = SessionBests{revision, better_of(earlier, latest)};
+    if (std::any_of(records.begin(), records.end(), [](const NewRecord& r) { return r.overall; }))
+        new_best_saved = true;
+    last_records = LastRecords{*id, std::move(records)};
+    shown_solve = *id;
+}
+
+}  // namespace tarvolen

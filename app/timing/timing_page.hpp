@@ -1,0 +1,149 @@
+#pragma once
+// TimingPage: the state behind the Timer page and the session data the Statistics page shows.
+// It owns the store connection, the sessions, the current session's solves, the scramble and
+// the running timer, and is used only on the UI thread. Store failures never end an
+// operation badly: their text becomes `status` and the lists keep their last good content.
+// Instants come from the caller (Ui::now); times of day and scrambles from its sources.
+//
+// Between rebuilds the page touches the Ui in one place only: update_clock, which changes the
+// clock label's text and colour.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/reconstruction.hpp"
+#include "app/timing/clock_text.hpp"
+#include "app/timing/dialog.hpp"
+#include "app/timing/select.hpp"
+#include "app/timing/timer_phase.hpp"
+#include "app/timing/timing_sources.hpp"
+#include "session/statistics.hpp"
+#include "storage/store.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+class Ui;
+}
+
+namespace tarvolen {
+
+// The records that the last saved solve set.
+struct LastRecords {
+    std::int64_t solve_id = 0;
+    std::vector<NewRecord> records;
+};
+
+// The CFOP split of the shown solve, kept by its card.
+struct AnalysisCache {
+    std::int64_t solve_id = 0;
+    std::optional<Reconstruction> reconstruction;
+};
+
+using OtherBests = WindowValues;
+
+// The current session's best per window size as of a revision of the page: saving a solve
+// then compares with it instead of going over the whole session again.
+struct SessionBests {
+    std::uint64_t revision = 0;
+    WindowValues best{};
+};
+
+// What every statistic counts for a solve: DNF for a DNF, the time plus 2 s for a +2.
+SolveTime effective_time(const StoredSolve& solve);
+
+struct TimingPage {
+    Store store;
+    std::vector<Session> sessions;  // by id; never empty
+    std::size_t current = 0;        // into sessions
+    std::vector<StoredSolve> solves;  // the current session's, by end time then id
+    Moves scramble;
+    TimerPhase phase;
+    std::optional<std::int64_t> shown_solve;
+    std::optional<LastRecords> last_records;
+    OtherBests other_bests{};  // per window size, over every session but the current one
+    std::optional<std::string> status;
+    std::optional<std::string> import_notice;
+    std::optional<Dialog> delete_dialog;  // "Delete solve?"
+    std::int64_t delete_solve_id = 0;
+    std::optional<AnalysisCache> analysis_cache;
+    Select session_chooser;  // the session names, `current` chosen
+    std::optional<vorla::WidgetId> clock;  // the clock label of the last build
+    std::uint64_t revision = 0;  // grows with every change of sessions and solves
+    bool solve_saved = false;     // one-shot, taken by the app shell
+    bool new_best_saved = false;  // one-shot: a saved solve set an all-time record
+    TimingSources sources;
+    std::optional<SessionBests> session_bests;  // stale once `revision` moved on
+
+    // Opens the database (creating "Session 1" in a new one) with the last session current
+    // and an idle keyboard timer. The first store failure is the answer; the store closes.
+    static std::expected<TimingPage, StoreError> open(std::string_view path,
+                                                      TimingSources sources = TimingSources::system());
+
+    const Session& current_session() const;
+
+    // Makes the session at `index` current; the scramble and the timer's state stay, the
+    // timer takes the session's inspection flag. A failing read changes nothing.
+    std::expected<void, StoreError> select_session(std::size_t index);
+    // The best of every other session per window size; unchanged on failure.
+    std::expected<void, StoreError> load_other_bests();
+
+    // --- Timing a solve ---
+
+    // After every batch of link events: a linked cube with a known state is guided to the
+    // scramble (unless already timing on it), a linked cube without one is waited for, and
+    // without a link the keyboard times.
+    void on_link(bool linked, const std::optional<CubieCube>& state);
+    // A new guide from `state` to the scramble, dropping a running smart solve; a state
+    // that cannot lead there sets the status and waits for the cube.
+    void guide_to_scramble(const CubieCube& state);
+    // One smart-cube turn with the state after it; true when it finished a solve, which is
+    // then stored and followed by a new scramble and guide.
+    bool on_turn(Face face, TurnAmount amount, std::optional<std::uint32_t> cube_time,
+                 std::optional<Instant> instant, const CubieCube& after,
+                 std::optional<std::string> device);
+    // The cube reported its whole state: a smart solve under way keeps its time but loses its
+    // moves; otherwise a linked cube is guided again from it. Nothing in keyboard timing.
+    void on_cube_state(const CubieCube& state);
+    // The cube's turns no longer tell a smart solve under way; nothing in any other state.
+    void mark_moves_lost();
+
+    void on_space_down(Instant now);
+    void on_space_up(Instant now);
+    // Any key but Space and Escape: stops a running keyboard time.
+    void on_key_down(Instant now);
+    // Escape, and opening the page: a keyboard attempt is dropped (its scramble stays); with
+    // a known cube state the guide starts over from it.
+    void start_over(const std::optional<CubieCube>& state);
+
+    // A new scramble; the keyboard timer takes it, a smart cube with a known state is guided
+    // to it.
+    void next_scramble(const std::optional<CubieCube>& state);
+    // Stores a finished solve in the current session and finds the records it sets. A store
+    // failure sets the status and drops the solve.
+    void save_solve(Solve solve, SolveSource source, std::optional<std::string> device);
+
+    // --- The clock ---
+
+    ClockText clock_text(Instant now) const;
+    // Whether the clock's text moves with time, so that it needs a frame after this one.
+    bool clock_runs() const;
+    // The clock label's text and colour at Ui::now, while the label lives.
+    void update_clock(vorla::Ui& ui) const;
+
+  private:
+    TimingPage(Store opened, TimingSources given);
+    bool session_inspection() const { return current_session().inspection; }
+    KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase); }
+    SmartTimer* smart() { return std::get_if<SmartTimer>(&phase); }
+    void rebuild_session_chooser();
+    void after_keyboard_solve(std::optional<Solve> solve);
+    std::string last_time_text() const;
+};
+
+}  // namespace tarvolen
