@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -27,6 +29,34 @@ int hex_value(char c) {
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 constexpr std::string_view end_of_text = "unexpected end of the text";
+
+// Whether a valid JSON number is at least 1 in magnitude, from its text alone: the decimal
+// exponent of its first significant digit plus its exponent part is not negative. The
+// exponent part saturates, so any count of digits is safe. A zero is below 1.
+bool at_least_one(std::string_view number) {
+    if (number.front() == '-') number.remove_prefix(1);
+    const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view digits = number.substr(0, exponent_at);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    std::int64_t leading = 0;  // decimal exponent of the first significant digit
+    if (digits.front() != '0') {
+        leading = static_cast<std::int64_t>(point) - 1;
+    } else {
+        const std::size_t first = digits.find_first_not_of('0', point + 1);
+        if (point == digits.size() || first == std::string_view::npos) return false;
+        leading = -static_cast<std::int64_t>(first - point);
+    }
+    std::int64_t shift = 0;
+    if (exponent_at < number.size()) {
+        std::string_view exponent = number.substr(exponent_at + 1);
+        const bool negative = exponent.front() == '-';
+        if (exponent.front() == '+' || exponent.front() == '-') exponent.remove_prefix(1);
+        for (char c : exponent)
+            shift = std::min<std::int64_t>(shift * 10 + (c - '0'), 1'000'000);
+        if (negative) shift = -shift;
+    }
+    return leading + shift >= 0;
+}
 
 }  // namespace
 
@@ -358,6 +388,22 @@ std::expected<double, JsonError> JsonReader::read_double(std::string_view expect
     double value = 0;
     const auto [end, ec] = std::from_chars(text_.data() + token->begin, text_.data() + token->end, value);
     if (ec != std::errc{}) return std::unexpected(error_at(token->begin, "number out of range"));
+    pos_ = token->end;
+    return value;
+}
+
+std::expected<float, JsonError> JsonReader::read_float(std::string_view expected) {
+    auto token = number_token(expected);
+    if (!token) return std::unexpected(token.error());
+    const std::string_view number = text_.substr(token->begin, token->end - token->begin);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        value = at_least_one(number) ? std::numeric_limits<float>::infinity() : 0.0f;
+        if (token->negative) value = -value;
+    } else if (ec != std::errc{}) {
+        return std::unexpected(error_at(token->begin, "invalid number"));
+    }
     pos_ = token->end;
     return value;
 }

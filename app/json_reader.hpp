@@ -55,6 +55,9 @@ class JsonReader {
     std::expected<std::int64_t, JsonError> read_i64(std::string_view expected);
     // Any number, to the nearest double.
     std::expected<double, JsonError> read_double(std::string_view expected);
+    // Any number, rounded once from its text to the nearest float: beyond the largest
+    // float it is an infinity, below the smallest a zero, each with the number's sign.
+    std::expected<float, JsonError> read_float(std::string_view expected);
     std::expected<bool, JsonError> read_bool(std::string_view expected);
     std::expected<void, JsonError> read_null(std::string_view expected);
 

@@ -34,15 +34,22 @@ SettingsFileError SettingsFile::error(SettingsFileError::Kind kind,
     return {kind, path_, std::move(cause)};
 }
 
-std::expected<std::optional<nlohmann::json>, SettingsFileError> SettingsFile::read_json() const {
+std::expected<std::optional<std::string>, SettingsFileError> SettingsFile::read_text() const {
     auto text = read_file_to_end(ChosenFile::from_path(path_));
     if (!text) {
         if (text.error().kind == IoErrorKind::NotFound) return std::nullopt;
         return std::unexpected(error(SettingsFileError::Kind::Read, std::move(text.error())));
     }
+    return std::move(*text);
+}
+
+std::expected<std::optional<nlohmann::json>, SettingsFileError> SettingsFile::read_json() const {
+    auto text = read_text();
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (!*text) return std::nullopt;
     // Strict parsing: one value, then only blanks, tabs, line feeds and carriage returns.
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(**text);
     } catch (const nlohmann::json::exception& failed) {
         return std::unexpected(error(SettingsFileError::Kind::Invalid, JsonError{failed.what()}));
     }
@@ -55,6 +62,10 @@ std::expected<void, SettingsFileError> SettingsFile::write_json(const nlohmann::
     } catch (const nlohmann::json::exception& failed) {
         return std::unexpected(error(SettingsFileError::Kind::Serialise, JsonError{failed.what()}));
     }
+    return save_text(std::move(text));
+}
+
+std::expected<void, SettingsFileError> SettingsFile::save_text(std::string text) const {
     if (const std::filesystem::path folder = path_.parent_path(); !folder.empty()) {
         std::error_code failed;
         std::filesystem::create_directories(folder, failed);

@@ -6,9 +6,9 @@
 //
 // The record converts to and from nlohmann::json (to_json / from_json found by ADL), so
 // this header brings in the JSON library; include it where settings are loaded and saved.
+// An app with a reader and writer of its own uses read_text and save_text instead.
 
 #include <concepts>
-#include <cstdint>
 #include <exception>
 #include <expected>
 #include <filesystem>
@@ -19,24 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vorla-app/io_error.hpp"
+#include "vorla-app/settings_file_error.hpp"
 
 namespace vorla {
-
-struct JsonError {
-    std::string message;
-    friend bool operator==(const JsonError&, const JsonError&) = default;
-};
-
-struct SettingsFileError {
-    enum class Kind : std::uint8_t { NoDirectory, Read, Invalid, Serialise, Write };
-    Kind kind = Kind::NoDirectory;
-    std::filesystem::path path;
-    // What went wrong underneath; kept for the log, not part of the message.
-    std::variant<std::monostate, IoError, JsonError> cause;
-
-    std::string format() const;
-};
 
 class SettingsFile {
   public:
@@ -51,6 +36,13 @@ class SettingsFile {
     std::expected<Record, SettingsFileError> load() const;
     template <typename Record>
     std::expected<void, SettingsFileError> save(const Record& record) const;
+
+    // The file's whole text, or none when there is no file; a file that cannot be read,
+    // or is not UTF-8, fails with the read error.
+    std::expected<std::optional<std::string>, SettingsFileError> read_text() const;
+    // Saves a JSON text made elsewhere: creates the folder, appends one line feed and
+    // replaces the file atomically. Fails with the write error.
+    std::expected<void, SettingsFileError> save_text(std::string json) const;
 
   private:
     // None when there is no file.

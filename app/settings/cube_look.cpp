@@ -1,9 +1,14 @@
 #include "app/settings/cube_look.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/quoted_text.hpp"
 #include "app/settings/color_scheme.hpp"
+#include "app/settings/cube_settings.hpp"
+#include "app/settings/settings_keys.hpp"
 #include "cube-core/invariant.hpp"
+#include "vorla-ui/color/color.hpp"
 
 namespace tarvolen {
 namespace {
@@ -45,6 +50,26 @@ float CubeLook::shape_default(std::size_t index) {
 ShapeRange CubeLook::shape_range(std::size_t index) {
     ensure(index < shape_count, "shape numbers are 0 to 10");
     return ranges[index];
+}
+
+float CubeLook::clamped_shape(std::size_t index, float value) {
+    const ShapeRange range = shape_range(index);
+    if (std::isnan(value)) return shape_default(index);
+    return std::clamp(value, range.min, range.max);
+}
+
+std::expected<CubeLook, std::string> CubeLook::from_settings(const CubeSettings& settings) {
+    CubeLook look;
+    for (std::size_t slot = 0; slot < color_count; ++slot) {
+        const std::string& text = settings.colors.*settings_keys::color_fields[slot];
+        const auto color = vorla::Color::from_hex(text);
+        if (!color) return std::unexpected(quoted_text(text) + " is not a color like #12AB34");
+        look.set_color(ColorTarget{static_cast<std::uint8_t>(slot)}, *color);
+    }
+    for (std::size_t i = 0; i < shape_count; ++i)
+        look.*shape_fields[i] = clamped_shape(i, settings.*settings_keys::shape_fields[i]);
+    look.logo = settings.logo;
+    return look;
 }
 
 float CubeLook::shape(std::size_t index) const {

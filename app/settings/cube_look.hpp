@@ -7,11 +7,15 @@
 
 #include <array>
 #include <cstddef>
+#include <expected>
+#include <string>
 
 #include "app/settings/color_target.hpp"
 #include "vorla-ui/palette.hpp"
 
 namespace tarvolen {
+
+struct CubeSettings;
 
 struct ShapeRange {
     float min = 0.0f;
@@ -39,6 +43,13 @@ struct CubeLook {
     static std::array<vorla::Rgba, color_count> default_colors();
     static float shape_default(std::size_t index);
     static ShapeRange shape_range(std::size_t index);
+    // `value` brought into the range of position `index`; a NaN becomes the default.
+    static float clamped_shape(std::size_t index, float value);
+
+    // The look a settings record describes: its numbers clamped to their ranges, its
+    // colours read from their texts at alpha 1, its logo switch. Fails with a message at
+    // the first colour text that is no colour.
+    static std::expected<CubeLook, std::string> from_settings(const CubeSettings& settings);
 
     // The shape number at a position 0 to 10.
     float shape(std::size_t index) const;

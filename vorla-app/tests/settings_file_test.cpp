@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "vorla-app/app_data_dir.hpp"
+#include "vorla-app/tests/scoped_variable.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
 
 namespace vorla {
 namespace {
 
 using testing::read_bytes;
+using testing::ScopedVariable;
 using testing::TempDir;
 using testing::write_bytes;
 using ::testing::HasSubstr;
@@ -32,26 +34,6 @@ void from_json(const nlohmann::json& json, Record& record) {
     json.at("name").get_to(record.name);
     json.at("counts").get_to(record.counts);
 }
-
-// Sets an environment variable (or unsets it, for none) for one test.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* was = std::getenv(name)) before_ = was;
-        set(value);
-    }
-    ~ScopedVariable() { set(before_); }
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name_, value->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 class SettingsFileTest : public ::testing::Test {
   protected:

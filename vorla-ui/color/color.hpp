@@ -1,0 +1,25 @@
+#pragma once
+// Colours as hex digit texts: "#RRGGBB" or "#RRGGBBAA" in upper case when written, and
+// leniently when read (blanks around, any number of "#", three, six or eight digits in
+// either case). The colour picker's hex input, the property grid's colour editors and the
+// app's settings file all go through these.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vorla-ui/palette.hpp"
+
+namespace vorla {
+
+struct Color {
+    // None when the text is no colour; the caller words the failure.
+    static std::optional<Rgba> from_hex(std::string_view text);
+    // "#" and four pairs of upper-case hex digits, R, G, B, A; each channel clamped to 0..1
+    // (NaN counts as 0) and taken to the nearest of 0..255, halves away from zero.
+    static std::string to_hex(Rgba color);
+    // to_hex without the last pair when it is FF.
+    static std::string hex_text(Rgba color);
+};
+
+}  // namespace vorla
