@@ -4,30 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "vorla-ui/style.hpp"
+#include "bench/vorla-ui/ordered_rows.hpp"
 #include "vorla-ui/tests/allocation_count.hpp"
-#include "vorla-ui/ui/ui.hpp"
 
 namespace {
 
-vorla::Style sized(float width, float height) {
-    vorla::Style style;
-    style.layout.size = {vorla::StyleLength::px(width), vorla::StyleLength::px(height)};
-    style.layout.flex_shrink = 0.0f;
-    return style;
-}
-
 void BM_HitTestTenThousandRows(benchmark::State& state) {
     vorla::Ui ui{vorla::Fonts()};
-    const vorla::WidgetId root = ui.set_root(vorla::Style{});
-    vorla::Style scrolling = sized(400, 800);
-    scrolling.layout.flex_direction = vorla::StyleLayout::Direction::column;
-    scrolling.scroll_y = true;
-    const vorla::WidgetId list = ui.panel(root, scrolling);
-    vorla::Style row = sized(400, 24);
+    vorla::Style row;
     row.clickable = true;
-    for (int r = 0; r < 10'000; ++r)
-        ui.panel(list, row);
+    const vorla::WidgetId list = vorla::bench::ordered_rows(ui, ui.set_root(vorla::Style{}), row);
     (void)ui.layout(1920.0f, 1080.0f);
 
     float y = 0.0f;
