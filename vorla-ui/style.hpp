@@ -358,6 +358,12 @@ struct Style {
     bool refresh_enabled = false;
     bool receives_text = false;
     bool no_hover_feedback = false;
+    bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus
+    bool file_drop_target = false;     // takes files dropped on the window
+    // In a window that draws its own frame: 0 to 7 a resize grip (top, bottom, left, right,
+    // top-left, top-right, bottom-left, bottom-right), 255 a title bar that moves the window;
+    // 254 none.
+    std::uint8_t window_role = 254;
     std::uint8_t cursor = 254;  // 254 inherits the parent's
     std::optional<std::string> tooltip;
     std::optional<std::string> error_text;

@@ -6,6 +6,7 @@
 #include "app/scene/face_frame.hpp"
 #include "cube-core/invariant.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 
 namespace tarvolen {
 namespace {
@@ -18,9 +19,28 @@ Quat scene_orientation(const CubeEvent::Gyro& reading) {
     return Quat{reading.x, reading.z, -reading.y, reading.w}.normalized();
 }
 
-// Input dispatch's events are not readable yet (InputEvent is only declared): until they
-// are, no pointer input reaches the view and every event goes on to the Ui.
-std::optional<PointerInput> pointer_input_of(const vorla::InputEvent&) { return std::nullopt; }
+// The primary button's press, drag and release as the view reads them, at the pointer's
+// place in the view (physical pixels); any other input is not the view's.
+std::optional<PointerInput> pointer_input_of(const vorla::InputEvent& event,
+                                             const vorla::EventContext& context) {
+    std::uint8_t kind = 0;
+    switch (context.pointer_kind) {
+    case vorla::CustomInput::press:
+        kind = PointerInput::press;
+        break;
+    case vorla::CustomInput::drag_move:
+        kind = PointerInput::drag;
+        break;
+    case vorla::CustomInput::release:
+        kind = PointerInput::release;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (const auto* moved = event.get<vorla::InputEvent::PointerMoved>())
+        return PointerInput{kind, moved->x, moved->y};
+    return PointerInput{kind, context.pointer.x, context.pointer.y};
+}
 
 // The frame's painter takes the mesh as one mesh command (and the paint context the
 // request for another frame) once painting lands; until then the frame stays here.
@@ -138,7 +158,7 @@ std::optional<std::uint8_t> CubeView::cursor(float, float) {
 }
 
 bool CubeView::event(const vorla::InputEvent& event, vorla::EventContext& context) {
-    const std::optional<PointerInput> input = pointer_input_of(event);
+    const std::optional<PointerInput> input = pointer_input_of(event, context);
     return input ? on_event(*input, context) : true;
 }
 

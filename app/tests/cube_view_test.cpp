@@ -10,6 +10,7 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 
 namespace tarvolen {
 namespace {
@@ -289,6 +290,29 @@ TEST(CubeViewWidget, LivesInItsWidgetNode) {
 
     EXPECT_DEATH(built_cube_view(ui, std::nullopt), ::testing::HasSubstr("the cube view is built"));
     EXPECT_DEATH(built_cube_view(ui, root), ::testing::HasSubstr("the cube view is a CubeView"));
+}
+
+TEST(CubeViewWidget, APrimaryDragThroughTheUiTurnsTheView) {
+    using vorla::InputEvent;
+    vorla::Ui ui{vorla::Fonts()};
+    vorla::Style fixed;
+    fixed.layout.size = vorla::StyleSize{vorla::StyleLength::px(400), vorla::StyleLength::px(300)};
+    const vorla::WidgetId root = ui.set_root(fixed);
+    const vorla::WidgetId id = ui.custom(root, fixed, CubeView{CubeLook{}});
+    ui.set_frame_instant(t0);
+    (void)ui.layout(400, 300);
+    CubeView& view = built_cube_view(ui, id);
+
+    ui.handle_event(InputEvent::PointerMoved{10, 20});
+    EXPECT_FALSE(view.dragging());  // hovering is not dragging
+    EXPECT_FALSE(ui.handle_event(InputEvent::PointerButton{true, 1}));
+    EXPECT_FALSE(view.dragging());  // nor is a right press
+    EXPECT_FALSE(ui.handle_event(InputEvent::PointerButton{true, 0}));
+    EXPECT_TRUE(view.dragging());
+    ui.handle_event(InputEvent::PointerMoved{110, 20});
+    expect_near(view.view(), Quat::axis_angle({0, 1, 0}, 1.0f) * VIEW_TILT);
+    ui.handle_event(InputEvent::PointerButton{false, 0});
+    EXPECT_FALSE(view.dragging());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "bench/vorla-ui/ordered_rows.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -19,12 +20,7 @@ namespace {
 
 std::atomic<std::int64_t> allocations{0};
 
-vorla::Style sized(float width, float height) {
-    vorla::Style style;
-    style.layout.size = {vorla::StyleLength::px(width), vorla::StyleLength::px(height)};
-    style.layout.flex_shrink = 0.0f;
-    return style;
-}
+using vorla::bench::sized;
 
 // 100 columns side by side, each of 100 leaves of 16 × 10 pixels.
 std::unique_ptr<vorla::Ui> page() {
@@ -86,13 +82,7 @@ BENCHMARK(BM_SkipPass)->Unit(benchmark::kMicrosecond);
 
 void BM_VisibleChildrenOfTenThousandRows(benchmark::State& state) {
     vorla::Ui ui{vorla::Fonts()};
-    const vorla::WidgetId root = ui.set_root(vorla::Style{});
-    vorla::Style scrolling = sized(400, 800);
-    scrolling.layout.flex_direction = vorla::StyleLayout::Direction::column;
-    scrolling.scroll_y = true;
-    const vorla::WidgetId list = ui.panel(root, scrolling);
-    for (int r = 0; r < 10'000; ++r)
-        ui.panel(list, sized(400, 24));
+    const vorla::WidgetId list = vorla::bench::ordered_rows(ui, ui.set_root(vorla::Style{}));
     (void)ui.layout(kWidth, kHeight);
     const vorla::Rect viewport{0, 120'000, 400, 800};
     std::size_t seen = 0;

@@ -7,6 +7,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
@@ -16,13 +17,14 @@
 
 namespace vorla {
 
-// Stand-ins for the input event and the painter, which only pass through here.
-struct InputEvent {};
+// A stand-in for the painter, which only passes through here.
 class Painter {};
 
 namespace {
 
 using ::testing::HasSubstr;
+
+const InputEvent any_event = InputEvent::FocusGained{};
 
 // Records what the Ui hands it, and answers events as told.
 struct Probe : CustomWidget {
@@ -99,9 +101,9 @@ TEST(CustomWidgets, AWidgetNeverLaidOutGetsNoLayoutAndNoEvents) {
     f.ui.layout_custom();
     EXPECT_TRUE(f.probe().layouts.empty());
     f.probe().answer = false;
-    EXPECT_TRUE(f.ui.send_custom_event(f.id, InputEvent{}));
+    EXPECT_TRUE(f.ui.send_custom_event(f.id, any_event, CustomInput::other));
     EXPECT_FALSE(f.probe().seen);
-    EXPECT_TRUE(f.ui.send_custom_event(f.root, InputEvent{}));  // no value at all
+    EXPECT_TRUE(f.ui.send_custom_event(f.root, any_event, CustomInput::other));  // no value at all
 }
 
 TEST(CustomWidgets, LaidOutWidgetsLayOutTheirInside) {
@@ -121,7 +123,7 @@ TEST(CustomWidgets, EventsSeeLogicalPixelsAndTheWidgetOutOfTheTable) {
     f.ui.input_refs().last_press = LastPress{Instant{}, f.id, 2};
     f.ui.input_refs().modifiers.shift = true;
 
-    EXPECT_TRUE(f.ui.send_custom_event(f.id, InputEvent{}));
+    EXPECT_TRUE(f.ui.send_custom_event(f.id, any_event, CustomInput::other));
     ASSERT_TRUE(f.probe().seen);
     const EventContext& seen = *f.probe().seen;
     EXPECT_EQ(seen.rect, (Rect{5, 10, 15, 20}));
@@ -133,7 +135,7 @@ TEST(CustomWidgets, EventsSeeLogicalPixelsAndTheWidgetOutOfTheTable) {
     EXPECT_FALSE(f.probe().reachable_during_event);
 
     f.ui.input_refs().last_press.widget = f.root;
-    f.ui.send_custom_event(f.id, InputEvent{});
+    f.ui.send_custom_event(f.id, any_event, CustomInput::other);
     EXPECT_EQ(f.probe().seen->click_count, 0u);
 }
 
@@ -144,14 +146,14 @@ TEST(CustomWidgets, ConsumedEventsAndLayoutRequestsAskForANewLayout) {
     f.probe().ui = &f.ui;
     f.probe().answer = false;
     f.ui.frame_flags() = FrameFlags{false, false, false, false};
-    EXPECT_FALSE(f.ui.send_custom_event(f.id, InputEvent{}));
+    EXPECT_FALSE(f.ui.send_custom_event(f.id, any_event, CustomInput::other));
     EXPECT_TRUE(f.ui.frame_flags().needs_layout);
     EXPECT_TRUE(f.clean());  // asked for a pass, not for measuring again
 
     f.probe().answer = true;
     f.probe().ask_layout = true;
     f.ui.frame_flags() = FrameFlags{false, false, false, false};
-    EXPECT_TRUE(f.ui.send_custom_event(f.id, InputEvent{}));
+    EXPECT_TRUE(f.ui.send_custom_event(f.id, any_event, CustomInput::other));
     EXPECT_TRUE(f.ui.frame_flags().needs_layout);
     EXPECT_FALSE(f.clean());
 }

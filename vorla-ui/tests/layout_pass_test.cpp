@@ -13,6 +13,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
@@ -23,7 +24,6 @@
 
 namespace vorla {
 
-struct InputEvent {};
 class Painter {};
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/side_table.hpp"
@@ -17,7 +18,6 @@
 
 namespace vorla {
 
-struct InputEvent {};
 class Painter {};
 
 namespace {
@@ -179,7 +179,7 @@ TEST(PendingEvents, CustomWidgetsReportThroughTheList) {
     const WidgetId custom = ui.custom(root, Style{}, Reporter{});
     ui.layout_pass_state().rects.entry(custom) = Rect{0, 0, 10, 10};
     ui.push_pending_event(click(root, 1));
-    ui.send_custom_event(custom, InputEvent{});
+    ui.send_custom_event(custom, InputEvent::FocusGained{}, CustomInput::other);
     EXPECT_THAT(ui.poll_wakeup(), ElementsAre(click(root, 1), UiEvent(UiEvent::Refresh{custom})));
 }
 

@@ -59,7 +59,9 @@ TEST(ReusedWidget, ATextInputKeepsWhatWasTypedUntilTheViewPassesANewText) {
     w.build(input("abc"));
     const WidgetId id = w.id;
     w.ui.set_input_text(id, "typed by the user");
-    w.ui.focus_state() = FocusState{id, 17, 3};
+    w.ui.focus_state().focused = id;
+    w.ui.focus_state().caret = 17;
+    w.ui.focus_state().anchor = 3;
     w.build(input("abc"));
     EXPECT_EQ(w.ui.text(id), "typed by the user");
     EXPECT_EQ(w.ui.focus_state().caret, 17u);

@@ -44,7 +44,10 @@ struct Tree {
     // Whether the last layout still holds: marking any node dirty clears its ancestors'.
     bool layout_clean() { return ui.layout_tree().is_clean(layout_node(root)); }
     void focus_input(std::uint64_t caret, std::optional<std::uint64_t> anchor) {
-        ui.focus_state() = FocusState{input, caret, anchor};
+        FocusState& focus = ui.focus_state();
+        focus.focused = input;
+        focus.caret = caret;
+        focus.anchor = anchor;
     }
 };
 

@@ -21,6 +21,10 @@ void Ui::find_leaving_bounds() {}
 // The after-layout motion fills this: popovers take their place beside their anchors.
 void Ui::place_popovers() {}
 
+// The after-layout motion fills this: whether a window point lies on the arrow a placed
+// popover points at its anchor with (physical pixels).
+bool Ui::anchor_point(WidgetId, float, float) const { return false; }
+
 // The after-layout motion fills this: sliding selection indicators move to their item.
 void Ui::slide_selection_indicators() {}
 

@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -50,7 +51,7 @@ void Ui::layout_custom() {
     });
 }
 
-bool Ui::send_custom_event(WidgetId id, const InputEvent& event) {
+bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput input) {
     const Rect* laid_out = layout_pass_->rects.find(id);
     std::unique_ptr<CustomWidget>* stored = custom_widgets_->find(id);
     if (!laid_out || !stored || !*stored) return true;
@@ -60,6 +61,10 @@ bool Ui::send_custom_event(WidgetId id, const InputEvent& event) {
     custom_widgets_->vacate(id);
 
     EventContext context;
+    context.pointer_kind = input;
+    context.pointer_value = pointer_->touch_force;
+    context.pointer =
+        Point{pointer_->position.x - laid_out->x, pointer_->position.y - laid_out->y};
     context.now = now();
     context.id = id;
     context.events = &pending_->events;

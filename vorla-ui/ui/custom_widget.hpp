@@ -4,8 +4,9 @@
 // there while the view rebuilds, so it keeps its own state (a drag, a queue of animations);
 // the app reaches it again with Ui::custom_widget. Every operation but paint has a default.
 //
-// Units: measure and the EventContext rect are logical pixels; layout and paint get the
-// physical rect the layout pass placed the widget in.
+// Units: measure, cursor and the EventContext rect are logical pixels; layout and paint get
+// the physical rect the layout pass placed the widget in, and events carry physical pixels
+// relative to that rect.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
+#include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
@@ -63,10 +65,27 @@ struct PaintContext {
     WidgetId id;
 };
 
+// What an event is to the widget. The InputEvent that comes with it is a PointerButton for a
+// press or a release, a PointerMoved (relative to the widget) for a move, a WheelPixels for a
+// wheel and a Text for typed text.
+enum class CustomInput : std::uint32_t {
+    press = 0,       // of the primary button
+    hover_move = 1,  // no button held
+    drag_move = 2,   // the button pressed on this widget is held
+    release = 3,
+    wheel = 4,
+    key_action = 5,
+    text = 6,
+    widget_drag = 7,
+    gesture = 8,
+    other = 255,
+};
+
 // What event and access_action get, made fresh for each call.
 struct EventContext {
-    std::uint32_t pointer_kind = 0;  // the input dispatch's pointer state
-    float pointer_value = 0.0f;
+    CustomInput pointer_kind = CustomInput::other;
+    float pointer_value = 0.0f;  // the touch force of a finger, 0 for the mouse
+    Point pointer;               // relative to the widget's rect, physical pixels
     Instant now;
     WidgetId id;
     Rect rect;                               // logical pixels

@@ -1,23 +1,28 @@
 #pragma once
-// InputRefs: what input dispatch remembers between events: the modifier keys held, the last
-// pointer press (to count double and triple clicks), the text field changed last and the
-// input method's pending composition.
+// InputRefs: what input dispatch remembers between events: the modifier keys held, whether
+// the window has the keyboard focus, the last press on a custom widget (to count double and
+// triple presses), the text field changed last, the key whose repeats are swallowed and the
+// text that is to be dropped, the input method's composition, and the files dragged over the
+// window.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
+#include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 
 // The count goes up by one for each press on the same widget less than 400 ms after the one
-// before, and starts again at 1 otherwise.
+// before, and starts again at 1 otherwise; a record without a time counts for nothing.
 struct LastPress {
-    Instant at;
+    std::optional<Instant> at;
     WidgetId widget;
     std::uint32_t count = 0;
 };
@@ -32,12 +37,29 @@ struct PendingComposition {
     std::uint64_t counter = 0;
 };
 
+// Files dragged over the window from outside, and the widget a drop would reach.
+struct FileHover {
+    std::vector<std::filesystem::path> paths;
+    WidgetId target;  // none: no widget takes the files there
+};
+
 struct InputRefs {
     Modifiers modifiers;
+    bool window_focused = false;
+    Instant event_time;  // of the event being handled
     LastPress last_press;
-    // Read and cleared by input dispatch and the accessibility actions.
+    // Set by every change of a widget's text during an event; read and cleared by input
+    // dispatch and the accessibility actions.
     std::optional<WidgetId> last_changed_field;
+
+    bool swallow_text = false;        // the next Text event is dropped
+    std::optional<Key> swallowed_key;  // its auto-repeats are dropped
+
     PendingComposition composition;
+
+    std::optional<FileHover> file_hover;
+    bool file_hover_pos_known = false;
+    Point file_hover_pos;
 };
 
 }  // namespace vorla

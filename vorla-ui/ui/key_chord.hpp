@@ -1,9 +1,11 @@
 #pragma once
 // Key chords: a key with the modifier keys held, as the input dispatch delivers them and the
-// editing key map binds them.
+// editing key map binds them. Shortcuts compare chords only in their normalised form
+// (KeyChord::normalize), in which a letter and its capital are one key.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vorla {
 
@@ -27,6 +29,9 @@ enum class NamedKey : std::uint8_t {
     function,  // F1, F2, ...: told apart by their number
 };
 
+// How a key or a shortcut is written: in words (Ctrl+Shift+K) or in symbols (⌃⇧K).
+enum class LabelStyle : std::uint8_t { words, symbols };
+
 // A named key or a character key (its code point as the dispatch delivers it). Built only
 // through the factories, so that two named keys are equal exactly when their codes are equal
 // and, for function keys, their numbers too.
@@ -46,6 +51,10 @@ class Key {
     constexpr char32_t character() const { return char_; }
 
     constexpr bool operator==(const Key&) const = default;
+
+    // "Enter" / "↩", "F12" in both styles; a letter in upper case when it has exactly one
+    // capital that maps back to it (a shows as A; ß and the dotless ı stay as they are).
+    std::string label(LabelStyle style) const;
 
   private:
     constexpr Key(Tag tag, NamedKey code, std::uint8_t number, char32_t c)
@@ -71,8 +80,22 @@ struct KeyChord {
     Key key;
     Modifiers modifiers;
 
+    // A named key keeps its modifiers. A character becomes the first character of its lower
+    // case, and Shift is dropped from a character without case (a digit, a bracket, a blank),
+    // so Ctrl+Shift+A is Ctrl+Shift+a and Shift+[ is [; ß keeps Shift.
+    static KeyChord normalize(Key key, Modifiers modifiers);
+    KeyChord normalized() const { return normalize(key, modifiers); }
+
+    // The modifiers in the order Ctrl, Alt, Shift, Super and then the key: joined by "+" in
+    // words (Ctrl+Shift+Delete), side by side in symbols (⌃⇧⌦).
+    std::string label(LabelStyle style) const;
+
     constexpr bool operator==(const KeyChord&) const = default;
 };
+
+// The names shortcuts use for the same two types.
+using ChordKey = Key;
+using Chord = KeyChord;
 
 struct KeyChordHash {
     std::size_t operator()(const KeyChord& chord) const {

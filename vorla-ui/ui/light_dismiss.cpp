@@ -10,11 +10,6 @@ namespace vorla {
 
 std::optional<WidgetId> Ui::light_dismiss_target(std::optional<WidgetId> hit) const {
     const Layers& layers = *layers_;
-    auto shown = [this](WidgetId popup) {
-        for (WidgetId at = popup; !at.is_none(); at = node(at).parent)
-            if (node(at).hidden) return false;
-        return true;
-    };
     for (auto it = layers.open_popups.rbegin(); it != layers.open_popups.rend(); ++it) {
         const WidgetId popup = *it;
         if (popup == layers.tooltip || popup == layers.touch_selection || !shown(popup)) continue;
@@ -27,9 +22,12 @@ std::optional<WidgetId> Ui::light_dismiss_target(std::optional<WidgetId> hit) co
 
 void Ui::light_dismiss(float x, float y) {
     if (layers_->open_popups.empty()) return;
-    if (const std::optional<WidgetId> popup =
-            light_dismiss_target(hit_test(x * scale_factor_, y * scale_factor_)))
+    if (const std::optional<WidgetId> popup = light_dismiss_target(hit_test(x, y)))
         queue_dismiss_request(*popup);
 }
+
+// The popover records fill this: a press outside the newest shown popover asks to close it
+// (0 it was not modal, 1 it was); 2 when nothing was dismissed.
+std::uint8_t Ui::dismiss_popup_on_press() { return 2; }
 
 }  // namespace vorla

@@ -33,6 +33,7 @@ std::vector<UiEvent> Ui::poll_wakeup() {
     PendingEvents& pending = *pending_;
     if (pending.chord && pending.chord->deadline && *pending.chord->deadline <= now())
         end_chord();
+    advance_chord_capture();
     flags_.events_waiting = false;
     return std::exchange(pending.events, {});
 }
@@ -58,8 +59,8 @@ void Ui::end_chord() {
 std::uint32_t Ui::count_click(WidgetId widget) {
     const Instant at = now();
     ClickRecord& last = pending_->last_click;
-    const bool again = last.at && last.widget == widget && at >= *last.at &&
-                       at - *last.at < std::chrono::milliseconds(400);
+    const bool again =
+        last.widget == widget && less_than_before(last.at, at, std::chrono::milliseconds(400));
     last = ClickRecord{at, widget, again ? last.count + 1 : 1};
     return last.count;
 }

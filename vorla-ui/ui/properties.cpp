@@ -25,29 +25,6 @@ namespace {
 constexpr std::uint8_t slider_thumb_slot = 3;
 constexpr std::uint8_t no_cursor = 254;
 
-// Widgets with a look and behaviour of their own under the pointer: the cursor walk ends at
-// them.
-bool is_interactive(const WidgetNode& node) {
-    switch (kind_tag(node.content)) {
-        case WidgetKindTag::button:
-        case WidgetKindTag::checkbox:
-        case WidgetKindTag::text_input:
-        case WidgetKindTag::slider:
-        case WidgetKindTag::custom:
-        case WidgetKindTag::splitter:
-            return true;
-        case WidgetKindTag::rich_text: {
-            const auto& spans = std::get<RichTextContent>(node.content).spans;
-            if (std::any_of(spans.begin(), spans.end(), [](const RichSpan& s) { return s.link; }))
-                return true;
-            break;
-        }
-        default:
-            break;
-    }
-    return node.clickable;
-}
-
 // Fixes a layout size and its minimum on one axis.
 void fix_length(LayoutTree& tree, LayoutTree::Node node, float value,
                 flex::Length flex::Pair<flex::Length>::*axis) {
@@ -208,44 +185,39 @@ std::uint8_t Ui::cursor_at(float x, float y, std::optional<WidgetId> hovered) co
         }
         return std::nullopt;
     };
-    auto hidden_at_or_above = [this](WidgetId from) {
-        for (WidgetId at = from; !at.is_none(); at = node(at).parent)
-            if (node(at).hidden) return true;
-        return false;
-    };
 
     if (hovered)
         if (const std::optional<std::uint8_t> cursor = walk(*hovered)) return *cursor;
 
-    // The topmost shown layer, unless the layout pass built it for itself.
-    const Layers& layers = *layers_;
-    std::optional<WidgetId> top;
-    for (auto it = layers.open_popups.rbegin(); it != layers.open_popups.rend(); ++it) {
-        if (*it == layers.tooltip || *it == layers.touch_selection) continue;
-        if (!hidden_at_or_above(*it)) {
-            top = *it;
-            break;
-        }
-    }
+    // A modal layer's own surface shows the cursor of the content beneath it.
+    const std::optional<WidgetId> top = top_layer();
     if (!top || hovered != top) return no_cursor;
     const WidgetNode& layer = node(*top);
     if (!layer.modal || is_interactive(layer)) return no_cursor;
-
-    // A modal layer's own surface shows the cursor of the content beneath it.
-    if (!root_) return no_cursor;
-    const WidgetNode& root = node(*root_);
-    const std::optional<Rect> root_rect = rect(*root_);
-    if (root.hidden || !root_rect) return no_cursor;
-    std::optional<WidgetId> beneath;
-    for (auto it = root.children.rbegin(); it != root.children.rend() && !beneath; ++it) {
-        if (std::find(layers.open_popups.begin(), layers.open_popups.end(), *it) !=
-            layers.open_popups.end())
-            continue;
-        beneath = hit_test_subtree(*it, x, y);
-    }
-    if (!beneath && root_rect->contains(x, y) && !root.hit_transparent) beneath = *root_;
+    const std::optional<WidgetId> beneath = hit_beneath_layers(x, y);
     if (!beneath) return no_cursor;
     return walk(*beneath).value_or(no_cursor);
+}
+
+std::optional<WidgetId> Ui::top_layer() const {
+    const Layers& layers = *layers_;
+    for (auto it = layers.open_popups.rbegin(); it != layers.open_popups.rend(); ++it)
+        if (*it != layers.tooltip && *it != layers.touch_selection && shown(*it)) return *it;
+    return std::nullopt;
+}
+
+std::optional<WidgetId> Ui::hit_beneath_layers(float x, float y) const {
+    if (!root_) return std::nullopt;
+    const WidgetNode& root = node(*root_);
+    const std::optional<Rect> root_rect = rect(*root_);
+    if (root.hidden || !root_rect) return std::nullopt;
+    const std::vector<WidgetId>& layers = layers_->open_popups;
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) {
+        if (std::find(layers.begin(), layers.end(), *it) != layers.end()) continue;
+        if (const std::optional<WidgetId> hit = hit_test_subtree(*it, x, y)) return hit;
+    }
+    if (root_rect->contains(x, y) && !root.hit_transparent) return *root_;
+    return std::nullopt;
 }
 
 }  // namespace vorla

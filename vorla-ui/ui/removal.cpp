@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "vorla-ui/ui/build_state.hpp"
+#include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/removal_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
@@ -123,6 +125,10 @@ void Ui::forget_references(WidgetId id) {
     clear_if_removed(input_->last_changed_field, id);
     clear_if_removed(layers_->tooltip, id);
     clear_if_removed(layers_->touch_selection, id);
+    pointer_->forget(id);
+    if (input_->file_hover && input_->file_hover->target == id)
+        input_->file_hover->target = WidgetId::none();
+    if (chord_->capturing == id) cancel_chord_capture();
     if (root_ == id) root_.reset();
 }
 
@@ -132,6 +138,7 @@ void Ui::forget_in_lists() {
     std::erase_if(build_->drag_handles, gone);
     std::erase_if(build_->safe_area, gone);
     std::erase_if(layers_->open_popups, gone);
+    chord_->shortcuts.forget_scopes(gone);
     for (const WidgetId id : build_->drag_handles)
         if (auto* splitter = std::get_if<SplitterContent>(&node(id).content);
             splitter && !splitter->target.is_none() && !contains(splitter->target))

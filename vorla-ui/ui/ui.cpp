@@ -11,6 +11,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/build_state.hpp"
+#include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/edit_key_map.hpp"
@@ -21,6 +22,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/removal_state.hpp"
@@ -74,7 +76,9 @@ Ui::Ui(Fonts fonts)
       layout_pass_(std::make_unique<LayoutPassState>()),
       pending_(std::make_unique<PendingEvents>()),
       scroll_(std::make_unique<ScrollState>()),
-      locale_(std::make_unique<Locale>()) {
+      locale_(std::make_unique<Locale>()),
+      pointer_(std::make_unique<PointerState>()),
+      chord_(std::make_unique<ChordState>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 
@@ -95,6 +99,8 @@ Ui::~Ui() {
     layout_pass_.reset();
     scroll_.reset();
     pending_.reset();
+    pointer_.reset();
+    chord_.reset();
     access_.reset();
     wording_.reset();
     widget_tables_.reset();

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "vorla-ui/fonts.hpp"
@@ -43,30 +44,39 @@ struct Size;
 
 struct AccessState;
 struct BuildState;
+struct ChordState;
 class Clipboard;
 struct CompositionForLayout;
 class CustomWidget;
+enum class CustomInput : std::uint32_t;
+enum class CursorShape : std::uint8_t;
 class EditKeyMap;
 struct FocusState;
 struct FontContent;
 class IconSource;
 struct InputEvent;
 struct InputRefs;
+class Key;
 struct KeyChord;
 struct Layers;
 struct LayoutPassState;
 class LayoutTree;
 struct Locale;
+struct Modifiers;
 struct Motion;
 class NodeTable;
 struct ParentRecord;
 class Painter;
 struct PendingEvents;
+struct PointerState;
 struct RebuildState;
 struct RemovalState;
 struct RichSpan;
 struct RoleMatch;
 struct ScrollState;
+class Shortcuts;
+struct ShortcutScopes;
+struct SplitterContent;
 struct Style;
 struct StyleChange;
 struct StyleEdges;
@@ -81,6 +91,8 @@ struct WidgetKind;
 struct WidgetNode;
 class WidgetHooks;
 struct WidgetTables;
+struct WindowFrame;
+struct WindowRequest;
 class Wording;
 enum class WidgetKindTag : std::uint8_t;
 template <class T>
@@ -391,25 +403,124 @@ class Ui {
     void mark_layout_dirty(WidgetId id);
     // Lets every laid-out custom widget lay out its inside, under the font lock.
     void layout_custom();
-    // Hands an input event to a laid-out custom widget; false when it consumed the event.
-    bool send_custom_event(WidgetId id, const InputEvent& event);
+    // Hands an input event to a laid-out custom widget, `input` saying what it is to the
+    // widget; false when it consumed the event.
+    bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input);
     void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
 
-    // --- Focus and input ---
+    // --- Input dispatch (input.cpp, key_input.cpp, file_hover.cpp) ---
+
+    // Routes one event from the window host; true when the Ui made no use of it (then the
+    // host gives the raw event to the app). Results are pending UiEvents, after which come a
+    // TextChanged for a text changed during the event and a FocusChanged for a focus it
+    // moved.
+    bool handle_event(InputEvent event);
+    // The wheel's delta at the pointer, to a hovered custom widget first; Shift turns a
+    // vertical motion sideways. True when nothing scrolled.
+    bool route_wheel(float dx, float dy, bool smooth);
+    // The editing action bound to the key with these modifiers.
+    std::optional<std::uint8_t> key_binding(Key key, Modifiers modifiers) const;
+    // Ends an open input-method composition, wiping its text.
+    void end_composition();
+    // While the file hover lasts, the widget a drop at the point would reach; the app hears
+    // of every change.
+    void update_file_target(float x, float y);
+
+    // --- Chords and shortcuts (shortcuts.cpp) ---
+
+    Shortcuts& shortcuts();
+    // The scopes a key press is matched in, nearest first (the focus and its ancestors, cut
+    // at the modal scope's layer), and whether global bindings may fire. The list is kept
+    // by the Ui until the next call.
+    ShortcutScopes shortcut_scopes() const;
+    // Every key press goes to the widget as a ChordCaptured while it has the focus, until the
+    // capture is cancelled or the widget loses the focus after taking it.
+    void capture_chord(WidgetId widget);
+    void cancel_chord_capture();
+    ChordState& chord_state() { return *chord_; }
+
+    // --- Focus (focus.cpp) ---
 
     std::optional<WidgetId> focused() const;
+    // The raw move: the focused widget becomes `id` (a text input also the edited one) with
+    // no caret, selection or focused link. Moving to the focused widget does nothing.
     void set_focus(std::optional<WidgetId> id);
-    // 0 none, 1 hovered, 2 pressed while hovered.
-    std::uint8_t pointer_state(WidgetId id) const;
-    // The widget under a window point (physical pixels): layers from the top, drag handles
-    // first.
-    std::optional<WidgetId> hit_test(float x, float y) const;
-    // The widget under a window point within the subtree of `id`, children from the top.
-    std::optional<WidgetId> hit_test_subtree(WidgetId id, float x, float y) const;
+    // The shown layers from the topmost modal one up, bottom first; none when no shown layer
+    // is modal (the whole window). The tooltip and the touch-selection menu never count. The
+    // list is kept by the Ui until the next call.
+    std::optional<std::span<const WidgetId>> modal_scope() const;
+    // Whether neither the widget nor any ancestor is hidden.
+    bool shown(WidgetId id) const;
     // Keeps the widget's remembered text offsets inside its text, on character boundaries.
     void clamp_text_marks(WidgetId id);
     // Drops the widget's undo history.
     void discard_edit_history(WidgetId id);
+
+    // --- Hit testing, hover and the cursor (pointer.cpp, window_frame.cpp) ---
+    // Points are window coordinates in physical pixels; inside a rect means at or right of
+    // and below its left and top edges, left of and above its right and bottom edges.
+
+    // 0 none, 1 hovered, 2 pressed while hovered.
+    std::uint8_t pointer_state(WidgetId id) const;
+    // The deepest widget under a window point: layers from the top (a shown modal layer ends
+    // the search), then the grab areas of sliders and splitters, then the root's tree, later
+    // siblings first.
+    std::optional<WidgetId> hit_test(float x, float y) const;
+    // The deepest widget of the subtree of `id` under the point, within `clip` and the
+    // clipping widgets on the way.
+    std::optional<WidgetId> hit_test_subtree(WidgetId id, float x, float y,
+                                             std::optional<Rect> clip = std::nullopt) const;
+    // The nearest interactive, enabled widget at or above `id`.
+    std::optional<WidgetId> nearest_interactive_ancestor(WidgetId id) const;
+    std::optional<WidgetId> interactive_at(float x, float y) const;
+    // The cursor the window host shows, asked after input and after each frame.
+    CursorShape cursor() const;
+    // Makes the widget a hover owner: painting learns which owner the pointer is in.
+    void register_hover_owner(WidgetId id);
+    PointerState& pointer() { return *pointer_; }
+
+    // The frame of a window that draws its own; marks the frame.
+    void set_window_frame(const WindowFrame& frame);
+    // The resize band zone under a point of a window that draws its own frame (0 top,
+    // 1 bottom, 2 left, 3 right, 4 to 7 the corners from top-left to bottom-right).
+    std::optional<std::uint8_t> frame_edge_at(float x, float y) const;
+    // The frame role of the nearest widget at or above `hit` that has one: a resize zone,
+    // 255 the move region, 254 none. An interactive or disabled widget ends the search.
+    std::uint8_t window_zone_at(float x, float y, std::optional<WidgetId> hit) const;
+    // The window host takes the requests each turn, oldest first.
+    std::vector<WindowRequest> take_window_requests();
+
+    // --- Presses, clicks and drags (press.cpp) ---
+
+    // A mouse button went down or up; true when nothing here took it.
+    bool handle_pointer(std::uint8_t button, bool pressed);
+    // The pointer moved to a window point: drags, then hover.
+    void pointer_moved(float x, float y);
+    // Moves a slider's value to the pointer; a change queues SliderChanged.
+    void drag_slider(WidgetId id, bool animate);
+
+    // --- What input asks of other areas (each a seam in its area's file) ---
+
+    // Keyboard handling (edit.cpp): carries out an editing action; true when it did not.
+    bool handle_key(std::uint8_t action, Modifiers modifiers);
+    // Scrolling (scroll.cpp): the delta scrolls at the widget; true when anything scrolled.
+    bool apply_scroll_delta(WidgetId id, float dx, float dy, bool smooth);
+    // Popovers (light_dismiss.cpp): a press outside the newest shown popover asks to close
+    // it; 0 it was not modal, 1 it was, 2 nothing was dismissed.
+    std::uint8_t dismiss_popup_on_press();
+    // Popover placement (after_layout.cpp): whether the point lies on a popup's arrow.
+    bool anchor_point(WidgetId popup, float x, float y) const;
+    // Tooltips (tooltip.cpp).
+    void hide_tooltip();
+    // Touch (touch.cpp).
+    bool trackpad_gesture(std::uint8_t kind, float value, std::uint8_t phase);
+    void finish_widget_drag();
+    // Text views (text_view.cpp).
+    std::optional<std::uint64_t> gutter_line_at(WidgetId id) const;
+    std::optional<std::size_t> link_at_point(WidgetId id) const;
+    void activate_link(WidgetId id, std::size_t link);
+    // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
+    void animate_checked(WidgetId id, bool checked);
 
     // --- Pending events (pending_events.cpp) ---
 
@@ -579,6 +690,63 @@ class Ui {
     void start_appear(WidgetId id);
 
     void end_chord();
+    // Chord capture follows the focus: at the start of every event and every hand-over.
+    void advance_chord_capture();
+
+    // Input dispatch's steps (input.cpp, key_input.cpp, file_hover.cpp).
+    struct PointerNote;
+    PointerNote note_pointer() const;
+    bool route_event(InputEvent& event);
+    void pointer_left();
+    void window_focus_lost();
+    bool route_key(Key key, bool pressed, bool repeat);
+    bool route_text(std::string& text);
+    bool route_ime(InputEvent& event);
+    std::optional<WidgetId> text_receiver() const;
+    std::optional<Point> file_hover_point() const;
+    WidgetId file_target_at(std::optional<Point> at) const;
+    bool file_hovered(InputEvent& event);
+    bool file_hover_moved(float x, float y);
+    bool file_hover_cancelled();
+    bool file_dropped(InputEvent& event);
+
+    // The topmost shown layer other than the tooltip and the touch-selection menu, and the
+    // widget of the main tree under a point with every layer left out (properties.cpp).
+    std::optional<WidgetId> top_layer() const;
+    std::optional<WidgetId> hit_beneath_layers(float x, float y) const;
+
+    // The pointer's steps (press.cpp, window_frame.cpp).
+    bool press_passed_on() const;
+    bool primary_press();
+    bool secondary_press();
+    bool press_window_frame();
+    void press_focus(WidgetId hovered);
+    void press_on_empty_space();
+    void pressed_widget_step();
+    bool primary_release();
+    bool auxiliary_release(std::uint8_t button);
+    void drag_splitter(const SplitterContent& splitter, Point delta);
+    bool send_pointer_event(WidgetId id, CustomInput input);
+    void queue_window_request(WindowRequest request);
+
+    // The steps of other areas input runs through (seams in their areas' files).
+    bool widget_drag_started() const;
+    bool has_widget_drag() const;
+    void choose_drag_candidate();
+    void check_drag_threshold();
+    void end_widget_drag();
+    bool route_drag_outcome(std::uint8_t value);
+    void cancel_widget_drag();
+    bool route_touch(const InputEvent& event);
+    void end_touch_gestures();
+    void type_into_edited(std::string_view text);
+    void compose_in_edited(std::string text,
+                           std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor);
+    bool press_in_gutter(WidgetId id);
+    void press_in_text(WidgetId id, bool was_edited);
+    void drag_text_selection(WidgetId id);
+    bool press_scroll_bar();
+    void drag_thumb_to(float along);
 
     // The layout pass's steps, in their order (layout_pass.cpp).
     void upkeep_before_layout(Instant now);
@@ -659,6 +827,8 @@ class Ui {
     std::unique_ptr<ScrollState> scroll_;
     std::unique_ptr<RemovalState> removal_;
     std::unique_ptr<Locale> locale_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<ChordState> chord_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;

@@ -1,5 +1,6 @@
 #include "vorla-ui/ui/widget_node.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorla {
@@ -38,6 +39,7 @@ WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_
       divider_width(style.divider_width),
       opacity(style.opacity),
       cursor(style.cursor),
+      window_role(style.window_role),
       text_size(style.font_size.value_or(text_size_)),
       line_height_factor(line_height_factor_),
       font_weight(style.font_weight),
@@ -64,6 +66,8 @@ WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_
       revealed(style.password_shown),
       motion_off(style.motion_off),
       hover_self(style.hover_self),
+      keep_focus(style.keep_focus_on_press),
+      file_drop_target(style.file_drop_target),
       variant(style.variant),
       image_fit(style.image_fit),
       safe_area_sides(style.safe_area_sides),
@@ -91,6 +95,25 @@ void WidgetNode::release() {
     std::vector<KeyWhenEmpty>().swap(keys_when_empty);
     tooltip.reset();
     error_text.reset();
+}
+
+bool is_interactive(const WidgetNode& node) {
+    switch (kind_tag(node.content)) {
+        case WidgetKindTag::button:
+        case WidgetKindTag::checkbox:
+        case WidgetKindTag::text_input:
+        case WidgetKindTag::slider:
+        case WidgetKindTag::custom:
+        case WidgetKindTag::splitter:
+            return true;
+        case WidgetKindTag::rich_text: {
+            const auto& spans = std::get<RichTextContent>(node.content).spans;
+            return node.clickable ||
+                   std::any_of(spans.begin(), spans.end(), [](const RichSpan& s) { return s.link; });
+        }
+        default:
+            return node.clickable;
+    }
 }
 
 }  // namespace vorla

@@ -78,6 +78,7 @@ struct WidgetNode {
     float divider_width = 0.0f;
     float opacity = 1.0f;
     std::uint8_t cursor = 254;
+    std::uint8_t window_role = 254;
 
     // Text.
     float text_size = 0.0f;
@@ -115,6 +116,8 @@ struct WidgetNode {
     bool revealed = false;
     bool motion_off = false;
     bool hover_self = false;
+    bool keep_focus = false;
+    bool file_drop_target = false;
     bool removing = false;  // marked by Ui::remove while it takes the widget out
     std::uint8_t variant = 0;
     std::uint8_t image_fit = 0;
@@ -127,5 +130,10 @@ struct WidgetNode {
     SideFlags safe_area_sides;
     StyleEdges padding_before_insets;
 };
+
+// Whether the widget has a look and behaviour of its own under the pointer: a button,
+// checkbox, text input, slider, custom widget or splitter, a rich text with a link, or any
+// clickable widget.
+bool is_interactive(const WidgetNode& node);
 
 }  // namespace vorla

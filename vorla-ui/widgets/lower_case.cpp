@@ -10,37 +10,48 @@
 
 namespace vorla {
 
-LowerMapping lower_mapping(char32_t c) {
-    LowerMapping mapping;
-    if (c < 0x80) {
-        mapping.chars[0] = static_cast<unsigned char>(ascii_lower(static_cast<char>(c)));
-        mapping.count = 1;
-        return mapping;
-    }
+namespace {
+
+CaseMapping single(char32_t c) {
+    CaseMapping mapping;
+    mapping.chars[0] = c;
+    mapping.count = 1;
+    return mapping;
+}
+
+// The root locale's full mapping (no language-specific rules); a character that does not
+// change maps to itself.
+CaseMapping full_mapping(char32_t c, bool upper) {
     const auto code = static_cast<UChar32>(c);
-    if (c > 0x10FFFF || !u_hasBinaryProperty(code, UCHAR_CHANGES_WHEN_LOWERCASED)) {
-        mapping.chars[0] = c;
-        mapping.count = 1;
-        return mapping;
-    }
+    const UProperty changes = upper ? UCHAR_CHANGES_WHEN_UPPERCASED : UCHAR_CHANGES_WHEN_LOWERCASED;
+    if (c > 0x10FFFF || !u_hasBinaryProperty(code, changes)) return single(c);
     UChar source[2];
     std::int32_t source_length = 0;
     U16_APPEND_UNSAFE(source, source_length, code);
-    UChar lowered[8];
+    UChar mapped[8];
     UErrorCode error = U_ZERO_ERROR;
-    // The root locale: no language-specific rules.
-    const std::int32_t length = u_strToLower(lowered, 8, source, source_length, "", &error);
-    if (U_FAILURE(error) || length <= 0 || length > 8) {
-        mapping.chars[0] = c;
-        mapping.count = 1;
-        return mapping;
-    }
+    const std::int32_t length = upper ? u_strToUpper(mapped, 8, source, source_length, "", &error)
+                                      : u_strToLower(mapped, 8, source, source_length, "", &error);
+    if (U_FAILURE(error) || length <= 0 || length > 8) return single(c);
+    CaseMapping mapping;
     for (std::int32_t at = 0; at < length && mapping.count < mapping.chars.size();) {
         UChar32 out;
-        U16_NEXT(lowered, at, length, out);
+        U16_NEXT(mapped, at, length, out);
         mapping.chars[mapping.count++] = static_cast<char32_t>(out);
     }
     return mapping;
+}
+
+}  // namespace
+
+LowerMapping lower_mapping(char32_t c) {
+    if (c < 0x80) return single(static_cast<unsigned char>(ascii_lower(static_cast<char>(c))));
+    return full_mapping(c, false);
+}
+
+CaseMapping upper_mapping(char32_t c) {
+    if (c < 0x80) return single(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    return full_mapping(c, true);
 }
 
 void append_lower(std::string& out, std::string_view text) {

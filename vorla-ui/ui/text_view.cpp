@@ -1,0 +1,27 @@
+// Presses and drags in text widgets: the gutter of line numbers and folds, carets and
+// selections placed by the pointer, and rich-text links.
+
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+// Text views fill this: the line whose gutter label lies under the pointer.
+std::optional<std::uint64_t> Ui::gutter_line_at(WidgetId) const { return std::nullopt; }
+
+// Text views fill this: a press in the gutter toggles a fold or reports the line; true when
+// the press went there.
+bool Ui::press_in_gutter(WidgetId) { return false; }
+
+// Text views fill this: a press places carets and selections in the input it focused.
+void Ui::press_in_text(WidgetId, bool) {}
+
+// Text views fill this: a drag from a press in the edited input moves its caret.
+void Ui::drag_text_selection(WidgetId) {}
+
+// Rich text fills this: the index of the link of the widget's text under the pointer.
+std::optional<std::size_t> Ui::link_at_point(WidgetId) const { return std::nullopt; }
+
+// Rich text fills this: reports the link to the app (LinkActivated).
+void Ui::activate_link(WidgetId, std::size_t) {}
+
+}  // namespace vorla
