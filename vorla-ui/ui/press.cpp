@@ -314,7 +314,7 @@ void Ui::drag_splitter(const SplitterContent& splitter, Point delta) {
     float size = drag.active ? drag.size : stacked ? target->height : target->width;
     drag.active = true;
     float along = stacked ? delta.y : delta.x;
-    if (!stacked && right_to_left_) along = -along;
+    if (!stacked && right_to_left()) along = -along;
     size += splitter.position * along;
     const float least = 40.0f * scale_factor_;
     size = std::isnan(size) ? least : std::max(size, least);
@@ -336,7 +336,7 @@ void Ui::drag_slider(WidgetId id, bool animate) {
     const float x = pointer.position.x;
     float fraction = 0.0f;
     if (track > 0.0f) {
-        fraction = right_to_left_ ? (box->x + box->width - thumb / 2.0f - x) / track
+        fraction = right_to_left() ? (box->x + box->width - thumb / 2.0f - x) / track
                                   : (x - box->x - thumb / 2.0f) / track;
         fraction = std::clamp(fraction, 0.0f, 1.0f);
     }
