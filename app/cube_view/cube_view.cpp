@@ -22,8 +22,9 @@ Quat scene_orientation(const CubeEvent::Gyro& reading) {
 // are, no pointer input reaches the view and every event goes on to the Ui.
 std::optional<PointerInput> pointer_input_of(const vorla::InputEvent&) { return std::nullopt; }
 
-// The frame's painter takes the mesh as one mesh command (and the paint context the
-// request for another frame) once painting lands; until then the frame stays here.
+// The frame's painter takes the mesh as one mesh command (`mesh_command`'s lists moved into
+// Painter::add_mesh; the paint context the request for another frame) once painting lands;
+// until then the frame stays here.
 void hand_frame_to_painter(vorla::Painter&, const vorla::PaintContext&, const CubeFrame&) {}
 
 }  // namespace
