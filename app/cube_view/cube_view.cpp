@@ -42,8 +42,9 @@ std::optional<PointerInput> pointer_input_of(const vorla::InputEvent& event,
     return PointerInput{kind, context.pointer.x, context.pointer.y};
 }
 
-// The frame's painter takes the mesh as one mesh command (and the paint context the
-// request for another frame) once painting lands; until then the frame stays here.
+// The frame's painter takes the mesh as one mesh command (`mesh_command`'s lists moved into
+// Painter::add_mesh; the paint context the request for another frame) once painting lands;
+// until then the frame stays here.
 void hand_frame_to_painter(vorla::Painter&, const vorla::PaintContext&, const CubeFrame&) {}
 
 }  // namespace
