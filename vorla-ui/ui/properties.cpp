@@ -25,29 +25,6 @@ namespace {
 constexpr std::uint8_t slider_thumb_slot = 3;
 constexpr std::uint8_t no_cursor = 254;
 
-// Widgets with a look and behaviour of their own under the pointer: the cursor walk ends at
-// them.
-bool is_interactive(const WidgetNode& node) {
-    switch (kind_tag(node.content)) {
-        case WidgetKindTag::button:
-        case WidgetKindTag::checkbox:
-        case WidgetKindTag::text_input:
-        case WidgetKindTag::slider:
-        case WidgetKindTag::custom:
-        case WidgetKindTag::splitter:
-            return true;
-        case WidgetKindTag::rich_text: {
-            const auto& spans = std::get<RichTextContent>(node.content).spans;
-            if (std::any_of(spans.begin(), spans.end(), [](const RichSpan& s) { return s.link; }))
-                return true;
-            break;
-        }
-        default:
-            break;
-    }
-    return node.clickable;
-}
-
 // Fixes a layout size and its minimum on one axis.
 void fix_length(LayoutTree& tree, LayoutTree::Node node, float value,
                 flex::Length flex::Pair<flex::Length>::*axis) {

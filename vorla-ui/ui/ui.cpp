@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
@@ -74,7 +75,8 @@ Ui::Ui(Fonts fonts)
       layout_pass_(std::make_unique<LayoutPassState>()),
       pending_(std::make_unique<PendingEvents>()),
       scroll_(std::make_unique<ScrollState>()),
-      locale_(std::make_unique<Locale>()) {
+      locale_(std::make_unique<Locale>()),
+      paint_(std::make_unique<PaintState>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 
