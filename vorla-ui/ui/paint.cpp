@@ -160,7 +160,7 @@ void Ui::paint_content(WidgetId id, const Rect& rect, const Rect& painted_rect,
             break;
         case WidgetKindTag::label:
             paint_background(id, rect, record.fill, list);
-            paint_own_text(id, content_color(id), list);
+            paint_widget_text(id, content_color(id), list);
             break;
         case WidgetKindTag::rich_text:
             paint_rich_text(id, list);

@@ -558,7 +558,7 @@ class Ui {
     std::span<const WidgetId> indicator_items(WidgetId container) const;
     ItemLook item_look(WidgetId item) const;
     float indicator_position(WidgetId container, float target);
-    void paint_own_text(WidgetId id, Rgba color, PaintList& list);
+    void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
     void paint_rich_text(WidgetId id, PaintList& list);
     void paint_text_input(WidgetId id, PaintList& list);
     void paint_custom_content(WidgetId id, const Rect& rect, PaintList& list);

@@ -111,7 +111,7 @@ void Ui::paint_button(WidgetId id, const Rect& rect, const WidgetNode& record,
     const Rgba label = record.text_color.value_or(look ? look->label : palette.text);
     const Rgba shown_label = look ? indicator_text_color(id, label) : label;
     if (paint_indicator_item(id, rect, list)) {
-        paint_own_text(id, shown_label, list);
+        paint_widget_text(id, shown_label, list);
         return;
     }
     const bool fill_shows = record.fill.a > 0.0f;
@@ -124,7 +124,7 @@ void Ui::paint_button(WidgetId id, const Rect& rect, const WidgetNode& record,
         const Rgba base = record.flat || fill_shows ? record.fill : palette.control;
         paint_background(id, rect, control_tint(id, base, std::nullopt), list);
     }
-    paint_own_text(id, shown_label, list);
+    paint_widget_text(id, shown_label, list);
 }
 
 void Ui::paint_splitter(WidgetId id, const Rect& rect, const WidgetNode& record,
