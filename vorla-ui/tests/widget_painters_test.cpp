@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 namespace {
@@ -111,6 +112,18 @@ TEST(ContentColor, ALabelInsideAButtonTakesTheButtonsLabelColour) {
     EXPECT_EQ(page.ui.content_color(inside), palette.text_on_accent);
     EXPECT_EQ(page.ui.content_color(outside), palette.text);
     EXPECT_EQ(page.ui.content_color(own), (Rgba{1, 0, 0, 1}));
+}
+
+TEST(ThemeOf, AThemeThatIsGoneFallsBackToTheCurrentOne) {
+    PaintPage page;
+    Style style = testing::sized(80, 24);
+    style.variant = 1;
+    const WidgetId button = page.ui.add(page.root, ButtonContent{""}, style);
+    page.lay_out();
+    page.ui.node(button).effective_theme = ThemeId{page.ui.id(), 3, 1};
+    const auto boxes = commands_of<DrawCommand::Box>(page.paint(button));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].fill, page.ui.theme().palette.accent);
 }
 
 TEST(IconPainter, RightToLeftSwapsTheBuiltinChevronsWithTheirKeys) {
