@@ -147,10 +147,19 @@ struct DrawCommand {
     // The variant's tag: 0 FilledRect .. 10 PopClip.
     std::size_t tag() const { return value.index(); }
 
+    // Moves the command by (dx, dy) and multiplies the alpha of each of its colours by
+    // `factor`; sizes, widths, radii and blur stay. A clip moves and has no colour.
+    void offset_and_fade(float dx, float dy, float factor);
+    // The disabled fade: every colour's alpha times `factor`, except an Image's tint.
+    void dim(float factor);
+
     Variant value;
 };
 
 // The paint list of one frame (or of a snapshot that is painted again).
 using PaintList = std::vector<DrawCommand>;
+
+// offset_and_fade on every command of list[start, end of list).
+void offset_and_fade(PaintList& list, std::size_t start, float dx, float dy, float factor);
 
 }  // namespace vorla

@@ -21,6 +21,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
@@ -78,7 +79,8 @@ Ui::Ui(Fonts fonts)
       scroll_(std::make_unique<ScrollState>()),
       locale_(std::make_unique<Locale>()),
       pointer_(std::make_unique<PointerState>()),
-      chord_(std::make_unique<ChordState>()) {
+      chord_(std::make_unique<ChordState>()),
+      paint_(std::make_unique<PaintState>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 

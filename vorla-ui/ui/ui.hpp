@@ -31,6 +31,7 @@
 #include "vorla-ui/ui/layout_error.hpp"
 #include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/key_hash.hpp"
+#include "vorla-ui/ui/paint_values.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
@@ -54,6 +55,7 @@ class EditKeyMap;
 struct FocusState;
 struct FontContent;
 class IconSource;
+struct SliderContent;
 struct InputEvent;
 struct InputRefs;
 class Key;
@@ -67,6 +69,7 @@ struct Motion;
 class NodeTable;
 struct ParentRecord;
 class Painter;
+struct PaintState;
 struct PendingEvents;
 struct PointerState;
 struct RebuildState;
@@ -629,6 +632,58 @@ class Ui {
     // Starts the transition of one restyled property from its old value to the node's new one.
     void finish_motions(WidgetId id, const StyleChange& change);
 
+    // --- Paint pass (paint.cpp, widget_painters.cpp) ---
+
+    // Appends what the widget and its subtree paint to `list`, in drawing order: its own look,
+    // its children (culled by painted bounds against the culling clip), then what lies on
+    // top. Only appends, and edits only what it appended (the motion transform, the disabled
+    // fade); every clip it pushes it pops. A widget never laid out paints nothing; a live
+    // rect of a stale widget stops the program.
+    void paint_widget(WidgetId id, PaintList& list);
+    PaintState& paint_state() { return *paint_; }
+    // The theme in force for the widget: its scoped theme while that exists, else the
+    // current one.
+    const Theme& theme_of(WidgetId id) const;
+
+    // The common background and border painter: nothing for an invisible fill and border, a
+    // FilledRect without radii or visible border, else a Box.
+    void paint_background(WidgetId id, const Rect& rect, Rgba fill, PaintList& list);
+    void paint_button(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list);
+    void paint_splitter(WidgetId id, const Rect& rect, const WidgetNode& record,
+                        PaintList& list);
+    // The foreground of a Label, Icon or Button: the explicit text colour, else by the
+    // button's variant (its own or its nearest interactive ancestor's), else the theme's text.
+    Rgba content_color(WidgetId id) const;
+    // The icon to draw: in a right-to-left Ui the built-in chevrons swap.
+    static IconSource icon_source(bool right_to_left, const IconSource& icon);
+
+    // What other areas paint for the paint pass (each in its area's file).
+    void paint_panel(WidgetId id, const Rect& rect, PaintList& list);
+    void paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& list);
+    void paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider,
+                      PaintList& list);
+    Rgba control_tint(WidgetId id, Rgba base, std::optional<Rgba> hover) const;
+    bool paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list);
+    Rgba indicator_text_color(WidgetId id, Rgba color) const;
+    Rgba image_tint(WidgetId id) const;
+    std::span<const WidgetId> indicator_items(WidgetId container) const;
+    ItemLook item_look(WidgetId item) const;
+    float indicator_position(WidgetId container, float target);
+    void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
+    void paint_rich_text(WidgetId id, PaintList& list);
+    void paint_text_input(WidgetId id, PaintList& list);
+    void paint_custom_content(WidgetId id, const Rect& rect, PaintList& list);
+    std::optional<float> revealed_height(WidgetId id) const;
+    std::optional<PopupArrow> popup_arrow(WidgetId id) const;
+    void paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list);
+    std::optional<float> appear_clip_bottom(WidgetId parent, WidgetId child) const;
+    std::optional<ScrollbarThumb> scrollbar_thumb(WidgetId id, std::uint8_t axis) const;
+    float scrollbar_opacity(WidgetId id) const;
+    bool scrollbar_thumb_lit(WidgetId id, std::uint8_t axis, const Rect& thumb) const;
+    std::span<const ScrollMarker> scroll_markers(WidgetId id) const;
+    bool focus_visible() const;
+    std::span<const Rect> focused_link_rects(WidgetId id) const;
+
     // --- Per-area state ---
 
     WidgetHooks& hooks() { return *hooks_; }
@@ -748,6 +803,29 @@ class Ui {
     bool press_scroll_bar();
     void drag_thumb_to(float along);
 
+    // The paint pass's steps (paint.cpp) and the rules over a widget's children
+    // (widget_painters.cpp).
+    void paint_content(WidgetId id, const Rect& rect, const Rect& painted_rect,
+                       const WidgetNode& record, PaintList& list);
+    void paint_icon(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list);
+    void paint_image(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list);
+    void paint_leading_bar(const Rect& rect, const WidgetNode& record, const Theme& theme,
+                           PaintList& list);
+    void paint_popup_arrow(WidgetId id, const Rect& rect, const WidgetNode& record,
+                           PaintList& list);
+    void place_sliding_indicator(WidgetId container);
+    void paint_busy_indicator(WidgetId id, const Rect& rect, const WidgetNode& record,
+                              const Theme& theme, PaintList& list);
+    void paint_scroll_bars(WidgetId id, const Theme& theme, PaintList& list);
+    void paint_state_outline(WidgetId id, const Rect& rect, const WidgetNode& record,
+                             const Theme& theme, PaintList& list);
+    void paint_focus_ring(WidgetId id, const Rect& rect, const WidgetNode& record,
+                          const Theme& theme, PaintList& list);
+    // Buttons, check boxes, text inputs, sliders, custom widgets, splitters, rich texts with
+    // a link, and whatever is clickable.
+    static bool is_interactive(const WidgetNode& record);
+
+
     // The layout pass's steps, in their order (layout_pass.cpp).
     void upkeep_before_layout(Instant now);
     bool can_skip_layout(float width, float height) const;
@@ -829,6 +907,7 @@ class Ui {
     std::unique_ptr<Locale> locale_;
     std::unique_ptr<PointerState> pointer_;
     std::unique_ptr<ChordState> chord_;
+    std::unique_ptr<PaintState> paint_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;

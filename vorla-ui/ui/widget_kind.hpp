@@ -77,6 +77,8 @@ class IconSource {
         return std::get<std::string_view>(text_);
     }
     std::uint64_t hash() const { return hash_; }
+    // The text as held: borrowed or owned.
+    const std::variant<std::string_view, std::string>& storage() const { return text_; }
 
     // Equal hashes and equal texts: hash first, then length, then bytes.
     bool equals(const IconSource& other) const {

@@ -1,0 +1,88 @@
+// What the paint pass asks of areas that paint their own pieces. Until each area lands its
+// piece paints nothing: panels take the background painter, controls their base colour,
+// images their own colours, and nothing scrolls, reveals, leaves or shows a focus ring.
+
+#include "vorla-ui/ui/draw_command.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace vorla {
+
+// Control motion fills these: panels with their fill fractions and sliding items, check
+// boxes and sliders, the hover and press tint, the sliding-selection items and their looks.
+void Ui::paint_panel(WidgetId id, const Rect& rect, PaintList& list) {
+    paint_background(id, rect, node(id).fill, list);
+}
+void Ui::paint_checkbox(WidgetId, const Rect&, bool, PaintList&) {}
+void Ui::paint_slider(WidgetId, const Rect&, const SliderContent&, PaintList&) {}
+Rgba Ui::control_tint(WidgetId, Rgba base, std::optional<Rgba>) const {
+    return base;
+}
+bool Ui::paint_indicator_item(WidgetId, const Rect&, PaintList&) {
+    return false;
+}
+Rgba Ui::indicator_text_color(WidgetId, Rgba color) const {
+    return color;
+}
+Rgba Ui::image_tint(WidgetId) const {
+    return Rgba{1.0f, 1.0f, 1.0f, 1.0f};
+}
+std::span<const WidgetId> Ui::indicator_items(WidgetId) const {
+    return {};
+}
+ItemLook Ui::item_look(WidgetId) const {
+    return {};
+}
+// Animated values fill this: the indicator's position as it slides towards `target`.
+float Ui::indicator_position(WidgetId, float target) {
+    return target;
+}
+
+// The frame painter fills this: a label's or button's own laid-out text in `color`, from
+// its content origin.
+void Ui::paint_widget_text(WidgetId, Rgba, PaintList&) {}
+// Rich text fills these: the background and styled spans, and the focused link's rects.
+void Ui::paint_rich_text(WidgetId, PaintList&) {}
+std::span<const Rect> Ui::focused_link_rects(WidgetId) const {
+    return {};
+}
+// Text painting fills this: a text input's text, selections, carets and decorations.
+void Ui::paint_text_input(WidgetId, PaintList&) {}
+// Shape painting fills this: a Painter over the list handed to the widget's paint.
+void Ui::paint_custom_content(WidgetId, const Rect&, PaintList&) {}
+
+// Widget motion fills these: a revealed widget's displayed height, the leaving snapshots
+// anchored to a widget, and the clip bottom of an appearing child above a sliding sibling.
+std::optional<float> Ui::revealed_height(WidgetId) const {
+    return std::nullopt;
+}
+void Ui::paint_leaving_under(WidgetId, const Rect&, PaintList&) {}
+std::optional<float> Ui::appear_clip_bottom(WidgetId, WidgetId) const {
+    return std::nullopt;
+}
+// Anchored placement fills this: the arrow of a placed popup that shows one.
+std::optional<PopupArrow> Ui::popup_arrow(WidgetId) const {
+    return std::nullopt;
+}
+
+// Scrolling fills these: the thumbs, their fade, the highlight under the pointer or a drag,
+// and the markers beside the vertical bar.
+std::optional<ScrollbarThumb> Ui::scrollbar_thumb(WidgetId, std::uint8_t) const {
+    return std::nullopt;
+}
+float Ui::scrollbar_opacity(WidgetId) const {
+    return 1.0f;
+}
+bool Ui::scrollbar_thumb_lit(WidgetId, std::uint8_t, const Rect&) const {
+    return false;
+}
+std::span<const ScrollMarker> Ui::scroll_markers(WidgetId) const {
+    return {};
+}
+
+// Keyboard handling fills this: whether focus came by keyboard and shows.
+bool Ui::focus_visible() const {
+    return false;
+}
+
+}  // namespace vorla
