@@ -28,6 +28,13 @@ using testing::commands_of;
 const Rgba red{1, 0, 0, 1};
 const Rgba blue{0, 0, 1, 1};
 
+std::vector<DrawCommand::FilledRect> fills_in(const PaintList& list, Rgba color) {
+    std::vector<DrawCommand::FilledRect> out;
+    for (const auto& fill : commands_of<DrawCommand::FilledRect>(list))
+        if (fill.color == color) out.push_back(fill);
+    return out;
+}
+
 std::vector<Rect> rects_of(const PaintList& list) {
     std::vector<Rect> out;
     for (const auto& fill : commands_of<DrawCommand::FilledRect>(list)) out.push_back(fill.rect);
@@ -234,11 +241,10 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     page.ui.focus_state().focused = plain;
     page.ui.focus_state().caret = 1;
     page.ui.focus_state().anchor = 400;
-    const PaintList list = page.paint(plain);
-    const auto fills = commands_of<DrawCommand::FilledRect>(list);
-    ASSERT_EQ(fills.size(), 2u);  // the box and the selection
-    const Rect selected = fills[1].rect;
-    EXPECT_EQ(fills[1].color, page.palette().text_selection);
+    const Rgba selection = page.palette().text_selection;
+    const auto fills = fills_in(page.paint(plain), selection);
+    ASSERT_EQ(fills.size(), 1u);
+    const Rect selected = fills[0].rect;
     EXPECT_EQ(selected.y, rect.y + 3);
     EXPECT_EQ(selected.height, std::max(rect.height - 6, 0.0f));
     const text::LayoutRun run =
@@ -248,17 +254,19 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     page.ui.focus_state().focused = password;
     page.ui.focus_state().caret = 1;
     page.ui.focus_state().anchor = 3;
-    const auto masked = commands_of<DrawCommand::FilledRect>(page.paint(password));
-    ASSERT_EQ(masked.size(), 2u);
+    const auto masked = fills_in(page.paint(password), selection);
+    ASSERT_EQ(masked.size(), 1u);
     const text::LayoutRun dots =
         *page.ui.text_state().layouts.find(password)->buffer.layout_runs().next();
     ASSERT_EQ(dots.glyphs.size(), 4u);
-    EXPECT_NEAR(masked[1].rect.width, dots.glyphs[1].w + dots.glyphs[2].w, 0.01)
+    EXPECT_NEAR(masked[0].rect.width, dots.glyphs[1].w + dots.glyphs[2].w, 0.01)
         << "two masked characters";
 
     page.ui.focus_state().anchor.reset();
-    EXPECT_EQ(commands_of<DrawCommand::FilledRect>(page.paint(password)).size(), 1u)
-        << "no selection, and no caret while the blink is off";
+    const PaintList unselected = page.paint(password);
+    EXPECT_TRUE(fills_in(unselected, selection).empty());
+    EXPECT_TRUE(fills_in(unselected, page.palette().caret).empty())
+        << "no caret while the blink is off";
 }
 
 TEST(TextInputPaint, CompositionUnderlinesTheWholeAndTheClause) {
@@ -272,16 +280,15 @@ TEST(TextInputPaint, CompositionUnderlinesTheWholeAndTheClause) {
     record.column = 1;
     record.cursor = std::pair{std::uint64_t{1}, std::uint64_t{2}};
     record.revision = std::get<TextInputContent>(page.ui.node(field).content).text.revision();
-    const auto fills = commands_of<DrawCommand::FilledRect>(page.paint(field));
-    ASSERT_EQ(fills.size(), 3u);
-    EXPECT_EQ(fills[1].rect.height, 2);
-    EXPECT_EQ(fills[2].rect.height, 4);
-    EXPECT_EQ(fills[1].color, page.palette().text);
-    EXPECT_EQ(fills[1].rect.y + fills[1].rect.height, fills[2].rect.y + fills[2].rect.height);
-    EXPECT_LT(fills[2].rect.width, fills[1].rect.width);
+    const auto fills = fills_in(page.paint(field), page.palette().text);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].rect.height, 2);
+    EXPECT_EQ(fills[1].rect.height, 4);
+    EXPECT_EQ(fills[0].rect.y + fills[0].rect.height, fills[1].rect.y + fills[1].rect.height);
+    EXPECT_LT(fills[1].rect.width, fills[0].rect.width);
 
     record.revision += 1;
-    EXPECT_EQ(commands_of<DrawCommand::FilledRect>(page.paint(field)).size(), 1u)
+    EXPECT_TRUE(fills_in(page.paint(field), page.palette().text).empty())
         << "a composition of another revision paints nothing";
 }
 
@@ -305,11 +312,9 @@ TEST(TextInputPaint, DecorationsAndDiagnosticsAroundTheGlyphs) {
     FieldText& text = std::get<TextInputContent>(page.ui.node_mut(area).content).text;
     page.ui.text_paint_tables().decorations.vacate(area);
     page.ui.text_paint_tables().diagnostics.entry(area) = Diagnostics{text.revision(), {{0, 3}}};
-    const auto wavy = commands_of<DrawCommand::FilledRect>(page.paint(area));
-    ASSERT_GT(wavy.size(), 2u);
-    EXPECT_EQ(wavy.back().color, page.palette().danger);
+    EXPECT_GT(fills_in(page.paint(area), page.palette().danger).size(), 2u) << "a zigzag";
     page.ui.text_paint_tables().diagnostics.entry(area).revision += 1;
-    EXPECT_EQ(commands_of<DrawCommand::FilledRect>(page.paint(area)).size(), 1u);
+    EXPECT_TRUE(fills_in(page.paint(area), page.palette().danger).empty());
 }
 
 TEST(TextLayoutPaint, AlignmentKeepsANegativeGapWhenRightAligned) {
