@@ -228,13 +228,8 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
             }
         }
         GlyphRuns runs{&list};
-        text::LayoutRunIter iter = layout->buffer.layout_runs();
-        bool past = false;
-        while (std::optional<text::LayoutRun> run = iter.next()) {
-            if (!window.meets(run->line_top + oy, run->line_height, past)) {
-                if (past) break;
-                continue;
-            }
+        for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& row) {
+            const text::LayoutRun* run = &row;
             const std::uint64_t line_start =
                 run->line_i < tables.line_starts.size() ? tables.line_starts[run->line_i] : 0;
             for (const text::LayoutGlyph& glyph : run->glyphs) {
@@ -250,7 +245,8 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
                 }
                 runs.push(glyph, ox, run->line_y + oy, color);
             }
-        }
+            return true;
+        });
         runs.flush();
         paint_fold_placeholders(id, ox, oy, theme, list);
     }
@@ -308,19 +304,15 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
                                                     tables.line_starts.end(), offset) -
                                    tables.line_starts.begin() - 1;
             const std::uint64_t in_line = offset - tables.line_starts[std::size_t(paragraph)];
-            text::LayoutRunIter iter = layout->buffer.layout_runs();
-            bool past = false;
-            while (std::optional<text::LayoutRun> run = iter.next()) {
-                if (!window.meets(run->line_top + oy, run->line_height, past)) {
-                    if (past) break;
-                    continue;
-                }
-                if (run->line_i != std::size_t(paragraph)) continue;
-                if (const std::optional<float> x = run->cursor_x(in_line))
-                    return Rect{ox + *x, oy + run->line_top, 1.5f,
-                                record.text_size * record.line_height_factor};
-            }
-            return std::nullopt;
+            std::optional<Rect> found;
+            for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& run) {
+                if (run.line_i != std::size_t(paragraph)) return true;
+                if (const std::optional<float> x = run.cursor_x(in_line))
+                    found = Rect{ox + *x, oy + run.line_top, 1.5f,
+                                 record.text_size * record.line_height_factor};
+                return !found;
+            });
+            return found;
         };
         const std::optional<Rect> primary = multiline ? caret_at(focus_->caret) : caret_rect(id);
         if (primary) list.push_back(DrawCommand::FilledRect{*primary, palette.caret});

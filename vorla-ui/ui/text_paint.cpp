@@ -74,13 +74,8 @@ void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba 
     if (colors) paragraph_starts(colors->text, starts);
 
     GlyphRuns runs{&list};
-    text::LayoutRunIter iter = layout.buffer.layout_runs();
-    bool past = false;
-    while (std::optional<text::LayoutRun> run = iter.next()) {
-        if (!window.meets(run->line_top + y, run->line_height, past)) {
-            if (past) break;
-            continue;
-        }
+    for_each_visible_run(layout.buffer, y, window, [&](const text::LayoutRun& row) {
+        const text::LayoutRun* run = &row;
         float offset_x = x;
         if (alignment.enabled) {
             float gap = (alignment.available_width - run->line_w) * alignment.factor;
@@ -101,7 +96,8 @@ void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba 
                                       : default_color;
             runs.push(glyph, offset_x, run->line_y + y, color);
         }
-    }
+        return true;
+    });
     runs.flush();
 }
 
@@ -110,22 +106,17 @@ void range_rects(const text::TextBuffer& buffer, std::span<const std::uint64_t> 
                  std::vector<Rect>& out) {
     out.clear();
     if (start >= end) return;
-    text::LayoutRunIter iter = buffer.layout_runs();
-    bool past = false;
-    while (std::optional<text::LayoutRun> run = iter.next()) {
-        if (!window.meets(run->line_top + y, run->line_height, past)) {
-            if (past) break;
-            continue;
-        }
-        const std::uint64_t line_start = run->line_i < starts.size() ? starts[run->line_i] : 0;
-        const std::uint64_t line_end = line_start + run->text.size();
-        if (end <= line_start || start > line_end) continue;
+    for_each_visible_run(buffer, y, window, [&](const text::LayoutRun& run) {
+        const std::uint64_t line_start = run.line_i < starts.size() ? starts[run.line_i] : 0;
+        const std::uint64_t line_end = line_start + run.text.size();
+        if (end <= line_start || start > line_end) return true;
         const std::uint64_t from = std::max(start, line_start) - line_start;
         const std::uint64_t to = std::min(end, line_end) - line_start;
-        if (from >= to) continue;
-        for (const auto& [px, width] : run->highlight_bytes(from, to))
-            out.push_back(Rect{x + px, y + run->line_top, width, run->line_height});
-    }
+        if (from >= to) return true;
+        for (const auto& [px, width] : run.highlight_bytes(from, to))
+            out.push_back(Rect{x + px, y + run.line_top, width, run.line_height});
+        return true;
+    });
 }
 
 }  // namespace vorla
