@@ -821,9 +821,6 @@ class Ui {
                              const Theme& theme, PaintList& list);
     void paint_focus_ring(WidgetId id, const Rect& rect, const WidgetNode& record,
                           const Theme& theme, PaintList& list);
-    // Buttons, check boxes, text inputs, sliders, custom widgets, splitters, rich texts with
-    // a link, and whatever is clickable.
-    static bool is_interactive(const WidgetNode& record);
 
 
     // The layout pass's steps, in their order (layout_pass.cpp).
