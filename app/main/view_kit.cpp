@@ -16,7 +16,7 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-constexpr std::uint8_t small_text = static_cast<std::uint8_t>(vorla::TextRole::small);
+static_assert(small_text == static_cast<std::uint8_t>(vorla::TextRole::small));
 
 void set_gap(Style& style, float gap) {
     style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
@@ -44,6 +44,8 @@ Style direction(StyleLayout::Direction dir, float gap) {
     return style;
 }
 
+}  // namespace
+
 Style text_look(std::optional<Rgba> color, std::uint8_t text_style, std::uint16_t weight) {
     Style style;
     style.text_color = color;
@@ -51,8 +53,6 @@ Style text_look(std::optional<Rgba> color, std::uint8_t text_style, std::uint16_
     style.font_weight = weight;
     return style;
 }
-
-}  // namespace
 
 Rgba CaseLook::color(std::uint8_t face) const {
     if (grey && face != 0) return override_color;

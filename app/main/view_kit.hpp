@@ -39,6 +39,12 @@ struct CaseLook {
     vorla::Rgba color(std::uint8_t face) const;
 };
 
+// The theme's small text style, which captions, notes and prompts use.
+inline constexpr std::uint8_t small_text = 1;
+
+// A text's colour, theme text style (255 none) and weight.
+vorla::Style text_look(std::optional<vorla::Rgba> color, std::uint8_t text_style, std::uint16_t weight);
+
 // A card's look; the caller adds the panel with it.
 vorla::Style card_style(const vorla::Ui& ui);
 // A section caption; answers the label.

@@ -21,8 +21,6 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-constexpr std::uint8_t small_text = static_cast<std::uint8_t>(vorla::TextRole::small);
-
 Style gaps(Style style, float gap) {
     style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
     return style;
@@ -31,13 +29,6 @@ Style gaps(Style style, float gap) {
 Style centred(Style style) {
     style.layout.align_items = StyleLayout::Align::center;
     style.layout.justify_content = StyleLayout::Align::center;
-    return style;
-}
-
-Style text_style(Rgba color, std::uint8_t role) {
-    Style style;
-    style.text_color = color;
-    style.text_style = role;
     return style;
 }
 
@@ -122,7 +113,7 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     const vorla::Palette& palette = ui.theme().palette;
     if (status) {
         ui.key("failure");
-        ui.label(parent, *status, text_style(palette.danger, vorla::no_text_role));
+        ui.label(parent, *status, text_look(palette.danger, vorla::no_text_role, 400));
     }
 
     Style card_look = gaps(card_style(ui), 16);
@@ -153,7 +144,7 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
         ui.key("note");
         ui.label(parent,
                  "The cube was not solved: these moves lead to the scramble " + format_moves(scramble),
-                 text_style(palette.text_muted, small_text));
+                 text_look(palette.text_muted, small_text, 400));
     }
 
     ClockText shown = clock_text(ui.now());
@@ -166,7 +157,7 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     clock = ui.label(parent, shown.text, clock_look);
 
     ui.key("prompt");
-    return ui.label(parent, prompt(), text_style(palette.text_muted, small_text));
+    return ui.label(parent, prompt(), text_look(palette.text_muted, small_text, 400));
 }
 
 }  // namespace tarvolen
