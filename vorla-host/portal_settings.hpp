@@ -29,6 +29,8 @@ class PortalSettings {
     virtual std::expected<PortalValue, std::string> read(std::string_view name_space, std::string_view key) = 0;
 };
 
+// Connects once: the host keeps one for its windows' lifetime and reads through it at each
+// opening and focus gain.
 class DbusPortalSettings final : public PortalSettings {
   public:
     // The user's session bus.

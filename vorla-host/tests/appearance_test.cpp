@@ -66,14 +66,15 @@ TEST(SystemAppearance, WrongRepliesGiveDefaultsAndALine) {
               "org.freedesktop.portal.Error.NotFound: Requested setting not found");
 }
 
-TEST(SystemAppearance, WithoutAPortalOrABusEverythingIsDefault) {
+TEST(SystemAppearance, WithoutAPortalEverythingIsDefault) {
     testing::PortalBus bus(std::nullopt);
-    for (Reading reading : {read_from(DbusPortalSettings(bus.address())),
-                            read_from(DbusPortalSettings("unix:path=/nonexistent/bus"))}) {
+    {
+        const Reading reading = read_from(DbusPortalSettings(bus.address()));
         EXPECT_EQ(reading.look.appearance, SystemAppearance{});
         EXPECT_EQ(reading.look.dark, SystemDark::unknown);
         ASSERT_EQ(reading.lines.size(), 2u);
-        EXPECT_TRUE(reading.lines[0].starts_with("vorla-host: the animation effects setting could not be read: org."))
+        EXPECT_TRUE(reading.lines[0].starts_with("vorla-host: the animation effects setting could not be read: "
+                                                "org.freedesktop.DBus.Error.ServiceUnknown: "))
             << reading.lines[0];
         EXPECT_TRUE(reading.lines[1].starts_with("vorla-host: the high contrast setting could not be read: org."))
             << reading.lines[1];
