@@ -1,6 +1,7 @@
 #include "vorla-ui/ui/text_search.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "vorla-ui/field_text.hpp"
@@ -41,17 +42,19 @@ TextSearch::TextSearch(const FieldText& text, std::string_view pattern, std::uin
     budget_ = stop > base_ ? stop - base_ : 0;
 }
 
-std::optional<unsigned char> TextSearch::next_byte() {
-    if (piece_.empty()) {
-        if (read_at_ >= text_->len()) return std::nullopt;
-        const TextPiece piece = text_->piece_at(read_at_);
-        piece_ = piece.text.substr(read_at_ - piece.start);
-        if (piece_.empty()) return std::nullopt;
-    }
-    const auto byte = static_cast<unsigned char>(piece_.front());
-    piece_.remove_prefix(1);
-    ++read_at_;
-    return byte;
+bool TextSearch::load_piece() {
+    if (!piece_.empty()) return true;
+    if (read_at_ >= text_->len()) return false;
+    const TextPiece piece = text_->piece_at(read_at_);
+    piece_ = piece.text.substr(read_at_ - piece.start);
+    return !piece_.empty();
+}
+
+void TextSearch::consume(std::size_t bytes) {
+    piece_.remove_prefix(bytes);
+    read_at_ += bytes;
+    budget_ -= bytes;
+    consumed_ += bytes;
 }
 
 bool TextSearch::rejected(std::uint64_t start, const SearchOptions& options) const {
@@ -70,17 +73,34 @@ bool TextSearch::rejected(std::uint64_t start, const SearchOptions& options) con
 
 SearchHit TextSearch::advance(const SearchOptions& options) {
     if (pattern_.empty()) return {};
-    while (budget_ > 0) {
-        --budget_;
-        const std::optional<unsigned char> byte = next_byte();
-        if (!byte) return {};
-        ++consumed_;
-        const auto c = static_cast<char>(*byte);
-        while (matched_ > 0 && pattern_[matched_] != c) matched_ = failure_[matched_ - 1];
-        if (pattern_[matched_] == c) ++matched_;
-        if (matched_ < pattern_.size()) continue;
-        matched_ = failure_.back();
-        const std::uint64_t start = consumed_ - pattern_.size() + base_;
+    const std::size_t n = pattern_.size();
+    while (budget_ > 0 && load_piece()) {
+        const char* bytes = piece_.data();
+        const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(piece_.size(), budget_));
+        std::size_t i = 0;
+        bool whole = false;
+        while (i < available) {
+            if (matched_ == 0) {
+                // Bytes other than the pattern's first leave the matcher where it is.
+                const void* first = std::memchr(bytes + i, pattern_[0], available - i);
+                if (!first) {
+                    i = available;
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const char*>(first) - bytes);
+            }
+            const char c = bytes[i++];
+            while (matched_ > 0 && pattern_[matched_] != c) matched_ = failure_[matched_ - 1];
+            if (pattern_[matched_] == c) ++matched_;
+            if (matched_ == n) {
+                matched_ = failure_.back();
+                whole = true;
+                break;
+            }
+        }
+        consume(i);
+        if (!whole) continue;
+        const std::uint64_t start = consumed_ - n + base_;
         if (!rejected(start, options)) return {true, start};
     }
     return {};

@@ -41,7 +41,9 @@ class TextSearch {
     SearchHit advance(const SearchOptions& options);
 
   private:
-    std::optional<unsigned char> next_byte();
+    // The current piece, loaded when the last one was read; false at the end of the text.
+    bool load_piece();
+    void consume(std::size_t bytes);
     bool rejected(std::uint64_t start, const SearchOptions& options) const;
 
     std::vector<std::uint64_t> failure_;
