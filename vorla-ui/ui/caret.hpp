@@ -53,6 +53,22 @@ struct Selection {
                                                    const FieldText& text);
 };
 
+// An offset handed in from outside: limited to the text and moved back to the start of
+// its character.
+std::uint64_t limit_offset(const FieldText& text, std::uint64_t offset);
+
+// A stable sort by `key`: an insertion sort for the few carets of everyday editing, which
+// keeps the keystroke path free of the temporary buffer std::stable_sort takes.
+template <class T, class Key>
+void sort_stably_by(std::vector<T>& items, Key key) {
+    if (items.size() > 20) {
+        std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+        return;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && key(items[j]) < key(items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
+
 // The index in [first, last) of the caret with the greatest order, the last of equal ones.
 // The range must not be empty.
 std::size_t newest_caret(std::span<const Caret> carets, std::size_t first, std::size_t last);

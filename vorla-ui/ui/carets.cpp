@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -16,22 +17,15 @@ namespace vorla {
 
 namespace {
 
-std::uint64_t limited(const FieldText& text, std::uint64_t offset) {
-    return text.floor_char_boundary(std::min(offset, text.len()));
+void sort_by_start(std::vector<CaretEntry>& entries) {
+    sort_stably_by(entries, [](const CaretEntry& e) { return e.caret.start(); });
 }
 
-// Stable by start; carets are few, and an insertion sort keeps the keystroke path free of
-// the temporary buffer std::stable_sort takes.
-void sort_by_start(std::vector<CaretEntry>& entries) {
-    if (entries.size() > 20) {
-        std::stable_sort(entries.begin(), entries.end(), [](const CaretEntry& a, const CaretEntry& b) {
-            return a.caret.start() < b.caret.start();
-        });
-        return;
-    }
-    for (std::size_t i = 1; i < entries.size(); ++i)
-        for (std::size_t j = i; j > 0 && entries[j].caret.start() < entries[j - 1].caret.start(); --j)
-            std::swap(entries[j], entries[j - 1]);
+void store_preferred_x(SideTable<float>& table, WidgetId id, std::optional<float> x) {
+    if (x)
+        table.entry(id) = *x;
+    else
+        table.vacate(id);
 }
 
 void merge_into(CaretEntry& last, const CaretEntry& e) {
@@ -67,17 +61,12 @@ void merge_carets(const std::vector<CaretEntry>& sorted, std::vector<CaretEntry>
 
 }  // namespace
 
+std::uint64_t limit_offset(const FieldText& text, std::uint64_t offset) {
+    return text.floor_char_boundary(std::min(offset, text.len()));
+}
+
 std::uint64_t Selection::map_position(std::span<const TextChange> changes, std::uint64_t p) {
-    const auto k = static_cast<std::size_t>(
-        std::partition_point(changes.begin(), changes.end(),
-                             [&](const TextChange& c) {
-                                 return c.old_end < p || (c.old_end == p && c.old_start < p);
-                             }) -
-        changes.begin());
-    if (k < changes.size() && changes[k].old_start < p) return changes[k].new_end;
-    if (k == 0) return p;
-    const TextChange& before = changes[k - 1];
-    return p + before.new_end - before.old_end;
+    return map_caret_through_changes(changes, p);
 }
 
 void Selection::map_through_edits(Caret& caret, std::span<const TextChange> changes) {
@@ -100,8 +89,8 @@ void Ui::set_carets(WidgetId id, std::span<const CaretEntry> entries) {
     work.assign(entries.begin(), entries.end());
     if (input) {
         for (CaretEntry& e : work) {
-            e.caret.head = limited(input->text, e.caret.head);
-            if (e.caret.anchor) e.caret.anchor = limited(input->text, *e.caret.anchor);
+            e.caret.head = limit_offset(input->text, e.caret.head);
+            if (e.caret.anchor) e.caret.anchor = limit_offset(input->text, *e.caret.anchor);
         }
     }
     sort_by_start(work);
@@ -113,10 +102,7 @@ void Ui::set_carets(WidgetId id, std::span<const CaretEntry> entries) {
     const Caret& main_caret = merged[main].caret;
     focus_->anchor = main_caret.anchor;
     focus_->caret = main_caret.head;
-    if (main_caret.preferred_x)
-        state.preferred_x.entry(id) = *main_caret.preferred_x;
-    else
-        state.preferred_x.vacate(id);
+    store_preferred_x(state.preferred_x, id, main_caret.preferred_x);
 
     state.extra.clear();
     for (std::size_t i = 0; i < merged.size(); ++i)
@@ -178,10 +164,7 @@ bool Ui::run_at_every_caret(CaretOperation operation) {
         Caret& caret = entries[i].caret;
         focus_->anchor = caret.anchor;
         focus_->caret = caret.head;
-        if (caret.preferred_x)
-            state.preferred_x.entry(id) = *caret.preferred_x;
-        else
-            state.preferred_x.vacate(id);
+        store_preferred_x(state.preferred_x, id, caret.preferred_x);
         const std::uint64_t revision = text_of().revision();
         changed = operation.call(operation.object) || changed;
         if (focus_->edited != id) {
@@ -226,7 +209,7 @@ bool Ui::add_caret(std::uint64_t offset) {
         state.extra = carets();
         state.revision = input->text.revision();
     }
-    const std::uint64_t p = limited(input->text, offset);
+    const std::uint64_t p = limit_offset(input->text, offset);
     open_folds_at(id, p);
     state.preferred_x.vacate(id);
 

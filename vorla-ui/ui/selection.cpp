@@ -19,10 +19,6 @@ namespace vorla {
 
 namespace {
 
-std::uint64_t limited(const FieldText& text, std::uint64_t offset) {
-    return text.floor_char_boundary(std::min(offset, text.len()));
-}
-
 const FieldText* text_of(const WidgetNode& record) {
     const auto* input = std::get_if<TextInputContent>(&record.content);
     return input ? &input->text : nullptr;
@@ -36,15 +32,7 @@ FieldText* text_of(WidgetNode& record) {
 bool is_password(const WidgetNode& record) { return record.build.effective_style.password; }
 
 void sort_pairs_by_start(std::vector<SelectionPair>& pairs) {
-    auto start = [](const SelectionPair& p) { return std::min(p.first, p.second); };
-    if (pairs.size() > 20) {
-        std::stable_sort(pairs.begin(), pairs.end(),
-                         [&](const SelectionPair& a, const SelectionPair& b) { return start(a) < start(b); });
-        return;
-    }
-    for (std::size_t i = 1; i < pairs.size(); ++i)
-        for (std::size_t j = i; j > 0 && start(pairs[j]) < start(pairs[j - 1]); --j)
-            std::swap(pairs[j], pairs[j - 1]);
+    sort_stably_by(pairs, [](const SelectionPair& p) { return std::min(p.first, p.second); });
 }
 
 }  // namespace
@@ -90,8 +78,8 @@ bool Ui::accepts_edit(WidgetId id, std::uint64_t start, std::uint64_t end, std::
     const FieldText* field = text_of(record);
     const std::optional<CharFilter>& filter = record.build.effective_style.char_filter;
     if (!field || !filter) return true;
-    start = limited(*field, start);
-    end = std::max(start, limited(*field, end));
+    start = limit_offset(*field, start);
+    end = std::max(start, limit_offset(*field, end));
     const char32_t separator = locale().decimal_separator;
     if (is_password(record)) {
         // The password's own in-place copy, wiped when it goes.
@@ -114,8 +102,8 @@ void Ui::set_selection(WidgetId id, std::uint64_t anchor, std::uint64_t head) {
     const WidgetNode& record = node(id);
     const FieldText* field = text_of(record);
     if (!field || record.disabled) return;
-    const std::uint64_t a = limited(*field, anchor);
-    const std::uint64_t h = limited(*field, head);
+    const std::uint64_t a = limit_offset(*field, anchor);
+    const std::uint64_t h = limit_offset(*field, head);
     set_focus(id);
     forget_extra_carets();
     carets_->revision = field->revision();
@@ -128,8 +116,8 @@ void Ui::set_selection(WidgetId id, std::uint64_t anchor, std::uint64_t head) {
 std::pair<std::uint64_t, std::uint64_t> Ui::selection_range(WidgetId id) const {
     const FieldText* field = text_of(node(id));
     if (!field) return {0, 0};
-    const std::uint64_t h = limited(*field, focus_->caret);
-    const std::uint64_t a = focus_->anchor ? limited(*field, *focus_->anchor) : h;
+    const std::uint64_t h = limit_offset(*field, focus_->caret);
+    const std::uint64_t a = focus_->anchor ? limit_offset(*field, *focus_->anchor) : h;
     return {std::min(a, h), std::max(a, h)};
 }
 
@@ -139,8 +127,8 @@ std::vector<SelectionPair> Ui::selection_ranges() const {
     const FieldText* field = text_of(node(*focus_->edited));
     if (!field) return pairs;
     auto pair_of = [&](std::optional<std::uint64_t> anchor, std::uint64_t head) {
-        const std::uint64_t h = limited(*field, head);
-        return SelectionPair{anchor ? limited(*field, *anchor) : h, h};
+        const std::uint64_t h = limit_offset(*field, head);
+        return SelectionPair{anchor ? limit_offset(*field, *anchor) : h, h};
     };
     pairs.push_back(pair_of(focus_->anchor, focus_->caret));
     for (const Caret& caret : carets()) pairs.push_back(pair_of(caret.anchor, caret.head));
@@ -173,8 +161,8 @@ std::pair<std::uint64_t, std::uint64_t> Ui::replace_range(WidgetId id, std::uint
     WidgetNode& record = node(id);
     FieldText* field = text_of(record);
     if (!field) return {0, 0};
-    start = limited(*field, start);
-    end = std::max(start, limited(*field, end));
+    start = limit_offset(*field, start);
+    end = std::max(start, limit_offset(*field, end));
     const bool secret = is_password(record);
     std::string filtered = filter_input_text(id, text);
     std::pair<std::uint64_t, std::uint64_t> answer{start, end};
@@ -235,19 +223,19 @@ void Ui::clamp_text_marks(WidgetId id) {
     const FieldText* field = text_of(node(id));
     RememberedSelection* marks = carets_->remembered.find(id);
     if (!field || !marks) return;
-    marks->start = limited(*field, marks->start);
-    marks->end = limited(*field, marks->end);
-    marks->caret = limited(*field, marks->caret);
+    marks->start = limit_offset(*field, marks->start);
+    marks->end = limit_offset(*field, marks->end);
+    marks->caret = limit_offset(*field, marks->caret);
 }
 
 std::uint64_t Ui::line_start_at(WidgetId id, std::uint64_t offset) const {
     const FieldText* field = text_of(node(id));
-    return field ? field->line_start(limited(*field, offset)) : offset;
+    return field ? field->line_start(limit_offset(*field, offset)) : offset;
 }
 
 std::uint64_t Ui::line_end_at(WidgetId id, std::uint64_t offset) const {
     const FieldText* field = text_of(node(id));
-    return field ? field->line_end(limited(*field, offset)) : offset;
+    return field ? field->line_end(limit_offset(*field, offset)) : offset;
 }
 
 std::uint64_t Ui::text_len(WidgetId id) const {
