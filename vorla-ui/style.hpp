@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/char_filter.hpp"
+#include "vorla-ui/ui/tab_input.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 
 namespace vorla {
@@ -360,6 +362,10 @@ struct Style {
     bool no_hover_feedback = false;
     bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus
     bool file_drop_target = false;     // takes files dropped on the window
+    // A text input's filter of its whole text, and what inserted tabs become (none: the
+    // input's default).
+    std::optional<CharFilter> char_filter;
+    std::optional<TabInput> tab_input;
     // In a window that draws its own frame: 0 to 7 a resize grip (top, bottom, left, right,
     // top-left, top-right, bottom-left, bottom-right), 255 a title bar that moves the window;
     // 254 none.
