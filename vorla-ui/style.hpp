@@ -163,6 +163,8 @@ struct Spring {
     bool operator==(const Spring&) const = default;
 };
 
+struct MotionPolicy;
+
 // How an animated value moves: timed (a duration and a curve) or by a spring.
 struct Motion {
     enum class Kind : std::uint8_t { timed, spring };
@@ -176,6 +178,16 @@ struct Motion {
         return Motion{Kind::timed, duration, easing, {}};
     }
     static Motion sprung(Spring spring) { return Motion{Kind::spring, {}, Easing::linear, spring}; }
+
+    // The motion stretched by `scale`: durations times it, springs slowed (stiffness / s²,
+    // damping / s); a scale not above 0, or a duration that rounds to 0 ns, moves at once.
+    std::optional<Motion> scaled(float scale) const;
+    // The motion a widget gets under the policy: none when absent or motion is off for it;
+    // under reduced motion a timed motion at most `motion_fast` long (a spring becomes a
+    // CubicOut tween) when `allow_reduced`, else none; then scaled.
+    static std::optional<Motion> for_widget(const MotionPolicy& policy,
+                                            const std::optional<Motion>& motion,
+                                            bool allow_reduced);
 
     bool operator==(const Motion&) const = default;
 };

@@ -70,6 +70,7 @@ class LayoutTree;
 struct Locale;
 struct Modifiers;
 struct Motion;
+struct MotionPolicy;
 class NodeTable;
 struct ParentRecord;
 class Painter;
@@ -246,6 +247,10 @@ class Ui {
     const MotionSettings& motion() const { return motion_; }
     // Reduced motion caps motions and makes movements instant (motion_frame.cpp).
     void set_reduce_motion(bool on);
+    // A negative, infinite or NaN scale stops the program; 0 (also -0) ends every motion.
+    void set_motion_scale(float scale);
+    // Ends every running motion of the Ui at once (motion_frame.cpp).
+    void settle_scroll_animations();
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
 
@@ -681,12 +686,22 @@ class Ui {
     // The node's offset and opacity with its running motions (motion_frame.cpp).
     PaintedOffset animated_offset(WidgetId id) const;
 
-    // Moves the widget's animated value in `slot` from one value to another.
-    void animate(WidgetId id, std::uint8_t slot, float from, float to, const Motion& motion);
+    // Moves the widget's animated value in `slot` from its current value (`from` for a new
+    // slot) to `to`, restarting whenever it differs; the motion passes the widget's motion
+    // policy, and a widget not laid out yet jumps (animation.cpp).
+    void animate(WidgetId id, std::uint8_t slot, float from, float to,
+                 const std::optional<Motion>& motion, bool allow_reduced);
+    // The value to show now for a keyed number that follows `target`; the first call for a
+    // key answers the target. animate_number stops with its own message for a removed widget.
+    float animate_value(WidgetId id, std::uint32_t key, float target,
+                        const std::optional<Motion>& motion, bool allow_reduced);
+    float animate_number(WidgetId id, std::uint32_t key, float target,
+                         const std::optional<Motion>& motion, bool allow_reduced);
+    // Whether the widget or an ancestor switched motion off; a broken parent chain stops.
+    bool motion_off_for(WidgetId id) const;
+    MotionPolicy motion_policy(WidgetId id) const;
     // Drops a running animation of the slot, so the value jumps.
     void stop_animation(WidgetId id, std::uint8_t slot);
-    // Starts a control's transition towards on or off.
-    void animate_control(WidgetId id, bool on);
     // Starts the transition of one restyled property from its old value to the node's new one.
     void finish_motions(WidgetId id, const StyleChange& change);
 
