@@ -1,11 +1,10 @@
 #pragma once
-// The handle through which the app's own threads wake the event loop. vorla calls it Context
-// for now; when it takes the name ContextHandle, this alias becomes a using-declaration of it.
+// The handle through which the app's own threads wake the event loop.
 
-#include "vorla-app/context.hpp"
+#include "vorla-app/context_handle.hpp"
 
 namespace tarvolen {
 
-using ContextHandle = vorla::Context;
+using vorla::ContextHandle;
 
 }  // namespace tarvolen

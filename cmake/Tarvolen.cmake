@@ -1,5 +1,9 @@
 # Shared build rules for every module.
 
+option(TARVOLEN_LLD "Link with lld (faster than ld.bfd on large test executables)" OFF)
+option(TARVOLEN_TEST_BATCHES
+       "Also register each test executable as batches of its tests, one process each (label batch)" OFF)
+
 add_library(tarvolen_warnings INTERFACE)
 target_compile_options(tarvolen_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TARVOLEN_WERROR}>:-Werror>)
 
@@ -17,6 +21,17 @@ if(TARVOLEN_FUZZ)
   add_custom_target(fuzzers)
 endif()
 
+if(TARVOLEN_LLD)
+  # Debian installs lld-16 as ld.lld in LLVM's own folder; clang looks there by itself, gcc
+  # is pointed at it with -B.
+  find_program(TARVOLEN_LLD_PATH ld.lld HINTS /usr/lib/llvm-16/bin REQUIRED)
+  get_filename_component(lld_dir ${TARVOLEN_LLD_PATH} DIRECTORY)
+  add_link_options(-fuse-ld=lld)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-B${lld_dir}/)
+  endif()
+endif()
+
 # tarvolen_module(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per module folder. Headers sit beside their sources and are
 # included as "<module-folder>/<file>.hpp" from the repository root.
@@ -31,6 +46,16 @@ endfunction()
 # One GoogleTest executable per module, registered test by test with CTest. FILTER limits
 # which tests are registered, for a module that runs some tests by a command of its own
 # (say, under Xvfb). ENVIRONMENT is set for every registered test.
+#
+# GoogleTest, GoogleMock and the standard headers the tests use come precompiled, once per
+# executable (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off).
+#
+# With TARVOLEN_TEST_BATCHES (the ci preset) the executable is also registered as batches,
+# labelled batch: GoogleTest's sharding splits the same tests (FILTER and ENVIRONMENT
+# included) into one batch per three test sources, each batch one process. A process under
+# AddressSanitizer costs a fixed start and LeakSanitizer's scan at exit, which outweigh
+# most tests; `ctest --preset ci` runs the batches, while the single tests stay for
+# `ctest -R <name>` (labelled single).
 function(tarvolen_tests target)
   if(NOT TARVOLEN_TESTS OR TARVOLEN_FUZZ)
     return()
@@ -38,11 +63,19 @@ function(tarvolen_tests target)
   cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <expected> <functional> <limits> <memory>
+    <optional> <span> <string> <string_view> <utility> <vector>)
   set(filter)
   if(arg_FILTER)
     set(filter TEST_FILTER ${arg_FILTER})
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+  set(labels)
+  if(TARVOLEN_TEST_BATCHES)
+    set(labels PROPERTIES LABELS single)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter} ${labels}
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   if(arg_ENVIRONMENT)
     # gtest_discover_tests flattens list-valued properties, so the environment is set on the
@@ -53,6 +86,23 @@ function(tarvolen_tests target)
          "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${arg_ENVIRONMENT}\")\n"
          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  endif()
+  if(TARVOLEN_TEST_BATCHES)
+    list(FILTER arg_SOURCES INCLUDE REGEX "\\.cpp$")
+    list(LENGTH arg_SOURCES source_count)
+    math(EXPR batches "(${source_count} + 2) / 3")
+    set(batch_filter)
+    if(arg_FILTER)
+      set(batch_filter --gtest_filter=${arg_FILTER})
+    endif()
+    foreach(index RANGE 1 ${batches})
+      math(EXPR shard "${index} - 1")
+      set(name ${target}/batch_${index}_of_${batches})
+      add_test(NAME ${name} COMMAND ${target} ${batch_filter}
+               WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${name} PROPERTIES LABELS batch ENVIRONMENT
+          "GTEST_TOTAL_SHARDS=${batches};GTEST_SHARD_INDEX=${shard};${arg_ENVIRONMENT}")
+    endforeach()
   endif()
 endfunction()
 

@@ -152,13 +152,7 @@ std::vector<TextReplacement> FieldText::diff(const FieldText& older, const Field
     return out;
 }
 
-std::uint64_t map_offset_through_changes(std::span<const TextChange> changes, std::uint64_t p) {
-    auto k = static_cast<std::size_t>(
-        std::partition_point(changes.begin(), changes.end(),
-                             [&](const TextChange& c) { return c.old_end < p; }) -
-        changes.begin());
-    if (k < changes.size() && changes[k].old_start == p && changes[k].old_end <= p)
-        return changes[k].new_end;
+std::uint64_t map_caret_through_changes(std::span<const TextChange> changes, std::uint64_t p) {
     auto j = static_cast<std::size_t>(
         std::partition_point(changes.begin(), changes.end(),
                              [&](const TextChange& c) {
@@ -167,6 +161,16 @@ std::uint64_t map_offset_through_changes(std::span<const TextChange> changes, st
         changes.begin());
     if (j < changes.size() && changes[j].old_start < p) return changes[j].new_end;
     return j == 0 ? p : moved(p, shift_of(changes[j - 1]));
+}
+
+std::uint64_t map_offset_through_changes(std::span<const TextChange> changes, std::uint64_t p) {
+    auto k = static_cast<std::size_t>(
+        std::partition_point(changes.begin(), changes.end(),
+                             [&](const TextChange& c) { return c.old_end < p; }) -
+        changes.begin());
+    if (k < changes.size() && changes[k].old_start == p && changes[k].old_end <= p)
+        return changes[k].new_end;
+    return map_caret_through_changes(changes, p);
 }
 
 std::vector<AnnotatedRange> current_annotations(const AnnotationRecord& record,

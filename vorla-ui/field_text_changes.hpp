@@ -14,6 +14,8 @@ namespace vorla {
 // An offset of the older text in the current text: behind the text inserted at it, at the
 // end of a replacement it lay inside, else shifted by the changes before it.
 std::uint64_t map_offset_through_changes(std::span<const TextChange> changes, std::uint64_t offset);
+// The same for a caret: one where text was only inserted stays in front of the new text.
+std::uint64_t map_caret_through_changes(std::span<const TextChange> changes, std::uint64_t offset);
 
 // A range of a text input's text that carries texts of its own.
 struct AnnotatedRange {

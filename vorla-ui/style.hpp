@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/char_filter.hpp"
+#include "vorla-ui/ui/tab_input.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 
 namespace vorla {
@@ -161,6 +163,8 @@ struct Spring {
     bool operator==(const Spring&) const = default;
 };
 
+struct MotionPolicy;
+
 // How an animated value moves: timed (a duration and a curve) or by a spring.
 struct Motion {
     enum class Kind : std::uint8_t { timed, spring };
@@ -174,6 +178,16 @@ struct Motion {
         return Motion{Kind::timed, duration, easing, {}};
     }
     static Motion sprung(Spring spring) { return Motion{Kind::spring, {}, Easing::linear, spring}; }
+
+    // The motion stretched by `scale`: durations times it, springs slowed (stiffness / s²,
+    // damping / s); a scale not above 0, or a duration that rounds to 0 ns, moves at once.
+    std::optional<Motion> scaled(float scale) const;
+    // The motion a widget gets under the policy: none when absent or motion is off for it;
+    // under reduced motion a timed motion at most `motion_fast` long (a spring becomes a
+    // CubicOut tween) when `allow_reduced`, else none; then scaled.
+    static std::optional<Motion> for_widget(const MotionPolicy& policy,
+                                            const std::optional<Motion>& motion,
+                                            bool allow_reduced);
 
     bool operator==(const Motion&) const = default;
 };
@@ -360,6 +374,10 @@ struct Style {
     bool no_hover_feedback = false;
     bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus
     bool file_drop_target = false;     // takes files dropped on the window
+    // A text input's filter of its whole text, and what inserted tabs become (none: the
+    // input's default).
+    std::optional<CharFilter> char_filter;
+    std::optional<TabInput> tab_input;
     // In a window that draws its own frame: 0 to 7 a resize grip (top, bottom, left, right,
     // top-left, top-right, bottom-left, bottom-right), 255 a title bar that moves the window;
     // 254 none.

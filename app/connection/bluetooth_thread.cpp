@@ -61,7 +61,7 @@ CentralFactory platform_central() {
     };
 }
 
-LinkEnds start_bluetooth_thread(vorla::Context context, CentralFactory central) {
+LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory central) {
     auto [command_sender, command_receiver] = link_command_channel();
     auto [event_sender, event_receiver] = link_event_channel();
     LinkContext link{std::move(event_sender),

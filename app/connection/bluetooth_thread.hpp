@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/connection/link_channels.hpp"
-#include "vorla-app/context.hpp"
+#include "vorla-app/context_handle.hpp"
 
 namespace asio {
 class io_context;
@@ -29,7 +29,7 @@ struct LinkEnds {
 };
 
 // Starts the detached thread and returns the app's ends of the two channels.
-LinkEnds start_bluetooth_thread(vorla::Context context,
+LinkEnds start_bluetooth_thread(vorla::ContextHandle context,
                                 CentralFactory central = platform_central());
 
 }  // namespace tarvolen

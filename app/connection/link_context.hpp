@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/connection/link_channels.hpp"
-#include "vorla-app/context.hpp"
+#include "vorla-app/context_handle.hpp"
 
 namespace tarvolen {
 
@@ -17,7 +17,7 @@ class LinkClock;
 struct LinkContext {
     EventSender events;
     CommandReceiver commands;
-    vorla::Context context;
+    vorla::ContextHandle context;
     std::shared_ptr<BleCentral> central;
     std::shared_ptr<LinkClock> clock;
     // Made by the connection task on its runtime; signalled by the command channel.

@@ -22,9 +22,9 @@ struct Signal {
     bool central_gone = false;
 };
 
-struct CountingWaker final : vorla::ContextWaker {
+struct CountingWaker final : vorla::ContextSender {
     explicit CountingWaker(std::shared_ptr<Signal> s) : signal(std::move(s)) {}
-    bool wake() override {
+    bool send(vorla::ContextRequest) override {
         std::lock_guard lock(signal->mutex);
         ++signal->wakes;
         signal->changed.notify_all();
@@ -47,7 +47,7 @@ struct WatchedCentral final : testing::FakeCentral {
 TEST(BluetoothThread, RunsTheLinkOnItsOwnThread) {
     auto signal = std::make_shared<Signal>();
     LinkEnds ends =
-        start_bluetooth_thread(vorla::Context(std::make_shared<CountingWaker>(signal)),
+        start_bluetooth_thread(vorla::ContextHandle(std::make_shared<CountingWaker>(signal)),
                                [signal](asio::io_context&) -> std::shared_ptr<BleCentral> {
                                    char name[16] = {};
                                    pthread_getname_np(pthread_self(), name, sizeof name);

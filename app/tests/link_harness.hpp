@@ -65,7 +65,7 @@ class LinkHarness {
         waker_ = std::make_shared<Waker>(*this);
         link_ = LinkContext{std::move(event_sender),
                             std::move(command_receiver),
-                            vorla::Context(waker_),
+                            vorla::ContextHandle(waker_),
                             make ? make(io) : std::shared_ptr<BleCentral>(central),
                             clock,
                             nullptr};
@@ -154,9 +154,9 @@ class LinkHarness {
     bool finished = false;   // the connection task has returned
 
   private:
-    struct Waker final : vorla::ContextWaker {
+    struct Waker final : vorla::ContextSender {
         explicit Waker(LinkHarness& h) : harness(h) {}
-        bool wake() override {
+        bool send(vorla::ContextRequest) override {
             ++harness.wakes;
             int records = 0;
             while (auto e = harness.events_.try_receive()) {

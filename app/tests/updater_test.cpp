@@ -33,9 +33,9 @@ struct Wakes {
     }
 };
 
-struct CountingWaker final : vorla::ContextWaker {
+struct CountingWaker final : vorla::ContextSender {
     explicit CountingWaker(std::shared_ptr<Wakes> w, bool ended = false) : wakes(std::move(w)), gone(ended) {}
-    bool wake() override {
+    bool send(vorla::ContextRequest) override {
         std::lock_guard lock(wakes->mutex);
         ++wakes->count;
         wakes->changed.notify_all();

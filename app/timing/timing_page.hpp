@@ -33,6 +33,8 @@ class Ui;
 
 namespace tarvolen {
 
+class AppBindings;
+
 // The records that the last saved solve set.
 struct LastRecords {
     std::int64_t solve_id = 0;
@@ -135,6 +137,14 @@ struct TimingPage {
     bool clock_runs() const;
     // The clock label's text and colour at Ui::now, while the label lives.
     void update_clock(vorla::Ui& ui) const;
+
+    // --- The view ---
+
+    // The top of the Timer page under `parent`: the failure line, the scramble card, the note
+    // on an unsolved cube, the clock (remembered in `clock`) and the prompt, which it answers.
+    vorla::WidgetId timer_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // The line under the clock: what to do next in the timer's state.
+    std::string_view prompt() const;
 
   private:
     TimingPage(Store opened, TimingSources given);

@@ -21,6 +21,7 @@ void Ui::set_focus(std::optional<WidgetId> id) {
     focus.focused = id;
     focus.caret = 0;
     focus.anchor.reset();
+    forget_extra_carets();
     focus.focused_link = 0;
     focus.edited = text_input ? id : std::nullopt;
 }

@@ -23,9 +23,6 @@ void Ui::take_focus_request() {}
 // The frame upkeep fills this: the focus is kept inside the topmost modal popup.
 void Ui::repair_modal_focus() {}
 
-// The frame upkeep fills this: a checkbox or switch flipped by the user moves to its new state.
-void Ui::animate_checked(WidgetId, bool) { mark_frame(); }
-
 // The frame upkeep fills this: controls whose hover or press changed start their motion.
 void Ui::retarget_control_motion(Instant) {}
 

@@ -3,14 +3,20 @@
 // every table reads as empty and a widget is painted where its node says.
 
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 
-// Widget motion adds this: turning reduced motion on ends every running motion at once.
 void Ui::set_reduce_motion(bool on) {
-    motion_.reduce_motion = on;
     mark_frame();
+    if (on == motion_.reduce_motion) return;
+    motion_.reduce_motion = on;
+    if (on) settle_scroll_animations();
+}
+
+void Ui::settle_scroll_animations() {
+    hooks().finish_all();
 }
 
 // Widget motion fills this: the per-frame counts that stagger appear animations start at 0.

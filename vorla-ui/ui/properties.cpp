@@ -134,7 +134,7 @@ bool Ui::change_slider_value(WidgetId id, float value, bool animate_thumb) {
         const Theme* scoped = themes_->find(record.effective_theme);
         const Theme& theme = scoped ? *scoped : *theme_;
         animate(id, slider_thumb_slot, old_fraction, slider->fraction(),
-                Motion::timed(theme.metrics.motion_normal, Easing::cubic_out));
+                Motion::timed(theme.metrics.motion_normal, Easing::cubic_out), false);
     } else {
         stop_animation(id, slider_thumb_slot);
     }

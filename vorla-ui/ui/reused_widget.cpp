@@ -92,7 +92,7 @@ void Ui::update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style
                     mark_frame();
                     if (live.checked != now.checked) {
                         live.checked = now.checked;
-                        animate_control(id, now.checked);
+                        animate_checked(id, now.checked);
                     }
                 }
                 if (now.label != last.label) {

@@ -18,6 +18,9 @@ void Ui::press_in_text(WidgetId, bool) {}
 // Text views fill this: a drag from a press in the edited input moves its caret.
 void Ui::drag_text_selection(WidgetId) {}
 
+// Text views fill this: opens the widget's folds that hide the offset.
+bool Ui::open_folds_at(WidgetId, std::uint64_t) { return false; }
+
 // Rich text fills this: the index of the link of the widget's text under the pointer.
 std::optional<std::size_t> Ui::link_at_point(WidgetId) const { return std::nullopt; }
 

@@ -11,6 +11,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/build_state.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
@@ -73,6 +74,7 @@ Ui::Ui(Fonts fonts)
       build_(std::make_unique<BuildState>()),
       layers_(std::make_unique<Layers>()),
       focus_(std::make_unique<FocusState>()),
+      carets_(std::make_unique<CaretState>()),
       input_(std::make_unique<InputRefs>()),
       layout_pass_(std::make_unique<LayoutPassState>()),
       pending_(std::make_unique<PendingEvents>()),
@@ -97,6 +99,7 @@ Ui::~Ui() {
     build_.reset();
     layers_.reset();
     focus_.reset();
+    carets_.reset();
     input_.reset();
     layout_pass_.reset();
     scroll_.reset();

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -45,6 +46,9 @@ struct Size;
 
 struct AccessState;
 struct BuildState;
+struct Caret;
+struct CaretEntry;
+struct CaretState;
 struct ChordState;
 class Clipboard;
 struct CompositionForLayout;
@@ -66,6 +70,7 @@ class LayoutTree;
 struct Locale;
 struct Modifiers;
 struct Motion;
+struct MotionPolicy;
 class NodeTable;
 struct ParentRecord;
 class Painter;
@@ -247,6 +252,10 @@ class Ui {
     const MotionSettings& motion() const { return motion_; }
     // Reduced motion caps motions and makes movements instant (motion_frame.cpp).
     void set_reduce_motion(bool on);
+    // A negative, infinite or NaN scale stops the program; 0 (also -0) ends every motion.
+    void set_motion_scale(float scale);
+    // Ends every running motion of the Ui at once (motion_frame.cpp).
+    void settle_scroll_animations();
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
 
@@ -464,6 +473,60 @@ class Ui {
     // Drops the widget's undo history.
     void discard_edit_history(WidgetId id);
 
+    // --- Carets and selections (carets.cpp, selection.cpp) ---
+    // Offsets handed in are limited to the text and moved back onto character boundaries,
+    // never refused. Operations without a widget act on the edited text input and do nothing
+    // (answer empty, none, false) without one.
+
+    // Stores the carets of `id`: sorted, overlapping ones merged (selections that only touch
+    // stay apart), the `main` entry (else the first) as the main caret, the rest as extra
+    // carets of the text's current revision. An empty list stops.
+    void set_carets(WidgetId id, std::span<const CaretEntry> entries);
+    // The extra carets carried to the current text, not stored back; empty when the edit log
+    // no longer reaches their revision.
+    std::vector<Caret> carets() const;
+    // Stores what carets() answers when the text moved on.
+    void refresh_carets();
+    // In a multi-line text input: the main caret becomes an extra caret and a new main caret
+    // stands at `offset`. False (changing nothing) in other widgets.
+    bool add_caret(std::uint64_t offset);
+    // Runs the single-caret `operation` (answering whether it changed something) at every
+    // caret, last first, as one edit group, and stores all carets at the end.
+    template <class F>
+    bool at_every_caret(F&& operation) {
+        return run_at_every_caret({&operation, [](void* f) {
+                                       return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(f))());
+                                   }});
+    }
+    CaretState& caret_state() { return *carets_; }
+
+    // Focuses an enabled text input and gives it one caret at `head`, selecting from `anchor`.
+    void set_selection(WidgetId id, std::uint64_t anchor, std::uint64_t head);
+    // (start, end) of the main caret within the widget's text.
+    std::pair<std::uint64_t, std::uint64_t> selection_range(WidgetId id) const;
+    // (anchor, head) of the main caret, then of the extra carets, stably sorted by start.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> selection_ranges() const;
+    // Replaces the main caret's range with the filtered text, unless the input's character
+    // filter refuses the result.
+    void replace_selection(std::string_view text);
+    // Replaces [start, end) (an end before start inserts at start); answers the range of the
+    // inserted text, or (start, end) when the filter refused it; (0, 0) for other widgets.
+    std::pair<std::uint64_t, std::uint64_t> replace_range(WidgetId id, std::uint64_t start,
+                                                          std::uint64_t end, std::string_view text);
+    bool delete_selection();
+    // delete_selection at every caret, as one edit group.
+    bool delete_selections();
+    // Whether the widget's character filter allows the text the edit would produce.
+    bool accepts_edit(WidgetId id, std::uint64_t start, std::uint64_t end, std::string_view text) const;
+    // The text as it will be inserted: line breaks, tabs and control characters handled.
+    std::string filter_input_text(WidgetId id, std::string_view text) const;
+    // What Copy and Cut take: the non-empty selections joined by line feeds; none in a
+    // password field.
+    std::optional<std::string> selected_text() const;
+    std::uint64_t line_start_at(WidgetId id, std::uint64_t offset) const;
+    std::uint64_t line_end_at(WidgetId id, std::uint64_t offset) const;
+    std::uint64_t text_len(WidgetId id) const;
+
     // --- Hit testing, hover and the cursor (pointer.cpp, window_frame.cpp) ---
     // Points are window coordinates in physical pixels; inside a rect means at or right of
     // and below its left and top edges, left of and above its right and bottom edges.
@@ -628,12 +691,22 @@ class Ui {
     // The node's offset and opacity with its running motions (motion_frame.cpp).
     PaintedOffset animated_offset(WidgetId id) const;
 
-    // Moves the widget's animated value in `slot` from one value to another.
-    void animate(WidgetId id, std::uint8_t slot, float from, float to, const Motion& motion);
+    // Moves the widget's animated value in `slot` from its current value (`from` for a new
+    // slot) to `to`, restarting whenever it differs; the motion passes the widget's motion
+    // policy, and a widget not laid out yet jumps (animation.cpp).
+    void animate(WidgetId id, std::uint8_t slot, float from, float to,
+                 const std::optional<Motion>& motion, bool allow_reduced);
+    // The value to show now for a keyed number that follows `target`; the first call for a
+    // key answers the target. animate_number stops with its own message for a removed widget.
+    float animate_value(WidgetId id, std::uint32_t key, float target,
+                        const std::optional<Motion>& motion, bool allow_reduced);
+    float animate_number(WidgetId id, std::uint32_t key, float target,
+                         const std::optional<Motion>& motion, bool allow_reduced);
+    // Whether the widget or an ancestor switched motion off; a broken parent chain stops.
+    bool motion_off_for(WidgetId id) const;
+    MotionPolicy motion_policy(WidgetId id) const;
     // Drops a running animation of the slot, so the value jumps.
     void stop_animation(WidgetId id, std::uint8_t slot);
-    // Starts a control's transition towards on or off.
-    void animate_control(WidgetId id, bool on);
     // Starts the transition of one restyled property from its old value to the node's new one.
     void finish_motions(WidgetId id, const StyleChange& change);
 
@@ -854,10 +927,16 @@ class Ui {
                              const Theme& theme, PaintList& list);
     void paint_focus_ring(WidgetId id, const Rect& rect, const WidgetNode& record,
                           const Theme& theme, PaintList& list);
-    // Buttons, check boxes, text inputs, sliders, custom widgets, splitters, rich texts with
-    // a link, and whatever is clickable.
-    static bool is_interactive(const WidgetNode& record);
 
+    // The carets' steps (carets.cpp, text_view.cpp).
+    struct CaretOperation {
+        void* object;
+        bool (*call)(void*);
+    };
+    bool run_at_every_caret(CaretOperation operation);
+    void forget_extra_carets();
+    // Opens the widget's folds that hide `offset`; answers whether any opened.
+    bool open_folds_at(WidgetId id, std::uint64_t offset);
 
     // The layout pass's steps, in their order (layout_pass.cpp).
     void upkeep_before_layout(Instant now);
@@ -932,6 +1011,7 @@ class Ui {
     std::unique_ptr<BuildState> build_;
     std::unique_ptr<Layers> layers_;
     std::unique_ptr<FocusState> focus_;
+    std::unique_ptr<CaretState> carets_;
     std::unique_ptr<InputRefs> input_;
     std::unique_ptr<LayoutPassState> layout_pass_;
     std::unique_ptr<PendingEvents> pending_;

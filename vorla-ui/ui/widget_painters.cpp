@@ -56,28 +56,6 @@ CornerRadii focus_ring_radii(const CornerRadii& radii, float reach, const Theme&
     return out;
 }
 
-bool Ui::is_interactive(const WidgetNode& record) {
-    switch (kind_tag(record.content)) {
-        case WidgetKindTag::button:
-        case WidgetKindTag::checkbox:
-        case WidgetKindTag::text_input:
-        case WidgetKindTag::slider:
-        case WidgetKindTag::custom:
-        case WidgetKindTag::splitter:
-            return true;
-        case WidgetKindTag::rich_text: {
-            const auto& spans = std::get<RichTextContent>(record.content).spans;
-            if (std::any_of(spans.begin(), spans.end(),
-                            [](const RichSpan& span) { return span.link.has_value(); }))
-                return true;
-            break;
-        }
-        default:
-            break;
-    }
-    return record.clickable;
-}
-
 void Ui::paint_background(WidgetId id, const Rect& rect, Rgba fill, PaintList& list) {
     const WidgetNode& record = node(id);
     const float b = record.border_width;

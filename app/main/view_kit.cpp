@@ -1,0 +1,180 @@
+#include "app/main/view_kit.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "app/settings/color_scheme.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::Rgba;
+using vorla::Style;
+using vorla::StyleLayout;
+using vorla::StyleLength;
+using vorla::WidgetId;
+
+static_assert(small_text == static_cast<std::uint8_t>(vorla::TextRole::small));
+
+void set_gap(Style& style, float gap) {
+    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
+}
+
+void set_padding(Style& style, float x, float y) {
+    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
+                            StyleLength::px(y)};
+}
+
+// Width and height, which are also the minimum size.
+void set_fixed_size(Style& style, float width, float height) {
+    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
+    style.layout.min_size = style.layout.size;
+}
+
+void set_radius(Style& style, float radius) {
+    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
+}
+
+Style direction(StyleLayout::Direction dir, float gap) {
+    Style style;
+    style.layout.flex_direction = dir;
+    set_gap(style, gap);
+    return style;
+}
+
+}  // namespace
+
+Style text_look(std::optional<Rgba> color, std::uint8_t text_style, std::uint16_t weight) {
+    Style style;
+    style.text_color = color;
+    style.text_style = text_style;
+    style.font_weight = weight;
+    return style;
+}
+
+Rgba CaseLook::color(std::uint8_t face) const {
+    if (grey && face != 0) return override_color;
+    static const std::array<Rgba, 6> standard = ColorScheme::standard().colors();
+    const Face shown = orientation.rotate_face(Face{static_cast<std::uint8_t>(face % 6)});
+    return standard[shown.index];
+}
+
+Style card_style(const vorla::Ui& ui) {
+    const vorla::Theme& theme = ui.theme();
+    Style style = direction(StyleLayout::Direction::column, 10);
+    set_padding(style, 16, 16);
+    style.background = theme.palette.surface;
+    set_radius(style, theme.metrics.radius_large);
+    return style;
+}
+
+WidgetId bold_label(vorla::Ui& ui, WidgetId parent, std::string_view text) {
+    return ui.label(parent, text, text_look(ui.theme().palette.text_muted, small_text, 700));
+}
+
+WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
+    Style style;
+    set_fixed_size(style, 10, 10);
+    style.background = color;
+    set_radius(style, 5);
+    return ui.panel(parent, style);
+}
+
+WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba color,
+                     std::optional<Rgba> dot) {
+    Style chip = direction(StyleLayout::Direction::row, 6);
+    chip.layout.align_items = StyleLayout::Align::center;
+    set_padding(chip, 10, 4);
+    chip.background = Rgba{color.r, color.g, color.b, 0.16f};
+    set_radius(chip, ui.theme().metrics.radius_large);
+    const WidgetId panel = ui.panel(parent, chip);
+    if (dot) {
+        Style look;
+        set_fixed_size(look, 12, 12);
+        look.background = *dot;
+        set_radius(look, 3);
+        ui.panel(panel, look);
+    }
+    return ui.label(panel, text, text_look(color, vorla::no_text_role, 700));
+}
+
+WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
+    return ui.panel(parent, direction(StyleLayout::Direction::row, 8));
+}
+
+WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::string_view value,
+                   std::optional<std::string_view> detail, std::optional<Rgba> value_color) {
+    const vorla::Theme& theme = ui.theme();
+    Style tile = direction(StyleLayout::Direction::column, 2);
+    tile.layout.flex_grow = 1;
+    tile.layout.min_size.width = StyleLength::px(0);
+    set_padding(tile, 14, 10);
+    tile.background = theme.palette.surface_alt;
+    set_radius(tile, theme.metrics.radius_medium);
+    const WidgetId panel = ui.panel(parent, tile);
+
+    const Style muted = text_look(theme.palette.text_muted, small_text, 400);
+    ui.label(panel, label, muted);
+    Style number = text_look(value_color.value_or(theme.palette.text), vorla::no_text_role, 700);
+    number.font_size = 22;
+    const WidgetId value_id = ui.label(panel, value, number);
+    if (!detail) return value_id;
+    return ui.label(panel, *detail, muted);
+}
+
+std::string time_text(std::optional<SolveTime> time) {
+    return time ? time->format() : std::string("-");
+}
+
+WidgetId color_square(const CaseLook& look, float radius, vorla::Ui& ui, WidgetId parent,
+                      std::uint8_t face, float width, float height) {
+    Style style;
+    set_fixed_size(style, width, height);
+    set_radius(style, radius);
+    style.background = look.color(face);
+    return ui.panel(parent, style);
+}
+
+WidgetId last_layer_diagram(vorla::Ui& ui, WidgetId parent, CaseStickers stickers,
+                            Orientation orientation, bool grey, float cell) {
+    const float strip = 0.32f * cell;
+    const float gap = std::max(0.08f * cell, 1.5f);
+    const float radius = 0.12f * cell;
+    const CaseLook look{grey, CaseLook{}.override_color, orientation};
+    const Style row = direction(StyleLayout::Direction::row, gap);
+    const Style column = direction(StyleLayout::Direction::column, gap);
+    Style corner;
+    set_fixed_size(corner, strip, strip);
+
+    const auto square = [&](WidgetId in, std::size_t at, float width, float height) {
+        color_square(look, radius, ui, in, stickers[at], width, height);
+    };
+    // The strip above or below the block, between its two empty corners.
+    const auto edge_row = [&](WidgetId outer, std::size_t first) {
+        const WidgetId panel = ui.panel(outer, row);
+        ui.panel(panel, corner);
+        for (std::size_t i = first; i < first + 3; ++i) square(panel, i, cell, strip);
+        ui.panel(panel, corner);
+    };
+    const auto side_strip = [&](WidgetId middle, std::size_t first) {
+        const WidgetId panel = ui.panel(middle, column);
+        for (std::size_t i = first; i < first + 3; ++i) square(panel, i, strip, cell);
+    };
+
+    const WidgetId outer = ui.panel(parent, column);
+    edge_row(outer, 9);
+    const WidgetId middle = ui.panel(outer, row);
+    side_strip(middle, 12);
+    const WidgetId block = ui.panel(middle, column);
+    for (std::size_t first = 0; first < 9; first += 3) {
+        const WidgetId block_row = ui.panel(block, row);
+        for (std::size_t i = first; i < first + 3; ++i) square(block_row, i, cell, cell);
+    }
+    side_strip(middle, 15);
+    edge_row(outer, 18);
+    return outer;
+}
+
+}  // namespace tarvolen
