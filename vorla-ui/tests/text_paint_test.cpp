@@ -11,6 +11,8 @@
 #include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/caret.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
@@ -267,6 +269,55 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     EXPECT_TRUE(fills_in(unselected, selection).empty());
     EXPECT_TRUE(fills_in(unselected, page.palette().caret).empty())
         << "no caret while the blink is off";
+}
+
+TEST(TextInputPaint, ExtraCaretSelectionsAndTheSelectionKeptWithoutFocus) {
+    TextPage page;
+    const WidgetId area = page.area("one\ntwo\nthree");
+    page.lay_out();
+    const Rgba selection = page.palette().text_selection;
+    page.ui.set_focus(area);
+    page.ui.set_carets(area, std::vector<CaretEntry>{
+                                 {Caret{0, std::nullopt, 2, 0}, true},
+                                 {Caret{4, std::nullopt, 7, 0}, false},  // "two"
+                                 {Caret{std::nullopt, std::nullopt, 9, 0}, false}});
+    const auto fills = fills_in(page.paint(area), selection);
+    ASSERT_EQ(fills.size(), 2u) << "the extra selection, then the main one";
+    const Rect two = fills[0].rect;
+    EXPECT_GT(two.y, fills[1].rect.y);
+
+    // An edit the carets were not stored after: the extra selection is carried with "two".
+    page.ui.replace_range(area, 0, 0, "xx");
+    page.lay_out();
+    const auto carried = fills_in(page.paint(area), selection);
+    ASSERT_EQ(carried.size(), 1u) << "the main caret lost its selection in the edit";
+    EXPECT_EQ(carried[0].rect, two);
+
+    const WidgetId other = page.field("kept");
+    page.lay_out();
+    page.ui.caret_state().remembered.entry(other) = RememberedSelection{1, 3, 3};
+    const auto kept = fills_in(page.paint(other), page.palette().selection_secondary);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_GT(kept[0].rect.width, 0);
+}
+
+TEST(TextInputPaint, ColoursFollowTheLinesOfAnEditedText) {
+    TextPage page;
+    const WidgetId area = page.area("ab\ncd");
+    page.lay_out();
+    auto& spans = page.ui.text_paint_tables().color_spans.entry(area);
+    spans = {{3, 4, red}};  // c
+    const auto red_glyphs = [&] {
+        std::size_t n = 0;
+        for (const auto& run : commands_of<DrawCommand::Glyphs>(page.paint(area)))
+            if (run.color == red) n += run.glyphs.size();
+        return n;
+    };
+    EXPECT_EQ(red_glyphs(), 1u);
+    page.ui.replace_range(area, 0, 0, "x");
+    page.lay_out();
+    page.ui.text_paint_tables().color_spans.entry(area) = {{4, 6, red}};  // cd, one byte on
+    EXPECT_EQ(red_glyphs(), 2u) << "the second line starts one byte later";
 }
 
 TEST(TextInputPaint, CompositionUnderlinesTheWholeAndTheClause) {

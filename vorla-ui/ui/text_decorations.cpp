@@ -64,14 +64,15 @@ void Ui::paint_text_decorations(WidgetId id, const TextLayout& layout, float x, 
     TextPaintTables& tables = paint_->text;
     const std::vector<TextDecoration>* decorations = tables.decorations.find(id);
     if (!decorations || decorations->empty()) return;
-    paragraph_starts(own_text(node(id).content).value_or(std::string_view{}), tables.line_starts);
+    const std::vector<std::uint64_t>& starts =
+        layout.line_starts_of(own_text(node(id).content).value_or(std::string_view{}));
     const CullingClip& culling = paint_->culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
     for (const TextDecoration& decoration : *decorations) {
         if ((pass == 1) != (decoration.kind == 0)) continue;
-        range_rects(layout.buffer, tables.line_starts, decoration.start, decoration.end, x, y,
-                    window, tables.rects);
+        range_rects(layout.buffer, starts, decoration.start, decoration.end, x, y, window,
+                    tables.rects);
         for (const Rect& rect : tables.rects) paint_text_decoration(rect, decoration, list);
     }
 }
@@ -79,9 +80,10 @@ void Ui::paint_text_decorations(WidgetId id, const TextLayout& layout, float x, 
 void Ui::paint_range_rects(WidgetId id, const TextLayout& layout, std::uint64_t start,
                            std::uint64_t end, float x, float y, Rgba color, PaintList& list) {
     TextPaintTables& tables = paint_->text;
-    paragraph_starts(own_text(node(id).content).value_or(std::string_view{}), tables.line_starts);
+    const std::vector<std::uint64_t>& starts =
+        layout.line_starts_of(own_text(node(id).content).value_or(std::string_view{}));
     const CullingClip& culling = paint_->culling;
-    range_rects(layout.buffer, tables.line_starts, start, end, x, y,
+    range_rects(layout.buffer, starts, start, end, x, y,
                 RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt),
                 tables.rects);
     for (const Rect& rect : tables.rects) list.push_back(DrawCommand::FilledRect{rect, color});

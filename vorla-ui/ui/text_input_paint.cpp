@@ -9,8 +9,9 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/layout_pass_state.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/secret.hpp"
@@ -27,6 +28,8 @@ namespace {
 constexpr float min_focus_border = 1.5f;
 constexpr float caret_room = 1.5f;  // keeps a caret at the end of a single-line text visible
 constexpr float selection_inset = 3.0f;
+// A mask text holds no line break: one line from 0.
+constexpr std::uint64_t mask_line_starts[] = {0};
 
 // `text` at 0.3 of its alpha over the border colour.
 Rgba hover_border(Rgba border, Rgba text) {
@@ -62,6 +65,21 @@ struct DisplayOffsets {
 };
 
 }  // namespace
+
+std::span<const Caret> Ui::extra_carets(WidgetId id) {
+    const CaretState& state = *carets_;
+    if (focus_->edited != id || state.extra.empty()) return {};
+    const auto* input = std::get_if<TextInputContent>(&node(id).content);
+    if (input && state.revision == input->text.revision()) return state.extra;
+    // The text moved on since the carets were stored: carried through its edits.
+    paint_->text.carets = carets();
+    return paint_->text.carets;
+}
+
+std::optional<RememberedSelection> Ui::remembered_selection(WidgetId id) const {
+    const RememberedSelection* kept = carets_->remembered.find(id);
+    return kept ? std::optional(*kept) : std::nullopt;
+}
 
 void Ui::paint_text_input(WidgetId id, PaintList& list) {
     const Rect* laid = layout_pass_->rects.find(id);
@@ -157,11 +175,13 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     if (layout) paint_text_decorations(id, *layout, ox, oy, 1, list);
 
     const bool masked = record.build.effective_style.password && !record.revealed;
-    std::optional<SecretMask> mask;
-    if (masked && !multiline)
-        mask.emplace(field.as_str(),
-                     record.build.effective_style.mask_char.value_or(text_state_->mask_in_use()));
-    const DisplayOffsets display{multiline ? nullptr : composition, mask ? &*mask : nullptr};
+    const SecretMask* mask = nullptr;
+    if (masked && !multiline) {
+        tables.mask.assign(field.as_str(), record.build.effective_style.mask_char.value_or(
+                                               text_state_->mask_in_use()));
+        mask = &tables.mask;
+    }
+    const DisplayOffsets display{multiline ? nullptr : composition, mask};
 
     // Selections.
     const std::uint64_t length = field.len();
@@ -169,10 +189,9 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     Rgba selection_color = palette.text_selection;
     if (focused) {
         if (layout)
-            for (const ExtraCaret& caret : extra_carets())
-                if (caret.anchor && *caret.anchor != caret.head)
-                    paint_range_rects(id, *layout, std::min(*caret.anchor, caret.head),
-                                      std::max(*caret.anchor, caret.head), ox, oy,
+            for (const Caret& caret : extra_carets(id))
+                if (caret.is_selection())
+                    paint_range_rects(id, *layout, caret.start(), caret.end(), ox, oy,
                                       palette.text_selection, list);
         const std::uint64_t caret = std::min(focus_->caret, length);
         const std::uint64_t anchor = focus_->anchor ? std::min(*focus_->anchor, length) : caret;
@@ -205,6 +224,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     if (layout) {
         const std::vector<ColorSpan>* spans = tables.color_spans.find(id);
         std::span<const ColorSpan> lookup;
+        std::span<const std::uint64_t> starts;
         std::uint64_t comp_column = 0;
         std::uint64_t comp_length = 0;
         std::uint64_t comp_line = std::numeric_limits<std::uint64_t>::max();
@@ -215,11 +235,10 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
                     tables.shifted.push_back(
                         ColorSpan{display(span.start), display(span.end), span.color});
                 lookup = tables.shifted;
-                if (mask) paragraph_starts(mask->to_string(), tables.line_starts);
-                else paragraph_starts(field.as_str(), tables.line_starts);
+                starts = mask_line_starts;
             } else {
                 lookup = *spans;
-                paragraph_starts(field.as_str(), tables.line_starts);
+                starts = layout->line_starts_of(field.as_str());
                 if (composition) {
                     comp_line = composition->line;
                     comp_column = composition->column;
@@ -230,8 +249,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         GlyphRuns runs{&list};
         for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& row) {
             const text::LayoutRun* run = &row;
-            const std::uint64_t line_start =
-                run->line_i < tables.line_starts.size() ? tables.line_starts[run->line_i] : 0;
+            const std::uint64_t line_start = run->line_i < starts.size() ? starts[run->line_i] : 0;
             for (const text::LayoutGlyph& glyph : run->glyphs) {
                 Rgba color = text_color;
                 if (spans) {
@@ -286,11 +304,11 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         const Diagnostics* diagnostics = tables.diagnostics.find(id);
         if (diagnostics && diagnostics->revision == field.revision() &&
             !diagnostics->items.empty()) {
-            paragraph_starts(field.as_str(), tables.line_starts);
+            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
             const TextDecoration wavy{0, 0, palette.danger, 2};
             for (const Diagnostic& diagnostic : diagnostics->items) {
-                range_rects(layout->buffer, tables.line_starts, diagnostic.start,
-                            diagnostic.end, ox, oy, window, tables.rects);
+                range_rects(layout->buffer, starts, diagnostic.start, diagnostic.end, ox, oy,
+                            window, tables.rects);
                 for (const Rect& piece : tables.rects) paint_text_decoration(piece, wavy, list);
             }
         }
@@ -298,12 +316,11 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     if (focused && caret_blink_visible()) {
         const auto caret_at = [&](std::uint64_t offset) -> std::optional<Rect> {
             if (!layout) return std::nullopt;
-            paragraph_starts(field.as_str(), tables.line_starts);
+            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
             offset = std::min(offset, length);
-            const auto paragraph = std::upper_bound(tables.line_starts.begin(),
-                                                    tables.line_starts.end(), offset) -
-                                   tables.line_starts.begin() - 1;
-            const std::uint64_t in_line = offset - tables.line_starts[std::size_t(paragraph)];
+            const auto paragraph =
+                std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
+            const std::uint64_t in_line = offset - starts[std::size_t(paragraph)];
             std::optional<Rect> found;
             for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& run) {
                 if (run.line_i != std::size_t(paragraph)) return true;
@@ -317,7 +334,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         const std::optional<Rect> primary = multiline ? caret_at(focus_->caret) : caret_rect(id);
         if (primary) list.push_back(DrawCommand::FilledRect{*primary, palette.caret});
         if (multiline)
-            for (const ExtraCaret& caret : extra_carets())
+            for (const Caret& caret : extra_carets(id))
                 if (const std::optional<Rect> at = caret_at(caret.head))
                     list.push_back(DrawCommand::FilledRect{*at, palette.caret});
     }

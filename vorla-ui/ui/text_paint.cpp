@@ -42,6 +42,12 @@ void paragraph_starts(std::string_view text, std::vector<std::uint64_t>& out) {
     }
 }
 
+const std::vector<std::uint64_t>& TextLayout::line_starts_of(std::string_view text) const {
+    if (line_starts.empty() || line_starts.size() != buffer.lines().size())
+        paragraph_starts(text, line_starts);
+    return line_starts;
+}
+
 Rgba span_color(std::span<const ColorSpan> spans, std::uint64_t offset, Rgba default_color) {
     const auto after = std::upper_bound(
         spans.begin(), spans.end(), offset,
@@ -70,8 +76,9 @@ void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba 
     const CullingClip& culling = ui.paint_state().culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
-    std::vector<std::uint64_t>& starts = ui.paint_state().text.line_starts;
-    if (colors) paragraph_starts(colors->text, starts);
+    const std::span<const std::uint64_t> starts =
+        colors ? std::span<const std::uint64_t>(layout.line_starts_of(colors->text))
+               : std::span<const std::uint64_t>();
 
     GlyphRuns runs{&list};
     for_each_visible_run(layout.buffer, y, window, [&](const text::LayoutRun& row) {

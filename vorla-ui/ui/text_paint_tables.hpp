@@ -5,12 +5,13 @@
 // Also the scratch lists text painting keeps between frames.
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 
 namespace vorla {
@@ -50,18 +51,6 @@ struct LineMarker {
     Rgba color{};
 };
 
-// An additional caret of the focused text field, and the selection an unfocused field keeps,
-// as text editing hands them to the painter.
-struct ExtraCaret {
-    std::optional<std::uint64_t> anchor;
-    std::uint64_t head = 0;
-};
-struct RememberedSelection {
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;
-    std::uint64_t caret = 0;
-};
-
 struct TextPaintTables {
     SideTable<std::vector<TextDecoration>> decorations;
     SideTable<std::vector<ColorSpan>> color_spans;
@@ -69,8 +58,9 @@ struct TextPaintTables {
     SideTable<std::vector<LineMarker>> line_markers;
 
     // Kept between calls.
-    std::vector<std::uint64_t> line_starts;
     std::vector<ColorSpan> shifted;
+    std::vector<Caret> carets;  // extra carets carried to the painted text
+    SecretMask mask;
     std::vector<Rect> rects;
     std::vector<std::pair<float, float>> pieces;
 };

@@ -94,7 +94,6 @@ struct TextState;
 struct TextLayout;
 struct TextPaintTables;
 struct ColorSpan;
-struct ExtraCaret;
 struct RememberedSelection;
 struct Theme;
 class ThemeTable;
@@ -779,10 +778,14 @@ class Ui {
     // The explicit text colour at 0.55 of its alpha, else the theme's muted text.
     static Rgba secondary_text_color(const Theme& theme, const WidgetNode& record);
 
-    // What text editing and text fields in layout provide (text_paint_seams.cpp).
-    bool caret_blink_visible() const;
-    std::span<const ExtraCaret> extra_carets() const;
+    // The extra carets of the edited text input `id`, carried to its current text; empty for
+    // other widgets.
+    std::span<const Caret> extra_carets(WidgetId id);
+    // The selection the text input kept when it last lost focus.
     std::optional<RememberedSelection> remembered_selection(WidgetId id) const;
+
+    // What the caret blink and text fields in layout provide (text_paint_seams.cpp).
+    bool caret_blink_visible() const;
     std::optional<Rect> caret_rect(WidgetId id) const;
     const TextLayout* placeholder_layout(WidgetId id) const;
     void paint_text_gutter(WidgetId id, const Rect& rect, float origin_x, float origin_y,
