@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "app/cube_view/mesh_command.hpp"
 #include "app/scene/face_frame.hpp"
 #include "cube-core/invariant.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/input_event.hpp"
+#include "vorla-ui/ui/painter.hpp"
 
 namespace tarvolen {
 namespace {
@@ -42,10 +45,13 @@ std::optional<PointerInput> pointer_input_of(const vorla::InputEvent& event,
     return PointerInput{kind, context.pointer.x, context.pointer.y};
 }
 
-// The frame's painter takes the mesh as one mesh command (`mesh_command`'s lists moved into
-// Painter::add_mesh; the paint context the request for another frame) once painting lands;
-// until then the frame stays here.
-void hand_frame_to_painter(vorla::Painter&, const vorla::PaintContext&, const CubeFrame&) {}
+// The frame's mesh as one mesh command, and the request for another frame while the view
+// still moves.
+void hand_frame_to_painter(vorla::Painter& painter, const CubeFrame& frame) {
+    vorla::DrawCommand::Mesh mesh = mesh_command(frame.mesh);
+    painter.add_mesh(std::move(mesh.vertices), std::move(mesh.indices));
+    if (frame.redraw) painter.request_redraw();
+}
 
 }  // namespace
 
@@ -166,7 +172,7 @@ bool CubeView::event(const vorla::InputEvent& event, vorla::EventContext& contex
 void CubeView::paint(vorla::Painter& painter, const vorla::Rect& rect,
                      const vorla::PaintContext& context) {
     paint_frame(rect, context.now, frame_);
-    hand_frame_to_painter(painter, context, frame_);
+    hand_frame_to_painter(painter, frame_);
 }
 
 CubeView& built_cube_view(vorla::Ui& ui, std::optional<vorla::WidgetId> id) {

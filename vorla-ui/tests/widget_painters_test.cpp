@@ -250,8 +250,11 @@ TEST(Outlines, AnErrorTextOutlinesInDangerExceptOnTextInputs) {
     EXPECT_EQ(boxes[0].fill, Rgba{});
     EXPECT_EQ(boxes[0].rect, *page.ui.rect(panel));
 
+    // A text input's own box carries the danger border; the pass adds no outline over it.
+    std::size_t danger = 0;
     for (const auto& box : commands_of<DrawCommand::Box>(page.paint(input)))
-        EXPECT_NE(box.border_color, page.ui.theme().palette.danger);
+        danger += box.border_color == page.ui.theme().palette.danger;
+    EXPECT_EQ(danger, 1u);
     // The default theme has no state outline: the button paints its background only.
     EXPECT_EQ(commands_of<DrawCommand::Box>(page.paint(plain)).size(), 1u);
 }

@@ -46,10 +46,6 @@ void Ui::paint_rich_text(WidgetId, PaintList&) {}
 std::span<const Rect> Ui::focused_link_rects(WidgetId) const {
     return {};
 }
-// Text painting fills this: a text input's text, selections, carets and decorations.
-void Ui::paint_text_input(WidgetId, PaintList&) {}
-// Shape painting fills this: a Painter over the list handed to the widget's paint.
-void Ui::paint_custom_content(WidgetId, const Rect&, PaintList&) {}
 
 // Widget motion fills these: a revealed widget's displayed height, the leaving snapshots
 // anchored to a widget, and the clip bottom of an appearing child above a sliding sibling.

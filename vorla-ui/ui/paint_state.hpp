@@ -2,13 +2,15 @@
 // PaintState: what the paint pass keeps in the Ui while it walks the tree: the culling clip
 // that children are tested against, and the sliding-selection indicator that the items of a
 // sliding-selection container paint under. Both are narrowed for a subtree and put back after
-// it, so a call of Ui::paint_widget leaves them as it found them.
+// it, so a call of Ui::paint_widget leaves them as it found them. Beside them the text
+// painters' per-widget lists and scratch.
 
 #include <cstdint>
 
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/text_paint_tables.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -42,6 +44,7 @@ CornerRadii focus_ring_radii(const CornerRadii& radii, float reach, const Theme&
 struct PaintState {
     CullingClip culling;
     SlidingIndicator indicator;
+    TextPaintTables text;
 };
 
 }  // namespace vorla

@@ -125,8 +125,13 @@ void wipe_string(SecretString& text) {
     text.wipe();
 }
 
-SecretMask::SecretMask(std::string_view text, std::optional<char32_t> mask)
-    : mask_(mask.value_or(default_mask)) {
+SecretMask::SecretMask(std::string_view text, std::optional<char32_t> mask) {
+    assign(text, mask);
+}
+
+void SecretMask::assign(std::string_view text, std::optional<char32_t> mask) {
+    mask_ = mask.value_or(default_mask);
+    starts_.clear();
     starts_.push_back(0);
     if (!text.empty()) {
         rope::StringSource source(text);

@@ -86,6 +86,11 @@ class SecretMask {
 
     // `mask` is the style's mask character; none takes the bullet.
     SecretMask(std::string_view text, std::optional<char32_t> mask = std::nullopt);
+    // The mask of an empty text.
+    SecretMask() : SecretMask(std::string_view{}) {}
+    // The mask of another text, in the buffer this one holds (a painter keeps one between
+    // frames).
+    void assign(std::string_view text, std::optional<char32_t> mask = std::nullopt);
 
     // Cluster starts of the real text followed by its length.
     const std::vector<std::uint64_t>& starts() const { return starts_; }
@@ -102,7 +107,7 @@ class SecretMask {
     std::size_t mask_bytes() const;
 
     std::vector<std::uint64_t> starts_;
-    char32_t mask_;
+    char32_t mask_ = default_mask;
 };
 
 // The offset maps where a text may or may not be masked: identity without a mask.

@@ -69,6 +69,13 @@ struct TextLayout {
     text::TextBuffer buffer{text::Metrics{}};
     // A password field's: the lines are zero-filled before they go.
     bool secret = false;
+    // The byte offsets at which the paragraphs of the laid-out text start, found by the
+    // painters on first use and emptied whenever the layout pass changes the layout.
+    mutable std::vector<std::uint64_t> line_starts;
+
+    // `line_starts` for `text`, the text the layout was made from: computed when empty or
+    // when its count no longer matches the buffer's paragraphs.
+    const std::vector<std::uint64_t>& line_starts_of(std::string_view text) const;
 
     TextLayout() = default;
     ~TextLayout();

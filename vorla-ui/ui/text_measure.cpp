@@ -422,6 +422,7 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
 
     layout_ = &state_.layouts.entry(id_);
     layout_->secret = password_;
+    layout_->line_starts.clear();
     text::TextBuffer& buffer = layout_->buffer;
     const text::Metrics metrics{want_.font.size, line_height_};
     const std::size_t paragraphs_before = buffer.lines().size();

@@ -91,6 +91,10 @@ struct StyleEdges;
 struct StyleLength;
 class StyleSheet;
 struct TextState;
+struct TextLayout;
+struct TextPaintTables;
+struct ColorSpan;
+struct RememberedSelection;
 struct Theme;
 class ThemeTable;
 struct UiEvent;
@@ -756,6 +760,38 @@ class Ui {
     std::span<const ScrollMarker> scroll_markers(WidgetId id) const;
     bool focus_visible() const;
     std::span<const Rect> focused_link_rects(WidgetId id) const;
+
+    // --- Text painting (text_input_paint.cpp, text_decorations.cpp) ---
+
+    // The per-widget decoration, colour-span, diagnostic and line-marker lists.
+    TextPaintTables& text_paint_tables();
+    // Pass 1 the boxes behind the text, pass 0 the underlines and zigzags over it, over the
+    // ranges of the widget's decorations on its laid-out text at (x, y).
+    void paint_text_decorations(WidgetId id, const TextLayout& layout, float x, float y,
+                                std::uint8_t pass, PaintList& list);
+    // One FilledRect in `color` per rectangle covering [start, end) of the laid-out text.
+    void paint_range_rects(WidgetId id, const TextLayout& layout, std::uint64_t start,
+                           std::uint64_t end, float x, float y, Rgba color, PaintList& list);
+    // The widget's text and its colour spans; none for other kinds or without spans.
+    std::optional<std::pair<std::string_view, std::span<const ColorSpan>>> color_spans(
+        WidgetId id) const;
+    // The explicit text colour at 0.55 of its alpha, else the theme's muted text.
+    static Rgba secondary_text_color(const Theme& theme, const WidgetNode& record);
+
+    // The extra carets of the edited text input `id`, carried to its current text; empty for
+    // other widgets.
+    std::span<const Caret> extra_carets(WidgetId id);
+    // The selection the text input kept when it last lost focus.
+    std::optional<RememberedSelection> remembered_selection(WidgetId id) const;
+
+    // What the caret blink and text fields in layout provide (text_paint_seams.cpp).
+    bool caret_blink_visible() const;
+    std::optional<Rect> caret_rect(WidgetId id) const;
+    const TextLayout* placeholder_layout(WidgetId id) const;
+    void paint_text_gutter(WidgetId id, const Rect& rect, float origin_x, float origin_y,
+                           const Theme& theme, bool focused, PaintList& list);
+    void paint_fold_placeholders(WidgetId id, float origin_x, float origin_y,
+                                 const Theme& theme, PaintList& list);
 
     // --- Per-area state ---
 

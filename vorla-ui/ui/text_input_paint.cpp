@@ -1,0 +1,346 @@
+// A text input in the paint pass: its box, a clip, the placeholder, the gutter, decorations
+// behind, selections, the coloured text, fold placeholders, the composition underline,
+// decorations over it, diagnostics and carets, then the clip lifted again.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
+#include "vorla-ui/ui/paint_state.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/ui/text_glyph_walk.hpp"
+#include "vorla-ui/ui/text_paint.hpp"
+#include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace vorla {
+namespace {
+
+constexpr float min_focus_border = 1.5f;
+constexpr float caret_room = 1.5f;  // keeps a caret at the end of a single-line text visible
+constexpr float selection_inset = 3.0f;
+// A mask text holds no line break: one line from 0.
+constexpr std::uint64_t mask_line_starts[] = {0};
+
+// `text` at 0.3 of its alpha over the border colour.
+Rgba hover_border(Rgba border, Rgba text) {
+    const float g = 0.3f * text.a;
+    const float a = border.a;
+    const float t = a * (1.0f - g) + g;
+    if (!(t > 0.0f)) return Rgba{};
+    const auto channel = [&](float b, float k) { return (b * a * (1.0f - g) + k * g) / t; };
+    return Rgba{channel(border.r, text.r), channel(border.g, text.g), channel(border.b, text.b),
+                t};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float bottom = std::min(a.y + a.height, b.y + b.height);
+    return Rect{x, y, std::max(right - x, 0.0f), std::max(bottom - y, 0.0f)};
+}
+
+// Maps real-text offsets into the displayed text of a field: past a single-line composition
+// and into the mask of a password field.
+struct DisplayOffsets {
+    const CompositionRecord* composition = nullptr;  // single-line only
+    const SecretMask* mask = nullptr;
+
+    std::uint64_t operator()(std::uint64_t offset) const {
+        if (composition && composition->line == 0 && offset > composition->column)
+            offset += composition->text.view().size();
+        if (mask) offset = mask->masked_offset(offset);
+        return offset;
+    }
+};
+
+}  // namespace
+
+std::span<const Caret> Ui::extra_carets(WidgetId id) {
+    const CaretState& state = *carets_;
+    if (focus_->edited != id || state.extra.empty()) return {};
+    const auto* input = std::get_if<TextInputContent>(&node(id).content);
+    if (input && state.revision == input->text.revision()) return state.extra;
+    // The text moved on since the carets were stored: carried through its edits.
+    paint_->text.carets = carets();
+    return paint_->text.carets;
+}
+
+std::optional<RememberedSelection> Ui::remembered_selection(WidgetId id) const {
+    const RememberedSelection* kept = carets_->remembered.find(id);
+    return kept ? std::optional(*kept) : std::nullopt;
+}
+
+void Ui::paint_text_input(WidgetId id, PaintList& list) {
+    const Rect* laid = layout_pass_->rects.find(id);
+    if (!laid) return;
+    const Rect rect = *laid;
+    const WidgetNode& record = node(id);
+    const auto* input = std::get_if<TextInputContent>(&record.content);
+    if (!input) return;
+    const FieldText& field = input->text;
+    const Theme& theme = theme_of(id);
+    const Palette& palette = theme.palette;
+    const bool focused = focus_->focused == id;
+    const float scale = scale_factor_;
+    const bool multiline = record.multiline;
+    TextPaintTables& tables = paint_->text;
+
+    // Box.
+    const Rgba fill = record.fill.a > 0.0f ? record.fill : palette.field;
+    float border_width = record.border_width;
+    Rgba border = record.border_color;
+    if (record.error_text) {
+        border_width = std::max(border_width, min_focus_border);
+        border = palette.danger;
+    } else if (focused) {
+        border_width = std::max(border_width, min_focus_border);
+        border = palette.accent;
+    } else if (pointer_state(id) != 0) {
+        border = hover_border(border, palette.text);
+    }
+    const bool border_visible = border_width > 0.0f && border.a > 0.0f;
+    const CornerRadii& radii = record.corner_radii;
+    if (std::any_of(radii.begin(), radii.end(), [](float r) { return r > 0.0f; })) {
+        list.push_back(DrawCommand::Box{record.border_sides, rect, fill, radii,
+                                        border_visible ? border_width : 0.0f, border});
+    } else if (border_visible) {
+        list.push_back(DrawCommand::Box{record.border_sides, rect, fill,
+                                        CornerRadii{0.0f, 0.0f, 0.0f, 0.0f}, border_width,
+                                        border});
+    } else {
+        list.push_back(DrawCommand::FilledRect{rect, fill});
+    }
+
+    // Clip.
+    const Point* found_origin = layout_pass_->content_origins.find(id);
+    const Point content = found_origin ? *found_origin : Point{rect.x, rect.y};
+    const std::optional<float> content_w = content_width(id);
+    Rect clip{rect.x, rect.y, rect.width, rect.height};
+    if (!multiline && content_w) {
+        clip.x = std::max(content.x, rect.x);
+        const float right = std::min(rect.x + rect.width, content.x + *content_w + caret_room);
+        clip.width = std::max(right - clip.x, 0.0f);
+    }
+    list.push_back(DrawCommand::PushClip{clip});
+    const CullingClip saved = paint_->culling;
+    if (saved.active) paint_->culling.rect = intersect(saved.rect, clip);
+    const CullingClip& culling = paint_->culling;
+    const RunWindow window =
+        RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
+
+    // Text origin.
+    const float* stored_x = scroll_->text_scroll_x.find(id);
+    const float hs = stored_x ? *stored_x : 0.0f;
+    float vs = 0.0f;
+    if (multiline) {
+        const float* stored_y = scroll_->text_scroll_y.find(id);
+        vs = std::max(stored_y ? *stored_y : 0.0f, 0.0f);
+        if (const VisibleTotals* totals = text_state_->line_totals.find(id)) {
+            const float line = record.text_size * record.line_height_factor;
+            const float content_h = float(totals->lines) * line;
+            const float visible_h = rect.height - 2.0f * (content.y - rect.y);
+            vs = std::min(std::max(content_h - visible_h, 0.0f), vs);
+        }
+    }
+    const float ox = content.x - hs;
+    const float oy = content.y - vs;
+
+    const CompositionRecord* composition = text_state_->compositions.find(id);
+    if (composition && composition->revision != field.revision()) composition = nullptr;
+
+    // Placeholder.
+    if (field.len() == 0 && !composition) {
+        if (const TextLayout* placeholder = placeholder_layout(id)) {
+            TextAlignment alignment;
+            if (right_to_left() && content_w) alignment = TextAlignment{true, *content_w, 1.0f};
+            paint_text_layout(*this, *placeholder, content.x, content.y, palette.text_faint,
+                              alignment, std::nullopt, list);
+        }
+    }
+
+    const TextLayout* layout = text_state_->layouts.find(id);
+    if (layout && gutter_width(id) > 0.0f)
+        paint_text_gutter(id, rect, content.x, oy, theme, focused, list);
+    if (layout) paint_text_decorations(id, *layout, ox, oy, 1, list);
+
+    const bool masked = record.build.effective_style.password && !record.revealed;
+    const SecretMask* mask = nullptr;
+    if (masked && !multiline) {
+        tables.mask.assign(field.as_str(), record.build.effective_style.mask_char.value_or(
+                                               text_state_->mask_in_use()));
+        mask = &tables.mask;
+    }
+    const DisplayOffsets display{multiline ? nullptr : composition, mask};
+
+    // Selections.
+    const std::uint64_t length = field.len();
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
+    Rgba selection_color = palette.text_selection;
+    if (focused) {
+        if (layout)
+            for (const Caret& caret : extra_carets(id))
+                if (caret.is_selection())
+                    paint_range_rects(id, *layout, caret.start(), caret.end(), ox, oy,
+                                      palette.text_selection, list);
+        const std::uint64_t caret = std::min(focus_->caret, length);
+        const std::uint64_t anchor = focus_->anchor ? std::min(*focus_->anchor, length) : caret;
+        selected = std::pair{std::min(caret, anchor), std::max(caret, anchor)};
+    } else if (const std::optional<RememberedSelection> kept = remembered_selection(id)) {
+        selected = std::pair{kept->start, kept->end};
+        selection_color = palette.selection_secondary;
+    }
+    if (selected && selected->first != selected->second && layout) {
+        if (multiline) {
+            paint_range_rects(id, *layout, selected->first, selected->second, ox, oy,
+                              selection_color, list);
+        } else {
+            const std::uint64_t from = display(selected->first);
+            const std::uint64_t to = display(selected->second);
+            text::LayoutRunIter iter = layout->buffer.layout_runs();
+            while (std::optional<text::LayoutRun> run = iter.next()) {
+                if (run->line_i != 0) continue;
+                for (const auto& [px, width] : run->highlight_bytes(from, to))
+                    list.push_back(DrawCommand::FilledRect{
+                        Rect{px + ox, rect.y + selection_inset, width,
+                             std::max(rect.height - 2 * selection_inset, 0.0f)},
+                        selection_color});
+            }
+        }
+    }
+
+    // Text.
+    const Rgba text_color = record.text_color.value_or(palette.text);
+    if (layout) {
+        const std::vector<ColorSpan>* spans = tables.color_spans.find(id);
+        std::span<const ColorSpan> lookup;
+        std::span<const std::uint64_t> starts;
+        std::uint64_t comp_column = 0;
+        std::uint64_t comp_length = 0;
+        std::uint64_t comp_line = std::numeric_limits<std::uint64_t>::max();
+        if (spans) {
+            if (masked) {
+                tables.shifted.clear();
+                for (const ColorSpan& span : *spans)
+                    tables.shifted.push_back(
+                        ColorSpan{display(span.start), display(span.end), span.color});
+                lookup = tables.shifted;
+                starts = mask_line_starts;
+            } else {
+                lookup = *spans;
+                starts = layout->line_starts_of(field.as_str());
+                if (composition) {
+                    comp_line = composition->line;
+                    comp_column = composition->column;
+                    comp_length = composition->text.view().size();
+                }
+            }
+        }
+        GlyphRuns runs{&list};
+        for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& row) {
+            const text::LayoutRun* run = &row;
+            const std::uint64_t line_start = run->line_i < starts.size() ? starts[run->line_i] : 0;
+            for (const text::LayoutGlyph& glyph : run->glyphs) {
+                Rgba color = text_color;
+                if (spans) {
+                    std::uint64_t in_line = glyph.start;
+                    bool own = true;
+                    if (run->line_i == comp_line && in_line >= comp_column) {
+                        if (in_line < comp_column + comp_length) own = false;
+                        else in_line -= comp_length;
+                    }
+                    if (own) color = span_color(lookup, line_start + in_line, text_color);
+                }
+                runs.push(glyph, ox, run->line_y + oy, color);
+            }
+            return true;
+        });
+        runs.flush();
+        paint_fold_placeholders(id, ox, oy, theme, list);
+    }
+
+    // Composition underline, under every run of its line.
+    if (composition && layout) {
+        const std::uint64_t comp_len = composition->text.view().size();
+        const std::uint64_t line = multiline ? composition->line : 0;
+        std::uint64_t p = multiline ? composition->column : composition->offset;
+        std::uint64_t end = p + comp_len;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> clause;
+        if (composition->cursor && composition->cursor->first != composition->cursor->second)
+            clause = std::pair{p + composition->cursor->first, p + composition->cursor->second};
+        if (mask) {
+            if (clause) clause = std::pair{mask->masked_offset(clause->first),
+                                           mask->masked_offset(clause->second)};
+            end = mask->masked_offset(end);
+            p = mask->masked_offset(p);
+        }
+        const auto underline = [&](std::uint64_t from, std::uint64_t to, float h) {
+            text::LayoutRunIter iter = layout->buffer.layout_runs();
+            while (std::optional<text::LayoutRun> run = iter.next()) {
+                if (run->line_i != line) continue;
+                for (const auto& [px, width] : run->highlight_bytes(from, to))
+                    list.push_back(DrawCommand::FilledRect{
+                        Rect{px + ox, oy + run->line_top + run->line_height - h - scale, width, h},
+                        text_color});
+            }
+        };
+        underline(p, end, scale);
+        if (clause) underline(clause->first, clause->second, 2 * scale);
+    }
+
+    // Over the text: decorations, diagnostics, carets.
+    if (layout) {
+        paint_text_decorations(id, *layout, ox, oy, 0, list);
+        const Diagnostics* diagnostics = tables.diagnostics.find(id);
+        if (diagnostics && diagnostics->revision == field.revision() &&
+            !diagnostics->items.empty()) {
+            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
+            const TextDecoration wavy{0, 0, palette.danger, 2};
+            for (const Diagnostic& diagnostic : diagnostics->items) {
+                range_rects(layout->buffer, starts, diagnostic.start, diagnostic.end, ox, oy,
+                            window, tables.rects);
+                for (const Rect& piece : tables.rects) paint_text_decoration(piece, wavy, list);
+            }
+        }
+    }
+    if (focused && caret_blink_visible()) {
+        const auto caret_at = [&](std::uint64_t offset) -> std::optional<Rect> {
+            if (!layout) return std::nullopt;
+            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
+            offset = std::min(offset, length);
+            const auto paragraph =
+                std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
+            const std::uint64_t in_line = offset - starts[std::size_t(paragraph)];
+            std::optional<Rect> found;
+            for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& run) {
+                if (run.line_i != std::size_t(paragraph)) return true;
+                if (const std::optional<float> x = run.cursor_x(in_line))
+                    found = Rect{ox + *x, oy + run.line_top, 1.5f,
+                                 record.text_size * record.line_height_factor};
+                return !found;
+            });
+            return found;
+        };
+        const std::optional<Rect> primary = multiline ? caret_at(focus_->caret) : caret_rect(id);
+        if (primary) list.push_back(DrawCommand::FilledRect{*primary, palette.caret});
+        if (multiline)
+            for (const Caret& caret : extra_carets(id))
+                if (const std::optional<Rect> at = caret_at(caret.head))
+                    list.push_back(DrawCommand::FilledRect{*at, palette.caret});
+    }
+
+    paint_->culling = saved;
+    list.push_back(DrawCommand::PopClip{});
+}
+
+}  // namespace vorla

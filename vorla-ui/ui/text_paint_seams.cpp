@@ -1,0 +1,26 @@
+// What text painting reads of text editing and of text fields in layout. Until each lands
+// its read shows nothing: no caret blinks on, single-line fields have no caret rect, no
+// placeholder is laid out, and no gutter or fold placeholder is painted.
+
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+// The frame's blink fills this: whether the caret shows in this frame.
+bool Ui::caret_blink_visible() const {
+    return false;
+}
+// Caret geometry fills this: the caret rect of the focused single-line field.
+std::optional<Rect> Ui::caret_rect(WidgetId) const {
+    return std::nullopt;
+}
+// Text fields in layout fill these: the placeholder's laid-out text, the gutter and the
+// placeholders of collapsed folds.
+const TextLayout* Ui::placeholder_layout(WidgetId) const {
+    return nullptr;
+}
+void Ui::paint_text_gutter(WidgetId, const Rect&, float, float, const Theme&, bool,
+                           PaintList&) {}
+void Ui::paint_fold_placeholders(WidgetId, float, float, const Theme&, PaintList&) {}
+
+}  // namespace vorla
