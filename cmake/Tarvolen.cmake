@@ -129,9 +129,11 @@ endfunction()
 # A libFuzzer target, built only in the fuzz preset; CTest runs it for SECONDS (20 by
 # default). LIBS are fuzz libraries (see tarvolen_fuzz_library) and outside libraries.
 #
-#   tarvolen_fuzz_library(smartcube_fuzz_code SOURCES ../gan_cipher.cpp ../mac_address.cpp
-#                         LIBS cube_core_fuzz_code OpenSSL::Crypto)
-#   tarvolen_fuzzer(smartcube_fuzz_cipher SOURCE cipher_fuzz.cpp LIBS smartcube_fuzz_code)
+# In <module>/fuzz/CMakeLists.txt:
+#   tarvolen_fuzz_library(smartcube_fuzz_code
+#     SOURCES ../gan_cipher.cpp ../gan/gen4_decoder.cpp ...
+#     LIBS cube_core_fuzz_code OpenSSL::Crypto)
+#   tarvolen_fuzzer(smartcube_fuzz_decoder SOURCE decoder_fuzz.cpp LIBS smartcube_fuzz_code)
 function(tarvolen_fuzzer target)
   if(NOT TARVOLEN_FUZZ)
     return()
