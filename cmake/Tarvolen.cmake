@@ -107,21 +107,22 @@ function(tarvolen_tests target)
   endif()
 endfunction()
 
-# tarvolen_fuzz_library(<target> SOURCES ... [LIBS ...])
+# tarvolen_fuzz_library(<target> SOURCES ... [LIBS ...] [INCLUDE_DIRS ...])
 # The few sources of a module that its fuzzers reach, as a small static library of the fuzz
 # build only. Fuzzers link these, never the module libraries: all a fuzzer links is compiled
 # with the fuzzing and sanitizer instrumentation, and a module library would compile the
 # whole module, and the modules it uses, for a handful of files. LIBS are other fuzz
-# libraries and outside libraries; sources are relative to the calling folder. List what
-# the fuzzed code calls, and what that calls, until the fuzzers link.
+# libraries and outside libraries; sources are relative to the calling folder; INCLUDE_DIRS
+# are further folders the sources include from (say, a module's generated headers). List
+# what the fuzzed code calls, and what that calls, until the fuzzers link.
 function(tarvolen_fuzz_library target)
   if(NOT TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;INCLUDE_DIRS" ${ARGN})
   tarvolen_refuse_module_libraries(${target} ${arg_LIBS})
   add_library(${target} STATIC ${arg_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${arg_INCLUDE_DIRS})
   target_link_libraries(${target} PUBLIC ${arg_LIBS} PRIVATE tarvolen_warnings)
 endfunction()
 
