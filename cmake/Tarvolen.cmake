@@ -18,7 +18,7 @@ if(TARVOLEN_FUZZ)
   add_compile_options(-U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
                       -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  add_custom_target(fuzzers)
+  add_custom_target(fuzzers ALL)
 endif()
 
 if(TARVOLEN_LLD)
@@ -40,6 +40,7 @@ function(tarvolen_module target)
   add_library(${target} STATIC ${arg_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE tarvolen_warnings ${arg_PRIVATE_LIBS})
+  set_target_properties(${target} PROPERTIES TARVOLEN_MODULE ON)
 endfunction()
 
 # tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>] [ENVIRONMENT VAR=value ...])
@@ -106,8 +107,34 @@ function(tarvolen_tests target)
   endif()
 endfunction()
 
-# tarvolen_fuzzer(<target> SOURCE <file> LIBS ...)
-# A libFuzzer target, built only in the fuzz preset; CTest runs it for a bounded time.
+# tarvolen_fuzz_library(<target> SOURCES ... [LIBS ...] [INCLUDE_DIRS ...])
+# The few sources of a module that its fuzzers reach, as a small static library of the fuzz
+# build only. Fuzzers link these, never the module libraries: all a fuzzer links is compiled
+# with the fuzzing and sanitizer instrumentation, and a module library would compile the
+# whole module, and the modules it uses, for a handful of files. LIBS are other fuzz
+# libraries and outside libraries; sources are relative to the calling folder; INCLUDE_DIRS
+# are further folders the sources include from (say, a module's generated headers). List
+# what the fuzzed code calls, and what that calls, until the fuzzers link.
+function(tarvolen_fuzz_library target)
+  if(NOT TARVOLEN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;INCLUDE_DIRS" ${ARGN})
+  tarvolen_refuse_module_libraries(${target} ${arg_LIBS})
+  add_library(${target} STATIC ${arg_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${arg_INCLUDE_DIRS})
+  target_link_libraries(${target} PUBLIC ${arg_LIBS} PRIVATE tarvolen_warnings)
+endfunction()
+
+# tarvolen_fuzzer(<target> SOURCE <file> LIBS ... [SECONDS <n>])
+# A libFuzzer target, built only in the fuzz preset; CTest runs it for SECONDS (20 by
+# default). LIBS are fuzz libraries (see tarvolen_fuzz_library) and outside libraries.
+#
+# In <module>/fuzz/CMakeLists.txt:
+#   tarvolen_fuzz_library(smartcube_fuzz_code
+#     SOURCES ../gan_cipher.cpp ../gan/gen4_decoder.cpp ...
+#     LIBS cube_core_fuzz_code OpenSSL::Crypto)
+#   tarvolen_fuzzer(smartcube_fuzz_decoder SOURCE decoder_fuzz.cpp LIBS smartcube_fuzz_code)
 function(tarvolen_fuzzer target)
   if(NOT TARVOLEN_FUZZ)
     return()
@@ -116,9 +143,24 @@ function(tarvolen_fuzzer target)
   if(NOT arg_SECONDS)
     set(arg_SECONDS 20)
   endif()
+  tarvolen_refuse_module_libraries(${target} ${arg_LIBS})
   add_executable(${target} ${arg_SOURCE})
   target_link_libraries(${target} PRIVATE ${arg_LIBS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${target})
   add_test(NAME ${target} COMMAND ${target} -max_total_time=${arg_SECONDS} -rss_limit_mb=2048)
+endfunction()
+
+# A fuzz target that links a module library (one made by tarvolen_module) would compile
+# that module whole; stop at configure time instead.
+function(tarvolen_refuse_module_libraries target)
+  foreach(library IN LISTS ARGN)
+    if(TARGET ${library})
+      get_target_property(is_module ${library} TARVOLEN_MODULE)
+      if(is_module)
+        message(FATAL_ERROR "${target} links the module library ${library}: "
+                            "link a tarvolen_fuzz_library of the sources it needs instead")
+      endif()
+    endif()
+  endforeach()
 endfunction()

@@ -24,5 +24,14 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/validator_test.cpp
   tests/text_edit_config_test.cpp)
 
+# What the fuzzers reach of vorla-ui: the cell order and numbers, and colours (for the app's
+# settings). Blanks test white space by the field text's rule, which brings the field text
+# and, through its password text, the text buffer and shaping.
+tarvolen_fuzz_library(vorla_ui_fuzz_code
+  SOURCES invariant.cpp widgets/blanks.cpp widgets/lower_case.cpp widgets/cell_number.cpp
+          widgets/cell_order.cpp color/color.cpp
+          field_text.cpp field_text_positions.cpp rope/rope.cpp rope/chunked_text.cpp ui/secret.cpp
+          text/text_buffer.cpp text/shaping.cpp text/word_cache.cpp text/font_database.cpp
+  LIBS fmt::fmt PkgConfig::VORLA_WIDGETS_ICU PkgConfig::VORLA_ICU PkgConfig::vorla_text_libs)
 tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/cell_order_fuzz.cpp
-                LIBS vorla_ui SECONDS 20)
+                LIBS vorla_ui_fuzz_code SECONDS 20)
