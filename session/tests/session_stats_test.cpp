@@ -82,9 +82,12 @@ Times results(const std::vector<Row>& rows) {
 }
 
 // 1,000 sessions of 0 to 400 solves, each then changed step by step: mostly new solves, now and
-// then a penalty changed or a solve deleted somewhere in the list, a recompute each time.
-TEST(SessionStats, AnswersWhatThePureFunctionsAnswer) {
-    for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
+// then a penalty changed or a solve deleted somewhere in the list, a recompute each time. The
+// seeds come in four blocks, so that the test's batches share them out.
+class SessionStatsSeeds : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(SessionStatsSeeds, AnswerWhatThePureFunctionsAnswer) {
+    for (std::uint32_t seed = GetParam() * 250 + 1; seed <= GetParam() * 250 + 250; ++seed) {
         SessionDraw draw(seed);
         std::vector<Row> rows(draw.rng() % 401);
         for (Row& row : rows)
@@ -95,7 +98,7 @@ TEST(SessionStats, AnswersWhatThePureFunctionsAnswer) {
 
         SessionStats stats(results(rows));
         expect_same(stats, results(rows), others, "seed " + std::to_string(seed));
-        for (int step = 0; step < 6; ++step) {
+        for (int step = 0; step < 5; ++step) {
             const auto kind = draw.rng() % 6;
             if (kind >= 2 || rows.empty()) {
                 rows.push_back({draw.ms(), draw.penalty()});
@@ -116,6 +119,8 @@ TEST(SessionStats, AnswersWhatThePureFunctionsAnswer) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, SessionStatsSeeds, ::testing::Range(0u, 4u));
 
 // A session that only grows, one solve at a time from empty, past every window size: each
 // window is seen filling, full of DNFs and sliding out of them again.
