@@ -126,6 +126,64 @@ TEST_F(TimingFixture, SelectingASessionKeepsTheAttemptAndAppliesItsInspection) {
     EXPECT_EQ(page.session_chooser.chosen, 1u);
 }
 
+// The session's statistics follow its list through saves, changes and switches; the other
+// sessions' bests come from what was kept of them, and only a change of a session reads it again.
+TEST_F(TimingFixture, KeptStatisticsFollowTheSessions) {
+    std::int64_t other = 0, gone = 0;
+    {
+        Store store = Store::open(db.path()).value();
+        other = add_session(store, "Other", {9'000, 9'500});
+        gone = add_session(store, "Gone", {4'000});
+        add_session(store, "Current", {12'000, 11'000, 13'000});
+    }
+    TimingPage page = open();
+    const auto expect_current = [&page](const char* at) {
+        std::vector<SolveTime> times;
+        for (const StoredSolve& solve : page.solves) times.push_back(effective_time(solve));
+        EXPECT_EQ(page.stats.window_stats(), window_stats(times)) << at;
+        EXPECT_EQ(page.stats.mean_time(), mean_time(times)) << at;
+    };
+    expect_current("opened");
+    EXPECT_EQ(page.other_bests[0], SolveTime::time(4'000));
+    EXPECT_EQ(page.other_bests[1], std::nullopt);
+
+    page.save_solve(Solve{.scramble = page.scramble, .time_ms = 10'000}, SolveSource::Keyboard,
+                    std::nullopt);
+    expect_current("saved");
+
+    // A penalty changed in the middle.
+    ASSERT_TRUE(page.store.set_solve_penalty(page.solves[1].id, Penalty::Dnf));
+    page.solves[1].penalty = Penalty::Dnf;
+    page.refresh_stats();
+    expect_current("penalised");
+
+    // Another session changed behind the page counts once it is refreshed; a deleted one no
+    // longer counts.
+    {
+        Store store = Store::open(db.path()).value();
+        NewSolve fast;
+        fast.time_ms = 3'000;
+        fast.ended_at = 10;
+        store.add_solve(other, fast).value();
+        store.delete_session(gone).value();
+    }
+    page.sessions = page.store.sessions().value();
+    page.current = page.sessions.size() - 1;
+    ASSERT_TRUE(page.refresh_session_bests(other));
+    ASSERT_TRUE(page.refresh_session_bests(gone));
+    EXPECT_EQ(page.other_bests[0], SolveTime::time(3'000));
+    EXPECT_EQ(page.other_bests[1], SolveTime::time(7'167));  // 9.00 9.50 3.00
+    EXPECT_EQ(page.kept_bests.size(), 2u);
+
+    // Switching reads the chosen session only: a store that can no longer read the one left
+    // behind still gives its bests, as they were when it was left.
+    db.raw("UPDATE solves SET scramble = 'Q' WHERE session_id <> " + std::to_string(other));
+    ASSERT_TRUE(page.select_session(0));
+    expect_current("switched");
+    EXPECT_EQ(page.other_bests[0], SolveTime::time(10'000));
+    EXPECT_EQ(page.other_bests[1], SolveTime::not_finished());  // 12.00 DNF 13.00 10.00
+}
+
 TEST_F(TimingFixture, OpeningFailsWithTheFirstStoreError) {
     {
         Store store = Store::open(db.path()).value();

@@ -2,7 +2,6 @@
 // keyboard keys, new scrambles and storing the finished solve with its records.
 
 #include <algorithm>
-#include <span>
 #include <utility>
 
 #include "app/timing/timing_page.hpp"
@@ -117,21 +116,13 @@ void TimingPage::save_solve(Solve solve, SolveSource source, std::optional<std::
         return;
     }
     row.id = *id;
+    stats.push(effective_time(row));
     solves.push_back(std::move(row));
-
-    std::vector<SolveTime> times;
-    times.reserve(solves.size());
-    for (const StoredSolve& stored : solves) times.push_back(effective_time(stored));
-    const std::span<const SolveTime> before(times.data(), times.size() - 1);
-    const WindowValues earlier = session_bests && session_bests->revision == revision
-                                     ? session_bests->best
-                                     : window_bests(before);
-    const WindowValues latest = latest_values(times);
-    auto records = records_against(latest, earlier, other_bests);
+    auto records = stats.new_records(other_bests);
+    keep_bests(current_session().id, stats.bests());
 
     ++revision;
     solve_saved = true;
-    session_bests = SessionBests{revision, better_of(earlier, latest)};
     if (std::any_of(records.begin(), records.end(), [](const NewRecord& r) { return r.overall; }))
         new_best_saved = true;
     last_records = LastRecords{*id, std::move(records)};

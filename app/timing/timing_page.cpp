@@ -1,5 +1,6 @@
 #include "app/timing/timing_page.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "cube-core/invariant.hpp"
@@ -35,6 +36,7 @@ std::expected<TimingPage, StoreError> TimingPage::open(std::string_view path,
     auto solves = page.store.solves(page.current_session().id);
     if (!solves) return std::unexpected(std::move(solves.error()));
     page.solves = std::move(*solves);
+    page.refresh_stats();
 
     page.scramble = page.sources.scramble();
     page.rebuild_session_chooser();
@@ -56,6 +58,7 @@ std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
     solves = std::move(*read);
     current = index;
     rebuild_session_chooser();
+    refresh_stats();
 
     const bool inspection = session_inspection();
     if (KeyTimer* timer = keyboard()) timer->set_inspection(inspection);
@@ -64,22 +67,81 @@ std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
     shown_solve.reset();
     last_records.reset();
     ++revision;
-    return load_other_bests();
+    return {};
 }
 
-std::expected<void, StoreError> TimingPage::load_other_bests() {
-    OtherBests bests{};
+namespace {
+
+std::vector<SolveTime> effective_times(const std::vector<StoredSolve>& solves) {
     std::vector<SolveTime> times;
+    times.reserve(solves.size());
+    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
+    return times;
+}
+
+WindowValues bests_of(const std::vector<StoredSolve>& solves) {
+    return SessionStats(effective_times(solves)).bests();
+}
+
+}  // namespace
+
+std::expected<void, StoreError> TimingPage::load_other_bests() {
+    std::vector<SessionBests> read_bests;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         if (i == current) continue;
         auto read = store.solves(sessions[i].id);
         if (!read) return std::unexpected(std::move(read.error()));
-        times.clear();
-        for (const StoredSolve& solve : *read) times.push_back(effective_time(solve));
-        bests = better_of(bests, window_bests(times));
+        read_bests.push_back({sessions[i].id, bests_of(*read)});
+    }
+    for (const SessionBests& read : read_bests) keep_bests(read.session_id, read.best);
+    combine_other_bests();
+    return {};
+}
+
+void TimingPage::refresh_stats() {
+    stats.assign(effective_times(solves));
+    keep_bests(current_session().id, stats.bests());
+    combine_other_bests();
+}
+
+std::expected<void, StoreError> TimingPage::refresh_session_bests(std::int64_t session_id) {
+    if (session_id == current_session().id) {
+        refresh_stats();
+        return {};
+    }
+    const bool listed = std::any_of(sessions.begin(), sessions.end(),
+                                    [&](const Session& s) { return s.id == session_id; });
+    if (!listed) {
+        std::erase_if(kept_bests,
+                      [&](const SessionBests& kept) { return kept.session_id == session_id; });
+        return {};
+    }
+    auto read = store.solves(session_id);
+    if (!read) return std::unexpected(std::move(read.error()));
+    keep_bests(session_id, bests_of(*read));
+    combine_other_bests();
+    return {};
+}
+
+void TimingPage::keep_bests(std::int64_t session_id, const WindowValues& best) {
+    for (SessionBests& kept : kept_bests) {
+        if (kept.session_id == session_id) {
+            kept.best = best;
+            return;
+        }
+    }
+    kept_bests.push_back({session_id, best});
+}
+
+// In list order, so that the first session met keeps a tie.
+void TimingPage::combine_other_bests() {
+    OtherBests bests{};
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (i == current) continue;
+        for (const SessionBests& kept : kept_bests)
+            if (kept.session_id == sessions[i].id) bests = better_of(bests, kept.best);
     }
     other_bests = bests;
-    return {};
 }
 
 void TimingPage::rebuild_session_chooser() {

@@ -23,6 +23,7 @@
 #include "app/timing/select.hpp"
 #include "app/timing/timer_phase.hpp"
 #include "app/timing/timing_sources.hpp"
+#include "session/session_stats.hpp"
 #include "session/statistics.hpp"
 #include "storage/store.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
@@ -49,10 +50,10 @@ struct AnalysisCache {
 
 using OtherBests = WindowValues;
 
-// The current session's best per window size as of a revision of the page: saving a solve
-// then compares with it instead of going over the whole session again.
+// One session's best per window size, kept so that the other sessions' bests are put
+// together without reading them again.
 struct SessionBests {
-    std::uint64_t revision = 0;
+    std::int64_t session_id = 0;
     WindowValues best{};
 };
 
@@ -80,7 +81,12 @@ struct TimingPage {
     bool solve_saved = false;     // one-shot, taken by the app shell
     bool new_best_saved = false;  // one-shot: a saved solve set an all-time record
     TimingSources sources;
-    std::optional<SessionBests> session_bests;  // stale once `revision` moved on
+    // The current session's statistics over the effective times of `solves`: a saved solve
+    // is appended, every other change of `solves` goes through refresh_stats. What the Timer
+    // and Statistics pages show of the session is read here, never recomputed.
+    SessionStats stats;
+    // Every session's bests, in no order; a session's entry changes only with that session.
+    std::vector<SessionBests> kept_bests;
 
     // Opens the database (creating "Session 1" in a new one) with the last session current
     // and an idle keyboard timer. The first store failure is the answer; the store closes.
@@ -90,10 +96,20 @@ struct TimingPage {
     const Session& current_session() const;
 
     // Makes the session at `index` current; the scramble and the timer's state stay, the
-    // timer takes the session's inspection flag. A failing read changes nothing.
+    // timer takes the session's inspection flag. Only that session is read: the other
+    // sessions' bests come from what was kept of them. A failing read changes nothing.
     std::expected<void, StoreError> select_session(std::size_t index);
-    // The best of every other session per window size; unchanged on failure.
+    // Reads every other session again for its bests, and puts other_bests together from
+    // them; unchanged on failure.
     std::expected<void, StoreError> load_other_bests();
+    // After a change of `solves` that is not a saved solve (a penalty, a deletion, an
+    // import): the current session's statistics from the whole list, its kept bests and
+    // other_bests follow.
+    void refresh_stats();
+    // After a change of another session (an import into it, its deletion): its kept bests
+    // are read again, or dropped once it is no longer listed; other_bests follows. Unchanged
+    // on failure.
+    std::expected<void, StoreError> refresh_session_bests(std::int64_t session_id);
 
     // --- Timing a solve ---
 
@@ -152,6 +168,8 @@ struct TimingPage {
     KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase); }
     SmartTimer* smart() { return std::get_if<SmartTimer>(&phase); }
     void rebuild_session_chooser();
+    void keep_bests(std::int64_t session_id, const WindowValues& best);
+    void combine_other_bests();
     void after_keyboard_solve(std::optional<Solve> solve);
     std::string last_time_text() const;
 };

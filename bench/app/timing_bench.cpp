@@ -1,10 +1,12 @@
-// The Timer page with 10,000 smart-cube solves in its session: refreshing the running clock
-// on its label, and saving a solve with its durable commit and the records it sets.
+// The Timer page over 20 sessions of 5,000 smart-cube solves and a current one of 10,000 or
+// 100,000: refreshing the running clock on its label, saving a solve with its durable commit
+// and the records it sets, changing a penalty, and opening the page.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -16,8 +18,6 @@
 
 namespace tarvolen {
 namespace {
-
-constexpr std::int64_t session_size = 10'000;
 
 Move random_move(std::mt19937& rng) {
     return Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}};
@@ -39,11 +39,18 @@ std::vector<TimedMove> timed_moves(std::mt19937& rng) {
     return moves;
 }
 
-// A fresh database whose only session holds the solves, written in one transaction.
-std::string filled_database(const char* name) {
+// A fresh database with 20 sessions of 5,000 solves, then the current one (the highest id)
+// of `current_size`, written in one transaction.
+std::string filled_database(const char* name, std::int64_t current_size) {
     const auto path = (std::filesystem::temp_directory_path() / name).string();
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-    const std::int64_t session = Store::open(path).value().create_session("bench", 0).value();
+    std::vector<std::pair<std::int64_t, std::int64_t>> sessions;  // id, solves
+    {
+        Store store = Store::open(path).value();
+        for (int i = 0; i < 20; ++i)
+            sessions.emplace_back(store.create_session("other", 0).value(), 5'000);
+        sessions.emplace_back(store.create_session("bench", 0).value(), current_size);
+    }
     auto db = sqlite::Connection::open(path, {5000}).value();
     (void)db.execute("BEGIN");
     auto insert = db.prepare(
@@ -51,19 +58,31 @@ std::string filled_database(const char* name) {
                         "source, device) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'smartcube', 'GAN12 ui')")
                       .value();
     std::mt19937 rng(3);
-    for (std::int64_t i = 0; i < session_size; ++i) {
-        const auto moves = timed_moves(rng);
-        (void)insert.bind(1, session);
-        (void)insert.bind(2, i);
-        (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
-        (void)insert.bind(4, std::int64_t{moves.back().ms});
-        (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
-        (void)insert.bind(6, std::string_view(encode_timed_moves(PackedTimedMoves(moves))));
-        (void)insert.step();
-        (void)insert.reset();
+    for (const auto& [session, count] : sessions) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            const auto moves = timed_moves(rng);
+            (void)insert.bind(1, session);
+            (void)insert.bind(2, i);
+            (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
+            (void)insert.bind(4, std::int64_t{moves.back().ms});
+            (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
+            (void)insert.bind(6, std::string_view(encode_timed_moves(PackedTimedMoves(moves))));
+            (void)insert.step();
+            (void)insert.reset();
+        }
     }
     (void)db.execute("COMMIT");
     return path;
+}
+
+// One database per size of the current session, made once per run.
+const std::string& database_of(std::int64_t current_size) {
+    static std::map<std::int64_t, std::string> made;
+    auto [at, added] = made.try_emplace(current_size);
+    if (added)
+        at->second = filled_database(
+            ("tarvolen-bench-" + std::to_string(current_size) + ".db").c_str(), current_size);
+    return at->second;
 }
 
 TimingPage open_page(const std::string& path) {
@@ -73,7 +92,7 @@ TimingPage open_page(const std::string& path) {
 }
 
 void BM_UpdateClock(benchmark::State& state) {
-    TimingPage page = open_page(filled_database("tarvolen-bench-clock.db"));
+    TimingPage page = open_page(database_of(10'000));
     vorla::Ui ui{vorla::Fonts()};
     vorla::Style look;
     look.font_size = 128;
@@ -92,38 +111,45 @@ void BM_UpdateClock(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 
-// Each saved solve is taken out again between iterations, and the page's revision and kept
-// session bests put back, so every save meets the same 10,000 as a page in use would (the
-// first save after opening finds the bests itself; here they are found before the loop).
+// Saving a solve with its durable commit and its records; the session grows by one solve an
+// iteration.
 void BM_SaveSolve(benchmark::State& state) {
-    TimingPage page = open_page(filled_database("tarvolen-bench-save.db"));
+    TimingPage page = open_page(database_of(state.range(0)));
     std::mt19937 rng(4);
     const auto moves = timed_moves(rng);
     const Solve solve{.scramble = page.scramble, .moves = moves, .time_ms = moves.back().ms};
-    const auto take_back = [&page] {
-        (void)page.store.delete_solve(page.solves.back().id);
-        page.solves.pop_back();
-    };
-    std::vector<SolveTime> times;
-    for (const StoredSolve& row : page.solves) times.push_back(effective_time(row));
-    page.session_bests = SessionBests{page.revision, window_bests(times)};
-    const std::uint64_t revision = page.revision;
-    const std::optional<SessionBests> bests = page.session_bests;
     for (auto _ : state) {
         page.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
-        state.PauseTiming();
-        if (page.status || page.solves.size() != session_size + 1) {
+        if (page.status) {
             state.SkipWithError("the solve was not saved");
             break;
         }
-        take_back();
-        page.revision = revision;
-        page.session_bests = bests;
-        state.ResumeTiming();
     }
     state.counters["solves"] = static_cast<double>(page.solves.size());
 }
-BENCHMARK(BM_SaveSolve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSolve)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// A penalty changed in the middle of the session, stored, and the statistics recomputed.
+void BM_ChangePenalty(benchmark::State& state) {
+    TimingPage page = open_page(database_of(state.range(0)));
+    StoredSolve& middle = page.solves[page.solves.size() / 2];
+    for (auto _ : state) {
+        middle.penalty = middle.penalty == Penalty::Dnf ? Penalty::None : Penalty::Dnf;
+        if (!page.store.set_solve_penalty(middle.id, middle.penalty)) {
+            state.SkipWithError("the penalty was not stored");
+            break;
+        }
+        page.refresh_stats();
+    }
+}
+BENCHMARK(BM_ChangePenalty)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Opening the page: every session read, the current one's statistics and the others' bests.
+void BM_OpenPage(benchmark::State& state) {
+    const std::string& path = database_of(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(open_page(path));
+}
+BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen

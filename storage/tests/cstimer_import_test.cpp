@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cube-core/utf8.hpp"
+#include "session/session_stats.hpp"
 #include "storage/cstimer_import.hpp"
 #include "storage/store.hpp"
 #include "temp_db.hpp"
@@ -251,6 +252,34 @@ TEST_F(CsTimerImport, StoresSessionsAndSolves) {
     EXPECT_EQ(again.duplicates, 5u);
     EXPECT_EQ(db.query("SELECT count(*) FROM solves"), "5");
     EXPECT_EQ(session_names().size(), 4u);
+}
+
+// The imported sessions, read back as the Timer page reads them, give the same figures
+// through the kept statistics as through the functions that recompute from the list.
+TEST_F(CsTimerImport, ImportedSessionsGiveTheSameStatistics) {
+    import(real_export);
+    std::vector<std::vector<SolveTime>> lists;
+    const auto sessions = store.sessions().value();
+    for (const Session& session : sessions) {
+        lists.emplace_back();
+        const auto solves = store.solves(session.id).value();
+        for (const StoredSolve& solve : solves)
+            lists.back().push_back(solve_result(solve.time_ms, solve.penalty));
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        WindowValues others{}, kept_others{};
+        for (std::size_t j = 0; j < lists.size(); ++j) {
+            if (j == i) continue;
+            others = better_of(others, window_bests(lists[j]));
+            kept_others = better_of(kept_others, SessionStats(lists[j]).bests());
+        }
+        EXPECT_EQ(kept_others, others);
+        const SessionStats stats(lists[i]);
+        EXPECT_EQ(stats.window_stats(), window_stats(lists[i])) << i;
+        EXPECT_EQ(stats.new_records(others), new_records(lists[i], others)) << i;
+        EXPECT_EQ(stats.mean_time(), mean_time(lists[i])) << i;
+        EXPECT_EQ(stats.standard_deviation(), standard_deviation(lists[i])) << i;
+    }
 }
 
 TEST_F(CsTimerImport, NamesDoNotClash) {
