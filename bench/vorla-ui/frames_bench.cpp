@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/vorla-ui/ordered_rows.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
@@ -11,15 +12,10 @@
 
 namespace {
 
+using vorla::bench::sized;
+
 constexpr float kWidth = 800.0f;
 constexpr float kHeight = 600.0f;
-
-vorla::Style sized(float width, float height) {
-    vorla::Style style;
-    style.layout.size = {vorla::StyleLength::px(width), vorla::StyleLength::px(height)};
-    style.layout.flex_shrink = 0.0f;
-    return style;
-}
 
 // 10 columns of 1,000 rows of 6 pixels: each column reaches 6,000 pixels down, so 100 rows
 // of each show in the 600-pixel window.
