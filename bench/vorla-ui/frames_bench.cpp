@@ -8,6 +8,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace {
