@@ -368,6 +368,10 @@ struct Style {
     bool modal = false;
     bool draggable = false;
     bool drop_target = false;
+    // What a drag from this widget carries and what a drop on it accepts, as kind bits: a
+    // target takes a source when the two share a bit.
+    std::uint32_t drag_kinds = 0xFFFFFFFFu;
+    std::uint32_t drop_kinds = 0xFFFFFFFFu;
     bool hidden = false;
     bool refresh_enabled = false;
     bool receives_text = false;

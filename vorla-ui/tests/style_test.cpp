@@ -126,6 +126,7 @@ TEST(Style, EqualityCoversEveryField) {
         [](Style& s) { s.hover_self = true; },
         [](Style& s) { s.focusable = true; },
         [](Style& s) { s.drop_target = true; },
+        [](Style& s) { s.drop_kinds = 0b0101; },
         [](Style& s) { s.hidden = true; },
         [](Style& s) { s.motion_off = true; },
         [](Style& s) { s.cursor = 1; },

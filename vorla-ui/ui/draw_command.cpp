@@ -1,4 +1,5 @@
-// Editing recorded commands in place: the motion transform and the disabled fade.
+// Editing recorded commands in place: the motion transform, the drag preview's move and
+// shrink, and the disabled fade.
 
 #include "vorla-ui/ui/draw_command.hpp"
 
@@ -73,6 +74,27 @@ void DrawCommand::offset_and_fade(float dx, float dy, float factor) {
             place.y += dy;
         },
         [&](Rgba& color) { color.a *= factor; }, true);
+}
+
+void DrawCommand::offset_scaled(float dx, float dy, float factor) {
+    offset_and_fade(dx, dy, 1.0f);
+    auto scale = [factor](Rect& rect) {
+        rect.width *= factor;
+        rect.height *= factor;
+    };
+    std::visit(Overloaded{
+                   [&](DrawCommand::FilledRect& c) { scale(c.rect); },
+                   [&](DrawCommand::Box& c) { scale(c.rect); },
+                   [&](DrawCommand::Image& c) { scale(c.rect); },
+                   [&](DrawCommand::Svg& c) {
+                       c.width *= factor;
+                       c.height *= factor;
+                   },
+                   [&](DrawCommand::Shadow& c) { scale(c.rect); },
+                   [&](DrawCommand::PushClip& c) { scale(c.rect); },
+                   [](auto&) {},
+               },
+               value);
 }
 
 void DrawCommand::dim(float factor) {

@@ -150,6 +150,10 @@ struct DrawCommand {
     // Moves the command by (dx, dy) and multiplies the alpha of each of its colours by
     // `factor`; sizes, widths, radii and blur stay. A clip moves and has no colour.
     void offset_and_fade(float dx, float dy, float factor);
+    // Moves the command by (dx, dy) and multiplies the width and height of its rects and
+    // icon by `factor`, each from its own top-left corner; colours, radii, widths and blur
+    // stay.
+    void offset_scaled(float dx, float dy, float factor);
     // The disabled fade: every colour's alpha times `factor`, except an Image's tint.
     void dim(float factor);
 

@@ -45,7 +45,7 @@ struct FileHover {
 
 struct InputRefs {
     Modifiers modifiers;
-    bool window_focused = false;
+    bool window_focused = true;  // until the window host reports otherwise
     Instant event_time;  // of the event being handled
     LastPress last_press;
     // Set by every change of a widget's text during an event; read and cleared by input

@@ -1,11 +1,13 @@
 #pragma once
 // Layers: the widgets that lie above the root's content: the open popups (the layer stack,
 // oldest first) and the two popups the layout pass builds for itself, the tooltip and the
-// touch-selection handles.
+// touch-selection handles. A popover may hang from an anchor widget; a press on the anchor
+// of a popover that is not modal leaves it open.
 
 #include <optional>
 #include <vector>
 
+#include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -14,6 +16,7 @@ struct Layers {
     std::vector<WidgetId> open_popups;
     std::optional<WidgetId> tooltip;
     std::optional<WidgetId> touch_selection;
+    SideTable<WidgetId> anchors;  // by popover
 };
 
 }  // namespace vorla

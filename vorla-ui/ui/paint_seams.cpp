@@ -38,9 +38,6 @@ float Ui::indicator_position(WidgetId, float target) {
     return target;
 }
 
-// The frame painter fills this: a label's or button's own laid-out text in `color`, from
-// its content origin.
-void Ui::paint_widget_text(WidgetId, Rgba, PaintList&) {}
 // Rich text fills these: the background and styled spans, and the focused link's rects.
 void Ui::paint_rich_text(WidgetId, PaintList&) {}
 std::span<const Rect> Ui::focused_link_rects(WidgetId) const {

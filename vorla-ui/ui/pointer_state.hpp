@@ -66,6 +66,13 @@ struct WidgetDrag {
     bool exists() const { return state != none; }
 };
 
+// A drag from outside the widget tree that the host or the app announced: its kinds choose
+// the drop targets that light up under the pointer.
+struct ExternalDrag {
+    bool active = false;
+    std::uint32_t kinds = 0;
+};
+
 // The widget whose tooltip the pointer rests on, since when, and whether a press keeps
 // tooltips away until the pointer moves on to another one.
 struct TooltipHover {
@@ -113,6 +120,7 @@ struct PointerState {
     AuxiliaryPress auxiliary;
     WidgetDrag drag;
     WidgetId drag_left_window;  // the source of a drag that left the window's content area
+    ExternalDrag external_drag;
 
     WindowFrame frame;
     std::vector<WindowRequest> window_requests;  // for the window host, oldest first

@@ -1,15 +1,11 @@
 // What text painting reads of text editing and of text fields in layout. Until each lands
-// its read shows nothing: no caret blinks on, single-line fields have no caret rect, no
+// its read shows nothing: single-line fields have no caret rect, no
 // placeholder is laid out, and no gutter or fold placeholder is painted.
 
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
-// The frame's blink fills this: whether the caret shows in this frame.
-bool Ui::caret_blink_visible() const {
-    return false;
-}
 // Caret geometry fills this: the caret rect of the focused single-line field.
 std::optional<Rect> Ui::caret_rect(WidgetId) const {
     return std::nullopt;

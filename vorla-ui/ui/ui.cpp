@@ -10,6 +10,7 @@
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/blink_state.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/chord_state.hpp"
@@ -82,7 +83,8 @@ Ui::Ui(Fonts fonts)
       locale_(std::make_unique<Locale>()),
       pointer_(std::make_unique<PointerState>()),
       chord_(std::make_unique<ChordState>()),
-      paint_(std::make_unique<PaintState>()) {
+      paint_(std::make_unique<PaintState>()),
+      blink_(std::make_unique<BlinkState>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 

@@ -27,6 +27,7 @@
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/layout_error.hpp"
@@ -45,6 +46,7 @@ struct Size;
 }  // namespace flex
 
 struct AccessState;
+struct BlinkState;
 struct BuildState;
 struct Caret;
 struct CaretEntry;
@@ -90,11 +92,13 @@ struct StyleChange;
 struct StyleEdges;
 struct StyleLength;
 class StyleSheet;
-struct TextState;
+struct TextAlignment;
 struct TextLayout;
+struct TextState;
 struct TextPaintTables;
 struct ColorSpan;
 struct RememberedSelection;
+struct TouchHandle;
 struct Theme;
 class ThemeTable;
 struct UiEvent;
@@ -152,6 +156,8 @@ struct FrameCounters {
     std::uint64_t texts_shaped = 0;
     std::uint64_t painted_widgets = 0;
     std::uint64_t painted_text_runs = 0;
+    std::uint64_t frames_painted = 0;
+    std::uint64_t paint_commands = 0;
 };
 
 // A widget's text values as its Style sets them.
@@ -784,14 +790,79 @@ class Ui {
     // The selection the text input kept when it last lost focus.
     std::optional<RememberedSelection> remembered_selection(WidgetId id) const;
 
-    // What the caret blink and text fields in layout provide (text_paint_seams.cpp).
-    bool caret_blink_visible() const;
+    // What caret geometry and text fields in layout provide (text_paint_seams.cpp).
     std::optional<Rect> caret_rect(WidgetId id) const;
     const TextLayout* placeholder_layout(WidgetId id) const;
     void paint_text_gutter(WidgetId id, const Rect& rect, float origin_x, float origin_y,
                            const Theme& theme, bool focused, PaintList& list);
     void paint_fold_placeholders(WidgetId id, float origin_x, float origin_y,
                                  const Theme& theme, PaintList& list);
+
+    // --- Frames, wake-ups, popups and drag and drop (frame_paint.cpp, blink.cpp,
+    //     frame_wakeups.cpp, tooltip.cpp, light_dismiss.cpp, shared_input.cpp, dnd.cpp) ---
+
+    // One frame's paint list for the window host: clears the frame request and the request
+    // for another frame, restarts the caret blink when the caret moved, then paints the root
+    // and each layer from the bottom up (each followed by the ghosts of widgets leaving it)
+    // culled by the viewport, then, unculled, the touch-selection handles and the
+    // drag-and-drop overlays; counts the frame and its commands.
+    PaintList paint_frame();
+    // The widget's own text colour when its style sets one, else its theme's text colour.
+    Rgba text_color(WidgetId id) const;
+    // How paint_widget_text aligns the widget's text: a vertically centred widget that is not
+    // a text input gets its spare height and 0.5; in a right-to-left Ui a widget with a text
+    // box width gets 0 and 1; others none.
+    TextAlignment text_alignment(WidgetId id) const;
+    // Whether the last frame drew the caret (the blink's visible half, or no blinking).
+    bool caret_blink_visible() const;
+    // Whether the caret blinks now: a non-zero period, a focused window, an edited text input
+    // and a blink start.
+    bool caret_blinks() const;
+    // Whether the caret shows at `at`: the even periods since the blink started, or always
+    // without blinking; and, while it blinks, the instant it next changes.
+    bool caret_visible_at(Instant at) const;
+    std::optional<Instant> next_caret_change(Instant at) const;
+    BlinkState& blink_state() { return *blink_; }
+
+    // The index in `layers` of the layer a ghost belongs to: the last of its recorded ids that
+    // is a layer root; none for a ghost of the main tree.
+    static std::optional<std::size_t> ghost_layer(std::span<const WidgetId> ids,
+                                                  std::span<const WidgetId> layers);
+
+    // Whether the window must draw a frame now, and the earliest instant the Ui must run again
+    // if nothing happens (none: sleep until an event). Both read the clock once; idle, they
+    // allocate nothing and skip empty tables.
+    bool wants_frame() const;
+    std::optional<Instant> next_wakeup() const;
+
+    // Shows the tooltip of the widget or its nearest ancestor with one at once (due now);
+    // false when none has one.
+    bool schedule_tooltip(WidgetId id);
+
+    // Where the input method's window belongs: the edited input's caret, else the focused
+    // widget's box when it or an ancestor takes text; none otherwise.
+    std::optional<Rect> ime_area() const;
+    // Queues ClipboardError: class 0 for a clipboard that cannot hold the content, 1 for
+    // every other failure, with the error's display text.
+    void report_clipboard_error(const ClipboardError& error);
+    // The clipboard's text, nothing when it holds none, or the failure.
+    ClipboardResult<std::optional<std::string>> read_clipboard();
+    // Whether the widget takes the editing action for itself: always, or by the first of its
+    // when-empty pairs for the action (and the later ones) matching its text's emptiness.
+    bool widget_claims_action(WidgetId id, std::uint8_t action) const;
+    // The cut's removal and the paste, each one undo step (through the edit recording).
+    bool recorded_delete_selection();
+    void recorded_paste(std::string_view text);
+
+    // The drop target under a window point for the drag in progress (its source's kinds, else
+    // the external drag's, else any): the nearest widget at or above the hit that accepts
+    // one of the kinds.
+    std::optional<WidgetId> drop_target_at(float x, float y) const;
+    // A drag from outside the widget tree begins (kinds) or ends (none).
+    void set_external_drag(std::optional<std::uint32_t> kinds);
+    // The drag in progress is handed on when it is dropped outside the window: the source
+    // becomes the outgoing drag, whose outcome a DragOutcome input reports.
+    void hand_on_drag();
 
     // --- Per-area state ---
 
@@ -931,6 +1002,23 @@ class Ui {
     void paint_focus_ring(WidgetId id, const Rect& rect, const WidgetNode& record,
                           const Theme& theme, PaintList& list);
 
+    // The frame painter's and drag and drop's steps (frame_paint.cpp, dnd.cpp).
+    void restart_blink(Instant at);
+    bool frame_animating() const;
+    void paint_layer_ghosts(std::optional<std::size_t> layer, PaintList& list);
+    void paint_touch_handles(PaintList& list);
+    void paint_drag_overlays(PaintList& list);
+    void paint_drop_highlight(WidgetId id, PaintList& list);
+    std::optional<WidgetId> drop_target_for(float x, float y, std::uint32_t kinds) const;
+    // What the frame reads of areas not built yet (frame_paint_seams.cpp).
+    std::size_t overlay_ghost_count() const;
+    std::span<const WidgetId> overlay_ghost_ids(std::size_t ghost) const;
+    void paint_overlay_ghost(std::size_t ghost, PaintList& list);
+    bool motions_running() const;
+    std::size_t smooth_scroll_count() const;
+    std::optional<std::span<const TouchHandle>> touch_handles() const;
+    void set_exit_motion(WidgetId id, const Motion& motion);
+
     // The carets' steps (carets.cpp, text_view.cpp).
     struct CaretOperation {
         void* object;
@@ -1024,6 +1112,7 @@ class Ui {
     std::unique_ptr<PointerState> pointer_;
     std::unique_ptr<ChordState> chord_;
     std::unique_ptr<PaintState> paint_;
+    std::unique_ptr<BlinkState> blink_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;

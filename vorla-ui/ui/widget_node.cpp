@@ -68,6 +68,8 @@ WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_
       hover_self(style.hover_self),
       keep_focus(style.keep_focus_on_press),
       file_drop_target(style.file_drop_target),
+      drag_kinds(style.drag_kinds),
+      drop_kinds(style.drop_kinds),
       variant(style.variant),
       image_fit(style.image_fit),
       safe_area_sides(style.safe_area_sides),

@@ -119,6 +119,8 @@ struct WidgetNode {
     bool keep_focus = false;
     bool file_drop_target = false;
     bool removing = false;  // marked by Ui::remove while it takes the widget out
+    std::uint32_t drag_kinds = 0xFFFFFFFFu;  // with draggable
+    std::uint32_t drop_kinds = 0xFFFFFFFFu;  // with drop_target
     std::uint8_t variant = 0;
     std::uint8_t image_fit = 0;
 
