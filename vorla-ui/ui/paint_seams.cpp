@@ -33,10 +33,6 @@ std::span<const WidgetId> Ui::indicator_items(WidgetId) const {
 ItemLook Ui::item_look(WidgetId) const {
     return {};
 }
-// Animated values fill this: the indicator's position as it slides towards `target`.
-float Ui::indicator_position(WidgetId, float target) {
-    return target;
-}
 
 // The frame painter fills this: a label's or button's own laid-out text in `color`, from
 // its content origin.
@@ -51,15 +47,6 @@ void Ui::paint_text_input(WidgetId, PaintList&) {}
 // Shape painting fills this: a Painter over the list handed to the widget's paint.
 void Ui::paint_custom_content(WidgetId, const Rect&, PaintList&) {}
 
-// Widget motion fills these: a revealed widget's displayed height, the leaving snapshots
-// anchored to a widget, and the clip bottom of an appearing child above a sliding sibling.
-std::optional<float> Ui::revealed_height(WidgetId) const {
-    return std::nullopt;
-}
-void Ui::paint_leaving_under(WidgetId, const Rect&, PaintList&) {}
-std::optional<float> Ui::appear_clip_bottom(WidgetId, WidgetId) const {
-    return std::nullopt;
-}
 // Anchored placement fills this: the arrow of a placed popup that shows one.
 std::optional<PopupArrow> Ui::popup_arrow(WidgetId) const {
     return std::nullopt;
