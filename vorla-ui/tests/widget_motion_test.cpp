@@ -62,6 +62,12 @@ struct Scene {
         ui.rebuild([&](Ui& u) { view(u, u.set_root(column(400, 300))); });
     }
     void at(std::chrono::nanoseconds since) { ui.set_frame_instant(t0 + since); }
+    // The first build, laid out at t0.
+    void start() {
+        at(0ms);
+        build();
+        frame(0ms);
+    }
     void frame(std::chrono::nanoseconds since) {
         at(since);
         ASSERT_TRUE(ui.layout(400, 300));
@@ -98,9 +104,7 @@ TEST(PropertyTransition, ARestyledFillMovesAndIsRedirectedMidWay) {
         style.transition_motion = linear100;
         box = u.panel(root, style);
     };
-    s.at(0ms);
-    s.build();
-    s.frame(0ms);
+    s.start();
 
     fill = blue;
     s.build();
@@ -172,9 +176,7 @@ TEST(PropertyTransition, TheMotionPolicyShortensOrSkipsTransitions) {
             box = u.panel(u.panel(root, holder), style);
         };
         s.ui.set_reduce_motion(c.reduced);
-        s.at(0ms);
-        s.build();
-        s.frame(0ms);
+        s.start();
         changed = true;
         s.build();
         EXPECT_EQ(s.tables().transitions.live_count(), c.transitions);
@@ -194,9 +196,7 @@ TEST(PropertyTransition, EndingEveryMotionWritesTheEndValues) {
         style.transition_motion = Motion::sprung({100.0f, 5.0f});
         box = u.panel(root, style);
     };
-    s.at(0ms);
-    s.build();
-    s.frame(0ms);
+    s.start();
     fill = blue;
     opacity = 0.25f;
     s.build();
@@ -218,9 +218,7 @@ TEST(PropertyTransition, AFractionFillGlidesToItsNewFraction) {
         style.background_data = fraction;
         bar = u.panel(root, style);
     };
-    s.at(0ms);
-    s.build();
-    s.frame(0ms);
+    s.start();
     fraction = 0.6f;
     s.build();
     // motion_normal (200 ms) cubic-out: at 100 ms the eased progress is 0.875.
@@ -297,9 +295,7 @@ TEST(Appear, AStartOpacityAndOffsetRunToTheWidgetsOwn) {
         style.transitions[0] = StyleTransition{0.0f, 20.0f, 0.5f, linear100};
         child = u.panel(parent, style);
     };
-    s.at(0ms);
-    s.build();
-    s.frame(0ms);
+    s.start();
     with_child = true;
     s.build();
     s.frame(50ms);
@@ -327,9 +323,7 @@ TEST(Appear, SiblingsAreStaggeredByAtMostFiveSteps) {
             built.push_back(u.panel(parent, style));
     };
     s.ui.set_motion_scale(2.0f);
-    s.at(0ms);
-    s.build();
-    s.frame(0ms);
+    s.start();
     children = 7;
     s.build();
     const std::chrono::milliseconds expected[] = {0ms, 20ms, 40ms, 60ms, 80ms, 100ms, 100ms};
@@ -364,9 +358,7 @@ TEST(Appear, ReducedMotionKeepsOnlyAFade) {
             child = u.panel(parent, style);
         };
         s.ui.set_reduce_motion(true);
-        s.at(0ms);
-        s.build();
-        s.frame(0ms);
+        s.start();
         with_child = true;
         s.build();
         s.frame(50ms);
@@ -396,9 +388,7 @@ struct Leaving {
             inner = u.panel(card, sized(10, 10, green));
             sibling = u.panel(holder, sized(100, 50, blue));
         };
-        s.at(0ms);
-        s.build();
-        s.frame(0ms);
+        s.start();
     }
 };
 

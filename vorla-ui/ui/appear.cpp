@@ -67,20 +67,15 @@ void Ui::start_appear(WidgetId id) {
     if (!rect(record.parent) &&
         !(style.appear_with_parent && tables.appears.contains(record.parent)))
         return;
-    if (appear_suppressed(id) || motion_off_for(id)) return;
+    if (appear_suppressed(id)) return;
 
-    Motion motion = transition->motion;
+    // Under reduced motion only the fade is left, no longer than the theme's fast motion.
     Point offset{transition->offset_x * scale_factor_, transition->offset_y * scale_factor_};
     if (reduced) {
-        // Only the fade is left, no longer than the theme's fast motion.
         if (!(transition->opacity < 1.0f)) return;
         offset = Point{};
-        motion = motion.kind == Motion::Kind::spring
-                     ? Motion::timed(theme.metrics.motion_fast, Easing::cubic_out)
-                     : Motion::timed(std::min(motion.duration, theme.metrics.motion_fast),
-                                     motion.easing);
     }
-    const std::optional<Motion> scaled = motion.scaled(motion_.scale);
+    const std::optional<Motion> scaled = Motion::for_widget(motion_policy(id), transition->motion, true);
     if (!scaled) return;
 
     Instant start = now();

@@ -74,21 +74,17 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
         }
 
         const std::optional<Rect> laid = rect(id);
-        if (!laid || !shown(id) || tables.moved_away.contains(id) || appear_suppressed(id) ||
-            motion_off_for(id))
+        if (!laid || !shown(id) || tables.moved_away.contains(id) || appear_suppressed(id))
             continue;
 
-        Motion motion = transition->motion;
+        // Under reduced motion only the fade is left, no longer than the theme's fast motion.
         Point exit{transition->offset_x * scale_factor_, transition->offset_y * scale_factor_};
         if (reduced) {
             if (!(transition->opacity < 1.0f)) continue;
             exit = Point{};
-            motion = motion.kind == Motion::Kind::spring
-                         ? Motion::timed(theme.metrics.motion_fast, Easing::cubic_out)
-                         : Motion::timed(std::min(motion.duration, theme.metrics.motion_fast),
-                                         motion.easing);
         }
-        const std::optional<Motion> scaled = motion.scaled(motion_.scale);
+        const std::optional<Motion> scaled =
+            Motion::for_widget(motion_policy(id), transition->motion, true);
         if (!scaled) continue;
 
         // The whole subtree, whatever lies out of view now.
