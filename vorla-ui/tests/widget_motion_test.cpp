@@ -273,13 +273,19 @@ TEST(ChildMoves, AMovedChildGlidesAndARepeatedMoveIsRedirected) {
     EXPECT_FALSE(move_of(c.s, row1));
 }
 
-TEST(ChildMoves, WithoutALayoutMotionNothingMoves) {
-    Columns c;
-    c.layout_motion.reset();
-    c.build({0, 1}, 0ms);
-    c.build({1, 0}, 0ms);
-    EXPECT_FALSE(move_of(c.s, c.rows[1]));
-    EXPECT_EQ(c.s.tables().moves.live_count(), 0u);
+TEST(ChildMoves, WithoutALayoutMotionOrUnderReducedMotionNothingMoves) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "no layout motion");
+        Columns c;
+        if (reduced)
+            c.s.ui.set_reduce_motion(true);
+        else
+            c.layout_motion.reset();
+        c.build({0, 1}, 0ms);
+        c.build({1, 0}, 0ms);
+        EXPECT_FALSE(move_of(c.s, c.rows[1]));
+        EXPECT_EQ(c.s.tables().moves.live_count(), 0u);
+    }
 }
 
 // --- Appear motion ---
