@@ -165,6 +165,27 @@ bool BasicAnimation<V>::finished_at(Instant now) const {
 }
 
 template <typename V>
+typename BasicAnimation<V>::Sample BasicAnimation<V>::sample_at(Instant now) const {
+    if (state == State::timed) {
+        const float p = tween.progress_at(now);
+        const float e = ease(tween.easing, p);
+        if (e >= 1.0f) return {tween.to, p >= 1.0f};
+        const Lanes a = ValueLanes<V>::of(tween.from);
+        const Lanes b = ValueLanes<V>::of(tween.to);
+        Lanes out{};
+        for (int i = 0; i < 4; ++i) out[i] = a[i] + e * (b[i] - a[i]);
+        return {ValueLanes<V>::from(out), p >= 1.0f};
+    }
+    const V to = ValueLanes<V>::from(spring.target);
+    if (state != State::spring) return {to, true};
+    const SpringStep at = spring.step(now);
+    if (SpringState::settled(at, ValueLanes<V>::settle)) return {to, true};
+    Lanes out = spring.target;
+    for (int i = 0; i < ValueLanes<V>::count; ++i) out[i] += at.displacement[i];
+    return {ValueLanes<V>::from(out), false};
+}
+
+template <typename V>
 V BasicAnimation<V>::target() const {
     return state == State::spring ? ValueLanes<V>::from(spring.target) : tween.to;
 }

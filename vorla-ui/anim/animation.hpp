@@ -124,6 +124,13 @@ struct BasicAnimation {
     // The value a running animation heads for.
     V target() const;
 
+    // The value at `now` and whether the animation finished then, from one evaluation.
+    struct Sample {
+        V value;
+        bool finished = false;
+    };
+    Sample sample_at(Instant now) const;
+
     // Starts, redirects or stops the animation: answers `to` when the motion is absent and
     // `from` otherwise. A running animation already heading for `to` is left alone; one
     // heading elsewhere is redirected in place with its own motion (a spring keeps its

@@ -12,12 +12,6 @@ void Ui::follow_scroll_links() {}
 // the rect walk listed start from their old geometry.
 void Ui::start_layout_motions() {}
 
-// The after-layout motion fills this: children whose place changed glide from the old one.
-void Ui::start_child_moves() {}
-
-// The after-layout motion fills this: leaving widgets find the widget they stay beside.
-void Ui::find_leaving_bounds() {}
-
 // The after-layout motion fills this: popovers take their place beside their anchors.
 void Ui::place_popovers() {}
 

@@ -80,8 +80,4 @@ void Ui::set_motion_scale(float scale) {
     if (scale == 0.0f) settle_scroll_animations();
 }
 
-// Widget motion fills this: the property's transition from the old value to the node's new
-// one with the widget's motion; until then a restyled property jumps.
-void Ui::finish_motions(WidgetId, const StyleChange&) {}
-
 }  // namespace vorla

@@ -6,9 +6,6 @@
 
 namespace vorla {
 
-// The frame upkeep fills this: running transitions write their values into their nodes.
-void Ui::advance_transitions(Instant) {}
-
 // The frame upkeep fills this: running smooth scrolls write their offsets.
 void Ui::advance_smooth_scrolls(Instant) {}
 

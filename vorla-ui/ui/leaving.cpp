@@ -1,21 +1,280 @@
-// Widgets that leave with motion: the leaving snapshots of removed widgets and the keyed
-// hand-over at the end of a rebuild.
+// Widgets that leave with motion: a removed widget's last look painted into a snapshot that
+// moves and fades inside its parent's painting until its exit motion ends, and the keyed
+// hand-over at the end of a rebuild, by which a keyed widget that moves to another container
+// slides from its old place instead of leaving and appearing.
 
+#include <algorithm>
+
+#include "vorla-ui/flex/tree.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
+#include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/paint_state.hpp"
+#include "vorla-ui/ui/rebuild_state.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla {
 
-// Widget motion fills this: for each topmost removed widget (still in the tree) whose Style,
-// parent or appear preset asks for a leave transition, a leaving record with its painted
-// subtree, unless it never was laid out, is hidden, moved away or suppresses appearing.
-void Ui::leave_behind(std::span<const WidgetId>) {}
+namespace {
 
-// Widget motion fills this: a keyed widget that departs from one parent while a new widget
-// with its key arrives under another (both with a layout motion) gives the new one a move-in
-// from the old place; the departing one joins the moved-away set and leaves no record.
-void Ui::hand_over_keyed_widgets(std::span<const WidgetId>) {}
+Rect clip_below(const Rect& rect, const Rect& viewport, float bottom) {
+    return Rect{rect.x - viewport.width, rect.y - viewport.height,
+                rect.width + 2.0f * viewport.width,
+                viewport.height + std::max(bottom - rect.y, 0.0f)};
+}
 
-// Widget motion fills this: empties the moved-away set once the rebuild's removal is done.
-void Ui::forget_moved_away() {}
+}  // namespace
+
+void LeavingWidget::paint_snapshot(Point by, PaintList& out) const {
+    out.reserve(out.size() + commands.size());
+    for (const DrawCommand& command : commands) {
+        out.push_back(command);
+        out.back().offset_and_fade(by.x, by.y, opacity);
+    }
+}
+
+Point Ui::scroll_position(WidgetId id) const {
+    const Rect r = rect(id).value_or(Rect{});
+    const Point* scrolled = scroll_->offsets.find(id);
+    return scrolled ? Point{r.x - scrolled->x, r.y - scrolled->y} : Point{r.x, r.y};
+}
+
+void Ui::leave_behind(std::span<const WidgetId> topmost) {
+    WidgetTables& tables = *widget_tables_;
+    const bool reduced = motion_.reduce_motion;
+    for (const WidgetId id : topmost) {
+        const WidgetNode& record = node(id);
+        if (record.parent.is_none()) continue;
+        const Style& style = record.build.effective_style;
+        const Style& parent_style = node(record.parent).build.effective_style;
+        const Theme& theme = theme_of(id);
+
+        std::optional<StyleTransition> transition =
+            style.transitions[static_cast<std::size_t>(TransitionSlot::leave)];
+        if (!transition)
+            transition =
+                parent_style.transitions[static_cast<std::size_t>(TransitionSlot::children_leave)];
+        // The appear preset leaves as its reveal reversed: the widget collapses; under reduced
+        // motion it fades out instead.
+        bool collapses = false;
+        if (!transition) {
+            const std::uint8_t preset =
+                style.appear_motion == 255 ? parent_style.appear_motion : style.appear_motion;
+            if (preset > 2) continue;
+            transition = StyleTransition{0.0f, 0.0f, reduced ? 0.0f : 1.0f,
+                                         Motion::timed(preset_duration(theme, preset),
+                                                       Easing::cubic_out)};
+            collapses = !reduced;
+        }
+
+        const std::optional<Rect> laid = rect(id);
+        if (!laid || !shown(id) || tables.moved_away.contains(id) || appear_suppressed(id))
+            continue;
+
+        // Under reduced motion only the fade is left, no longer than the theme's fast motion.
+        Point exit{transition->offset_x * scale_factor_, transition->offset_y * scale_factor_};
+        if (reduced) {
+            if (!(transition->opacity < 1.0f)) continue;
+            exit = Point{};
+        }
+        const std::optional<Motion> scaled =
+            Motion::for_widget(motion_policy(id), transition->motion, true);
+        if (!scaled) continue;
+
+        // The whole subtree, whatever lies out of view now.
+        PaintList commands;
+        const CullingClip culling = paint_->culling;
+        paint_->culling.active = false;
+        paint_widget(id, commands);
+        paint_->culling = culling;
+        if (commands.empty()) continue;
+
+        LeavingWidget entry;
+        entry.commands = std::move(commands);
+        const std::vector<WidgetId>& open = layers_->open_popups;
+        const auto popup = std::find(open.begin(), open.end(), id);
+        entry.overlay = popup != open.end() || layers_->tooltip == id;
+        if (popup != open.end()) entry.ids.assign(open.begin(), popup);
+        entry.progress = Animation::start(0.0f, 1.0f, scaled, now());
+        entry.anchor = record.parent;
+        entry.exit_offset = exit;
+        entry.end_opacity = unit_interval(transition->opacity);
+        entry.location_y = layout_tree_->layout(record.layout_node).y;
+        entry.anchor_point = scroll_position(record.parent);
+        if (collapses) {
+            entry.collapse = LeavingWidget::CollapseClip{Point{laid->x, laid->y}, laid->width,
+                                                         laid->height};
+            entry.clip_height = laid->height;
+        }
+        entry.key = record.key;
+        if (const std::optional<float> shown_height = tables.reveal_heights.current(id);
+            shown_height && laid->height > 0.0f)
+            entry.visibility = unit_interval(*shown_height / laid->height);
+        tables.leaving.push_back(std::move(entry));
+        reindex_exiting();
+        mark_frame();
+    }
+}
+
+void Ui::reindex_exiting() {
+    WidgetTables& tables = *widget_tables_;
+    tables.leaving_anchors.clear();
+    for (const LeavingWidget& entry : tables.leaving)
+        if (!entry.overlay) tables.leaving_anchors.insert(entry.anchor);
+}
+
+const std::vector<LeavingWidget>& Ui::leaving_widgets() const {
+    return widget_tables_->leaving;
+}
+
+bool Ui::anchors_leaving_widgets(WidgetId id) const {
+    const WidgetTables& tables = *widget_tables_;
+    return !tables.leaving.empty() && tables.leaving_anchors.contains(id);
+}
+
+void Ui::advance_leaving_widgets(Instant at) {
+    WidgetTables& tables = *widget_tables_;
+    std::vector<LeavingWidget>& list = tables.leaving;
+    if (list.empty()) return;
+    const std::size_t before = list.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        LeavingWidget& entry = list[i];
+        if (!contains(entry.anchor)) continue;
+        const auto sample = entry.progress.sample_at(at);
+        if (sample.finished) continue;
+        if (!entry.length_animation.is_none()) {
+            const SpringSlot* length = tables.reveal_heights.find(entry.length_animation);
+            if (!length || !length->shrinking) continue;
+        }
+        const float v = sample.value;
+        entry.offset = Point{v * entry.exit_offset.x, v * entry.exit_offset.y};
+        entry.opacity = unit_interval(1.0f + (entry.end_opacity - 1.0f) * v);
+        if (entry.collapse) entry.clip_height = std::max((1.0f - v) * entry.collapse->start_height, 0.0f);
+        if (kept != i) list[kept] = std::move(entry);
+        ++kept;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    if (list.size() != before) reindex_exiting();
+}
+
+void Ui::paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list) {
+    if (!anchors_leaving_widgets(anchor)) return;
+    const Rect& viewport = layout_pass_->viewport;
+    const Point here = scroll_position(anchor);
+    for (const LeavingWidget& entry : widget_tables_->leaving) {
+        if (entry.overlay || entry.anchor != anchor) continue;
+        const Point by{here.x - entry.anchor_point.x + entry.offset.x,
+                       here.y - entry.anchor_point.y + entry.offset.y};
+        bool bounded = false;
+        if (!entry.bounding.is_none())
+            if (const std::optional<Point> moving = move_offset(entry.bounding))
+                if (const std::optional<Rect> bound = this->rect(entry.bounding)) {
+                    list.push_back(DrawCommand::PushClip{clip_below(rect, viewport, bound->y + moving->y)});
+                    bounded = true;
+                }
+        if (entry.collapse) {
+            const LeavingWidget::CollapseClip& c = *entry.collapse;
+            list.push_back(DrawCommand::PushClip{
+                Rect{c.origin.x + by.x - viewport.width, c.origin.y + by.y - viewport.height,
+                     c.width + 2.0f * viewport.width,
+                     viewport.height + std::max(entry.clip_height, 0.0f)}});
+        }
+        entry.paint_snapshot(by, list);
+        if (entry.collapse) list.push_back(DrawCommand::PopClip{});
+        if (bounded) list.push_back(DrawCommand::PopClip{});
+    }
+}
+
+// The sum of the painted offsets of the widget and every ancestor.
+Point Ui::painted_shift(WidgetId id) const {
+    Point sum;
+    for (WidgetId at = id; !at.is_none(); at = node(at).parent) {
+        const Point offset = animated_offset(at).offset;
+        sum = Point{sum.x + offset.x, sum.y + offset.y};
+    }
+    return sum;
+}
+
+void Ui::hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild) {
+    struct Departure {
+        std::uint64_t key;
+        WidgetId widget;
+        Point from;
+        bool ambiguous;
+    };
+    struct Arrival {
+        std::uint64_t key;
+        WidgetId widget;
+        bool ambiguous;
+    };
+    std::vector<Departure> departures;
+    auto slides = [this](WidgetId parent) {
+        return node(parent).build.effective_style.layout_motion && !appear_suppressed(parent);
+    };
+    for (const WidgetId id : departing) {
+        if (!contains(id)) fail_stale_widget(id);
+        const WidgetNode& record = node(id);
+        const std::optional<Rect> laid = rect(id);
+        if (record.parent.is_none() || !record.key || !laid || !slides(record.parent) ||
+            !shown(id))
+            continue;
+        const auto twin = std::find_if(departures.begin(), departures.end(),
+                                       [&](const Departure& d) { return d.key == *record.key; });
+        if (twin != departures.end()) {
+            twin->ambiguous = true;
+            continue;
+        }
+        const Point shift = painted_shift(id);
+        departures.push_back({*record.key, id, Point{laid->x + shift.x, laid->y + shift.y}, false});
+    }
+    if (departures.empty()) return;
+
+    std::vector<Arrival> arrivals;
+    for (const ParentRecord& parent : rebuild.records())
+        for (const WidgetId id : parent.built) {
+            if (!rebuild.created.contains(id)) continue;
+            const WidgetNode& record = node(id);
+            if (record.parent.is_none() || !record.key) continue;
+            const bool known = std::any_of(departures.begin(), departures.end(),
+                                           [&](const Departure& d) { return d.key == *record.key; });
+            if (!known || !slides(record.parent) || !rect(record.parent)) continue;
+            const auto twin = std::find_if(arrivals.begin(), arrivals.end(),
+                                           [&](const Arrival& a) { return a.key == *record.key; });
+            if (twin != arrivals.end())
+                twin->ambiguous = true;
+            else
+                arrivals.push_back({*record.key, id, false});
+        }
+
+    WidgetTables& tables = *widget_tables_;
+    for (const Arrival& arrival : arrivals) {
+        if (arrival.ambiguous) continue;
+        const auto departure = std::find_if(departures.begin(), departures.end(),
+                                            [&](const Departure& d) { return d.key == arrival.key; });
+        if (departure->ambiguous ||
+            kind_tag(node(departure->widget).content) != kind_tag(node(arrival.widget).content))
+            continue;
+        const WidgetId parent = node(arrival.widget).parent;
+        const Point origin = scroll_position(parent);
+        const Point shift = painted_shift(parent);
+        const Point relative{departure->from.x - origin.x - shift.x,
+                             departure->from.y - origin.y - shift.y};
+        tables.child_positions.entry(arrival.widget) =
+            ChildPosition{parent, relative, tables.full_passes};
+        tables.appears.vacate(arrival.widget);
+        tables.moved_away.insert(departure->widget);
+    }
+}
+
+void Ui::forget_moved_away() {
+    widget_tables_->moved_away.clear();
+}
 
 }  // namespace vorla

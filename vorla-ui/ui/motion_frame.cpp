@@ -1,12 +1,19 @@
-// Widget motion as the layout pass reads and advances it each frame: move and appear
-// animations, displayed heights, leaving widgets and offset transitions. Until motion runs,
-// every table reads as empty and a widget is painted where its node says.
+// Widget motion as the layout and paint passes read and advance it each frame: the displayed
+// heights, where and how opaque a widget is painted, and ending every motion at once.
 
+#include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla {
+
+namespace {
+
+constexpr std::uint8_t indicator_slot = 4;
+
+}  // namespace
 
 void Ui::set_reduce_motion(bool on) {
     mark_frame();
@@ -16,55 +23,62 @@ void Ui::set_reduce_motion(bool on) {
 }
 
 void Ui::settle_scroll_animations() {
+    WidgetTables& tables = *widget_tables_;
+    finish_transitions();
     hooks().finish_all();
+    tables.moves.clear();
+    tables.appears.clear();
+    tables.leaving.clear();
+    tables.reveal_heights.clear();
+    tables.noted_heights.clear();
+    reindex_exiting();
 }
 
-// Widget motion fills this: the per-frame counts that stagger appear animations start at 0.
-void Ui::clear_appear_staggers() {}
-
-// Widget motion fills this: whether a widget's move animation runs.
-bool Ui::move_animation_running() const {
-    return false;
+std::optional<float> Ui::displayed_height(WidgetId id) const {
+    return widget_tables_->noted_heights.current(id);
 }
 
-// Widget motion fills this: whether a transition's offset channel runs.
-bool Ui::offset_transition_running() const {
-    return false;
+std::optional<float> Ui::revealed_height(WidgetId id) const {
+    return widget_tables_->reveal_heights.current(id);
 }
 
-// Widget motion fills this: the current offset of the widget's running move animation.
-std::optional<Point> Ui::move_offset(WidgetId) const {
-    return std::nullopt;
-}
-
-// Widget motion fills this: whether leaving widgets stay beside this one.
-bool Ui::anchors_leaving_widgets(WidgetId) const {
-    return false;
-}
-
-// Widget motion fills this: the displayed height of a widget the layout pass noted.
-std::optional<float> Ui::displayed_height(WidgetId) const {
-    return std::nullopt;
-}
-
-// Widget motion fills this: whether any move, appear, height or leaving motion is live.
 bool Ui::paint_motions_live() const {
-    return false;
+    const WidgetTables& tables = *widget_tables_;
+    return tables.moves.live_count() != 0 || tables.appears.live_count() != 0 ||
+           tables.reveal_heights.live_count() != 0 || tables.noted_heights.live_count() != 0 ||
+           !tables.leaving.empty();
 }
 
-// Widget motion fills these: each table brought to `now`, finished entries dropped.
-void Ui::advance_move_animations(Instant) {}
-void Ui::advance_appear_animations(Instant) {}
-void Ui::advance_displayed_heights(Instant) {}
-void Ui::advance_leaving_widgets(Instant) {}
+void Ui::advance_displayed_heights(Instant at) {
+    auto live = [this](WidgetId id) { return contains(id); };
+    widget_tables_->reveal_heights.step(at, live);
+    widget_tables_->noted_heights.step(at, live);
+}
 
-// Widget motion fills this: the widget's offset transition stops where it is.
-void Ui::stop_offset_transition(WidgetId) {}
-
-// Widget motion adds the running move and appear motions to this.
 PaintedOffset Ui::animated_offset(WidgetId id) const {
     const WidgetNode& record = node(id);
-    return PaintedOffset{Point{record.offset_x, record.offset_y}, record.opacity};
+    PaintedOffset out{Point{record.offset_x, record.offset_y}, record.opacity};
+    if (!paint_motions_live()) return out;
+    const WidgetTables& tables = *widget_tables_;
+    if (const MoveAnimation* move = tables.moves.find(id)) {
+        out.offset.x += move->offset.x;
+        out.offset.y += move->offset.y;
+    }
+    if (const AppearAnimation* appear = tables.appears.find(id)) {
+        out.offset.x += appear->offset.x;
+        out.offset.y += appear->offset.y;
+        out.opacity *= appear->opacity_factor;
+    }
+    return out;
+}
+
+float Ui::indicator_position(WidgetId container, float target) {
+    return AnimatedValue::value_toward(hooks().find(container), container, slot_key(indicator_slot),
+                                       target, now());
+}
+
+std::uint64_t Ui::full_passes() const {
+    return widget_tables_->full_passes;
 }
 
 }  // namespace vorla

@@ -33,10 +33,6 @@ std::span<const WidgetId> Ui::indicator_items(WidgetId) const {
 ItemLook Ui::item_look(WidgetId) const {
     return {};
 }
-// Animated values fill this: the indicator's position as it slides towards `target`.
-float Ui::indicator_position(WidgetId, float target) {
-    return target;
-}
 
 // Rich text fills these: the background and styled spans, and the focused link's rects.
 void Ui::paint_rich_text(WidgetId, PaintList&) {}
@@ -44,15 +40,6 @@ std::span<const Rect> Ui::focused_link_rects(WidgetId) const {
     return {};
 }
 
-// Widget motion fills these: a revealed widget's displayed height, the leaving snapshots
-// anchored to a widget, and the clip bottom of an appearing child above a sliding sibling.
-std::optional<float> Ui::revealed_height(WidgetId) const {
-    return std::nullopt;
-}
-void Ui::paint_leaving_under(WidgetId, const Rect&, PaintList&) {}
-std::optional<float> Ui::appear_clip_bottom(WidgetId, WidgetId) const {
-    return std::nullopt;
-}
 // Anchored placement fills this: the arrow of a placed popup that shows one.
 std::optional<PopupArrow> Ui::popup_arrow(WidgetId) const {
     return std::nullopt;

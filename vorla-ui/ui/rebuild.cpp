@@ -142,7 +142,7 @@ void Ui::end_rebuild() {
 
     if (!removal.empty() && !motion_.reduce_motion && motion_.scale != 0.0f &&
         !state->created.empty())
-        hand_over_keyed_widgets(removal);
+        hand_over_keyed_widgets(removal, *state);
     remove(removal);
     forget_moved_away();
 

@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla {
 
@@ -81,7 +82,8 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     record = std::move(fresh);
 
     for (const StyleChange& change : changes.view())
-        finish_motions(id, change);
+        transition_property(id, restyled_property(node(id), change));
+    if (old) transition_fraction_fill(id, *old, style);
     if (reshape) {
         forget_text_state(id);
         layout_tree_->mark_dirty(record.layout_node);

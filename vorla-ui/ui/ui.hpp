@@ -68,6 +68,7 @@ class Key;
 struct KeyChord;
 struct Layers;
 struct LayoutPassState;
+struct LeavingWidget;
 class LayoutTree;
 struct Locale;
 struct Modifiers;
@@ -79,6 +80,7 @@ class Painter;
 struct PaintState;
 struct PendingEvents;
 struct PointerState;
+struct PropertyChange;
 struct RebuildState;
 struct RemovalState;
 struct RichSpan;
@@ -712,8 +714,27 @@ class Ui {
     MotionPolicy motion_policy(WidgetId id) const;
     // Drops a running animation of the slot, so the value jumps.
     void stop_animation(WidgetId id, std::uint8_t slot);
-    // Starts the transition of one restyled property from its old value to the node's new one.
-    void finish_motions(WidgetId id, const StyleChange& change);
+
+    // --- Widget motion (transition.cpp, child_moves.cpp, appear.cpp, leaving.cpp,
+    // motion_frame.cpp) ---
+
+    // Moves one property from the value the node shows to the change's value with the
+    // widget's transition motion (a moving widget jumps under reduced motion); without a
+    // motion and a running transition the node takes the value at once.
+    void transition_property(WidgetId id, const PropertyChange& change);
+    // A fraction fill whose fraction a restyle changed glides there (animation slot 3).
+    void transition_fraction_fill(WidgetId id, const Style& old, const Style& now);
+    // After a full pass: the container's children whose place differs from the previous
+    // full pass glide from the old place with `motion`; `flag` is kept with each move.
+    void animate_child_moves(WidgetId container, const std::optional<Motion>& motion,
+                             std::uint8_t flag, Instant now);
+    // Rebuilds the set of widgets that leaving snapshots are painted inside.
+    void reindex_exiting();
+    // The snapshots of removed widgets still leaving, in the order of removal; the frame
+    // painter paints the overlay ones over their layer with LeavingWidget::paint_snapshot.
+    const std::vector<LeavingWidget>& leaving_widgets() const;
+    // How many full layout passes compared the children's places.
+    std::uint64_t full_passes() const;
 
     // --- Paint pass (paint.cpp, widget_painters.cpp) ---
 
@@ -913,8 +934,16 @@ class Ui {
 
     // Motion's side of removal and of the end of a rebuild (leaving.cpp).
     void leave_behind(std::span<const WidgetId> topmost);
-    void hand_over_keyed_widgets(std::span<const WidgetId> departing);
+    void hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild);
     void forget_moved_away();
+    // Whether the widget or an ancestor suppresses appear and leave motions (appear.cpp).
+    bool appear_suppressed(WidgetId id) const;
+    // The widget's rect position less its scroll offset (leaving.cpp).
+    Point scroll_position(WidgetId id) const;
+    // The painted offsets of the widget and every ancestor, summed (leaving.cpp).
+    Point painted_shift(WidgetId id) const;
+    // Every running transition's end value into its node; the table empties.
+    void finish_transitions();
 
     // The pending-event list's side (pending_event_seams.cpp).
     void queue_dismiss_request(WidgetId popup);

@@ -73,7 +73,8 @@ WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_
       variant(style.variant),
       image_fit(style.image_fit),
       safe_area_sides(style.safe_area_sides),
-      padding_before_insets(style.layout.padding) {}
+      padding_before_insets(style.layout.padding),
+      transition_motion(style.transition_motion) {}
 
 WidgetNode::~WidgetNode() {
     wipe_secrets();

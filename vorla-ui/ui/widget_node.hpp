@@ -131,6 +131,9 @@ struct WidgetNode {
     Typography typography;
     SideFlags safe_area_sides;
     StyleEdges padding_before_insets;
+
+    // How the widget's colours, opacity and offset move when a restyle changes them.
+    std::optional<Motion> transition_motion;
 };
 
 // Whether the widget has a look and behaviour of its own under the pointer: a button,
