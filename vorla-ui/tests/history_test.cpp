@@ -148,9 +148,7 @@ TEST(History, AnOutsideChangeDropsTheHistory) {
 }
 
 TEST(History, PasswordFieldsKeepNone) {
-    Style secret;
-    secret.password = true;
-    CaretWindow w("", secret);
+    CaretWindow w("", testing::password());
     typed(w, "p");
     typed(w, "wd");
     EXPECT_EQ(w.text(), "pwd");

@@ -110,9 +110,7 @@ TEST(KeyHandling, CopyCutAndPasteGoThroughTheClipboard) {
 }
 
 TEST(KeyHandling, APasswordFieldCopiesNothing) {
-    Style secret;
-    secret.password = true;
-    CaretWindow w("hunter2", secret);
+    CaretWindow w("hunter2", testing::password());
     testing::ScriptedClipboard& clipboard = script_clipboard(w.ui);
     w.ui.set_carets(w.input, std::vector<CaretEntry>{{selection(0, 7), true}});
     EXPECT_FALSE(w.key(ch(U'c'), ctrl));

@@ -69,6 +69,12 @@ inline Style code_style(bool multi = true) {
     return style;
 }
 
+inline Style password() {
+    Style style;
+    style.password = true;
+    return style;
+}
+
 // Text from the window host: typed, or committed by the input method.
 inline bool typed(InputWindow& w, std::string text) { return w.InputWindow::text(std::move(text)); }
 

@@ -138,9 +138,7 @@ TEST(Paste, SplitsLinesOverCaretsOnlyWhenTheCountsMatch) {
         EXPECT_EQ(w.text(), "123");
     }
     {
-        Style secret;
-        secret.password = true;
-        CaretWindow w("", secret);
+        CaretWindow w("", testing::password());
         w.ui.recorded_paste("pw\n");
         EXPECT_EQ(w.text(), "pw");
         EXPECT_EQ(w.ui.history(w.input), nullptr);
