@@ -49,6 +49,18 @@ FieldText::FieldText(const FieldText& other)
     if (!rope_) text_ = other.text_;
 }
 
+FieldText FieldText::snapshot() const {
+    FieldText copy;
+    if (rope_)
+        copy.rope_ = rope_;
+    else
+        copy.text_ = text_;
+    copy.cr_count_ = cr_count_;
+    copy.revision_ = revision_;
+    copy.steps_ = steps_;
+    return copy;
+}
+
 FieldText& FieldText::operator=(const FieldText& other) {
     if (this != &other) *this = FieldText(other);
     return *this;

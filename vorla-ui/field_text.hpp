@@ -178,6 +178,9 @@ class FieldText {
     void end_group();
     // A snapshot: shares the rope (or copies the plain string), the log and the revision.
     FieldText clone() const { return FieldText(*this); }
+    // A snapshot of the text alone, with its revision but no edit log: for a rope constant
+    // time, and what FieldText::diff needs of the older text.
+    FieldText snapshot() const;
     // Zero-fills what the text holds in plain memory, before it is released.
     void wipe();
 

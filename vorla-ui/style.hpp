@@ -23,6 +23,8 @@
 
 namespace vorla {
 
+struct TextEditConfig;
+
 struct Theme;
 enum class WidgetKindTag : std::uint8_t;
 namespace flex {
@@ -382,6 +384,10 @@ struct Style {
     // input's default).
     std::optional<CharFilter> char_filter;
     std::optional<TabInput> tab_input;
+    // A multi-line text input's bracket and quote pairing, and its editing options (shared;
+    // none: TextEditConfig's default).
+    bool auto_pairs = false;
+    std::shared_ptr<const TextEditConfig> edit_config;
     // In a window that draws its own frame: 0 to 7 a resize grip (top, bottom, left, right,
     // top-left, top-right, bottom-left, bottom-right), 255 a title bar that moves the window;
     // 254 none.

@@ -8,7 +8,6 @@ list(APPEND VORLA_UI_SOURCES
   ui/build.cpp
   ui/carets.cpp
   ui/custom_widget.cpp
-  ui/edit_history.cpp
   ui/edit_key_map.cpp
   ui/focus.cpp
   ui/layout_pass.cpp

@@ -51,7 +51,8 @@ void Ui::layout_custom() {
     });
 }
 
-bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput input) {
+bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput input,
+                           std::uint8_t key_action) {
     const Rect* laid_out = layout_pass_->rects.find(id);
     std::unique_ptr<CustomWidget>* stored = custom_widgets_->find(id);
     if (!laid_out || !stored || !*stored) return true;
@@ -72,6 +73,7 @@ bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput inp
                         laid_out->width / scale_factor_, laid_out->height / scale_factor_};
     context.modifiers = input_->modifiers;
     context.scale_factor = scale_factor_;
+    context.key_action = key_action;
     if (input_->last_press.widget == id) context.click_count = input_->last_press.count;
     const bool go_on = value->event(event, context);
 

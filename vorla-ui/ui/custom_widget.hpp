@@ -92,6 +92,7 @@ struct EventContext {
     std::vector<UiEvent>* events = nullptr;  // results for the app, when the Ui keeps a list
     Modifiers modifiers;
     float scale_factor = 1.0f;
+    std::uint8_t key_action = 255;  // of a key_action event: the KeyAction; 255 otherwise
     std::uint32_t click_count =
         0;  // presses in a row on this widget, 0 when the last was elsewhere
     bool request_layout =

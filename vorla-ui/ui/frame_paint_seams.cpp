@@ -35,13 +35,4 @@ std::optional<std::span<const TouchHandle>> Ui::touch_handles() const {
     return std::nullopt;
 }
 
-// Typing and undo fill these: Ui::recorded_edit with EditKind Other around
-// Ui::delete_selections, and around Ui::paste_text.
-bool Ui::recorded_delete_selection() {
-    return delete_selections();
-}
-void Ui::recorded_paste(std::string_view text) {
-    replace_selection(text);
-}
-
 }  // namespace vorla

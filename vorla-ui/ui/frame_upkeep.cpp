@@ -14,12 +14,6 @@ void Ui::drop_passed_deadlines(Instant now) {
     if (pending_->wakeups.remove_due(now)) mark_frame();
 }
 
-// The frame upkeep fills this: a pending focus request moves the focus into its subtree.
-void Ui::take_focus_request() {}
-
-// The frame upkeep fills this: the focus is kept inside the topmost modal popup.
-void Ui::repair_modal_focus() {}
-
 // The frame upkeep fills this: controls whose hover or press changed start their motion.
 void Ui::retarget_control_motion(Instant) {}
 

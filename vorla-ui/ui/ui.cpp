@@ -17,6 +17,7 @@
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/edit_key_map.hpp"
+#include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
@@ -76,6 +77,7 @@ Ui::Ui(Fonts fonts)
       layers_(std::make_unique<Layers>()),
       focus_(std::make_unique<FocusState>()),
       carets_(std::make_unique<CaretState>()),
+      edit_(std::make_unique<EditState>()),
       input_(std::make_unique<InputRefs>()),
       layout_pass_(std::make_unique<LayoutPassState>()),
       pending_(std::make_unique<PendingEvents>()),

@@ -50,9 +50,15 @@ struct BlinkState;
 struct BuildState;
 struct Caret;
 struct CaretEntry;
+struct CaretSnapshot;
 struct CaretState;
 struct ChordState;
 class Clipboard;
+struct ClipboardError;
+struct EditGroup;
+enum class EditKind : std::uint8_t;
+struct EditState;
+struct History;
 struct CompositionForLayout;
 class CustomWidget;
 enum class CustomInput : std::uint32_t;
@@ -429,7 +435,8 @@ class Ui {
     void layout_custom();
     // Hands an input event to a laid-out custom widget, `input` saying what it is to the
     // widget; false when it consumed the event.
-    bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input);
+    bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input,
+                           std::uint8_t key_action = 255);
     void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
 
     // --- Input dispatch (input.cpp, key_input.cpp, file_hover.cpp) ---
@@ -534,6 +541,81 @@ class Ui {
     std::uint64_t line_end_at(WidgetId id, std::uint64_t offset) const;
     std::uint64_t text_len(WidgetId id) const;
 
+    // --- Typing, undo, keyboard handling and focus order (edit.cpp, history.cpp,
+    // key_handling.cpp, focus.cpp) ---
+    // Each user action on the edited text input is one edit group of its text and one undo
+    // step; password fields are edited but never recorded.
+
+    // Carries the operation out on the edited text input and records what it changed as one
+    // undo step of `kind`; answers what the operation answers. Without an edited input, in a
+    // password field, or when nothing changed, nothing is recorded.
+    template <class F>
+    auto recorded_edit(EditKind kind, F&& operation) {
+        using Result = decltype(operation());
+        if constexpr (std::is_void_v<Result>) {
+            auto run = [&] {
+                operation();
+                return true;
+            };
+            run_recorded_edit(kind, {&run, [](void* f) { return (*static_cast<decltype(run)*>(f))(); }});
+        } else {
+            std::optional<Result> result;
+            auto run = [&] {
+                result.emplace(operation());
+                return true;
+            };
+            run_recorded_edit(kind, {&run, [](void* f) { return (*static_cast<decltype(run)*>(f))(); }});
+            return std::move(*result);
+        }
+    }
+    // Records the group for the widget: empties its redo list, merges the group into the last
+    // one when it continues it, and keeps at most 500 groups.
+    void record_edit(WidgetId id, EditGroup group);
+    // Undoes (true) or redoes the last group of the edited input; false when there was none
+    // or the text no longer holds what the group left (then the whole history goes).
+    bool undo_or_redo(bool undo);
+    // The main anchor and head and the extra carets, carried to the current text.
+    CaretSnapshot caret_snapshot() const;
+    // The widget's history; none before its first recorded edit.
+    const History* history(WidgetId id) const;
+
+    // Typing: one character at the main caret, with pairing and dedenting in multi-line
+    // inputs; control characters change nothing.
+    void type_char(char32_t c);
+    // type_char at every caret, as one edit group.
+    void type_text(char32_t c);
+    // The text at every caret, replacing selections.
+    void insert_text(std::string_view text);
+    // A pasted text: one line at each caret when the line count is the caret count, else the
+    // whole text at every caret.
+    void paste_text(std::string_view text);
+
+    // The keyboard's steps after the binding lookup: layers, a custom widget, claims, the
+    // focused control, the edited input, then claims up the focus chain. True when nothing
+    // took the action.
+    bool handle_key(std::uint8_t action, Modifiers modifiers);
+    // Edit keys (0 to 21) in the edited input; true when the key did something.
+    bool apply_edit_key(std::uint8_t action, Modifiers modifiers);
+
+    // Focus: moves that select, restore or place the caret, Tab order and the slider step.
+    bool focus(WidgetId id);
+    void focus_text(WidgetId id);
+    bool focus_at_offset(WidgetId id, std::uint64_t offset);
+    void focus_restoring_carets(WidgetId id);
+    bool focus_next(int direction);
+    std::vector<WidgetId> tab_order() const;
+    void collect_focusable(WidgetId root, std::vector<WidgetId>& out) const;
+    bool is_focusable(WidgetId id) const;
+    bool accepts_focus(WidgetId id) const;
+    void step_slider(WidgetId id, float fraction);
+    bool edited_text_is_password() const;
+    // The anchor a popover hangs from; none for other layers.
+    void set_popover_anchor(WidgetId popover, std::optional<WidgetId> anchor);
+    std::optional<WidgetId> popover_anchor(WidgetId popover) const;
+    // The next layout pass focuses the container's first focusable widget.
+    void request_focus_into(WidgetId container);
+    EditState& edit_state() { return *edit_; }
+
     // --- Hit testing, hover and the cursor (pointer.cpp, window_frame.cpp) ---
     // Points are window coordinates in physical pixels; inside a rect means at or right of
     // and below its left and top edges, left of and above its right and bottom edges.
@@ -579,8 +661,6 @@ class Ui {
 
     // --- What input asks of other areas (each a seam in its area's file) ---
 
-    // Keyboard handling (edit.cpp): carries out an editing action; true when it did not.
-    bool handle_key(std::uint8_t action, Modifiers modifiers);
     // Scrolling (scroll.cpp): the delta scrolls at the widget; true when anything scrolled.
     bool apply_scroll_delta(WidgetId id, float dx, float dy, bool smooth);
     // Popovers (light_dismiss.cpp): a press outside the newest shown popover asks to close
@@ -1054,6 +1134,16 @@ class Ui {
         bool (*call)(void*);
     };
     bool run_at_every_caret(CaretOperation operation);
+    bool run_recorded_edit(EditKind kind, CaretOperation operation);
+    // Typing's steps (edit.cpp) and the keyboard's (key_handling.cpp).
+    bool block_comment_at(WidgetId id, std::uint64_t line_start);
+    bool key_on_control(WidgetId id, std::uint8_t action, Modifiers modifiers);
+    std::optional<bool> key_in_edited(std::uint8_t action, Modifiers modifiers);
+    bool escape_key();
+    void select_next_match();
+    bool claimed_up_the_chain(std::uint8_t action, Modifiers modifiers);
+    bool fold_at_caret(bool fold);
+    void remember_edited_carets();
     void forget_extra_carets();
     // Opens the widget's folds that hide `offset`; answers whether any opened.
     bool open_folds_at(WidgetId id, std::uint64_t offset);
@@ -1132,6 +1222,7 @@ class Ui {
     std::unique_ptr<Layers> layers_;
     std::unique_ptr<FocusState> focus_;
     std::unique_ptr<CaretState> carets_;
+    std::unique_ptr<EditState> edit_;
     std::unique_ptr<InputRefs> input_;
     std::unique_ptr<LayoutPassState> layout_pass_;
     std::unique_ptr<PendingEvents> pending_;

@@ -7,10 +7,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vorla {
+
+// The lexical state reached after scanning part of a line.
+struct ScanState {
+    std::optional<char32_t> open_quote;
+    bool in_line_comment = false;
+    bool in_block_comment = false;
+
+    friend bool operator==(const ScanState&, const ScanState&) = default;
+};
 
 struct TextEditConfig {
     std::vector<std::pair<char32_t, char32_t>> pairs;  // opening and closing character
@@ -32,6 +42,43 @@ struct TextEditConfig {
     // The columns one indentation level counts when indentation is measured: 4 with tabs,
     // else the indent width, at least 1.
     std::uint32_t level_columns() const;
+
+    // The closing character of the pair `c` opens (pairs first), `c` itself for a quote.
+    std::optional<char32_t> closing_for(char32_t c) const;
+    // `c` closes some pair, or is a quote.
+    bool is_closing(char32_t c) const;
+    // `c` closes some pair (quotes do not count).
+    bool closes_pair(char32_t c) const;
+    // A pair may open before `c`: white space, a comma, a semicolon or a closing character.
+    bool may_pair_before(char32_t c) const;
+    // The state after `text`, starting in a block comment or not, with no open quote.
+    ScanState scan(std::string_view text, bool in_block_comment) const;
+    // The block-comment part of scan; false without block comment markers.
+    bool in_block_comment_after(std::string_view text, bool in_block_comment) const;
+    // Past white space (line feeds too), the next character closes some pair.
+    bool closer_follows(std::string_view text) const;
 };
+
+// Scans a text given in pieces (the chunks of a rope), with lookahead across their borders
+// for markers of several bytes. Holds back at most a few bytes between pieces.
+class ConfigScanner {
+  public:
+    ConfigScanner(const TextEditConfig& config, bool in_block_comment);
+    void feed(std::string_view piece);
+    // Scans what was held back and answers the state.
+    ScanState finish();
+
+  private:
+    // Scans from the start of `held_`; at the end of input only when `last`.
+    void run(bool last);
+
+    const TextEditConfig& config_;
+    ScanState state_;
+    std::string held_;
+    std::size_t lookahead_ = 8;
+};
+
+// The leading run of spaces and tabs.
+std::string leading_indent(std::string_view text);
 
 }  // namespace vorla

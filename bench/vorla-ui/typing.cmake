@@ -1,0 +1,3 @@
+# A recorded keystroke in a large rope with a full edit log, and typing at 100 carets, with
+# the bytes one keystroke allocates counted.
+tarvolen_bench(vorla_ui_typing_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/typing_bench.cpp LIBS vorla_ui)
