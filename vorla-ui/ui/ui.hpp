@@ -48,6 +48,8 @@ struct AccessState;
 struct BuildState;
 struct Caret;
 struct CaretEntry;
+struct Chart;
+struct ChartIds;
 struct CaretState;
 struct ChordState;
 class Clipboard;
@@ -424,6 +426,12 @@ class Ui {
     // widget; false when it consumed the event.
     bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input);
     void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
+
+    // --- Charts (plot/chart_build.cpp) ---
+
+    // The chart's box under `parent` (taking the pending key), its legend and its plot
+    // widget, whose ChartWidget absorbs the one built before at its place.
+    ChartIds chart(const Chart& chart, WidgetId parent);
 
     // --- Input dispatch (input.cpp, key_input.cpp, file_hover.cpp) ---
 
