@@ -22,6 +22,7 @@
 #include "vorla-ui/plot/reduce.hpp"
 #include "vorla-ui/plot/series.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"

@@ -79,7 +79,8 @@ Rgba grid_color(const Theme& theme) {
 TEST(ChartPaint, TicksHalfAPixelOutsideAreDrawn) {
     Plot p;
     p.widget.y_ticks = {tick(100.5), tick(101), tick(-0.5), tick(-1), tick(50)};
-    p.widget.x_ticks = {tick(-0.00005), tick(-0.0001), tick(10.00005)};
+    p.spans.x = {0, 1000};
+    p.widget.x_ticks = {tick(-0.5), tick(-1), tick(1000.5)};
     p.paint();
     std::vector<float> rows, columns;
     for (const auto& line : commands_of<DrawCommand::Line>(p.list)) {
