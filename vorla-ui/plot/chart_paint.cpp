@@ -40,6 +40,29 @@ struct ScreenMap {
     double py(double y) const { return py_units(to_axis_units(log_y, y)); }
 };
 
+ScreenMap screen_map(const ChartWidget& chart, const ChartSpans& spans, AxisSide side) {
+    const bool right = side != AxisSide::Left;
+    const Rect& plot = chart.plot_rect;
+    ScreenMap map;
+    map.log_x = chart.x_axis.scale == AxisScale::Log;
+    map.log_y = (right ? chart.right_axis : chart.y_axis).scale == AxisScale::Log;
+    const PlotSpan& ys = right ? spans.right : spans.left;
+    map.x0 = to_axis_units(map.log_x, spans.x.lo);
+    map.x_scale = double(plot.width) / (to_axis_units(map.log_x, spans.x.hi) - map.x0);
+    map.plot_x = plot.x;
+    map.y0 = to_axis_units(map.log_y, ys.lo);
+    map.y_scale = double(plot.height) / (to_axis_units(map.log_y, ys.hi) - map.y0);
+    map.plot_bottom = double(plot.y) + double(plot.height);
+    return map;
+}
+
+std::vector<PlotPoint> screen_points(const ScreenMap& map, std::span<const PlotPoint> points) {
+    std::vector<PlotPoint> screen;
+    screen.reserve(points.size());
+    for (const PlotPoint& p : points) screen.push_back(PlotPoint{map.px(p.x), map.py(p.y)});
+    return screen;
+}
+
 // The plot rectangle widened by its own size on every side; series shapes are bounded by it
 // before the canvas clip, so that far-away coordinates never reach the tessellator.
 struct Extended {
@@ -177,6 +200,17 @@ void paint_hover_readout(MeshPainter& canvas, const Theme& theme, std::span<cons
     }
 }
 
+std::pair<double, double> ChartWidget::to_screen(const ChartSpans& spans, AxisSide side, double x,
+                                                 double y) const {
+    const ScreenMap map = screen_map(*this, spans, side);
+    return {map.px(x), map.py(y)};
+}
+
+std::vector<PlotPoint> ChartWidget::points_to_screen(const ChartSpans& spans, AxisSide side,
+                                                     std::span<const PlotPoint> points) const {
+    return screen_points(screen_map(*this, spans, side), points);
+}
+
 void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& context) {
     const PlotFrame frame{series, reduced_series, current_spans()};
     paint_plot(painter, context.theme, context.hovered, frame);
@@ -202,22 +236,8 @@ void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hover
     const Rgba left_color = side_color(AxisSide::Left);
     const Rgba right_color = side_color(AxisSide::Right);
 
-    auto map_of = [&](AxisSide side) {
-        const bool right = side != AxisSide::Left;
-        ScreenMap map;
-        map.log_x = x_axis.scale == AxisScale::Log;
-        map.log_y = (right ? right_axis : y_axis).scale == AxisScale::Log;
-        const PlotSpan& ys = right ? spans.right : spans.left;
-        map.x0 = to_axis_units(map.log_x, spans.x.lo);
-        map.x_scale = double(plot.width) / (to_axis_units(map.log_x, spans.x.hi) - map.x0);
-        map.plot_x = plot.x;
-        map.y0 = to_axis_units(map.log_y, ys.lo);
-        map.y_scale = double(plot.height) / (to_axis_units(map.log_y, ys.hi) - map.y0);
-        map.plot_bottom = double(plot.y) + double(plot.height);
-        return map;
-    };
-    const ScreenMap left_map = map_of(AxisSide::Left);
-    const ScreenMap right_map = map_of(AxisSide::Right);
+    const ScreenMap left_map = screen_map(*this, spans, AxisSide::Left);
+    const ScreenMap right_map = screen_map(*this, spans, AxisSide::Right);
     auto side_map = [&](AxisSide side) -> const ScreenMap& {
         return side == AxisSide::Left ? left_map : right_map;
     };
@@ -280,15 +300,8 @@ void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hover
             i < frame.points.size() ? std::span<const PlotPoint>(frame.points[i]) : std::span<const PlotPoint>();
         const PlotSpan& y_span = one.side == AxisSide::Left ? spans.left : spans.right;
         const double baseline = map.log_y ? y_span.lo : 0.0;
-        auto screen_of = [&](std::span<const PlotPoint> points) {
-            std::vector<PlotPoint> screen;
-            screen.reserve(points.size());
-            for (const PlotPoint& p : points) screen.push_back(PlotPoint{map.px(p.x), map.py(p.y)});
-            return screen;
-        };
-
         switch (one.kind) {
-            case SeriesKind::Line: draw_runs(canvas, screen_of(reduced), extended, 2.0f * s, color); break;
+            case SeriesKind::Line: draw_runs(canvas, screen_points(map, reduced), extended, 2.0f * s, color); break;
             case SeriesKind::Points:
                 for (const PlotPoint& p : reduced) {
                     const double px = map.px(p.x);
@@ -297,7 +310,7 @@ void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hover
                 }
                 break;
             case SeriesKind::Area: {
-                const std::vector<PlotPoint> screen = screen_of(reduced);
+                const std::vector<PlotPoint> screen = screen_points(map, reduced);
                 if (screen.size() < 2) break;
                 const double base = std::clamp(map.py(baseline), double(plot.y), double(plot.y) + plot.height);
                 fill_area(canvas, screen, base, extended, times_alpha(color, 0.3f));

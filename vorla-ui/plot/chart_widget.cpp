@@ -51,33 +51,6 @@ void ChartWidget::reduce_series(std::span<const Series> list, const ChartSpans& 
     ++reductions;
 }
 
-std::pair<double, double> ChartWidget::to_screen(const ChartSpans& spans, AxisSide side, double x,
-                                                 double y) const {
-    const bool log_x = x_axis.scale == AxisScale::Log;
-    const bool right = side != AxisSide::Left;
-    const bool log_y = (right ? right_axis : y_axis).scale == AxisScale::Log;
-    const PlotSpan& ys = right ? spans.right : spans.left;
-    const double xl = to_axis_units(log_x, spans.x.lo);
-    const double xh = to_axis_units(log_x, spans.x.hi);
-    const double yl = to_axis_units(log_y, ys.lo);
-    const double yh = to_axis_units(log_y, ys.hi);
-    const double px = double(plot_rect.x) + double(plot_rect.width) * (to_axis_units(log_x, x) - xl) / (xh - xl);
-    const double py = (double(plot_rect.y) + double(plot_rect.height)) -
-                      (to_axis_units(log_y, y) - yl) / (yh - yl) * double(plot_rect.height);
-    return {px, py};
-}
-
-std::vector<PlotPoint> ChartWidget::points_to_screen(const ChartSpans& spans, AxisSide side,
-                                                     std::span<const PlotPoint> points) const {
-    std::vector<PlotPoint> screen;
-    screen.reserve(points.size());
-    for (const PlotPoint& p : points) {
-        const auto [px, py] = to_screen(spans, side, p.x, p.y);
-        screen.push_back(PlotPoint{px, py});
-    }
-    return screen;
-}
-
 std::vector<std::size_t> ChartWidget::series_of_kind(std::span<const Series> list, SeriesKind kind) {
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < list.size(); ++i)

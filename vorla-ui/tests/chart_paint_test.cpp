@@ -308,6 +308,18 @@ TEST(ChartPaint, FurnitureClipSeriesZoomBoxCrosshairInOrder) {
     EXPECT_TRUE(commands_of<DrawCommand::Shadow>(p.list).empty());
 }
 
+TEST(ChartPaint, LogAxesMapInDecades) {
+    Plot p;
+    p.widget.x_axis.scale = AxisScale::Log;
+    p.widget.right_axis.scale = AxisScale::Log;
+    const ChartSpans spans{{1, 1000}, {0, 100}, {1, 100}};
+    const auto [px, py] = p.widget.to_screen(spans, AxisSide::Right, 10, 10);
+    EXPECT_NEAR(px, 1000.0 / 3, 1e-9);
+    EXPECT_NEAR(py, 50.0, 1e-9);
+    EXPECT_NEAR(p.widget.to_screen(spans, AxisSide::Left, 0, 25).second, 75.0, 1e-9);  // 0 is far left
+    EXPECT_LT(p.widget.to_screen(spans, AxisSide::Left, 0, 25).first, -1e5);
+}
+
 // Through the Ui: a built and laid-out chart paints its own stored results.
 TEST(ChartPaint, TheUiPaintsALaidOutChart) {
     testing::ChartPage page;
