@@ -51,6 +51,8 @@ struct BuildState;
 struct Caret;
 struct CaretEntry;
 struct CaretSnapshot;
+struct Chart;
+struct ChartIds;
 struct CaretState;
 struct ChordState;
 class Clipboard;
@@ -438,6 +440,12 @@ class Ui {
     bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input,
                            std::uint8_t key_action = 255);
     void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
+
+    // --- Charts (plot/chart_build.cpp) ---
+
+    // The chart's box under `parent` (taking the pending key), its legend and its plot
+    // widget, whose ChartWidget absorbs the one built before at its place.
+    ChartIds chart(const Chart& chart, WidgetId parent);
 
     // --- Input dispatch (input.cpp, key_input.cpp, file_hover.cpp) ---
 

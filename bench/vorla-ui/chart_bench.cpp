@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace {
+
+using namespace vorla;
+
+// An 800 × 400 chart of three line series of 100,000 points each, with the built-in fonts.
+struct ChartSetup {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    Ui ui{fonts};
+    Chart chart;
+
+    ChartSetup() {
+        std::mt19937_64 random(11);
+        std::normal_distribution<double> normal(0.0, 1.0);
+        for (int s = 0; s < 3; ++s) {
+            std::vector<double> xs(100'000), ys(100'000);
+            double walk = 10.0 * s;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = double(i);
+                walk += normal(random);
+                ys[i] = walk;
+            }
+            chart = std::move(chart).with_series(Series(SeriesKind::Line, "series", std::move(xs), std::move(ys)));
+        }
+        chart.x_axis.title = "solve";
+        chart.y_axis.title = "seconds";
+    }
+    ChartWidget widget() { return ChartWidget(chart, ui, ui.theme()); }
+    void lay_out(ChartWidget& chart_widget) {
+        const FontSystemGuard guard = ui.lock_fonts();
+        chart_widget.layout(Rect{0, 0, 800, 400}, LayoutContext{Instant{}, false, guard.content(), 1.0f, 0.0f});
+    }
+};
+
+// The first layout of a fresh widget: fitted spans, every text shaped, the reduction.
+void BM_ChartFirstLayout(benchmark::State& state) {
+    ChartSetup setup;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChartWidget widget = setup.widget();
+        state.ResumeTiming();
+        setup.lay_out(widget);
+        benchmark::DoNotOptimize(widget.reduced_series.data());
+    }
+}
+BENCHMARK(BM_ChartFirstLayout)->Unit(benchmark::kMillisecond);
+
+// A layout with nothing changed: ticks and titles shaped again, the reduction kept.
+void BM_ChartLayoutAtRest(benchmark::State& state) {
+    ChartSetup setup;
+    ChartWidget widget = setup.widget();
+    setup.lay_out(widget);
+    for (auto _ : state) setup.lay_out(widget);
+    state.counters["reductions"] = double(widget.reductions);
+}
+BENCHMARK(BM_ChartLayoutAtRest)->Unit(benchmark::kMicrosecond);
+
+// paint_plot at rest, from the stored reduced lists, into a list emptied each time.
+void BM_ChartPaintAtRest(benchmark::State& state) {
+    ChartSetup setup;
+    ChartWidget widget = setup.widget();
+    setup.lay_out(widget);
+    const Theme& theme = setup.ui.theme();
+    PaintList list;
+    bool keep = false;
+    std::size_t commands = 0;
+    for (auto _ : state) {
+        list.clear();
+        Painter painter(list, 1.0f, keep);
+        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+        commands = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["commands"] = double(commands);
+}
+BENCHMARK(BM_ChartPaintAtRest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+

@@ -1,0 +1,469 @@
+// Painting one frame of a chart: axis furniture, marks, the series by kind, the zoom box and
+// the pointer read-out. Everything read here was laid out before; nothing is shaped.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/plot/shape.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/painter.hpp"
+
+namespace vorla {
+
+namespace {
+
+Rgba with_alpha(Rgba color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+Rgba times_alpha(Rgba color, float factor) {
+    color.a *= factor;
+    return color;
+}
+
+// Screen mapping of one y side, in axis units (decades on a logarithmic axis).
+struct ScreenMap {
+    bool log_x = false;
+    bool log_y = false;
+    double x0 = 0.0, x_scale = 0.0, plot_x = 0.0;
+    double y0 = 0.0, y_scale = 0.0, plot_bottom = 0.0;
+
+    double px_units(double u) const { return plot_x + (u - x0) * x_scale; }
+    double py_units(double u) const { return plot_bottom - (u - y0) * y_scale; }
+    double px(double x) const { return px_units(to_axis_units(log_x, x)); }
+    double py(double y) const { return py_units(to_axis_units(log_y, y)); }
+};
+
+ScreenMap screen_map(const ChartWidget& chart, const ChartSpans& spans, AxisSide side) {
+    const bool right = side != AxisSide::Left;
+    const Rect& plot = chart.plot_rect;
+    ScreenMap map;
+    map.log_x = chart.x_axis.scale == AxisScale::Log;
+    map.log_y = (right ? chart.right_axis : chart.y_axis).scale == AxisScale::Log;
+    const PlotSpan& ys = right ? spans.right : spans.left;
+    map.x0 = to_axis_units(map.log_x, spans.x.lo);
+    map.x_scale = double(plot.width) / (to_axis_units(map.log_x, spans.x.hi) - map.x0);
+    map.plot_x = plot.x;
+    map.y0 = to_axis_units(map.log_y, ys.lo);
+    map.y_scale = double(plot.height) / (to_axis_units(map.log_y, ys.hi) - map.y0);
+    map.plot_bottom = double(plot.y) + double(plot.height);
+    return map;
+}
+
+std::vector<PlotPoint> screen_points(const ScreenMap& map, std::span<const PlotPoint> points) {
+    std::vector<PlotPoint> screen;
+    screen.reserve(points.size());
+    for (const PlotPoint& p : points) screen.push_back(PlotPoint{map.px(p.x), map.py(p.y)});
+    return screen;
+}
+
+// The plot rectangle widened by its own size on every side; series shapes are bounded by it
+// before the canvas clip, so that far-away coordinates never reach the tessellator.
+struct Extended {
+    double x_min, y_min, x_max, y_max;
+
+    static Extended of(const Rect& plot) {
+        return {double(plot.x) - plot.width, double(plot.y) - plot.height, double(plot.x) + 2.0 * plot.width,
+                double(plot.y) + 2.0 * plot.height};
+    }
+    ClipRect clip() const { return {x_min, y_min, x_max, y_max}; }
+    double cx(double x) const { return std::clamp(x, x_min, x_max); }
+    double cy(double y) const { return std::clamp(y, y_min, y_max); }
+};
+
+struct StackKey {
+    std::uint64_t side;
+    std::uint64_t x_bits;
+    bool operator==(const StackKey&) const = default;
+};
+
+struct StackKeyHash {
+    std::size_t operator()(const StackKey& key) const {
+        std::uint64_t h = key.x_bits ^ (key.side * 0x9e3779b97f4a7c15ULL);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return std::size_t(h);
+    }
+};
+
+// Per (side, bits of x): the negative and the non-negative sums stacked so far.
+using StackSums = std::unordered_map<StackKey, std::pair<double, double>, StackKeyHash>;
+
+std::vector<Point> as_points(const std::vector<ShapePoint>& run) {
+    std::vector<Point> points;
+    points.reserve(run.size());
+    for (const ShapePoint& p : run) points.push_back(Point{p.x, p.y});
+    return points;
+}
+
+void draw_runs(MeshPainter& canvas, std::span<const PlotPoint> screen, const Extended& extended, float width,
+               Rgba color) {
+    for (const std::vector<ShapePoint>& run : clip_polyline(screen, extended.clip()))
+        canvas.polyline(as_points(run), width, color);
+}
+
+void fill_clipped(MeshPainter& canvas, std::span<const PlotPoint> polygon, const Extended& extended, Rgba color) {
+    const std::vector<ShapePoint> clipped = clip_polygon(polygon, extended.clip());
+    if (clipped.size() < 3) return;
+    const std::vector<Point> points = as_points(clipped);
+    canvas.fill_polygon(points, color);
+}
+
+// The area between a line and its baseline row, one simple polygon per stretch on one side
+// of the baseline, so that a line crossing its baseline fills both lobes.
+void fill_area(MeshPainter& canvas, std::span<const PlotPoint> screen, double base, const Extended& extended,
+               Rgba color) {
+    const std::vector<PlotPoint> points = finite_pairs(screen);
+    if (points.size() < 2) return;
+    std::vector<PlotPoint> lobe;
+    auto close = [&] {
+        if (lobe.size() >= 2) {
+            const PlotPoint first = lobe.front();
+            const PlotPoint last = lobe.back();
+            if (last.y != base) lobe.push_back(PlotPoint{last.x, base});
+            if (first.y != base) lobe.push_back(PlotPoint{first.x, base});
+            fill_clipped(canvas, lobe, extended, color);
+        }
+        lobe.clear();
+    };
+    lobe.push_back(points[0]);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const PlotPoint a = points[k - 1];
+        const PlotPoint b = points[k];
+        const double da = a.y - base;
+        const double db = b.y - base;
+        if ((da < 0.0 && db > 0.0) || (da > 0.0 && db < 0.0)) {
+            const double t = da / (da - db);
+            const PlotPoint crossing{a.x + t * (b.x - a.x), base};
+            lobe.push_back(crossing);
+            close();
+            lobe.push_back(crossing);
+        }
+        lobe.push_back(b);
+    }
+    close();
+}
+
+// The smallest positive step between neighbouring xs of the visible series of one kind, in
+// axis units; 1 when there is none.
+double smallest_gap(std::span<const Series> list, std::span<const std::size_t> chosen, bool log_x) {
+    double gap = std::numeric_limits<double>::infinity();
+    for (const std::size_t i : chosen) {
+        const std::vector<double>& xs = *list[i].xs;
+        for (std::size_t k = 1; k < xs.size(); ++k) {
+            const double d = to_axis_units(log_x, xs[k]) - to_axis_units(log_x, xs[k - 1]);
+            if (d > 0.0 && d < gap) gap = d;
+        }
+    }
+    return std::isfinite(gap) ? gap : 1.0;
+}
+
+void fill_box(MeshPainter& canvas, double x0, double y0, double x1, double y1, Rgba color) {
+    const double left = std::min(x0, x1);
+    const double top = std::min(y0, y1);
+    canvas.fill_rect(Rect{float(left), float(top), float(std::max(x0, x1) - left), float(std::max(y0, y1) - top)},
+                     color);
+}
+
+}  // namespace
+
+void paint_hover_readout(MeshPainter& canvas, const Theme& theme, std::span<const HoverLabel> labels, float hx,
+                         float hy, const Rect& bounds) {
+    const float s = canvas.scale_factor();
+    float widest = 0.0f;
+    float total = 0.0f;
+    for (const HoverLabel& line : labels) {
+        widest = std::max(widest, line.label.width);
+        total += line.label.line_height;
+    }
+    const float w = widest + 12.0f * s;
+    const float h = total + 12.0f * s;
+    float x = hx + 12.0f * s;
+    float y = hy + 12.0f * s;
+    if (x + w > bounds.x + bounds.width) x = hx - 12.0f * s - w;
+    if (y + h > bounds.y + bounds.height) y = std::max(bounds.y, bounds.y + bounds.height - h);
+    const Rect box{x, y, w, h};
+    const float radius = theme.metrics.radius_medium;
+    canvas.shadow(box, radius, 8.0f * s, Rgba{0, 0, 0, 0.25f});
+    canvas.rounded_rect(box, theme.palette.popover, radius, theme.metrics.border_width * s, theme.palette.border);
+    float line_y = y + 6.0f * s;
+    for (const HoverLabel& line : labels) {
+        canvas.text(line.label.buffer, x + 6.0f * s, line_y, 0, line.color.value_or(theme.palette.text));
+        line_y += line.label.line_height;
+    }
+}
+
+std::pair<double, double> ChartWidget::to_screen(const ChartSpans& spans, AxisSide side, double x,
+                                                 double y) const {
+    const ScreenMap map = screen_map(*this, spans, side);
+    return {map.px(x), map.py(y)};
+}
+
+std::vector<PlotPoint> ChartWidget::points_to_screen(const ChartSpans& spans, AxisSide side,
+                                                     std::span<const PlotPoint> points) const {
+    return screen_points(screen_map(*this, spans, side), points);
+}
+
+void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& context) {
+    const PlotFrame frame{series, reduced_series, current_spans()};
+    paint_plot(painter, context.theme, context.hovered, frame);
+}
+
+void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hovered, const PlotFrame& frame) const {
+    const float s = canvas.scale_factor();
+    const Palette& colors = theme.palette;
+    const Rgba grid = times_alpha(colors.border, 0.6f);
+    const Rect& plot = plot_rect;
+    const ChartSpans& spans = frame.spans;
+    const std::span<const Series> shown = frame.series;
+
+    // With a right axis, a side's labels take the colour of the one series on it.
+    auto side_color = [&](AxisSide side) {
+        if (!has_right_axis) return colors.text_muted;
+        std::size_t count = 0;
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < series.size(); ++i)
+            if (series[i].side == side) ++count, found = i;
+        return count == 1 ? series_color(shown, found) : colors.text_muted;
+    };
+    const Rgba left_color = side_color(AxisSide::Left);
+    const Rgba right_color = side_color(AxisSide::Right);
+
+    const ScreenMap left_map = screen_map(*this, spans, AxisSide::Left);
+    const ScreenMap right_map = screen_map(*this, spans, AxisSide::Right);
+    auto side_map = [&](AxisSide side) -> const ScreenMap& {
+        return side == AxisSide::Left ? left_map : right_map;
+    };
+    auto y_visible = [&](double py) { return py >= plot.y - 0.5 && py <= plot.y + plot.height + 0.5; };
+
+    for (const TickLabel& tick : y_ticks) {
+        const double py = left_map.py(tick.value);
+        if (!y_visible(py)) continue;
+        canvas.line(plot.x, float(py), plot.x + plot.width, float(py), s, grid);
+        canvas.text(tick.label.buffer, plot.x - 6.0f * s, float(py) - 0.5f * tick.label.line_height, 2, left_color);
+    }
+    if (has_right_axis) {
+        const float edge = plot.x + plot.width;
+        for (const TickLabel& tick : right_ticks) {
+            const double py = right_map.py(tick.value);
+            if (!y_visible(py)) continue;
+            canvas.line(edge, float(py), edge + 4.0f * s, float(py), s, colors.border);
+            canvas.text(tick.label.buffer, edge + 6.0f * s, float(py) - 0.5f * tick.label.line_height, 0,
+                        right_color);
+        }
+        canvas.line(edge, plot.y, edge, plot.y + plot.height, s, colors.border);
+    }
+    for (const TickLabel& tick : x_ticks) {
+        const double px = left_map.px(tick.value);
+        if (!(px >= plot.x - 0.5 && px <= plot.x + plot.width + 0.5)) continue;
+        canvas.line(float(px), plot.y, float(px), plot.y + plot.height, s, grid);
+        canvas.text(tick.label.buffer, float(px), plot.y + plot.height + 4.0f * s, 1, colors.text_muted);
+    }
+    if (x_title_text)
+        canvas.text(x_title_text->buffer, plot.x + 0.5f * plot.width,
+                    bounds.y + bounds.height - x_title_text->line_height, 1, colors.text);
+    if (y_title_text) canvas.text(y_title_text->buffer, bounds.x, bounds.y, 0, colors.text);
+    if (right_title_text) canvas.text(right_title_text->buffer, bounds.x + bounds.width, bounds.y, 2, colors.text);
+    canvas.line(plot.x, plot.y + plot.height, plot.x + plot.width, plot.y + plot.height, s, colors.border);
+    canvas.line(plot.x, plot.y, plot.x, plot.y + plot.height, s, colors.border);
+
+    canvas.push_clip(plot);
+    paint_marks(canvas, theme, spans, true);
+
+    const Extended extended = Extended::of(plot);
+    const bool log_x = x_axis.scale == AxisScale::Log;
+    const std::vector<std::size_t> bars = series_of_kind(shown, SeriesKind::Bars);
+    const std::vector<std::size_t> boxes = series_of_kind(shown, SeriesKind::Boxes);
+    const std::size_t histograms = series_of_kind(shown, SeriesKind::HistogramBars).size();
+    const double bar_gap = bars.empty() ? 1.0 : smallest_gap(shown, bars, log_x);
+    const double box_gap = boxes.empty() ? 1.0 : smallest_gap(shown, boxes, log_x);
+    const double x_low = to_axis_units(log_x, spans.x.lo);
+    const double x_high = to_axis_units(log_x, spans.x.hi);
+    StackSums sums;
+    auto inside_plot = [&](double px, double py) {
+        return plot.x <= px && px < plot.x + plot.width && plot.y <= py && py < plot.y + plot.height;
+    };
+
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Series& one = shown[i];
+        if (!one.visible) continue;
+        const Rgba color = series_color(shown, i);
+        const ScreenMap& map = side_map(one.side);
+        const std::span<const PlotPoint> reduced =
+            i < frame.points.size() ? std::span<const PlotPoint>(frame.points[i]) : std::span<const PlotPoint>();
+        const PlotSpan& y_span = one.side == AxisSide::Left ? spans.left : spans.right;
+        const double baseline = map.log_y ? y_span.lo : 0.0;
+        switch (one.kind) {
+            case SeriesKind::Line: draw_runs(canvas, screen_points(map, reduced), extended, 2.0f * s, color); break;
+            case SeriesKind::Points:
+                for (const PlotPoint& p : reduced) {
+                    const double px = map.px(p.x);
+                    const double py = map.py(p.y);
+                    if (inside_plot(px, py)) canvas.circle(float(px), float(py), 3.0f * s, color);
+                }
+                break;
+            case SeriesKind::Area: {
+                const std::vector<PlotPoint> screen = screen_points(map, reduced);
+                if (screen.size() < 2) break;
+                const double base = std::clamp(map.py(baseline), double(plot.y), double(plot.y) + plot.height);
+                fill_area(canvas, screen, base, extended, times_alpha(color, 0.3f));
+                draw_runs(canvas, screen, extended, 2.0f * s, color);
+                break;
+            }
+            case SeriesKind::Steps: {
+                std::vector<PlotPoint> screen;
+                if (!reduced.empty()) {
+                    screen.reserve(2 * reduced.size() - 1);
+                    screen.push_back(PlotPoint{map.px(reduced[0].x), map.py(reduced[0].y)});
+                    for (std::size_t k = 1; k < reduced.size(); ++k) {
+                        const double px = map.px(reduced[k].x);
+                        screen.push_back(PlotPoint{px, map.py(reduced[k - 1].y)});
+                        screen.push_back(PlotPoint{px, map.py(reduced[k].y)});
+                    }
+                }
+                draw_runs(canvas, screen, extended, 2.0f * s, color);
+                break;
+            }
+            case SeriesKind::Bars: {
+                const std::vector<double>& xs = *one.xs;
+                const std::vector<double>& ys = *one.ys;
+                const std::size_t n = std::min(xs.size(), ys.size());
+                const double g = bar_gap;
+                const double w = 0.8 * g;
+                const double slot = double(std::ranges::find(bars, i) - bars.begin());
+                const double count = double(std::max<std::size_t>(1, bars.size()));
+                for (std::size_t k = 0; k < n; ++k) {
+                    const double x = xs[k];
+                    const double y = ys[k];
+                    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+                    const double u = to_axis_units(log_x, x);
+                    if (u < x_low - g || u > x_high + g) continue;
+                    double left, right, from, to;
+                    if (stacked) {
+                        left = u - 0.4 * g;
+                        right = u + 0.4 * g;
+                        auto& [negative, positive] =
+                            sums[StackKey{std::uint64_t(one.side), std::bit_cast<std::uint64_t>(x)}];
+                        double& sum = y >= 0.0 ? positive : negative;
+                        from = sum;
+                        to = sum + y;
+                        sum = to;
+                    } else {
+                        left = u - 0.4 * g + slot * w / count;
+                        right = left + w / count;
+                        from = baseline;
+                        to = y;
+                    }
+                    fill_box(canvas, extended.cx(map.px_units(left)), extended.cy(map.py(from)),
+                             extended.cx(map.px_units(right)), extended.cy(map.py(to)), color);
+                }
+                break;
+            }
+            case SeriesKind::HistogramBars: {
+                const std::vector<double>& xs = *one.xs;
+                const std::vector<double>& ys = *one.ys;
+                if (xs.size() < 2) break;
+                const std::size_t n = std::min(ys.size(), xs.size() - 1);
+                const Rgba fill = histograms >= 2 ? times_alpha(color, 0.55f) : color;
+                for (std::size_t k = 0; k < n; ++k) {
+                    const double x0 = xs[k];
+                    const double x1 = xs[k + 1];
+                    const double y = ys[k];
+                    if (map.log_y ? !(y > 0.0) : y == 0.0) continue;
+                    if (!std::isfinite(y) || !std::isfinite(x0) || !std::isfinite(x1)) continue;
+                    if (x1 <= spans.x.lo || x0 >= spans.x.hi) continue;
+                    const double ax = extended.cx(map.px(x0));
+                    const double bx = extended.cx(map.px(x1));
+                    const double ay = extended.cy(map.py(baseline));
+                    const double by = extended.cy(map.py(y));
+                    const double left = std::min(ax, bx);
+                    const double right = std::max(ax, bx);
+                    const double top = std::min(ay, by);
+                    const double bottom = std::max(ay, by);
+                    const double gap = right - left >= 4.0 * s ? 0.5 * s : 0.0;
+                    canvas.fill_rect(Rect{float(left + gap), float(top), float(right - left - 2.0 * gap),
+                                          float(bottom - top)},
+                                     fill);
+                }
+                break;
+            }
+            case SeriesKind::Boxes: {
+                const std::vector<double>& xs = *one.xs;
+                const std::vector<BoxSummary>& summaries = *one.boxes;
+                const std::size_t n = std::min(xs.size(), summaries.size());
+                const double g = box_gap;
+                const double b = 0.6 * g;
+                const double slot = double(std::ranges::find(boxes, i) - boxes.begin());
+                const double k = b / double(std::max<std::size_t>(1, boxes.size()));
+                const float thin = 1.5f * s;
+                for (std::size_t p = 0; p < n; ++p) {
+                    const BoxSummary& box = summaries[p];
+                    const double x = xs[p];
+                    if (!std::isfinite(x) || !std::isfinite(box.low) || !std::isfinite(box.q1) ||
+                        !std::isfinite(box.median) || !std::isfinite(box.q3) || !std::isfinite(box.high))
+                        continue;
+                    const double u = to_axis_units(log_x, x);
+                    if (u < x_low - g || u > x_high + g) continue;
+                    const double left = u - 0.3 * g + slot * k;
+                    auto cx = [&](double units) { return float(extended.cx(map.px_units(units))); };
+                    auto cy = [&](double value) { return float(extended.cy(map.py(value))); };
+                    const float middle = cx(left + k / 2);
+                    const float cap_left = cx(left + k / 4);
+                    const float cap_right = cx(left + 3 * k / 4);
+                    if (box.high > box.q3) {
+                        canvas.line(middle, cy(box.q3), middle, cy(box.high), thin, color);
+                        canvas.line(cap_left, cy(box.high), cap_right, cy(box.high), thin, color);
+                    }
+                    if (box.low < box.q1) {
+                        canvas.line(middle, cy(box.q1), middle, cy(box.low), thin, color);
+                        canvas.line(cap_left, cy(box.low), cap_right, cy(box.low), thin, color);
+                    }
+                    const float x0 = cx(left);
+                    const float x1 = cx(left + k);
+                    const float y0 = std::min(cy(box.q1), cy(box.q3));
+                    const float y1 = std::max(cy(box.q1), cy(box.q3));
+                    canvas.rounded_rect(Rect{std::min(x0, x1), y0, std::abs(x1 - x0), y1 - y0},
+                                        times_alpha(color, 0.25f), 2.0f * s, thin, color);
+                    canvas.line(x0, cy(box.median), x1, cy(box.median), 2.0f * s, color);
+                    for (const double v : box.outliers) {
+                        if (!std::isfinite(v)) continue;
+                        const double px = map.px_units(left + k / 2);
+                        const double py = map.py(v);
+                        if (inside_plot(px, py)) canvas.circle(float(px), float(py), 2.5f * s, color);
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    paint_marks(canvas, theme, spans, false);
+    canvas.pop_clip();
+
+    if (const auto* box = std::get_if<ChartDrag::ZoomBox>(&drag.value)) {
+        const float ax = bounds.x + box->press.x;
+        const float ay = bounds.y + box->press.y;
+        const float bx = bounds.x + box->current.x;
+        const float by = bounds.y + box->current.y;
+        canvas.rounded_rect(Rect{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)},
+                            with_alpha(colors.accent, 0.15f), 0.0f, s, colors.accent);
+    }
+
+    if (hovered && hover_point && std::holds_alternative<ChartDrag::Idle>(drag.value) && !hover_labels.empty()) {
+        const float hx = bounds.x + hover_point->x;
+        const float hy = bounds.y + hover_point->y;
+        if (plot.contains(hx, hy)) {
+            canvas.line(hx, plot.y, hx, plot.y + plot.height, s, colors.border);
+            paint_hover_readout(canvas, theme, hover_labels, hx, hy, bounds);
+        }
+    }
+}
+
+}  // namespace vorla

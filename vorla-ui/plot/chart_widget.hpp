@@ -1,0 +1,179 @@
+#pragma once
+// ChartWidget: the custom-widget value of a chart's plot. Ui::chart makes one from the app's
+// Chart on every build; the Ui's custom-widget table owns the value of each chart widget, and
+// a rebuild hands the new value to the old one (carry_over) instead of replacing it. The
+// layout operation is the only place that shapes the chart's texts and, at rest, the only
+// writer of auto_spans, reduced_series and reduction_key; painting draws stored results.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "vorla-ui/locale.hpp"
+#include "vorla-ui/palette.hpp"
+#include "vorla-ui/plot/axis.hpp"
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/plot/chart_labels.hpp"
+#include "vorla-ui/plot/chart_spans.hpp"
+#include "vorla-ui/plot/reduce.hpp"
+#include "vorla-ui/plot/series.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/custom_widget.hpp"
+#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+class MeshPainter;
+struct Theme;
+
+// One line of the pointer read-out; no colour for the header line.
+struct HoverItem {
+    std::optional<Rgba> color;
+    std::string text;
+    bool operator==(const HoverItem&) const = default;
+};
+
+// The pointer drag in progress; points are relative to the widget's bounds.
+struct ChartDrag {
+    struct Pan {
+        Point press;
+        ChartSpans spans;  // current at the press
+    };
+    struct ZoomBox {
+        Point press;
+        Point current;
+    };
+    struct Idle {};
+
+    std::variant<Pan, ZoomBox, Idle> value = Idle{};
+};
+
+// A running or finished data transition: what the chart showed when it began and the
+// resolved data it moves to.
+struct ChartTransition {
+    std::vector<Series> from;
+    std::vector<Series> to;
+    ChartSpans from_spans;
+    ChartSpans to_spans;
+};
+
+// The spans and plot size in whole pixels that reduced_series was made for.
+struct ReductionKey {
+    ChartSpans spans;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const ReductionKey&) const = default;
+};
+
+// What one paint shows: the series, one reduced point list per series index (an index past
+// the lists has no points) and the spans in view.
+struct PlotFrame {
+    std::span<const Series> series;
+    std::span<const std::vector<PlotPoint>> points;
+    ChartSpans spans;
+};
+
+class ChartWidget final : public CustomWidget {
+  public:
+    // A fresh value: copies of the chart's axes (no right axis becomes an empty linear one),
+    // series (the data lists shared), marks and description; the theme's chart colours; the
+    // Ui's locale; labels at 0.85 times the body size of the Ui's current theme.
+    ChartWidget(const Chart& chart, const Ui& ui, const Theme& theme);
+
+    // Takes the rebuilt value in place of this one.
+    void carry_over(ChartWidget&& rebuilt);
+
+    // view, else auto_spans, else the spans of the data computed on the spot.
+    ChartSpans current_spans() const;
+    ChartSpans data_spans() const;
+
+    // The colour series i of a painted list is drawn in: its own, else that of the chart's
+    // series i, else palette[i mod 8].
+    Rgba series_color(std::span<const Series> shown, std::size_t i) const;
+    // One point list per series in `out`, made by Series::reduce_for_paint; the lists keep
+    // their capacity from one reduction to the next.
+    void reduce_series(std::span<const Series> list, const ChartSpans& spans, std::uint32_t width,
+                       std::uint32_t height, std::vector<std::vector<PlotPoint>>& out);
+
+    // A pixel of the plot for a data point on a side's y axis, in f64.
+    std::pair<double, double> to_screen(const ChartSpans& spans, AxisSide side, double x, double y) const;
+    std::vector<PlotPoint> points_to_screen(const ChartSpans& spans, AxisSide side,
+                                            std::span<const PlotPoint> points) const;
+    static std::vector<std::size_t> series_of_kind(std::span<const Series> list, SeriesKind kind);
+
+    void paint_plot(MeshPainter& canvas, const Theme& theme, bool hovered, const PlotFrame& frame) const;
+    // Draws mark bands (first pass) or lines and points (second pass) inside the plot clip.
+    void paint_marks(MeshPainter& canvas, const Theme& theme, const ChartSpans& spans, bool bands) const;
+
+    // CustomWidget.
+    void layout(const Rect& rect, const LayoutContext& context) override;
+    void paint(Painter& painter, const Rect& rect, const PaintContext& context) override;
+
+    Axis x_axis;
+    Axis y_axis;
+    Axis right_axis;
+    // The user's pan or zoom; absent: the chart follows its data.
+    std::optional<ChartSpans> view;
+    std::optional<ChartSpans> auto_spans;
+    std::optional<ReductionKey> reduction_key;
+    std::optional<LaidOutText> x_title_text;
+    std::optional<LaidOutText> y_title_text;
+    std::optional<LaidOutText> right_title_text;
+    std::vector<Series> series;
+    std::vector<ChartMark> marks;
+    std::vector<std::optional<LaidOutText>> mark_labels;
+    std::string description;
+    std::array<Rgba, 8> palette{};
+    Locale locale;
+    std::vector<TickLabel> x_ticks;
+    std::vector<TickLabel> y_ticks;
+    std::vector<TickLabel> right_ticks;
+    std::vector<HoverItem> hover_items;
+    std::vector<HoverLabel> hover_labels;
+    std::vector<std::vector<PlotPoint>> reduced_series;
+    std::optional<ChartTransition> transition;
+    ChartDrag drag;
+    std::optional<Motion> transition_motion;
+    Rect bounds;
+    Rect plot_rect;
+    std::optional<Point> hover_point;
+    float label_size = 12.75f;
+    float transition_target = 0.0f;
+    float transition_start = 0.0f;
+    float transition_value = 0.0f;
+    bool has_right_axis = false;
+    bool stacked = false;
+    bool moved = false;
+
+    // The line height of the labels per unit of font size: the body text's of the Ui's
+    // current theme.
+    float line_height_factor = 4.0f / 3.0f;
+    // How many times reduced_series was made, for tests and benchmarks of the cache.
+    std::uint64_t reductions = 0;
+
+  private:
+    ScatterGrid grid_;
+};
+
+// Builds (or finds again) the chart's Custom widget: an existing ChartWidget at the place
+// takes the new value through carry_over, anything else is replaced. Marks the widget for a
+// layout, so that every build is followed by one.
+template <>
+WidgetId Ui::custom<ChartWidget>(WidgetId parent, Style style, ChartWidget value);
+
+// The read-out box beside the pointer (hx, hy), flipped to its left and moved up where the
+// bounds end, never above their top.
+void paint_hover_readout(MeshPainter& canvas, const Theme& theme, std::span<const HoverLabel> labels, float hx,
+                         float hy, const Rect& bounds);
+
+// The ChartWidget of a widget without marking anything; none for a stale id or another type.
+ChartWidget* find_chart_widget(Ui& ui, WidgetId id);
+
+}  // namespace vorla

@@ -1,0 +1,45 @@
+#pragma once
+// A Ui with the built-in fonts and a root column of 800 × 600 for chart tests, and small
+// makers of series.
+
+#include <string>
+#include <vector>
+
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
+#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla::testing {
+
+inline Series line_series(std::string name, std::vector<double> xs, std::vector<double> ys,
+                          SeriesKind kind = SeriesKind::Line) {
+    return Series(kind, std::move(name), std::move(xs), std::move(ys));
+}
+
+struct ChartPage {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    Ui ui{fonts};
+    WidgetId root = ui.set_root(column(800, 600));
+
+    explicit ChartPage(float scale = 1.0f) { ui.set_scale_factor(scale); }
+
+    ChartIds build(const Chart& chart) {
+        ChartIds ids;
+        ui.rebuild([&](Ui& u) {
+            const WidgetId top = u.set_root(column(800, 600));
+            ids = u.chart(chart, top);
+        });
+        return ids;
+    }
+    ChartWidget& widget(const ChartIds& ids) { return *ui.custom_widget<ChartWidget>(ids.chart); }
+
+    // Runs the widget's layout operation on a rectangle, as the layout pass does.
+    void lay_out(ChartWidget& chart, Rect rect) {
+        const FontSystemGuard guard = ui.lock_fonts();
+        chart.layout(rect, LayoutContext{Instant{}, false, guard.content(), ui.scale_factor(), 0.0f});
+    }
+};
+
+}  // namespace vorla::testing
