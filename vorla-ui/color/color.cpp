@@ -16,14 +16,14 @@ int hex_digit(char c) {
     return -1;
 }
 
-// The byte a channel is written as. In single precision, as the channel is stored.
-std::uint8_t channel_byte(float channel) {
+}  // namespace
+
+// In single precision, as the channel is stored.
+std::uint8_t Color::channel_byte(float channel) {
     if (!(channel > 0.0f)) return 0;  // also NaN
     if (channel >= 1.0f) return 255;
     return static_cast<std::uint8_t>(std::round(channel * 255.0f));
 }
-
-}  // namespace
 
 std::optional<Rgba> Color::from_hex(std::string_view text) {
     std::string_view digits = trim_blanks(text);

@@ -4,6 +4,7 @@
 // either case). The colour picker's hex input, the property grid's colour editors and the
 // app's settings file all go through these.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct Color {
     static std::string to_hex(Rgba color);
     // to_hex without the last pair when it is FF.
     static std::string hex_text(Rgba color);
+    // The byte a channel is written as: clamped to 0..1 (NaN counts as 0), times 255,
+    // rounded half away from zero.
+    static std::uint8_t channel_byte(float channel);
 };
 
 }  // namespace vorla
