@@ -1,6 +1,5 @@
 #include "vorla-ui/color/color.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include "vorla-ui/widgets/blanks.hpp"
@@ -17,13 +16,6 @@ int hex_digit(char c) {
 }
 
 }  // namespace
-
-// In single precision, as the channel is stored.
-std::uint8_t Color::channel_byte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    if (channel >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(std::round(channel * 255.0f));
-}
 
 std::optional<Rgba> Color::from_hex(std::string_view text) {
     std::string_view digits = trim_blanks(text);

@@ -24,20 +24,6 @@ HuePattern HuePattern::of(float hue) {
     return pattern;
 }
 
-Rgba HuePattern::color(float s, float v) const {
-    const float c = s * v;
-    const float x = c * fraction;
-    const float m = v - c;
-    switch (sector) {
-        case 0: return {c + m, x + m, m, 1.0f};
-        case 1: return {x + m, c + m, m, 1.0f};
-        case 2: return {m, c + m, x + m, 1.0f};
-        case 3: return {m, x + m, c + m, 1.0f};
-        case 4: return {x + m, m, c + m, 1.0f};
-        default: return {c + m, m, x + m, 1.0f};
-    }
-}
-
 Hsv hsv_from_rgb(Rgba color, float grey_hue) {
     const float max = std::fmax(std::fmax(color.r, color.g), color.b);
     const float min = std::fmin(std::fmin(color.r, color.g), color.b);

@@ -26,8 +26,21 @@ struct HuePattern {
     float fraction = 0.0f;    // 1 − |(hue × 6 mod 2) − 1|
 
     static HuePattern of(float hue);
-    // The colour of saturation s and value v in this hue, alpha 1.
-    Rgba color(float s, float v) const;
+    // The colour of saturation s and value v in this hue, alpha 1. Inline: the field
+    // bitmap calls it per pixel.
+    Rgba color(float s, float v) const {
+        const float c = s * v;
+        const float x = c * fraction;
+        const float m = v - c;
+        switch (sector) {
+            case 0: return {c + m, x + m, m, 1.0f};
+            case 1: return {x + m, c + m, m, 1.0f};
+            case 2: return {m, c + m, x + m, 1.0f};
+            case 3: return {m, x + m, c + m, 1.0f};
+            case 4: return {x + m, m, c + m, 1.0f};
+            default: return {c + m, m, x + m, 1.0f};
+        }
+    }
 };
 
 // max and min ignore a NaN channel; a grey (max − min not above 0) takes `grey_hue`.
