@@ -234,6 +234,17 @@ TEST(NumberFieldEvents, DraggingTheLabelMovesOneStepPerLogicalPixel) {
     EXPECT_EQ(sharp.field.value, 55) << "10 device pixels at scale 2 are 5 logical pixels";
 }
 
+TEST(NumberFieldEvents, AnInfiniteStepNeverStoresNaN) {
+    FieldWindow window(labelled(NumberField(3, -10, 10, std::numeric_limits<double>::infinity()),
+                                "Size"));
+    window.handle(UiEvent::PointerPressed{{100, 5}, window.ids.label});
+    EXPECT_FALSE(window.handle(UiEvent::PointerDragged{{100, 5}, window.ids.label}))
+        << "no movement times an infinite step";
+    EXPECT_EQ(window.field.value, 3);
+    EXPECT_TRUE(window.click(window.ids.increase));
+    EXPECT_EQ(window.field.value, 10);
+}
+
 TEST(NumberFieldEvents, ACommittedTextIsReadRoundedAndClampedAndShownAgain) {
     struct Case {
         const char* typed;
