@@ -388,6 +388,8 @@ struct Style {
     // none: TextEditConfig's default).
     bool auto_pairs = false;
     std::shared_ptr<const TextEditConfig> edit_config;
+    // What an empty text input shows in place of its text.
+    std::optional<std::string> placeholder;
     // In a window that draws its own frame: 0 to 7 a resize grip (top, bottom, left, right,
     // top-left, top-right, bottom-left, bottom-right), 255 a title bar that moves the window;
     // 254 none.

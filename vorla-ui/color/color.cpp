@@ -1,6 +1,5 @@
 #include "vorla-ui/color/color.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include "vorla-ui/widgets/blanks.hpp"
@@ -14,13 +13,6 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The byte a channel is written as. In single precision, as the channel is stored.
-std::uint8_t channel_byte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    if (channel >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(std::round(channel * 255.0f));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The framework's own SVG icons: static texts borrowed by every command that draws them, each
 // with its key (the FNV-1a hash of its bytes) computed at compile time, so drawing one
-// allocates nothing. The chevrons are stroked 24 × 24 paths; the four popup arrows are filled
-// triangles with a 2 × 1 or 1 × 2 view box.
+// allocates nothing. The chevrons, minus and plus are stroked 24 × 24 paths; the four popup
+// arrows are filled triangles with a 2 × 1 or 1 × 2 view box.
 
 #include <cstdint>
 #include <string_view>
@@ -35,6 +35,16 @@ inline constexpr BuiltinSvg chevron_left{
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
     "stroke=\"black\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
     "<path d=\"M15 6l-6 6 6 6\"/></svg>"};
+
+// The step buttons' minus and plus.
+inline constexpr BuiltinSvg minus{
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
+    "stroke=\"black\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
+    "<path d=\"M5 12h14\"/></svg>"};
+inline constexpr BuiltinSvg plus{
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
+    "stroke=\"black\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
+    "<path d=\"M5 12h14M12 5v14\"/></svg>"};
 
 // Popup arrows by the side the popup was placed on: 0 above its anchor (pointing down),
 // 1 below (up), 2 left of it (right), 3 right of it (left).

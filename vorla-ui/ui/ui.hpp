@@ -45,6 +45,7 @@ struct AvailableSpace;
 struct Size;
 }  // namespace flex
 
+enum class AccessRole : std::uint16_t;
 struct AccessState;
 struct BlinkState;
 struct BuildState;
@@ -972,6 +973,21 @@ class Ui {
     // The drag in progress is handed on when it is dropped outside the window: the source
     // becomes the outgoing drag, whose outcome a DragOutcome input reports.
     void hand_on_drag();
+
+    // --- Accessible names and icon buttons (access_label.cpp, icon_button.cpp) ---
+
+    // Gives the accessibility override of the widget's Style the label and, when one is
+    // given, the description, and applies the Style again (set_style). A Style without an
+    // override gets a new one with `role`; one with an override keeps its role and its other
+    // properties. A stale id stops.
+    void set_access_props(WidgetId id, AccessRole role, std::string_view label,
+                          std::optional<std::string_view> description);
+    // set_access_props with the role the widget has: its override's, else its kind's.
+    void set_access_label(WidgetId id, std::string_view label,
+                          std::optional<std::string_view> description = std::nullopt);
+    // A button without text, padded 8 px left and right, holding the icon at 14 × 14 px; its
+    // override has the role button and `label`.
+    WidgetId labelled_icon_button(WidgetId parent, std::string_view label, IconSource icon);
 
     // --- Per-area state ---
 
