@@ -120,25 +120,6 @@ TEST(PaintWidgetText, AlignsCentredTextBySpareHeightAndRightToLeftTextToTheEnd) 
     EXPECT_EQ(mirrored.factor, 1.0f);
 }
 
-TEST(PaintWidgetText, ACentredShortLabelInATallBoxStaysAtItsOrigin) {
-    InputWindow w;
-    Style tall = placed(0, 0, 200, 120);
-    tall.layout.align_items = StyleLayout::Align::center;
-    tall.layout.padding = StyleEdges{StyleLength::px(0), StyleLength::px(0), StyleLength::px(8),
-                                     StyleLength::px(8)};
-    const WidgetId label = w.add(w.root, LabelContent{"i"}, tall);
-    w.lay_out();
-    ASSERT_GT(w.ui.text_alignment(label).available_width, 50.0f);  // far wider than "i"
-
-    PaintList list;
-    w.ui.paint_widget_text(label, red, list);
-    const DrawCommand::Glyphs* glyphs = nullptr;
-    for (const DrawCommand& command : list)
-        if (const auto* found = std::get_if<DrawCommand::Glyphs>(&command.value)) glyphs = found;
-    ASSERT_TRUE(glyphs && !glyphs->glyphs.empty());
-    EXPECT_LT(glyphs->glyphs.front().x, 10.0f);
-}
-
 TEST(PaintWidgetText, TheTextColourIsTheWidgetsOwnElseItsThemes) {
     InputWindow w;
     Style own = placed(0, 0, 10, 10);

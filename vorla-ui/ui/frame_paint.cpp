@@ -116,12 +116,8 @@ void Ui::paint_widget_text(WidgetId id, Rgba color, PaintList& list) {
         origin.x -= scrolled->x;
         origin.y -= scrolled->y;
     }
-    // The vertical-centring adjustment carries a spare height, while the text is aligned across
-    // its available width: applied across, a short label in a tall box would slide sideways off
-    // the origin the layout pass already centred. Only the right-to-left end alignment applies.
-    TextAlignment alignment = text_alignment(id);
-    if (alignment.factor < 1.0f) alignment = {};
-    paint_text_layout(*this, *layout, origin.x, origin.y, color, alignment, std::nullopt, list);
+    paint_text_layout(*this, *layout, origin.x, origin.y, color, text_alignment(id), std::nullopt,
+                      list);
 }
 
 }  // namespace vorla
