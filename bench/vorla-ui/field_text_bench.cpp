@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/tests/allocation_count.hpp"
 
 namespace {
 
-// Bytes allocated through operator new, to show what snapshots cost.
-std::atomic<std::size_t> allocated{0};
 
 std::string big_text() {
     std::mt19937 rng(1);
@@ -43,10 +42,10 @@ void BM_InsertAtRandomPlaces(benchmark::State& state) {
     std::size_t most_allocated = 0;
     for (auto _ : state) {
         std::uint64_t at = rng() % (field.len() + 1);
-        std::size_t before = allocated.load(std::memory_order_relaxed);
+        std::size_t before = vorla::test::allocated_bytes();
         field.replace(at, at, "x");
         most_allocated =
-            std::max(most_allocated, allocated.load(std::memory_order_relaxed) - before);
+            std::max(most_allocated, vorla::test::allocated_bytes() - before);
     }
     // The most any one insert allocated: a few chunks and a path of nodes, never the text.
     state.counters["max_step_bytes"] = static_cast<double>(most_allocated);
@@ -74,14 +73,14 @@ void BM_HundredSnapshots(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<vorla::FieldText> snapshots;
         snapshots.reserve(100);
-        std::size_t before = allocated.load();
+        std::size_t before = vorla::test::allocated_bytes();
         for (int i = 0; i < 100; ++i) {
             snapshots.push_back(field.clone());
             std::uint64_t at = rng() % (field.len() + 1);
             field.replace(at, at, "y");  // each snapshot then differs from the live text
         }
         state.counters["bytes_per_snapshot"] =
-            static_cast<double>(allocated.load() - before) / 100.0;
+            static_cast<double>(vorla::test::allocated_bytes() - before) / 100.0;
         state.counters["text_bytes"] = static_cast<double>(field.len());
     }
 }
@@ -89,18 +88,3 @@ BENCHMARK(BM_HundredSnapshots)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Counting replacements of the global allocation functions (malloc-backed).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocated.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop

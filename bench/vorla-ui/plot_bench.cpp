@@ -9,13 +9,12 @@
 
 #include "vorla-ui/plot/histogram.hpp"
 #include "vorla-ui/plot/reduce.hpp"
+#include "vorla-ui/tests/allocation_count.hpp"
 
 namespace {
 
 using namespace vorla;
 
-// Calls of operator new, to show what each reduction allocates.
-std::atomic<std::size_t> allocations{0};
 
 std::vector<double> ascending(std::size_t n) {
     std::vector<double> xs(n);
@@ -38,7 +37,7 @@ void BM_Decimate(benchmark::State& state) {
     const std::vector<double> ys = noise(xs.size(), 0, 1);
     std::size_t calls = 0;
     std::size_t points = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = vorla::test::allocation_calls();
     for (auto _ : state) {
         std::vector<PlotPoint> kept;
         decimate(false, xs, ys, PlotSpan{0, 999'999}, 1000, kept);
@@ -47,7 +46,7 @@ void BM_Decimate(benchmark::State& state) {
         ++calls;
     }
     state.counters["points"] = static_cast<double>(points);
-    state.counters["allocs_per_call"] = static_cast<double>(allocations.load() - before) / static_cast<double>(calls);
+    state.counters["allocs_per_call"] = static_cast<double>(vorla::test::allocation_calls() - before) / static_cast<double>(calls);
 }
 BENCHMARK(BM_Decimate)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +60,7 @@ void BM_ThinScatter(benchmark::State& state) {
     thin_scatter(xs, ys, PlotSpan{0, 999'999}, PlotSpan{0, 100}, false, false, 1000, 600, grid, kept);
     std::size_t calls = 0;
     std::size_t points = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = vorla::test::allocation_calls();
     for (auto _ : state) {
         thin_scatter(xs, ys, PlotSpan{0, 999'999}, PlotSpan{0, 100}, false, false, 1000, 600, grid, kept);
         benchmark::DoNotOptimize(kept.data());
@@ -69,7 +68,7 @@ void BM_ThinScatter(benchmark::State& state) {
         ++calls;
     }
     state.counters["points"] = static_cast<double>(points);
-    state.counters["allocs_per_call"] = static_cast<double>(allocations.load() - before) / static_cast<double>(calls);
+    state.counters["allocs_per_call"] = static_cast<double>(vorla::test::allocation_calls() - before) / static_cast<double>(calls);
     state.counters["grid_bytes"] = static_cast<double>(grid.capacity());
 }
 BENCHMARK(BM_ThinScatter)->Unit(benchmark::kMillisecond);
@@ -87,18 +86,3 @@ BENCHMARK(BM_HistogramAuto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Counting replacements of the global allocation functions (malloc-backed).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop

@@ -20,11 +20,10 @@
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/tests/allocation_count.hpp"
 
 namespace {
 
-// Bytes allocated through operator new, to show what one keystroke costs.
-std::atomic<std::size_t> allocated{0};
 
 std::string lines_of_text(std::size_t bytes) {
     std::mt19937 rng(1);
@@ -80,9 +79,9 @@ void BM_RecordedKeystrokeInLargeRope(benchmark::State& state) {
         state.ResumeTiming();
         clock += std::chrono::milliseconds(100);  // each keystroke merges into the one before
         edited.ui.set_frame_instant(clock);
-        const std::size_t before = allocated.load(std::memory_order_relaxed);
+        const std::size_t before = vorla::test::allocated_bytes();
         edited.ui.handle_event(vorla::InputEvent::Text{"a"});
-        most = std::max(most, allocated.load(std::memory_order_relaxed) - before);
+        most = std::max(most, vorla::test::allocated_bytes() - before);
         benchmark::DoNotOptimize(edited.ui.poll_wakeup());
     }
     state.counters["max_keystroke_bytes"] = static_cast<double>(most);
@@ -111,17 +110,3 @@ BENCHMARK(BM_TypingAtHundredCarets)->Iterations(500)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocated.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop

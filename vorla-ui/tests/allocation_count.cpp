@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,6 +12,8 @@ thread_local bool counting = false;
 thread_local int allocations = 0;
 thread_local std::string_view scanned_for;
 thread_local int blocks_holding = 0;
+std::atomic<std::size_t> calls{0};
+std::atomic<std::size_t> bytes{0};
 
 void release(void* p) noexcept {
     if (p && !scanned_for.empty()) {
@@ -25,6 +28,8 @@ void release(void* p) noexcept {
 // Kept out of line so the compiler does not pair the malloc inside with callers' deletes.
 [[gnu::noinline]] void* operator new(std::size_t size) {
     if (counting) ++allocations;
+    calls.fetch_add(1, std::memory_order_relaxed);
+    bytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -54,6 +59,14 @@ void start_counting_allocations() {
 int stop_counting_allocations() {
     counting = false;
     return allocations;
+}
+
+std::size_t allocation_calls() {
+    return calls.load(std::memory_order_relaxed);
+}
+
+std::size_t allocated_bytes() {
+    return bytes.load(std::memory_order_relaxed);
 }
 
 void start_scanning_freed_blocks(std::string_view needle) {
