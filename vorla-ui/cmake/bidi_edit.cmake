@@ -1,8 +1,10 @@
 # Bidi and edit keys: caret geometry over runs in visual order, text utilities (hit testing,
-# grapheme starts, pasted lines).
+# grapheme starts, pasted lines) and the visual caret step.
 list(APPEND VORLA_UI_SOURCES
   ui/bidi.cpp
-  ui/text_util.cpp)
+  ui/text_util.cpp
+  ui/visual_step.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/bidi_test.cpp
-  tests/text_util_test.cpp)
+  tests/text_util_test.cpp
+  tests/visual_step_test.cpp)

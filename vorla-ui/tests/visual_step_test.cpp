@@ -1,0 +1,90 @@
+// Visual caret steps: hand-made wrapped rows of either direction, and a Latin word followed
+// by a Hebrew one shaped with the built-in fonts.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "vorla-ui/fonts.hpp"
+#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/ui/bidi.hpp"
+#include "vorla-ui/ui/visual_step.hpp"
+
+namespace vorla {
+namespace {
+
+text::VisualRun run(std::uint32_t start, std::uint32_t end, float x, float width,
+                    std::uint8_t level) {
+    text::VisualRun r;
+    r.start = start;
+    r.end = end;
+    r.x = x;
+    r.width = width;
+    r.level = level;
+    return r;
+}
+
+text::LayoutRun row(std::size_t line, std::string_view text, std::span<const text::VisualRun> runs,
+                    bool rtl = false) {
+    text::LayoutRun r;
+    r.line_i = line;
+    r.text = text;
+    r.runs = runs;
+    r.rtl = rtl;
+    return r;
+}
+
+TEST(VisualCaretStep, NoStepPastTheEndsOfASingleLine) {
+    const text::VisualRun abc[] = {run(0, 3, 0, 30, 0)};
+    const text::LayoutRun rows[] = {row(0, "abc", abc)};
+    EXPECT_EQ(visual_caret_step(rows, {0, 3}, true), std::nullopt);
+    EXPECT_EQ(visual_caret_step(rows, {0, 0}, false), std::nullopt);
+    EXPECT_EQ(visual_caret_step(rows, {0, 1}, true), (LinePosition{0, 2}));
+}
+
+TEST(VisualCaretStep, AWrappedRowContinuesOnTheNeighbouringRow) {
+    // "ab cd" wrapped after "ab ", left to right; then the same wrapped right to left.
+    const text::VisualRun first[] = {run(0, 3, 0, 30, 0)};
+    const text::VisualRun second[] = {run(3, 5, 0, 20, 0)};
+    const text::LayoutRun ltr[] = {row(0, "ab cd", first), row(0, "ab cd", second)};
+    EXPECT_EQ(visual_caret_step(ltr, {0, 3}, true), (LinePosition{0, 4}));
+    EXPECT_EQ(visual_caret_step(ltr, {0, 4}, false), (LinePosition{0, 3}));
+
+    const text::VisualRun first_rtl[] = {run(0, 3, 0, 30, 1)};
+    const text::VisualRun second_rtl[] = {run(3, 5, 0, 20, 1)};
+    const text::LayoutRun rtl[] = {row(0, "ab cd", first_rtl, true),
+                                   row(0, "ab cd", second_rtl, true)};
+    // The left end of the first row is its logical end: Left goes on to the next row's start.
+    EXPECT_EQ(visual_caret_step(rtl, {0, 3}, false), (LinePosition{0, 4}));
+}
+
+TEST(VisualCaretStep, LinesEndCrossIntoTheNeighbouringParagraph) {
+    const text::VisualRun ab[] = {run(0, 2, 0, 20, 0)};
+    const text::LayoutRun rows[] = {row(0, "ab", ab), row(1, "ab", ab), row(2, "ab", ab)};
+    EXPECT_EQ(visual_caret_step(rows, {1, 2}, true), (LinePosition{2, 0}));
+    EXPECT_EQ(visual_caret_step(rows, {1, 0}, false), (LinePosition{0, 2}));
+}
+
+TEST(VisualCaretStep, RightAcrossALatinHebrewBoundaryMovesRightOnScreen) {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    auto guard = fonts.lock();
+    FontContent& content = guard.content();
+    text::TextBuffer buffer({16, 20});
+    const std::string text = "abc \u05E9\u05DC\u05D5\u05DD";
+    buffer.set_text(text, Fonts::resolve_family({}, content));
+    buffer.shape_until_done(content.font_system);
+    std::vector<text::LayoutRun> rows;
+    for (auto it = buffer.layout_runs(); auto r = it.next();) rows.push_back(*r);
+    ASSERT_EQ(rows.size(), 1u);
+    std::uint64_t at = 3;
+    for (int step = 0; step < 3; ++step) {
+        const float x = *run_caret_x(rows[0], at);
+        const std::optional<LinePosition> next = visual_caret_step(rows, {0, at}, true);
+        ASSERT_TRUE(next) << "step " << step;
+        EXPECT_GT(*run_caret_x(rows[0], next->column), x + 0.5f) << "step " << step;
+        at = next->column;
+    }
+}
+
+}  // namespace
+}  // namespace vorla
