@@ -42,6 +42,15 @@ TEST(VisualCaretStep, NoStepPastTheEndsOfASingleLine) {
     EXPECT_EQ(visual_caret_step(rows, {0, 1}, true), (LinePosition{0, 2}));
 }
 
+TEST(VisualCaretStep, SharedScreenPositionsTakeTheNearestByteIndex) {
+    // "abc" then a right-to-left run 3..6 to its right: offsets 3 and 6 both stand at x 30.
+    const text::VisualRun runs[] = {run(0, 3, 0, 30, 0), run(3, 6, 30, 30, 1)};
+    const text::LayoutRun rows[] = {row(0, "abcdef", runs)};
+    EXPECT_EQ(visual_caret_step(rows, {0, 2}, true), (LinePosition{0, 3}));
+    EXPECT_EQ(visual_caret_step(rows, {0, 5}, false), (LinePosition{0, 6}));
+    EXPECT_EQ(visual_caret_step(rows, {0, 3}, true), (LinePosition{0, 5}));
+}
+
 TEST(VisualCaretStep, AWrappedRowContinuesOnTheNeighbouringRow) {
     // "ab cd" wrapped after "ab ", left to right; then the same wrapped right to left.
     const text::VisualRun first[] = {run(0, 3, 0, 30, 0)};
