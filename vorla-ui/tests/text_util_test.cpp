@@ -4,37 +4,20 @@
 
 #include <vector>
 
+#include "vorla-ui/tests/row_fixture.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 
 namespace vorla {
 namespace {
 
-text::VisualRun run(std::uint32_t start, std::uint32_t end, float x, float width) {
-    text::VisualRun r;
-    r.start = start;
-    r.end = end;
-    r.x = x;
-    r.width = width;
-    return r;
-}
-
-text::LayoutRun row(std::size_t line, std::string_view text, std::span<const text::VisualRun> runs,
-                    float top) {
-    text::LayoutRun r;
-    r.line_i = line;
-    r.text = text;
-    r.runs = runs;
-    r.line_top = top;
-    r.line_height = 20;
-    r.line_y = top + 15;
-    return r;
-}
+using testing::test_row;
+using testing::test_run;
 
 TEST(LayoutHit, FindsTheRowAndItsNearestStop) {
-    const text::VisualRun abc[] = {run(0, 3, 0, 30)};
-    const text::VisualRun de[] = {run(0, 2, 0, 20)};
-    const text::LayoutRun rows[] = {row(0, "abc", abc, 0), row(1, "", {}, 20),
-                                    row(2, "de", de, 40)};
+    const text::VisualRun abc[] = {test_run(0, 3, 0, 30)};
+    const text::VisualRun de[] = {test_run(0, 2, 0, 20)};
+    const text::LayoutRun rows[] = {test_row(0, "abc", abc, 0), test_row(1, "", {}, 20),
+                                    test_row(2, "de", de, 40)};
     struct Case {
         float x, y;
         std::optional<LinePosition> hit;
@@ -52,8 +35,8 @@ TEST(LayoutHit, FindsTheRowAndItsNearestStop) {
 }
 
 TEST(LayoutHit, AGapBetweenRowsAboveTheLastBaselineHitsNothing) {
-    const text::VisualRun a[] = {run(0, 1, 0, 10)};
-    text::LayoutRun rows[] = {row(0, "a", a, 0), row(1, "a", a, 30)};
+    const text::VisualRun a[] = {test_run(0, 1, 0, 10)};
+    text::LayoutRun rows[] = {test_row(0, "a", a, 0), test_row(1, "a", a, 30)};
     EXPECT_EQ(layout_hit(rows, 0, 25), std::nullopt);
 }
 

@@ -7,35 +7,22 @@
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/tests/row_fixture.hpp"
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/visual_step.hpp"
 
 namespace vorla {
 namespace {
 
-text::VisualRun run(std::uint32_t start, std::uint32_t end, float x, float width,
-                    std::uint8_t level) {
-    text::VisualRun r;
-    r.start = start;
-    r.end = end;
-    r.x = x;
-    r.width = width;
-    r.level = level;
-    return r;
-}
+using testing::test_run;
 
 text::LayoutRun row(std::size_t line, std::string_view text, std::span<const text::VisualRun> runs,
                     bool rtl = false) {
-    text::LayoutRun r;
-    r.line_i = line;
-    r.text = text;
-    r.runs = runs;
-    r.rtl = rtl;
-    return r;
+    return testing::test_row(line, text, runs, 0, rtl);
 }
 
 TEST(VisualCaretStep, NoStepPastTheEndsOfASingleLine) {
-    const text::VisualRun abc[] = {run(0, 3, 0, 30, 0)};
+    const text::VisualRun abc[] = {test_run(0, 3, 0, 30, 0)};
     const text::LayoutRun rows[] = {row(0, "abc", abc)};
     EXPECT_EQ(visual_caret_step(rows, {0, 3}, true), std::nullopt);
     EXPECT_EQ(visual_caret_step(rows, {0, 0}, false), std::nullopt);
@@ -44,7 +31,7 @@ TEST(VisualCaretStep, NoStepPastTheEndsOfASingleLine) {
 
 TEST(VisualCaretStep, SharedScreenPositionsTakeTheNearestByteIndex) {
     // "abc" then a right-to-left run 3..6 to its right: offsets 3 and 6 both stand at x 30.
-    const text::VisualRun runs[] = {run(0, 3, 0, 30, 0), run(3, 6, 30, 30, 1)};
+    const text::VisualRun runs[] = {test_run(0, 3, 0, 30, 0), test_run(3, 6, 30, 30, 1)};
     const text::LayoutRun rows[] = {row(0, "abcdef", runs)};
     EXPECT_EQ(visual_caret_step(rows, {0, 2}, true), (LinePosition{0, 3}));
     EXPECT_EQ(visual_caret_step(rows, {0, 5}, false), (LinePosition{0, 6}));
@@ -53,14 +40,14 @@ TEST(VisualCaretStep, SharedScreenPositionsTakeTheNearestByteIndex) {
 
 TEST(VisualCaretStep, AWrappedRowContinuesOnTheNeighbouringRow) {
     // "ab cd" wrapped after "ab ", left to right; then the same wrapped right to left.
-    const text::VisualRun first[] = {run(0, 3, 0, 30, 0)};
-    const text::VisualRun second[] = {run(3, 5, 0, 20, 0)};
+    const text::VisualRun first[] = {test_run(0, 3, 0, 30, 0)};
+    const text::VisualRun second[] = {test_run(3, 5, 0, 20, 0)};
     const text::LayoutRun ltr[] = {row(0, "ab cd", first), row(0, "ab cd", second)};
     EXPECT_EQ(visual_caret_step(ltr, {0, 3}, true), (LinePosition{0, 4}));
     EXPECT_EQ(visual_caret_step(ltr, {0, 4}, false), (LinePosition{0, 3}));
 
-    const text::VisualRun first_rtl[] = {run(0, 3, 0, 30, 1)};
-    const text::VisualRun second_rtl[] = {run(3, 5, 0, 20, 1)};
+    const text::VisualRun first_rtl[] = {test_run(0, 3, 0, 30, 1)};
+    const text::VisualRun second_rtl[] = {test_run(3, 5, 0, 20, 1)};
     const text::LayoutRun rtl[] = {row(0, "ab cd", first_rtl, true),
                                    row(0, "ab cd", second_rtl, true)};
     // The left end of the first row is its logical end: Left goes on to the next row's start.
@@ -68,7 +55,7 @@ TEST(VisualCaretStep, AWrappedRowContinuesOnTheNeighbouringRow) {
 }
 
 TEST(VisualCaretStep, LinesEndCrossIntoTheNeighbouringParagraph) {
-    const text::VisualRun ab[] = {run(0, 2, 0, 20, 0)};
+    const text::VisualRun ab[] = {test_run(0, 2, 0, 20, 0)};
     const text::LayoutRun rows[] = {row(0, "ab", ab), row(1, "ab", ab), row(2, "ab", ab)};
     EXPECT_EQ(visual_caret_step(rows, {1, 2}, true), (LinePosition{2, 0}));
     EXPECT_EQ(visual_caret_step(rows, {1, 0}, false), (LinePosition{0, 2}));
