@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "vorla-ui/field_text.hpp"
+#include "vorla-ui/fonts.hpp"
+#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/tests/row_fixture.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 
@@ -51,10 +54,61 @@ TEST(GraphemeStarts, ClustersThenTheExtraOffset) {
 }
 
 TEST(TextLinePieces, SplitsAtEveryKindOfLineBreak) {
-    using P = std::vector<TextPiece>;
+    using P = std::vector<LinePiece>;
     EXPECT_EQ(text_line_pieces("a\r\nb\rc"), (P{{0, 1}, {3, 1}, {5, 1}}));
     EXPECT_EQ(text_line_pieces("a\n\nb\n"), (P{{0, 1}, {2, 0}, {3, 1}, {5, 0}}));
     EXPECT_EQ(text_line_pieces(""), (P{{0, 0}}));
+}
+
+// Three laid-out lines, the second empty, with the built-in fonts.
+struct LaidOut {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    text::TextBuffer buffer{{16, 20}};
+    std::vector<text::LayoutRun> rows;
+
+    explicit LaidOut(std::string_view text) {
+        auto guard = fonts.lock();
+        FontContent& content = guard.content();
+        buffer.set_text(text, Fonts::resolve_family({}, content));
+        buffer.shape_until_done(content.font_system);
+        for (auto it = buffer.layout_runs(); auto r = it.next();) rows.push_back(*r);
+    }
+};
+
+TEST(RangeRects, EmptyRangesWidenAndEmptyLinesGetAMark) {
+    const std::string text = "abc\n\ndef";
+    LaidOut laid(text);
+    ASSERT_EQ(laid.rows.size(), 3u);
+    const FieldText field(text);
+    const Point origin{100, 50};
+
+    // Mid line 1 to mid line 3: a rect, the 5-pixel mark at the alignment offset, a rect.
+    const std::vector<Rect> across = range_rects(laid.rows, field, 1, 6, nullptr, origin, 12);
+    ASSERT_EQ(across.size(), 3u);
+    const auto& abc = laid.rows[0].glyphs;
+    const auto& def = laid.rows[2].glyphs;
+    EXPECT_FLOAT_EQ(across[0].x, origin.x + abc[1].x);
+    EXPECT_FLOAT_EQ(across[0].y, origin.y + laid.rows[0].line_top);
+    EXPECT_EQ(across[1], (Rect{origin.x + 7, origin.y + laid.rows[1].line_top, 5, laid.rows[1].line_height}));
+    EXPECT_FLOAT_EQ(across[2].x, origin.x);
+    EXPECT_FLOAT_EQ(across[2].width, def[0].w);
+
+    // An empty range after a letter covers the letter; at a line start the first cluster.
+    const std::vector<Rect> after_b = range_rects(laid.rows, field, 2, 2, nullptr, origin, 0);
+    ASSERT_EQ(after_b.size(), 1u);
+    EXPECT_FLOAT_EQ(after_b[0].x, origin.x + abc[1].x);
+    EXPECT_FLOAT_EQ(after_b[0].width, abc[1].w);
+    const std::vector<Rect> line_start = range_rects(laid.rows, field, 5, 5, nullptr, origin, 0);
+    ASSERT_EQ(line_start.size(), 1u);
+    EXPECT_FLOAT_EQ(line_start[0].x, origin.x);
+    EXPECT_FLOAT_EQ(line_start[0].width, def[0].w);
+
+    // The same over a plain string, and a composition shown before the range.
+    EXPECT_EQ(plain_range_rects(laid.rows, text, 1, 6, nullptr, origin, 12), across);
+    const CompositionShift shift{0, 0, 1};
+    const std::vector<Rect> shifted = range_rects(laid.rows, field, 1, 2, &shift, origin, 0);
+    ASSERT_EQ(shifted.size(), 1u);
+    EXPECT_FLOAT_EQ(shifted[0].x, origin.x + abc[2].x);
 }
 
 }  // namespace

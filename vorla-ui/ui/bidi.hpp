@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
+
+struct TextState;
 
 // A position a caret can take on a row, and where it is drawn.
 struct CaretStop {
@@ -35,5 +39,15 @@ std::vector<CaretStop> caret_stops(const text::LayoutRun& row,
 // The offset of the stop nearest to x, starting from `start`; of two at the same distance
 // the one with the greater x.
 std::uint64_t nearest_stop(std::span<const CaretStop> stops, CaretStop start, float x);
+
+// Where a caret at byte `offset` of logical line `line` stands: (x, row top) on the first row
+// of that line that places it, (fallback x, row top) on a row without runs. `rows` start at
+// the line's first row; the first row of another line ends the search with none.
+std::optional<Point> row_caret_point(std::span<const text::LayoutRun> rows, std::uint64_t line,
+                                     std::uint64_t offset, float fallback_x);
+
+// x of `offset` in the first logical line of a single-line text's cached layout: 0 without
+// one; when no row of line 0 places it, the end of the first row's text.
+float caret_x_in_lines(const TextState& texts, WidgetId id, std::uint64_t offset);
 
 }  // namespace vorla

@@ -62,6 +62,8 @@ struct TextState {
     std::vector<ChangedRange> ranges;
     std::string shown;
     std::vector<WidgetId> final_texts;
+    // The rows a visual caret step or ordering works on; kept between keystrokes.
+    std::vector<text::LayoutRun> caret_rows;
 
     void forget(WidgetId id);
     // The widget's shaping buffers and measure record, zero-filled first.
