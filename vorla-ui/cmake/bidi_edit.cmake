@@ -5,6 +5,7 @@ list(APPEND VORLA_UI_SOURCES
   ui/access_runs.cpp
   ui/bidi_caret.cpp
   ui/edit_keys.cpp
+  ui/rich.cpp
   ui/text_util.cpp
   ui/visual_step.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
@@ -12,5 +13,6 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/bidi_test.cpp
   tests/bidi_caret_test.cpp
   tests/edit_keys_test.cpp
+  tests/rich_test.cpp
   tests/text_util_test.cpp
   tests/visual_step_test.cpp)

@@ -64,6 +64,7 @@ struct EditState;
 struct History;
 struct CompositionForLayout;
 struct CompositionRecord;
+struct RichPiece;
 class CustomWidget;
 enum class CustomInput : std::uint32_t;
 enum class CursorShape : std::uint8_t;
@@ -714,8 +715,17 @@ class Ui {
     void finish_widget_drag();
     // Text views (text_view.cpp).
     std::optional<std::uint64_t> gutter_line_at(WidgetId id) const;
+    // Rich text (rich.cpp): the link under the pointer; LinkActivated for link `link`.
     std::optional<std::size_t> link_at_point(WidgetId id) const;
     void activate_link(WidgetId id, std::size_t link);
+    // The pieces of a rich text's laid-out rows, cut by span, in row order; none without a
+    // cached layout.
+    std::vector<RichPiece> rich_pieces(WidgetId id) const;
+    void collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const;
+    // The number of the link under a window point.
+    std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
+    // A link's rectangles, one per row (pieces on one row widen one rectangle).
+    std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
     // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
 
