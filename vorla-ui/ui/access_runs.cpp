@@ -12,21 +12,14 @@ namespace vorla {
 
 namespace {
 
-bool char_boundary(std::string_view text, std::uint64_t at) {
-    return at == 0 || at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
-
 void require_characters(std::string_view text, std::uint64_t start, std::uint64_t end) {
-    if (start <= end && end <= text.size() && char_boundary(text, start) && char_boundary(text, end)) return;
+    if (start <= end && end <= text.size() && text::is_char_boundary(text, start) && text::is_char_boundary(text, end)) return;
     broken_invariant(fmt::format("build_access_run: {}..{} is not a range of characters in {} bytes",
                                  start, end, text.size()));
 }
 
 std::uint64_t characters_in(std::string_view text, std::uint64_t start, std::uint64_t end) {
-    return static_cast<std::uint64_t>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(start),
-                                                    text.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
-                                                        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                                                    }));
+    return text::char_count(text.substr(start, end - start));
 }
 
 }  // namespace

@@ -7,17 +7,13 @@
 #include <string_view>
 
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 
 namespace vorla {
 
 namespace {
-
-bool char_boundary(std::string_view text, std::uint64_t at) {
-    return at == 0 || at >= text.size() ||
-           (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
 
 // The logical start edge of a run, and its logical end edge.
 float start_edge(const text::VisualRun& run) {
@@ -73,8 +69,8 @@ std::vector<CaretStop> caret_stops(const text::LayoutRun& row,
     std::vector<Candidate> candidates;
     for (const text::VisualRun& run : row.runs) {
         const std::uint64_t length = row.text.size();
-        if (!(run.start <= run.end && run.end <= length && char_boundary(row.text, run.start) &&
-              char_boundary(row.text, run.end)))
+        if (!(run.start <= run.end && run.end <= length && text::is_char_boundary(row.text, run.start) &&
+              text::is_char_boundary(row.text, run.end)))
             broken_invariant(fmt::format(
                 "caret_stops: {}..{} is not a range of characters in {} bytes", run.start,
                 run.end, length));

@@ -8,6 +8,7 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/secret.hpp"
@@ -134,10 +135,6 @@ class ShownText {
     std::uint64_t length_ = 0;
 };
 
-std::size_t char_count(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 }  // namespace
 
@@ -158,7 +155,7 @@ bool Ui::bidi_layout_current(WidgetId id) const {
     if (measure == nullptr) return false;
     if (record.multiline) return measure->kind != TextKind::other && measure->revision == field->revision();
     // The mask shows one character per grapheme cluster of the real text.
-    if (shows_mask(record)) return char_count(measure->key) == SecretMask(field->as_str()).clusters();
+    if (shows_mask(record)) return text::char_count(measure->key) == SecretMask(field->as_str()).clusters();
     return field->text_equals(measure->key);
 }
 
