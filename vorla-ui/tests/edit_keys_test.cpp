@@ -214,9 +214,11 @@ TEST(EditKeys, OpenLineBelowAndAbove) {
 
 TEST(EditKeys, KeysASingleLineInputLeavesToOthers) {
     CaretWindow w("abc");
+    place(w, {selection(1, 3)});
     for (KeyAction a : {KeyAction::Up, KeyAction::Down, KeyAction::PageUp, KeyAction::CtrlEnter}) {
         SCOPED_TRACE(int(action_value(a)));
         EXPECT_FALSE(press(w, a));
+        EXPECT_EQ(w.main(), (std::pair<std::optional<std::uint64_t>, std::uint64_t>{1, 3}));
     }
 }
 

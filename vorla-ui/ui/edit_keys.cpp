@@ -203,6 +203,16 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
     }
 
     if (movement) {
+        // Vertical moves are asked first, so that a key left unhandled changes no selection.
+        std::optional<std::uint64_t> vertical;
+        const bool page = action == KeyAction::PageUp || action == KeyAction::PageDown;
+        if (page || action == KeyAction::Up || action == KeyAction::Down) {
+            if (!multiline) return false;
+            const std::int64_t lines = page ? std::int64_t{page_lines(id)} : 1;
+            const bool up = action == KeyAction::Up || action == KeyAction::PageUp;
+            vertical = offset_on_other_line(id, up ? -lines : lines);
+            if (!vertical) return false;
+        }
         if (a <= value(KeyAction::End)) {
             if (shift) {
                 if (!focus_->anchor) focus_->anchor = head;
@@ -236,17 +246,10 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
             case KeyAction::Up:
             case KeyAction::Down:
             case KeyAction::PageUp:
-            case KeyAction::PageDown: {
-                if (!multiline) return false;
-                const bool page = action == KeyAction::PageUp || action == KeyAction::PageDown;
-                const std::int64_t lines = page ? std::int64_t{page_lines(id)} : 1;
-                const bool up = action == KeyAction::Up || action == KeyAction::PageUp;
-                const std::optional<std::uint64_t> other = offset_on_other_line(id, up ? -lines : lines);
-                if (!other) return false;
-                to = *other;
+            case KeyAction::PageDown:
+                to = *vertical;
                 if (page) edit_->caret_reveal = id;
                 break;
-            }
             case KeyAction::Home:
                 if (multiline) {
                     const std::uint64_t start = line_start_at(id, head);
