@@ -24,6 +24,7 @@ using testing::typed;
 constexpr Modifiers ctrl{.control = true};
 constexpr Modifiers ctrl_shift{.shift = true, .control = true};
 constexpr std::uint8_t left = action_value(KeyAction::Left), enter = action_value(KeyAction::Enter),
+                       up = action_value(KeyAction::Up),
                        copy = action_value(KeyAction::Copy), cut = action_value(KeyAction::Cut),
                        paste = action_value(KeyAction::Paste), undo = action_value(KeyAction::Undo);
 
@@ -155,7 +156,7 @@ TEST(KeyHandling, SelectNextMatchTakesWholeWordsAndWraps) {
 TEST(KeyHandling, ClaimsGoToTheTopLayerTheFocusAndItsAncestors) {
     InputWindow w;
     Style claiming = placed(0, 0, 200, 200);
-    claiming.reported_keys = {enter};
+    claiming.reported_keys = {up};  // a single-line input leaves Up
     const WidgetId list = w.panel(w.root, claiming);
     Style claims_when_empty = placed(0, 0, 100, 20);
     claims_when_empty.keys_when_empty = {{undo, true}};
@@ -164,10 +165,10 @@ TEST(KeyHandling, ClaimsGoToTheTopLayerTheFocusAndItsAncestors) {
     w.ui.set_focus(field);
     w.events();
 
-    EXPECT_FALSE(w.key(named(NamedKey::enter)));
+    EXPECT_FALSE(w.key(named(NamedKey::up)));
     EXPECT_FALSE(w.key(ch(U'z'), ctrl));
     EXPECT_EQ(w.events_of<UiEvent::KeyAction>(),
-              (std::vector<UiEvent::KeyAction>{{enter, list, {}}, {undo, field, ctrl}}));
+              (std::vector<UiEvent::KeyAction>{{up, list, {}}, {undo, field, ctrl}}));
 
     // Once the field holds text, Ctrl+z undoes; with nothing to undo it goes to the app.
     typed(w, "q");

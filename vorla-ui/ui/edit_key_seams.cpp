@@ -5,9 +5,12 @@
 
 namespace vorla {
 
-// Edit keys fill this: caret movement and deletion in the edited input; true when the key
-// did something.
-bool Ui::apply_edit_key(std::uint8_t, Modifiers) { return false; }
+// Text views fill these four: the direction of the offset's line, vertical and page
+// motion (none: not handled) and keeping the caret out of folded lines.
+bool Ui::line_is_rtl(WidgetId, std::uint64_t) const { return false; }
+std::optional<std::uint64_t> Ui::offset_on_other_line(WidgetId, std::int64_t) { return std::nullopt; }
+std::uint32_t Ui::page_lines(WidgetId) const { return 1; }
+void Ui::keep_caret_out_of_folds(WidgetId, std::uint64_t) {}
 
 // Folds fill this: folds the region around the main caret's line (or opens the fold there);
 // true when one folded or opened.

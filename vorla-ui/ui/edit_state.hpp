@@ -45,6 +45,8 @@ struct EditState {
     std::optional<std::string> search_needle;
     std::optional<ScrollMark> scroll_mark;
 
+    // The widget whose main caret the next layout pass brings into view.
+    std::optional<WidgetId> caret_reveal;
     // A container the next layout pass moves the focus into.
     std::optional<WidgetId> focus_into;
 

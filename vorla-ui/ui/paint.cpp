@@ -163,6 +163,7 @@ void Ui::paint_content(WidgetId id, const Rect& rect, const Rect& painted_rect,
             paint_widget_text(id, content_color(id), list);
             break;
         case WidgetKindTag::rich_text:
+            paint_background(id, rect, record.fill, list);
             paint_rich_text(id, list);
             break;
         case WidgetKindTag::button:

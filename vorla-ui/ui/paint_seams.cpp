@@ -34,12 +34,6 @@ ItemLook Ui::item_look(WidgetId) const {
     return {};
 }
 
-// Rich text fills these: the background and styled spans, and the focused link's rects.
-void Ui::paint_rich_text(WidgetId, PaintList&) {}
-std::span<const Rect> Ui::focused_link_rects(WidgetId) const {
-    return {};
-}
-
 // Anchored placement fills this: the arrow of a placed popup that shows one.
 std::optional<PopupArrow> Ui::popup_arrow(WidgetId) const {
     return std::nullopt;

@@ -52,15 +52,6 @@ void Ui::set_text(WidgetId id, std::string text) {
     node_mut(id);
 }
 
-void Ui::set_rich_text(WidgetId id, std::string text, std::vector<RichSpan> spans) {
-    mark_frame();
-    auto* rich = std::get_if<RichTextContent>(&node(id).content);
-    if (!rich) return;
-    rich->text = std::move(text);
-    rich->spans = std::move(spans);
-    node_mut(id);
-}
-
 void Ui::set_input_text(WidgetId id, std::string_view text) {
     mark_frame();
     WidgetNode& record = node(id);

@@ -121,7 +121,9 @@ void put_rich_text(text::TextBuffer& buffer, const RichTextContent& rich, const 
         const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(span.start, length));
         const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(span.end, length));
         if (start >= end) continue;
-        const text::Attrs attrs = rich_span_attrs(span, widget, scale, line_height_factor, fonts);
+        text::Attrs attrs = rich_span_attrs(span, widget, scale, line_height_factor, fonts);
+        // Runs carry their span's index plus one, so that pieces and links find their span.
+        attrs.metadata = static_cast<std::uint32_t>(&span - rich.spans.data()) + 1;
         std::size_t line_start = 0;
         for (text::BufferLine& line : lines) {
             const std::size_t line_end = line_start + line.text().size();

@@ -12,9 +12,11 @@
 
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
+#include "vorla-ui/ui/rich.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/text_measure.hpp"
+#include "vorla-ui/ui/text_paint_tables.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -62,6 +64,12 @@ struct TextState {
     std::vector<ChangedRange> ranges;
     std::string shown;
     std::vector<WidgetId> final_texts;
+    // The rows a visual caret step or ordering works on; kept between keystrokes.
+    std::vector<text::LayoutRun> caret_rows;
+    // A rich text's pieces, colour spans and focused link's rects, kept between frames.
+    std::vector<RichPiece> rich_pieces;
+    std::vector<ColorSpan> rich_colors;
+    std::vector<Rect> link_rects;
 
     void forget(WidgetId id);
     // The widget's shaping buffers and measure record, zero-filled first.

@@ -21,10 +21,4 @@ void Ui::drag_text_selection(WidgetId) {}
 // Text views fill this: opens the widget's folds that hide the offset.
 bool Ui::open_folds_at(WidgetId, std::uint64_t) { return false; }
 
-// Rich text fills this: the index of the link of the widget's text under the pointer.
-std::optional<std::size_t> Ui::link_at_point(WidgetId) const { return std::nullopt; }
-
-// Rich text fills this: reports the link to the app (LinkActivated).
-void Ui::activate_link(WidgetId, std::size_t) {}
-
 }  // namespace vorla

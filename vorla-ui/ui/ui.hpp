@@ -63,6 +63,8 @@ enum class EditKind : std::uint8_t;
 struct EditState;
 struct History;
 struct CompositionForLayout;
+struct CompositionRecord;
+struct RichPiece;
 class CustomWidget;
 enum class CustomInput : std::uint32_t;
 enum class CursorShape : std::uint8_t;
@@ -603,8 +605,37 @@ class Ui {
     // focused control, the edited input, then claims up the focus chain. True when nothing
     // took the action.
     bool handle_key(std::uint8_t action, Modifiers modifiers);
-    // Edit keys (0 to 21) in the edited input; true when the key did something.
+    // Edit keys (0 to 21) in the edited input at every caret; true when any caret used it.
     bool apply_edit_key(std::uint8_t action, Modifiers modifiers);
+    // One edit key at the main caret; `movement` for the actions Left to CtrlEnd. An action
+    // past the edit keys stops.
+    bool edit_key(std::uint8_t action, bool movement, Modifiers modifiers);
+    // Indents (or outdents) the whole lines of [start, end) by one unit and selects them.
+    void indent_lines(WidgetId id, std::uint64_t start, std::uint64_t end, bool outdent);
+    // Outdents the main caret's line, the caret keeping its place in the line's content.
+    void outdent_caret_line(WidgetId id);
+    // outdent_caret_line unless the caret's line start is in `line_starts` (then false);
+    // the line start is added.
+    bool outdent_line_once(WidgetId id, std::vector<std::uint64_t>& line_starts);
+    // A new line below (or above) the caret's line with its indentation.
+    void open_line(WidgetId id, bool above);
+    // What the edit keys ask of text views (edit_key_seams.cpp).
+    bool line_is_rtl(WidgetId id, std::uint64_t offset) const;
+    std::optional<std::uint64_t> offset_on_other_line(WidgetId id, std::int64_t lines);
+    std::uint32_t page_lines(WidgetId id) const;
+    void keep_caret_out_of_folds(WidgetId id, std::uint64_t head_before);
+
+    // --- Caret geometry (bidi_caret.cpp) ---
+    // Without a cached layout that describes the text, nothing moves visually.
+
+    // Whether the widget's cached layout may be used for visual caret work.
+    bool bidi_layout_current(WidgetId id) const;
+    // The offset one step to the right (forward) or left of `offset` as seen; the grapheme
+    // step when the layout is stale, `offset` itself without a layout or at the end.
+    std::uint64_t visual_step(WidgetId id, std::uint64_t offset, bool forward) const;
+    // a and b ordered by where they are seen, left first.
+    std::pair<std::uint64_t, std::uint64_t> visual_order(WidgetId id, std::uint64_t a,
+                                                         std::uint64_t b) const;
 
     // Focus: moves that select, restore or place the caret, Tab order and the slider step.
     bool focus(WidgetId id);
@@ -684,8 +715,17 @@ class Ui {
     void finish_widget_drag();
     // Text views (text_view.cpp).
     std::optional<std::uint64_t> gutter_line_at(WidgetId id) const;
+    // Rich text (rich.cpp): the link under the pointer; LinkActivated for link `link`.
     std::optional<std::size_t> link_at_point(WidgetId id) const;
     void activate_link(WidgetId id, std::size_t link);
+    // The pieces of a rich text's laid-out rows, cut by span, in row order; none without a
+    // cached layout.
+    std::vector<RichPiece> rich_pieces(WidgetId id) const;
+    void collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const;
+    // The number of the link under a window point.
+    std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
+    // A link's rectangles, one per row (pieces on one row widen one rectangle).
+    std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
     // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
 
@@ -1158,6 +1198,8 @@ class Ui {
         bool (*call)(void*);
     };
     bool run_at_every_caret(CaretOperation operation);
+    // The widget's composition record when it was made for the current text.
+    const CompositionRecord* current_composition(WidgetId id) const;
     bool run_recorded_edit(EditKind kind, CaretOperation operation);
     // Typing's steps (edit.cpp) and the keyboard's (key_handling.cpp).
     bool block_comment_at(WidgetId id, std::uint64_t line_start);

@@ -40,12 +40,12 @@ struct RichSpan {
     std::optional<std::string> link;
     std::optional<float> size;  // logical pixels
     std::optional<Rgba> color;
-    std::optional<Rgba> second_color;
+    std::optional<Rgba> background;  // behind the span's pieces
     std::optional<std::uint16_t> family;
     std::optional<std::uint16_t> weight;
+    bool underline = false;
+    bool strikethrough = false;
     std::optional<bool> italic;
-    std::uint8_t flag_a = 0;
-    std::uint8_t flag_b = 0;
 
     bool operator==(const RichSpan&) const = default;
 };

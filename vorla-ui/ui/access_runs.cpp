@@ -1,0 +1,70 @@
+#include "vorla-ui/ui/access_runs.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "vorla-ui/field_text_positions.hpp"
+#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/text/utf8.hpp"
+
+namespace vorla {
+
+namespace {
+
+void require_characters(std::string_view text, std::uint64_t start, std::uint64_t end) {
+    if (start <= end && end <= text.size() && text::is_char_boundary(text, start) && text::is_char_boundary(text, end)) return;
+    broken_invariant(fmt::format("build_access_run: {}..{} is not a range of characters in {} bytes",
+                                 start, end, text.size()));
+}
+
+std::uint64_t characters_in(std::string_view text, std::uint64_t start, std::uint64_t end) {
+    return text::char_count(text.substr(start, end - start));
+}
+
+}  // namespace
+
+AccessTextRun build_access_run(std::string_view text, std::uint64_t base, std::uint64_t start,
+                               std::uint64_t end, std::span<const GlyphCluster> clusters,
+                               bool right_to_left, const Rect& bounds) {
+    require_characters(text, start, end);
+    AccessTextRun run;
+    AccessRunProperties& node = run.node;
+    bool previous_word = false;
+    std::uint64_t i = 0;
+    for (std::uint64_t o = start; o < end; ++i) {
+        const text::Decoded c = text::decode_utf8(text, o);
+        run.character_offsets.push_back(o - base);
+        node.character_lengths.push_back(static_cast<std::uint8_t>(c.length));
+
+        float position = bounds.width;
+        float width = 0;
+        const auto cluster = std::find_if(clusters.begin(), clusters.end(),
+                                          [&](const GlyphCluster& g) { return g.start <= o && o < g.end; });
+        if (cluster != clusters.end()) {
+            require_characters(text, cluster->start, cluster->end);
+            const std::uint64_t n = std::max<std::uint64_t>(characters_in(text, cluster->start, cluster->end), 1);
+            const std::uint64_t k = characters_in(text, cluster->start, o);
+            width = cluster->width / static_cast<float>(n);
+            const std::uint64_t slot = cluster->rtl != 0 ? n - 1 - k : k;
+            position = cluster->x + static_cast<float>(slot) * width - bounds.x;
+            if (right_to_left) position = bounds.width - position - width;
+        }
+        node.character_positions.push_back(position);
+        node.character_widths.push_back(width);
+
+        const bool word = is_word_char(c.c);
+        if (word && !previous_word && i >= 1 && i <= 255) node.word_starts.push_back(static_cast<std::uint8_t>(i));
+        previous_word = word;
+        o += c.length;
+    }
+    node.value = std::string(text.substr(start, end - start));
+    node.text_direction = right_to_left ? TextDirection::right_to_left : TextDirection::left_to_right;
+    node.bounds = {bounds.x, bounds.y, static_cast<double>(bounds.x) + bounds.width,
+                   static_cast<double>(bounds.y) + bounds.height};
+    run.start = start - base;
+    run.end = end - base;
+    return run;
+}
+
+}  // namespace vorla

@@ -1,0 +1,418 @@
+// The edit keys of the text input being edited: deletion by cluster, word and line part,
+// caret movement by what is seen, by word, line and text, Enter with indentation, Tab as
+// indentation and opening lines, each at every caret as one edit group.
+
+#include <algorithm>
+#include <string>
+
+#include "vorla-ui/field_text.hpp"
+#include "vorla-ui/field_text_positions.hpp"
+#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/edit_state.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/widgets/text_edit_config.hpp"
+
+namespace vorla {
+
+namespace {
+
+constexpr std::uint8_t value(KeyAction a) { return action_value(a); }
+
+FieldText* field_of(WidgetNode& record) {
+    auto* input = std::get_if<TextInputContent>(&record.content);
+    return input ? &input->text : nullptr;
+}
+
+const TextEditConfig& config_of(const WidgetNode& record) {
+    return TextEditConfig::of(record.build.effective_style.edit_config);
+}
+
+std::string unit_of(const TextEditConfig& config) {
+    return TextEditConfig::indent_unit(config.indent_with_tabs, config.indent_width);
+}
+
+std::string line_text(const FieldText& field, std::uint64_t start) {
+    return std::string(field.slice(start, field.line_end(start)).view());
+}
+
+// The text without its trailing white space ends with the opening character of a pair.
+bool ends_with_opener(std::string_view text, const TextEditConfig& config) {
+    std::optional<char32_t> last;
+    for (std::size_t at = 0; at < text.size();) {
+        const text::Decoded d = text::decode_utf8(text, at);
+        if (!is_white_space(d.c)) last = d.c;
+        at += d.length;
+    }
+    return last && std::any_of(config.pairs.begin(), config.pairs.end(),
+                               [&](const auto& pair) { return pair.first == *last; });
+}
+
+// Past white space (line feeds too) from `at`, the next character closes a pair.
+bool closer_follows_at(const FieldText& field, std::uint64_t at, const TextEditConfig& config) {
+    while (const std::optional<char32_t> c = field.char_at(at)) {
+        if (!is_white_space(*c)) return config.closes_pair(*c);
+        at += text::utf8_length(*c);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Ui::apply_edit_key(std::uint8_t a, Modifiers modifiers) {
+    if (!focus_->edited) return false;
+    const WidgetId id = *focus_->edited;
+    const bool movement = a >= value(KeyAction::Left) && a <= value(KeyAction::CtrlEnd);
+    if (a == value(KeyAction::Tab) && !carets().empty()) {
+        const std::vector<SelectionPair> pairs = selection_ranges();
+        const bool selected = std::any_of(pairs.begin(), pairs.end(),
+                                          [](const SelectionPair& p) { return p.first != p.second; });
+        if (selected) {
+            // Whole lines, merged where they overlap or touch: each line is indented once.
+            FieldText& field = *field_of(node(id));
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+            for (const SelectionPair& p : pairs)
+                ranges.emplace_back(field.line_start(std::min(p.first, p.second)),
+                                    field.line_end(std::max(p.first, p.second)));
+            std::sort(ranges.begin(), ranges.end());
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> merged;
+            for (const auto& r : ranges) {
+                if (!merged.empty() && r.first <= merged.back().second)
+                    merged.back().second = std::max(merged.back().second, r.second);
+                else
+                    merged.push_back(r);
+            }
+            const std::uint64_t head = limit_offset(field, focus_->caret);
+            std::vector<CaretEntry>& entries = edit_->entries;
+            entries.clear();
+            for (const auto& [start, end] : merged) {
+                CaretEntry entry;
+                entry.caret.anchor = start != end ? std::optional(start) : std::nullopt;
+                entry.caret.head = end;
+                entry.main = start <= head && head <= end;
+                if (!entry.main) entry.caret.order = ++carets_->order_counter;
+                entries.push_back(entry);
+            }
+            set_carets(id, entries);
+        } else if (modifiers.shift) {
+            refresh_carets();
+            std::vector<std::uint64_t> outdented;
+            if (carets().empty()) return outdent_line_once(id, outdented);
+            return at_every_caret([&] { return outdent_line_once(id, outdented); });
+        }
+    }
+    return at_every_caret([&] { return edit_key(a, movement, modifiers); });
+}
+
+bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
+    ensure(a <= value(KeyAction::CtrlShiftEnter), "not an edit key");
+    if (!focus_->edited) return false;
+    const WidgetId id = *focus_->edited;
+    WidgetNode& record = node(id);
+    FieldText* text = field_of(record);
+    if (text == nullptr) return false;
+    FieldText& field = *text;
+    const bool multiline = record.multiline;
+    const bool password = record.build.effective_style.password;
+    const bool shift = modifiers.shift;
+    const std::uint64_t length = field.len();
+    const std::uint64_t head = limit_offset(field, focus_->caret);
+    const KeyAction action = static_cast<KeyAction>(a);
+    auto drop_preferred_x = [&] { carets_->preferred_x.vacate(id); };
+    // Marks the input changed after an edit made on its field directly.
+    auto changed = [&] {
+        node_mut(id);
+        mark_frame();
+    };
+    auto erase = [&](std::uint64_t start, std::uint64_t end) {
+        if (start >= end) return;
+        replace_range(id, start, end, {});
+        focus_->caret = start;
+        focus_->anchor.reset();
+    };
+
+    if (a <= value(KeyAction::CtrlShiftDelete)) {
+        if (delete_selection()) return true;
+        const std::uint64_t p = head;
+        switch (action) {
+            case KeyAction::Backspace: {
+                drop_preferred_x();
+                if (p == 0) {
+                    focus_->caret = 0;
+                    break;
+                }
+                const TextEditConfig& config = config_of(record);
+                if (multiline && record.build.effective_style.auto_pairs && field.between_pair(p, config.pairs)) {
+                    erase(field.prev_grapheme(p), field.next_grapheme(p));
+                } else if (multiline && field.only_blanks_before(p)) {
+                    const std::uint64_t start = field.line_start(p);
+                    const std::string blanks(field.slice(start, p).view());
+                    erase(p - soft_tab_back_width(blanks, blanks.size(), unit_of(config).size()), p);
+                } else {
+                    const std::uint64_t start = field.prev_grapheme(p);
+                    field.edit_secret(start, p, {}, password);
+                    focus_->caret = start;
+                    focus_->anchor.reset();
+                    changed();
+                }
+                break;
+            }
+            case KeyAction::Delete:
+                drop_preferred_x();
+                if (p >= length) {
+                    focus_->caret = p;
+                    break;
+                }
+                field.edit_secret(p, field.next_grapheme(p), {}, password);
+                focus_->caret = p;
+                focus_->anchor.reset();
+                changed();
+                break;
+            case KeyAction::CtrlBackspace:
+                erase(password ? 0 : field.prev_word_start(p), p);
+                break;
+            case KeyAction::CtrlDelete:
+                erase(p, password ? length : field.next_word_start(p));
+                break;
+            case KeyAction::CtrlShiftBackspace:
+                if (multiline) {
+                    erase(field.line_start(p), p);
+                } else {
+                    erase(0, p);
+                    focus_->caret = 0;
+                }
+                break;
+            default: {  // CtrlShiftDelete
+                if (!multiline) {
+                    erase(p, length);
+                    break;
+                }
+                std::uint64_t end = line_end_at(id, p);
+                if (end == p) end = field.next_grapheme(p);  // at a line end the break goes
+                erase(p, end);
+            }
+        }
+        return true;
+    }
+
+    if (movement) {
+        // Vertical moves are asked first, so that a key left unhandled changes no selection.
+        std::optional<std::uint64_t> vertical;
+        const bool page = action == KeyAction::PageUp || action == KeyAction::PageDown;
+        if (page || action == KeyAction::Up || action == KeyAction::Down) {
+            if (!multiline) return false;
+            const std::int64_t lines = page ? std::int64_t{page_lines(id)} : 1;
+            const bool up = action == KeyAction::Up || action == KeyAction::PageUp;
+            vertical = offset_on_other_line(id, up ? -lines : lines);
+            if (!vertical) return false;
+        }
+        if (a <= value(KeyAction::End)) {
+            if (shift) {
+                if (!focus_->anchor) focus_->anchor = head;
+            } else {
+                const auto [s, e] = selection_range(id);
+                focus_->anchor.reset();
+                if (s != e && (action == KeyAction::Left || action == KeyAction::Right)) {
+                    const auto [left, right] = visual_order(id, s, e);
+                    focus_->caret = action == KeyAction::Left ? left : right;
+                    return true;
+                }
+            }
+        }
+        std::uint64_t to = head;
+        switch (action) {
+            case KeyAction::Left:
+            case KeyAction::Right:
+                to = visual_step(id, head, action == KeyAction::Right);
+                drop_preferred_x();
+                break;
+            case KeyAction::CtrlLeft:
+            case KeyAction::CtrlRight: {
+                const bool backwards = (action == KeyAction::CtrlRight) == line_is_rtl(id, head);
+                if (backwards)
+                    to = password ? 0 : field.prev_word_start(head);
+                else
+                    to = password ? length : field.next_word_start(head);
+                drop_preferred_x();
+                break;
+            }
+            case KeyAction::Up:
+            case KeyAction::Down:
+            case KeyAction::PageUp:
+            case KeyAction::PageDown:
+                to = *vertical;
+                if (page) edit_->caret_reveal = id;
+                break;
+            case KeyAction::Home:
+                if (multiline) {
+                    const std::uint64_t start = line_start_at(id, head);
+                    const std::string line = line_text(field, start);
+                    const std::size_t blank = line.find_first_not_of(" \t");
+                    const std::uint64_t first = start + (blank == std::string::npos ? line.size() : blank);
+                    to = head == first ? start : first;
+                } else {
+                    to = 0;
+                    drop_preferred_x();
+                }
+                break;
+            case KeyAction::End:
+                if (multiline) {
+                    to = line_end_at(id, head);
+                } else {
+                    to = length;
+                    drop_preferred_x();
+                }
+                break;
+            case KeyAction::CtrlHome:
+            case KeyAction::CtrlEnd:
+                to = action == KeyAction::CtrlHome ? 0 : length;
+                edit_->caret_reveal = id;
+                break;
+            default:
+                break;
+        }
+        focus_->caret = to;
+        if (focus_->edited == id) keep_caret_out_of_folds(id, head);
+        return true;
+    }
+
+    switch (action) {
+        case KeyAction::Enter: {
+            if (!multiline) {
+                push_pending_event(UiEvent::Submitted{id});
+                focus_next(1);
+                if (focus_->edited == id) push_pending_event(UiEvent::EditCommitted{id});
+                return true;
+            }
+            const TextEditConfig& config = config_of(record);
+            const auto [s, e] = selection_range(id);
+            const std::uint64_t start = field.line_start(s);
+            const std::string before(field.slice(start, s).view());
+            const std::string indent = leading_indent(before);
+            const bool opener = ends_with_opener(before, config);
+            const bool closer = closer_follows_at(field, e, config);
+            const std::string inner = opener ? indent + unit_of(config) : indent;
+            std::string inserted = "\n" + inner;
+            if (opener && closer) inserted += "\n" + indent;
+            field.replace(s, e, inserted);
+            focus_->caret = s + 1 + inner.size();
+            focus_->anchor.reset();
+            changed();
+            return true;
+        }
+        case KeyAction::Tab: {
+            if (!multiline) {
+                focus_next(shift ? -1 : 1);
+                return true;
+            }
+            const auto [s, e] = selection_range(id);
+            if (s != e) {
+                indent_lines(id, s, e, shift);
+            } else if (shift) {
+                outdent_caret_line(id);
+            } else {
+                replace_selection(unit_of(config_of(record)));
+            }
+            return true;
+        }
+        case KeyAction::CtrlEnter:
+        case KeyAction::CtrlShiftEnter:
+            if (!multiline) return false;
+            open_line(id, action == KeyAction::CtrlShiftEnter);
+            return true;
+        default:
+            broken_invariant("handled above");
+    }
+}
+
+void Ui::indent_lines(WidgetId id, std::uint64_t start, std::uint64_t end, bool outdent) {
+    WidgetNode& record = node(id);
+    FieldText* text = field_of(record);
+    if (text == nullptr) return;
+    FieldText& field = *text;
+    const std::uint64_t first = field.line_start(limit_offset(field, start));
+    std::uint64_t last = field.line_end(limit_offset(field, std::max(start, end)));
+    const std::string unit = unit_of(config_of(record));
+    // (line start, bytes to remove; 0 inserts the unit), in text order.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> edits;
+    for (std::uint64_t line = first;;) {
+        const std::uint64_t line_end = field.line_end(line);
+        if (outdent) {
+            const std::uint64_t w = indent_unit_width(line_text(field, line), unit);
+            if (w != 0) edits.emplace_back(line, w);
+        } else if (line_end > line) {
+            edits.emplace_back(line, 0);
+        }
+        if (line_end >= last) break;
+        line = line_end + 1;
+    }
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+        if (edit->second == 0) {
+            field.replace(edit->first, edit->first, unit);
+            last += unit.size();
+        } else {
+            field.replace(edit->first, edit->first + edit->second, {});
+            last -= edit->second;
+        }
+    }
+    if (focus_->edited == id) {
+        focus_->anchor = first;
+        focus_->caret = last;
+    }
+    if (!edits.empty()) {
+        node_mut(id);
+        mark_frame();
+    }
+}
+
+void Ui::outdent_caret_line(WidgetId id) {
+    WidgetNode& record = node(id);
+    FieldText* field = field_of(record);
+    if (field == nullptr) return;
+    const std::uint64_t p = limit_offset(*field, focus_->caret);
+    const std::uint64_t d = field->line_start(p);
+    const std::uint64_t w = indent_unit_width(line_text(*field, d), unit_of(config_of(record)));
+    indent_lines(id, p, p, true);
+    focus_->anchor.reset();
+    focus_->caret = limit_offset(*field, p - std::min(p - d, w));
+}
+
+bool Ui::outdent_line_once(WidgetId id, std::vector<std::uint64_t>& line_starts) {
+    FieldText* field = field_of(node(id));
+    if (field == nullptr) return false;
+    const std::uint64_t start = field->line_start(limit_offset(*field, focus_->caret));
+    if (std::find(line_starts.begin(), line_starts.end(), start) != line_starts.end()) return false;
+    line_starts.push_back(start);
+    outdent_caret_line(id);
+    return true;
+}
+
+void Ui::open_line(WidgetId id, bool above) {
+    WidgetNode& record = node(id);
+    FieldText* field = field_of(record);
+    if (field == nullptr) return;
+    const std::uint64_t p = limit_offset(*field, focus_->caret);
+    const std::uint64_t start = field->line_start(p);
+    const std::uint64_t end = field->line_end(p);
+    const std::string line = line_text(*field, start);
+    const std::string indent = leading_indent(line);
+    if (above) {
+        replace_range(id, start, start, indent + "\n");
+        focus_->caret = start + indent.size();
+    } else {
+        const TextEditConfig& config = config_of(record);
+        const std::string inner = ends_with_opener(line, config) ? indent + unit_of(config) : indent;
+        replace_range(id, end, end, "\n" + inner);
+        focus_->caret = end + 1 + inner.size();
+    }
+    focus_->anchor.reset();
+}
+
+}  // namespace vorla
