@@ -767,6 +767,8 @@ class Ui {
     // Ends the widget's running smooth scroll where the last frame put it, noting scroll
     // activity; false when none ran.
     bool end_smooth_scroll(WidgetId id);
+    // How many smooth scrolls run; while any does, another frame follows.
+    std::size_t smooth_scroll_count() const;
 
     // One step of a scrolling finger, (dx, dy) the previous position less the current one: a
     // held pull unwinds first, then the widget and its containers scroll, and what no
@@ -1239,7 +1241,6 @@ class Ui {
     std::span<const WidgetId> overlay_ghost_ids(std::size_t ghost) const;
     void paint_overlay_ghost(std::size_t ghost, PaintList& list);
     bool motions_running() const;
-    std::size_t smooth_scroll_count() const;
     std::optional<std::span<const TouchHandle>> touch_handles() const;
     void set_exit_motion(WidgetId id, const Motion& motion);
 
