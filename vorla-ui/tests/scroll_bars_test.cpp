@@ -98,7 +98,9 @@ TEST(ScrollBars, RightToLeft) {
         w.ui.set_right_to_left(true);
         Style style;
         style.keep_bars_right = keep_right;
-        const WidgetId both = w.container(w.root, {0, 0, 200, 100}, 600, 400, true, true, style);
+        style.scroll_x = style.scroll_y = true;
+        const WidgetId both = w.panel(w.root, placed(0, 0, 200, 100, style));
+        w.panel(both, placed(-400, 0, 600, 400));  // reaching out to the left
         w.lay_out();
         const Rect box = *w.ui.rect(both);
         const ScrollbarThumb down = *w.ui.scrollbar_thumb(both, axis_y);
@@ -106,6 +108,7 @@ TEST(ScrollBars, RightToLeft) {
 
         // Unscrolled, the horizontal thumb sits at the right end; dragged to the left end it
         // shows the far end of the content.
+        ASSERT_TRUE(w.ui.scrollbar_thumb(both, axis_x));
         const ScrollbarThumb across = *w.ui.scrollbar_thumb(both, axis_x);
         EXPECT_FLOAT_EQ(across.rect.x, across.track_start + across.travel);
         EXPECT_FLOAT_EQ(across.track_start, keep_right ? box.x + 2 : box.x + 10);

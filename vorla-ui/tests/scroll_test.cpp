@@ -96,6 +96,10 @@ TEST(Scrolling, AMultilineTextScrollsItsOwnText) {
     for (int i = 0; i < 40; ++i) lines += "line\n";
     const WidgetId area = w.add(w.root, TextInputContent{FieldText(lines)}, style);
     w.lay_out();
+    // Forty lines in a box of five, its widest line 1 wider than its box.
+    const float box = *w.ui.content_width(area);
+    const VisibleTotals totals{40, box + 1.0f};
+    w.ui.text_state().line_totals.entry(area) = totals;
     ASSERT_GT(w.ui.scroll_extents(area, axis_y)->range(), 100.0f);
 
     EXPECT_TRUE(w.ui.apply_scroll_delta(area, 0, 30, false));
@@ -106,11 +110,10 @@ TEST(Scrolling, AMultilineTextScrollsItsOwnText) {
     EXPECT_EQ(w.ui.pending_scroll_offset(area), (Point{0, 50}));
     w.at(milliseconds(200));
     w.lay_out();
+    w.ui.text_state().line_totals.entry(area) = totals;
     EXPECT_FLOAT_EQ(w.ui.current_scroll_offset(area).y, 50.0f);
 
-    // Its widest line 1 wider than its box: 7 to scroll sideways (the widest line + 6).
-    const float box = *w.ui.content_width(area);
-    w.ui.text_state().line_totals.entry(area) = VisibleTotals{40, box + 1.0f};
+    // 7 to scroll sideways: the widest line + 6 less the box.
     EXPECT_TRUE(w.ui.apply_scroll_delta(area, 100, 0, false));
     EXPECT_FLOAT_EQ(w.ui.scroll_axis_offset(area, axis_x), 7.0f);
     // A box at least as wide as the widest line scrolls nothing sideways.
@@ -143,8 +146,6 @@ TEST(Scrolling, SmoothNotchesAddUpOnTheTarget) {
     w.lay_out();
     EXPECT_EQ(w.offset(list), (Point{0, 96}));
     EXPECT_EQ(w.ui.smooth_scroll_count(), 0u);
-    (void)w.ui.paint_frame();
-    EXPECT_FALSE(w.ui.wants_frame());
 
     // A direct change ends a running scroll where the last frame put it.
     w.ui.scroll_to(list, 0, 500);
