@@ -375,7 +375,10 @@ struct Style {
     std::uint32_t drag_kinds = 0xFFFFFFFFu;
     std::uint32_t drop_kinds = 0xFFFFFFFFu;
     bool hidden = false;
-    bool refresh_enabled = false;
+    bool refresh_enabled = false;  // pulling the scroll container down far enough refreshes
+    bool hide_scrollbars = false;
+    bool keep_bars_right = false;  // the vertical bar stays right in a right-to-left Ui
+    bool instant_scroll = false;   // the widget and everything inside scroll without animation
     bool receives_text = false;
     bool no_hover_feedback = false;
     bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus

@@ -29,6 +29,7 @@ struct ThemeMetrics {
     float inner_gap = 2.0f;
     float scrollbar_width = 6.0f;
     float scrollbar_inset = 2.0f;
+    float scrollbar_min_thumb = 24.0f;
     float control_height = 24.0f;
     float check_size = 18.0f;
     float check_radius = 4.0f;
@@ -43,13 +44,14 @@ struct ThemeMetrics {
     float contrast_outline_width = 0.0f;
     float leading_bar_width = 0.0f;
     float min_target_size = 0.0f;
-    bool autohide_scrollbars = false;
+    bool autohide_scrollbars = false;  // overlay bars: shown after scroll activity, then fading
     ShadowLevel shadow_small{3.0f, 8.0f, 1.0f};
     ShadowLevel shadow_medium{4.0f, 12.0f, 1.0f};
     ShadowLevel shadow_large{8.0f, 24.0f, 1.0f};
     std::chrono::nanoseconds motion_fast = std::chrono::milliseconds(100);
     std::chrono::nanoseconds motion_normal = std::chrono::milliseconds(200);
     std::chrono::nanoseconds motion_slow = std::chrono::milliseconds(300);
+    std::chrono::nanoseconds scroll_duration = std::chrono::milliseconds(200);  // smooth scrolls
     std::array<float, 6> spacing{2.0f, 4.0f, 8.0f, 12.0f, 16.0f, 24.0f};
 
     // The metrics of the two high-contrast themes.

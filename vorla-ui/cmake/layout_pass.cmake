@@ -1,7 +1,6 @@
 # The layout pass: pending events and wake-ups, the frame pass with its named steps, the
 # geometry and scroll queries, and the seams of the areas that fill the pass's steps (frame
-# upkeep, input-driven upkeep, after-layout steps, text fields, text measure, motion,
-# scrolling).
+# upkeep, input-driven upkeep, after-layout steps, text fields, text measure, motion).
 list(APPEND VORLA_UI_SOURCES
   ui/after_layout.cpp
   ui/frame_upkeep.cpp
@@ -9,7 +8,6 @@ list(APPEND VORLA_UI_SOURCES
   ui/input_upkeep.cpp
   ui/motion_frame.cpp
   ui/pending_events.cpp
-  ui/scroll.cpp
   ui/text_fields_layout.cpp
   ui/text_measure.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES

@@ -185,9 +185,11 @@ TEST(PaintPass, ALongListPaintsOnlyTheRowsInView) {
     const std::uint64_t painted = page.ui.counters().painted_widgets - before;
     EXPECT_GE(painted, 11u);
     EXPECT_LT(painted, 20u);
-    // The scroller clips: one push, one pop, around the rows.
+    // The scroller clips: one push, one pop, around the rows; its scroll bar's thumb follows.
     EXPECT_EQ(list.front().tag(), 9u);
-    EXPECT_EQ(list.back().tag(), 10u);
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[list.size() - 2].tag(), 10u);
+    EXPECT_TRUE(std::holds_alternative<DrawCommand::Box>(list.back().value));
 }
 
 TEST(PaintPass, DegenerateGeometryIsRecordedAsGiven) {

@@ -77,7 +77,7 @@ void Ui::set_motion_scale(float scale) {
             "Ui::set_motion_scale: the scale must be finite and not negative, got {}", scale));
     mark_frame();
     motion_.scale = scale;
-    if (scale == 0.0f) settle_scroll_animations();
+    if (scale == 0.0f) settle_animations();
 }
 
 }  // namespace vorla

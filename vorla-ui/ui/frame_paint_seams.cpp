@@ -1,7 +1,7 @@
 // What frames, wake-ups and the shared input operations read of areas not built yet. Until
 // each lands: no ghosts overlay the layers, nothing moves by itself beyond hooks and the
-// painted motions, no smooth scroll runs, no touch handles show, a text input has no caret
-// rect, a removed widget leaves at once, and cut and paste edit without an undo step.
+// painted motions, no touch handles show, a text input has no caret rect, a removed widget
+// leaves at once, and cut and paste edit without an undo step.
 
 #include "vorla-ui/ui/text_paint.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -23,11 +23,6 @@ void Ui::set_exit_motion(WidgetId, const Motion&) {}
 // Motion fills this: whether any control motion or transition runs.
 bool Ui::motions_running() const {
     return false;
-}
-
-// Scrolling fills this: the number of running smooth scrolls.
-std::size_t Ui::smooth_scroll_count() const {
-    return 0;
 }
 
 // Touch selection fills this: Ui::touch_handles, the handles shown now.

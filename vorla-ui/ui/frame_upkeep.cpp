@@ -6,9 +6,6 @@
 
 namespace vorla {
 
-// The frame upkeep fills this: running smooth scrolls write their offsets.
-void Ui::advance_smooth_scrolls(Instant) {}
-
 // A deadline that has come always brings a full pass.
 void Ui::drop_passed_deadlines(Instant now) {
     if (pending_->wakeups.remove_due(now)) mark_frame();

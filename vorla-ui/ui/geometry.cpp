@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/overscroll.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
@@ -38,19 +39,6 @@ Rect grown(const Rect& r, float by) {
 bool follows(const Rect& before, const Rect& after, bool vertical) {
     if (vertical) return before.y <= after.y && before.y + before.height <= after.y + after.height;
     return before.x <= after.x && before.x + before.width <= after.x + after.width;
-}
-
-// The rubber band: a raw pull p against the container's size d gives a displacement that
-// approaches d.
-float rubber_band(float pull, float size) {
-    if (size <= 0.0f) return 0.0f;
-    return std::copysign(1.0f - 1.0f / (std::fabs(pull) * 0.55f / size + 1.0f), pull) * size;
-}
-
-// The critically damped spring back from displacement d with velocity v, t seconds after
-// the release.
-float spring_back(float d, float v, float t) {
-    return (d + (v + 14.0f * d) * t) * std::exp(-14.0f * t);
 }
 
 }  // namespace
@@ -139,9 +127,9 @@ Point Ui::overscroll_offset(WidgetId id) const {
         shift.x += rubber_band(pull.pull.x, rect->width);
         shift.y += rubber_band(pull.pull.y, rect->height);
     } else {
-        const float t = std::chrono::duration<float>(now() - pull.released_at).count();
-        shift.x += spring_back(pull.displacement.x, pull.velocity.x, t);
-        shift.y += spring_back(pull.displacement.y, pull.velocity.y, t);
+        const Point back = overscroll_release_offset(pull, now());
+        shift.x += back.x;
+        shift.y += back.y;
     }
     return shift;
 }

@@ -9,14 +9,6 @@ namespace vorla {
 // The after-layout motion fills this: a fling scrolls on, slowing down.
 void Ui::advance_fling(Instant) {}
 
-// The after-layout motion fills this: refreshes that ended, or whose container went, leave
-// the list of refreshing containers.
-void Ui::drop_finished_refreshes(Instant) {}
-
-// The after-layout motion fills this: a released overscroll pull ends once it has sprung
-// back.
-void Ui::spring_back_overscroll(Instant) {}
-
 // The after-layout motion fills this: a touch held long enough becomes a long press.
 void Ui::advance_touch_press(Instant) {}
 

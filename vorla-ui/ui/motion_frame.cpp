@@ -19,13 +19,14 @@ void Ui::set_reduce_motion(bool on) {
     mark_frame();
     if (on == motion_.reduce_motion) return;
     motion_.reduce_motion = on;
-    if (on) settle_scroll_animations();
+    if (on) settle_animations();
 }
 
-void Ui::settle_scroll_animations() {
+void Ui::settle_animations() {
     WidgetTables& tables = *widget_tables_;
     finish_transitions();
     hooks().finish_all();
+    finish_smooth_scrolls();
     tables.moves.clear();
     tables.appears.clear();
     tables.leaving.clear();

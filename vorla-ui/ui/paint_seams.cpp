@@ -1,6 +1,6 @@
 // What the paint pass asks of areas that paint their own pieces. Until each area lands its
 // piece paints nothing: panels take the background painter, controls their base colour,
-// images their own colours, and nothing scrolls, reveals, leaves or shows a focus ring.
+// images their own colours, and nothing reveals, leaves or shows a focus ring.
 
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -37,21 +37,6 @@ ItemLook Ui::item_look(WidgetId) const {
 // Anchored placement fills this: the arrow of a placed popup that shows one.
 std::optional<PopupArrow> Ui::popup_arrow(WidgetId) const {
     return std::nullopt;
-}
-
-// Scrolling fills these: the thumbs, their fade, the highlight under the pointer or a drag,
-// and the markers beside the vertical bar.
-std::optional<ScrollbarThumb> Ui::scrollbar_thumb(WidgetId, std::uint8_t) const {
-    return std::nullopt;
-}
-float Ui::scrollbar_opacity(WidgetId) const {
-    return 1.0f;
-}
-bool Ui::scrollbar_thumb_lit(WidgetId, std::uint8_t, const Rect&) const {
-    return false;
-}
-std::span<const ScrollMarker> Ui::scroll_markers(WidgetId) const {
-    return {};
 }
 
 // Keyboard handling fills this: whether focus came by keyboard and shows.

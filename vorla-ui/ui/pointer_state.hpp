@@ -91,6 +91,9 @@ struct WindowFrame {
 
 struct PointerState {
     static constexpr std::uint8_t no_cursor = 255;
+    // The touch gesture of a finger that scrolls: while it lasts a pull past a container's
+    // end stays held.
+    static constexpr std::uint8_t touch_scrolling = 3;
 
     bool inside = false;
     Point position;

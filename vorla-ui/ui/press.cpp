@@ -275,7 +275,8 @@ void Ui::pointer_moved(float x, float y) {
     input_->file_hover_pos_known = false;
 
     if (pointer.thumb.active()) {
-        drag_thumb_to((pointer.thumb.axis == 0 ? x : y) - pointer.thumb.grab);
+        drag_thumb_to(pointer.thumb.container, pointer.thumb.axis,
+                      (pointer.thumb.axis == 0 ? x : y) - pointer.thumb.grab);
         update_hover();
         return;
     }

@@ -35,6 +35,7 @@
 #include "vorla-ui/ui/key_hash.hpp"
 #include "vorla-ui/ui/paint_values.hpp"
 #include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/scroll_values.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
@@ -272,8 +273,10 @@ class Ui {
     void set_reduce_motion(bool on);
     // A negative, infinite or NaN scale stops the program; 0 (also -0) ends every motion.
     void set_motion_scale(float scale);
-    // Ends every running motion of the Ui at once (motion_frame.cpp).
-    void settle_scroll_animations();
+    // Ends every running motion of the Ui at once: transitions, hooks, smooth scrolls
+    // (which jump to their targets), move, appear and height motions, leaving widgets
+    // (motion_frame.cpp).
+    void settle_animations();
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
 
@@ -701,8 +704,6 @@ class Ui {
 
     // --- What input asks of other areas (each a seam in its area's file) ---
 
-    // Scrolling (scroll.cpp): the delta scrolls at the widget; true when anything scrolled.
-    bool apply_scroll_delta(WidgetId id, float dx, float dy, bool smooth);
     // Popovers (light_dismiss.cpp): a press outside the newest shown popover asks to close
     // it; 0 it was not modal, 1 it was, 2 nothing was dismissed.
     std::uint8_t dismiss_popup_on_press();
@@ -728,6 +729,96 @@ class Ui {
     std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
     // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
+
+    // --- Scrolling (scroll.cpp, scroll_bars.cpp, smooth_scroll.cpp, overscroll.cpp) ---
+    // Axes are 0 for x and 1 for y. Lengths are physical pixels. A stale id stops.
+
+    // (viewport, content) on the axis: a container's box and content size on an axis it
+    // scrolls; a multi-line text input's text box and text (y; x only without wrapping, and
+    // never wider than the box when its widest line fits); none otherwise or before layout.
+    std::optional<ScrollExtent> scroll_extents(WidgetId id, std::uint8_t axis) const;
+    // The offset in use on the axis: a container's stored one, a text widget's text scroll
+    // clamped to its range.
+    float scroll_axis_offset(WidgetId id, std::uint8_t axis) const;
+    // The stored offset of a container; (0, 0) when it has none.
+    Point stored_scroll_offset(WidgetId id) const;
+    // Scrolls a container smoothly to the target, clamped per axis to its range (0 on an axis
+    // it does not scroll); before layout the target is stored at once. A removed widget or
+    // one that scrolls on neither axis stops; a target that is not finite changes nothing.
+    void scroll_to(WidgetId id, float x, float y);
+    // At once: ends a running smooth scroll and stores (max(x, 0), max(y, 0)).
+    void set_scroll_offset(WidgetId id, float x, float y);
+    // At once, one axis: a container keeps its other axis; a text widget's text scroll is
+    // clamped to its range.
+    void set_axis_offset(WidgetId id, std::uint8_t axis, float value);
+    // Moves one axis by `delta` within its range, smoothly when asked (notches add up on the
+    // running scroll's target); true when it moved.
+    bool scroll_axis_by(WidgetId id, std::uint8_t axis, float delta, bool smooth);
+    // Routes a wheel or touch delta from the widget outward: its own text first, then on each
+    // axis the innermost container of its scroll chain that still moves takes the whole
+    // delta; a vertical delta over a horizontal-only container scrolls it sideways. True when
+    // any target was offered the delta, even one already at its end.
+    bool apply_scroll_delta(WidgetId id, float dx, float dy, bool smooth);
+    // The containers at or above the widget that scroll on the axis, innermost first; on x a
+    // linked container counts as its link's target. Kept by the Ui until the next call for
+    // the same axis.
+    std::span<const WidgetId> scroll_chain(WidgetId id, std::uint8_t axis) const;
+    // The first widget at or above `id` that scrolls on some axis.
+    std::optional<WidgetId> nearest_scroll_container(WidgetId id) const;
+    // Whether the widget's text or a container above it has anything to scroll.
+    bool can_scroll_at(WidgetId id) const;
+    // Scrolls every scrolling ancestor until the widget's box grown by `margin` shows, with
+    // the targets of running smooth scrolls counted in; a box larger than a viewport is
+    // aligned at its start.
+    void scroll_into_view(WidgetId id, float margin);
+    // The widget and its parents up to and including the nearest one that scrolls on some
+    // axis or is a layer root, or the root. Kept by the Ui until the next call.
+    std::span<const WidgetId> path_to_scroll_container(WidgetId id) const;
+    // The container follows `target`'s horizontal scrolling: its x wheel and touch deltas go
+    // to the target and it shows no horizontal bar. A dead target counts as no link.
+    void set_scroll_link(WidgetId id, WidgetId target);
+    // With overlay bars: notes scroll activity now, so the bars show and fade 1 s later.
+    void show_scrollbars(WidgetId id);
+    bool scrollbar_shown(WidgetId id, std::uint8_t axis) const;
+    // The bars' fade in [0, 1]: 1 without overlay bars and while smooth-scrolling or dragged;
+    // else 1 until 1 s after the last activity, falling to 0 over 0.3 s.
+    float scrollbar_opacity(WidgetId id) const;
+    // The thumb and track of a shown bar; none when the bar is not shown.
+    std::optional<ScrollbarThumb> scrollbar_thumb(WidgetId id, std::uint8_t axis) const;
+    // The thumb, or the bar's strip off the thumb, under a window point.
+    std::optional<ThumbHit> thumb_at(float x, float y) const;
+    std::optional<BarHit> scrollbar_at(float x, float y) const;
+    // Sets the offset from a thumb start along the axis.
+    void drag_thumb_to(WidgetId id, std::uint8_t axis, float position);
+    // Whether the thumb is dragged or under the pointer (it paints lighter).
+    bool scrollbar_thumb_lit(WidgetId id, std::uint8_t axis, const Rect& thumb) const;
+    // The marks beside the widget's vertical bar, positions in [0, 1] of its range.
+    std::span<const ScrollMarker> scroll_markers(WidgetId id) const;
+    void set_scroll_markers(WidgetId id, std::vector<ScrollMarker> markers);
+
+    // Starts or retargets the smooth scroll of a container (to x, y) or a text widget (to y),
+    // from the offset shown now over the theme's scroll_duration, cubic-out. Under
+    // instant_scroll, reduced motion or a motion scale of 0 the offset is set at once.
+    void smooth_scroll_to(WidgetId id, float x, float y);
+    // A container's stored offset; a text widget's (0, its text scroll clamped to its range).
+    Point current_scroll_offset(WidgetId id) const;
+    // Where the widget ends up: a running smooth scroll's target, else the stored offset.
+    Point pending_scroll_offset(WidgetId id) const;
+    // Ends the widget's running smooth scroll where the last frame put it, noting scroll
+    // activity; false when none ran.
+    bool end_smooth_scroll(WidgetId id);
+    // How many smooth scrolls run; while any does, another frame follows.
+    std::size_t smooth_scroll_count() const;
+
+    // One step of a scrolling finger, (dx, dy) the previous position less the current one: a
+    // held pull unwinds first, then the widget and its containers scroll, and what no
+    // container takes pulls the innermost one past its end.
+    void touch_scroll_step(WidgetId id, float dx, float dy);
+    // The finger let the pull go: a pull_to_refresh container pulled 64 × s or more starts
+    // refreshing (Refresh), and the content springs back.
+    void release_overscroll();
+    // A finger landing on a springing-back pull holds it again where it is shown.
+    void catch_overscroll();
 
     // --- Pending events (pending_events.cpp) ---
 
@@ -820,8 +911,6 @@ class Ui {
     bool update_hover();
     // The widget's box clipped by its clipping ancestors; none when none clips (pointer.cpp).
     std::optional<Rect> clipped_rect(WidgetId id) const;
-    // Scrolls the scrolling ancestors until the widget's box with `margin` shows (scroll.cpp).
-    void scroll_into_view(WidgetId id, float margin);
     // The caret point of a text offset (carets.cpp).
     std::optional<CaretPoint> point_of_offset(WidgetId id, std::uint64_t offset) const;
     // The node's offset and opacity with its running motions (motion_frame.cpp).
@@ -910,10 +999,6 @@ class Ui {
     std::optional<PopupArrow> popup_arrow(WidgetId id) const;
     void paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list);
     std::optional<float> appear_clip_bottom(WidgetId parent, WidgetId child) const;
-    std::optional<ScrollbarThumb> scrollbar_thumb(WidgetId id, std::uint8_t axis) const;
-    float scrollbar_opacity(WidgetId id) const;
-    bool scrollbar_thumb_lit(WidgetId id, std::uint8_t axis, const Rect& thumb) const;
-    std::span<const ScrollMarker> scroll_markers(WidgetId id) const;
     bool focus_visible() const;
     std::span<const Rect> focused_link_rects(WidgetId id) const;
 
@@ -1154,7 +1239,15 @@ class Ui {
     void press_in_text(WidgetId id, bool was_edited);
     void drag_text_selection(WidgetId id);
     bool press_scroll_bar();
-    void drag_thumb_to(float along);
+    // Scrolling's own steps (scroll.cpp, smooth_scroll.cpp, overscroll.cpp).
+    std::optional<ScrollExtent> text_extents(WidgetId id, std::uint8_t axis) const;
+    void collect_scroll_chain(WidgetId id, std::uint8_t axis, std::vector<WidgetId>& out) const;
+    std::optional<WidgetId> live_scroll_link(WidgetId id) const;
+    void store_scroll_offset(WidgetId id, Point offset);
+    std::optional<WidgetId> bar_container_at(float x, float y) const;
+    bool instant_scroll_at(WidgetId id) const;
+    void finish_smooth_scrolls();
+    bool finger_scrolling() const;
 
     // The paint pass's steps (paint.cpp) and the rules over a widget's children
     // (widget_painters.cpp).
@@ -1188,7 +1281,6 @@ class Ui {
     std::span<const WidgetId> overlay_ghost_ids(std::size_t ghost) const;
     void paint_overlay_ghost(std::size_t ghost, PaintList& list);
     bool motions_running() const;
-    std::size_t smooth_scroll_count() const;
     std::optional<std::span<const TouchHandle>> touch_handles() const;
     void set_exit_motion(WidgetId id, const Motion& motion);
 
@@ -1234,6 +1326,7 @@ class Ui {
     // The input-driven upkeep between the focus repair and the control motion
     // (input_upkeep.cpp).
     void advance_fling(Instant now);
+    void release_idle_overscroll();
     void drop_finished_refreshes(Instant now);
     void spring_back_overscroll(Instant now);
     void advance_touch_press(Instant now);

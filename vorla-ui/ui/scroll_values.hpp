@@ -1,0 +1,38 @@
+#pragma once
+// The small values scrolling answers: a widget's extents on an axis and what a point hits on
+// the scroll bars. Light on purpose: ui.hpp includes it.
+
+#include <cstdint>
+
+#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+
+inline constexpr std::uint8_t axis_x = 0;
+inline constexpr std::uint8_t axis_y = 1;
+
+// How much of the content a widget shows on one axis, and how long the content is.
+struct ScrollExtent {
+    float viewport = 0.0f;
+    float content = 0.0f;
+
+    // How far the content can scroll: never below 0.
+    float range() const { return content - viewport > 0.0f ? content - viewport : 0.0f; }
+    bool operator==(const ScrollExtent&) const = default;
+};
+
+// A scroll-bar thumb under a point: its container, its axis and its box.
+struct ThumbHit {
+    WidgetId container;
+    std::uint8_t axis = axis_y;
+    Rect thumb;
+};
+
+// A scroll bar's strip off its thumb under a point.
+struct BarHit {
+    WidgetId container;
+    std::uint8_t axis = axis_y;
+};
+
+}  // namespace vorla
