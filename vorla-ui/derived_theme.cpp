@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "vorla-ui/picker/hsv.hpp"
+
 namespace vorla {
 
 namespace {
@@ -27,36 +29,6 @@ float plain_luminance(Rgba c) {
 bool reaches(Rgba color, std::span<const Rgba> backgrounds, float minimum) {
     return std::ranges::all_of(backgrounds,
                                [&](Rgba bg) { return contrast_ratio(color, bg) >= minimum; });
-}
-
-Rgba hsv_to_rgb(float h, float s, float v, float alpha) {
-    const float chroma = v * s;
-    const float h6 = h * 6.0f;
-    const int sector = static_cast<int>(std::floor(h6)) % 6;
-    const float x = chroma * (1.0f - std::fabs(std::fmod(h6, 2.0f) - 1.0f));
-    const float m = v - chroma;
-    float r = 0, g = 0, b = 0;
-    switch (sector) {
-        case 0:
-            r = chroma, g = x;
-            break;
-        case 1:
-            r = x, g = chroma;
-            break;
-        case 2:
-            g = chroma, b = x;
-            break;
-        case 3:
-            g = x, b = chroma;
-            break;
-        case 4:
-            r = x, b = chroma;
-            break;
-        default:
-            r = chroma, b = x;
-            break;
-    }
-    return {r + m, g + m, b + m, alpha};
 }
 
 // The theme's mode is read from its own text and surface.
@@ -184,7 +156,7 @@ void Theme::apply_accent(Rgba accent) {
     }
     const float v2 = std::min(v * (dark ? 1.054f : 0.883f), 1.0f);
     const float s2 = std::min(s * (dark ? 0.81f : 1.05f), 1.0f);
-    p.accent_hover = hsv_to_rgb(h, s2, v2, accent.a);
+    p.accent_hover = rgb_from_hsv(Hsv{h, s2, v2, accent.a});
 
     const Rgba outline_rgb = dark ? p.accent_hover : accent;
     p.focus_outline = {outline_rgb.r, outline_rgb.g, outline_rgb.b,
