@@ -50,6 +50,7 @@ struct EditState {
 
     // Kept between calls.
     std::vector<CaretEntry> entries;
+    std::vector<GroupReplacement> replacements;  // of undo and redo
 };
 
 }  // namespace vorla
