@@ -259,10 +259,13 @@ TEST(CharLookahead, TheBufferGrowsAndWrapsAround) {
     std::size_t taken = 0;
     while (ahead.next()) ++taken;
     EXPECT_EQ(taken, 41u);
-    // A start inside a character begins at that character.
-    const FieldText accented("aé");
-    CharLookahead inside(CharStream(accented, 2));
-    EXPECT_TRUE(inside.continues_with("é"));
+    // A start inside a character begins at that character; an end bounds the stream.
+    const FieldText accented("aébc");
+    CharLookahead inside(CharStream(accented, 2, 4));
+    EXPECT_TRUE(inside.continues_with("éb"));
+    EXPECT_FALSE(inside.continues_with("ébc"));
+    CharLookahead reversed(CharStream(accented, 4, 1));
+    EXPECT_FALSE(reversed.next());
 }
 
 }  // namespace

@@ -8,10 +8,19 @@
 
 namespace vorla {
 
-CharStream::CharStream(const FieldText& text, std::uint64_t start)
-    : chunks_(text.chunks(text.floor_char_boundary(start), text.len())),
+namespace {
+
+TextChunks chunks_between(const FieldText& text, std::uint64_t start, std::optional<std::uint64_t> end) {
+    const std::uint64_t last = text.floor_char_boundary(end.value_or(text.len()));
+    return text.chunks(std::min(text.floor_char_boundary(start), last), last);
+}
+
+}  // namespace
+
+CharStream::CharStream(const FieldText& text, std::uint64_t start, std::optional<std::uint64_t> end)
+    : chunks_(chunks_between(text, start, end)),
       piece_(chunks_.begin()),
-      offset_(text.floor_char_boundary(start)) {}
+      offset_(std::min(text.floor_char_boundary(start), text.floor_char_boundary(end.value_or(text.len())))) {}
 
 std::optional<char32_t> CharStream::next() {
     // A character never spans two chunks.

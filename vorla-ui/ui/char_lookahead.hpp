@@ -16,8 +16,9 @@ namespace vorla {
 
 class CharStream {
   public:
-    // From `start` (limited to the text and moved back to a character boundary) to the end.
-    CharStream(const FieldText& text, std::uint64_t start);
+    // From `start` to `end` (the text's end when none), each limited to the text and moved
+    // back to a character boundary. The text must stay unchanged while the stream is in use.
+    CharStream(const FieldText& text, std::uint64_t start, std::optional<std::uint64_t> end = std::nullopt);
 
     // The next character; none at the end.
     std::optional<char32_t> next();
