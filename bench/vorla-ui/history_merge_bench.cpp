@@ -12,49 +12,41 @@ constexpr std::uint64_t carets = 100;
 
 CaretSnapshot at(std::uint64_t head) { return CaretSnapshot{std::nullopt, {}, head}; }
 
-// A typing group at 100 carets ten bytes apart, and the next keystroke at each one's end.
-void BM_TryMergeTyping(benchmark::State& state) {
+// Two groups of `kind` 0.2 s apart whose carets continue each other; `edit` gives caret i's
+// edit in the first group (false) or the second (true).
+template <class Edit>
+void time_merge(benchmark::State& state, EditKind kind, Edit edit) {
     EditGroup previous;
     EditGroup next;
-    previous.kind = next.kind = EditKind::Typing;
+    previous.kind = next.kind = kind;
     next.time = previous.time + std::chrono::milliseconds(200);
     for (std::uint64_t i = 0; i < carets; ++i) {
-        previous.edits.push_back(TextReplacement{"", "a", 10 * i});
-        next.edits.push_back(TextReplacement{"", "b", 10 * i + i + 1});
+        previous.edits.push_back(edit(i, false));
+        next.edits.push_back(edit(i, true));
     }
-    previous.before = at(0);
     previous.after = next.before = at(1);
-    next.after = at(2);
     for (auto _ : state) {
         state.PauseTiming();
         EditGroup last = previous;
         EditGroup recorded = next;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(last.try_merge(recorded));
+        if (!last.try_merge(recorded)) state.SkipWithError("the groups did not merge");
     }
+}
+
+// Typing at 100 carets ten bytes apart, then the next keystroke at each one's end.
+void BM_TryMergeTyping(benchmark::State& state) {
+    time_merge(state, EditKind::Typing, [](std::uint64_t i, bool second) {
+        return second ? TextReplacement{"", "b", 10 * i + i + 1} : TextReplacement{"", "a", 10 * i};
+    });
 }
 BENCHMARK(BM_TryMergeTyping)->Unit(benchmark::kMicrosecond);
 
-// A Backspace run at 100 carets: each new removal lies in front of the run so far.
+// Backspace at 100 carets: each new removal lies just in front of the one before.
 void BM_TryMergeBackspace(benchmark::State& state) {
-    EditGroup previous;
-    EditGroup next;
-    previous.kind = next.kind = EditKind::Deletion;
-    next.time = previous.time + std::chrono::milliseconds(200);
-    for (std::uint64_t i = 0; i < carets; ++i) {
-        previous.edits.push_back(TextReplacement{"f", "", 10 * i + 5});
-        next.edits.push_back(TextReplacement{"e", "", 10 * i + 4 - i});
-    }
-    previous.before = at(6);
-    previous.after = next.before = at(5);
-    next.after = at(4);
-    for (auto _ : state) {
-        state.PauseTiming();
-        EditGroup last = previous;
-        EditGroup recorded = next;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(last.try_merge(recorded));
-    }
+    time_merge(state, EditKind::Deletion, [](std::uint64_t i, bool second) {
+        return second ? TextReplacement{"e", "", 10 * i + 4 - i} : TextReplacement{"f", "", 10 * i + 5};
+    });
 }
 BENCHMARK(BM_TryMergeBackspace)->Unit(benchmark::kMicrosecond);
 
