@@ -99,11 +99,15 @@ void StyleSheet::resolve(const StyleRule& rule, Style& style, ExplicitFields mas
             const ShadowLevel& level = rule.shadow_level == 1   ? metrics.shadow_small
                                        : rule.shadow_level == 2 ? metrics.shadow_medium
                                                                 : metrics.shadow_large;
-            Rgba color = theme.palette.shadow;
-            color.a = std::clamp(color.a * level.opacity, 0.0f, 1.0f);
-            style.shadow = Shadow{color, 0.0f, level.offset, level.blur};
+            style.shadow = level_shadow(theme, level);
         }
     }
+}
+
+Shadow StyleSheet::level_shadow(const Theme& theme, const ShadowLevel& level) {
+    Rgba color = theme.palette.shadow;
+    color.a = std::clamp(color.a * level.opacity, 0.0f, 1.0f);
+    return Shadow{color, 0.0f, level.offset, level.blur};
 }
 
 Style StyleSheet::complete(WidgetKindTag kind, Style style, const Theme& theme,

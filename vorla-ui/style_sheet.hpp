@@ -15,6 +15,7 @@
 
 namespace vorla {
 
+struct ShadowLevel;
 struct Theme;
 enum class WidgetKindTag : std::uint8_t;
 
@@ -76,6 +77,10 @@ class StyleSheet {
     // Writes the rule's values into `style` for every field whose bit in `mask` is clear.
     static void resolve(const StyleRule& rule, Style& style, ExplicitFields mask,
                         std::uint8_t variant, const Theme& theme);
+
+    // The shadow of one of the theme's levels: the palette's shadow colour with its alpha
+    // times the level's opacity (kept to 0..1), no horizontal offset.
+    static Shadow level_shadow(const Theme& theme, const ShadowLevel& level);
 
     // The complete order of a widget's style at build time: the rule's variant and flat flag
     // unless masked, then (when `theme_defaults`) the theme's control chrome, then the rule's

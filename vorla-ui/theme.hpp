@@ -11,6 +11,8 @@
 
 namespace vorla {
 
+struct ThemeSeed;
+
 // One of the three shadow levels a style rule can ask for.
 struct ShadowLevel {
     float offset = 0.0f;   // vertical offset, logical pixels
@@ -101,6 +103,18 @@ struct Theme {
 
     // The built-in dark theme with normal contrast, which every new Ui starts with.
     static Theme default_theme();
+
+    // A light or dark theme derived from an app's background, foreground, accent and status
+    // colours (derived_theme.hpp); never fails.
+    static Theme from_accent(const ThemeSeed& seed);
+
+    // Pushes chart colours (against background, surface and surface_alt) and terminal colours
+    // (against field) toward white when dark, else black, until they reach the minimums.
+    void ensure_series_contrast(bool dark, float chart_minimum, float terminal_minimum);
+
+    // Sets the accent and the roles derived from it: accent_hover, focus_outline,
+    // text_selection, selected and control_accent.
+    void apply_accent(Rgba accent);
 
     bool operator==(const Theme&) const = default;
 };

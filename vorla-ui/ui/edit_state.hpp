@@ -52,6 +52,7 @@ struct EditState {
 
     // Kept between calls.
     std::vector<CaretEntry> entries;
+    std::vector<GroupReplacement> replacements;  // of undo and redo
 };
 
 }  // namespace vorla

@@ -105,6 +105,18 @@ bool EditGroup::try_merge(EditGroup& next) {
     return true;
 }
 
+void EditGroup::replacements(bool undo, std::vector<GroupReplacement>& out) const {
+    out.clear();
+    std::int64_t grown = 0;
+    for (const TextReplacement& edit : edits) {
+        if (undo)
+            out.push_back(GroupReplacement{edit.inserted, shifted(edit.start, grown), edit.removed});
+        else
+            out.push_back(GroupReplacement{edit.removed, edit.start, edit.inserted});
+        grown += growth(edit);
+    }
+}
+
 CaretSnapshot Ui::caret_snapshot() const {
     CaretSnapshot state;
     state.anchor = focus_->anchor;
@@ -171,15 +183,11 @@ bool Ui::undo_or_redo(bool undo) {
     from.pop_back();
 
     FieldText* field = field_of(node(id));
-    // Where each replacement applies now, and what must stand there.
-    std::int64_t grown = 0;
+    // What must stand where each replacement applies now.
+    std::vector<GroupReplacement>& steps = edit_->replacements;
+    group.replacements(undo, steps);
     bool fits = field != nullptr;
-    for (std::size_t j = 0; fits && j < group.edits.size(); ++j) {
-        const TextReplacement& edit = group.edits[j];
-        fits = undo ? field->range_equals(shifted(edit.start, grown), edit.inserted)
-                    : field->range_equals(edit.start, edit.removed);
-        grown += growth(edit);
-    }
+    for (std::size_t j = 0; fits && j < steps.size(); ++j) fits = field->range_equals(steps[j].position, steps[j].take_out);
     if (!fits) {
         // The text changed outside the history: none of it can be trusted any more.
         edit_->histories.vacate(id);
@@ -187,17 +195,8 @@ bool Ui::undo_or_redo(bool undo) {
     }
 
     field->begin_group();
-    for (std::size_t j = group.edits.size(); j-- > 0;) {
-        const TextReplacement& edit = group.edits[j];
-        if (undo) {
-            std::int64_t before = 0;
-            for (std::size_t k = 0; k < j; ++k) before += growth(group.edits[k]);
-            const std::uint64_t s = shifted(edit.start, before);
-            field->replace(s, s + edit.inserted.size(), edit.removed);
-        } else {
-            field->replace(edit.start, edit.start + edit.removed.size(), edit.inserted);
-        }
-    }
+    for (std::size_t j = steps.size(); j-- > 0;)
+        field->replace(steps[j].position, steps[j].position + steps[j].take_out.size(), steps[j].put_in);
     field->end_group();
     node_mut(id);
     input_->last_changed_field = id;
@@ -216,13 +215,7 @@ bool Ui::undo_or_redo(bool undo) {
     if (state.anchor) focus_->anchor = limit_offset(*field, *state.anchor);
     CaretState& carets = *carets_;
     carets.extra.clear();
-    for (const SavedCaret& caret : state.extra) {
-        Caret restored;
-        restored.head = limit_offset(*field, caret.head);
-        if (caret.anchor) restored.anchor = limit_offset(*field, *caret.anchor);
-        restored.order = caret.order;
-        carets.extra.push_back(restored);
-    }
+    carets_from_selections(state.extra, *field, carets.extra);
     carets.revision = field->revision();
     carets.preferred_x.vacate(id);
 

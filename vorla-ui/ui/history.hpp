@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
@@ -42,6 +44,14 @@ struct CaretSnapshot {
     friend bool operator==(const CaretSnapshot&, const CaretSnapshot&) = default;
 };
 
+// One replacement of an undo or redo step: the text to take out at `position` and the text to
+// put in, both borrowed from the group.
+struct GroupReplacement {
+    std::string_view take_out;
+    std::uint64_t position = 0;
+    std::string_view put_in;
+};
+
 struct EditGroup {
     CaretSnapshot before;
     CaretSnapshot after;
@@ -53,6 +63,9 @@ struct EditGroup {
     // Folds `next` into this group (the last of the undo list) when both are typing, or both
     // deletion, within a second, continuing each other at every caret without a selection.
     bool try_merge(EditGroup& next);
+    // The replacements that undo (or redo) the group, one per edit in edit order, into `out`
+    // (emptied first). Applied from the last to the first, each position stays valid.
+    void replacements(bool undo, std::vector<GroupReplacement>& out) const;
 };
 
 struct History {
@@ -60,5 +73,16 @@ struct History {
     std::deque<EditGroup> undo;  // oldest first
     std::deque<EditGroup> redo;
 };
+
+// Appends to `out` the carets that a snapshot's extra carets stand for in `text`, in order:
+// each offset limited to the text and moved back to the start of its character, an absent
+// anchor kept absent, no preferred x.
+void carets_from_selections(std::span<const SavedCaret> saved, const FieldText& text,
+                            std::vector<Caret>& out);
+
+// Appends one entry per caret to `out`, in order, with a head or anchor inside the folded
+// range (start, end] moved to `start`; offsets at or before the start, or past the end, stay.
+void carets_out_of_fold(std::span<const Caret> carets, std::uint64_t start, std::uint64_t end,
+                        std::vector<CaretEntry>& out);
 
 }  // namespace vorla

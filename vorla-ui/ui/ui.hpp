@@ -59,6 +59,8 @@ struct CaretState;
 struct ChordState;
 class Clipboard;
 struct ClipboardError;
+struct DialogHandle;
+struct DialogSpec;
 struct EditGroup;
 enum class EditKind : std::uint8_t;
 struct EditState;
@@ -1113,6 +1115,21 @@ class Ui {
     // A button without text, padded 8 px left and right, holding the icon at 14 × 14 px; its
     // override has the role button and `label`.
     WidgetId labelled_icon_button(WidgetId parent, std::string_view label, IconSource icon);
+
+    // --- Dialogs and small composite builders (dialog.cpp) ---
+    // Each takes the theme in force at the parent; a stale parent stops the program.
+
+    // A modal dialog as a popup: a scrim over the window holding a panel with the title, the
+    // body and a row of buttons.
+    DialogHandle dialog(const DialogSpec& spec, WidgetId parent);
+    // Focuses the default button when the dialog has one; the app calls it when the dialog is
+    // first shown, not on rebuilds.
+    void focus_button(const DialogSpec& spec, const DialogHandle& handle);
+    // A size × size chevron (logical pixels) pointing down when open, right when closed; the
+    // two cross-fade when the state changes. Answers the container.
+    WidgetId disclosure(WidgetId parent, bool open, float size, Rgba tint);
+    // A 20 × 16 patch of `color` with a border that shows even when the colour is clear.
+    WidgetId swatch(WidgetId parent, Rgba color);
 
     // --- Per-area state ---
 
