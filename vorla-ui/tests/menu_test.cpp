@@ -18,8 +18,6 @@ namespace {
 using ::testing::HasSubstr;
 using testing::placed;
 
-constexpr std::uint8_t act(KeyAction action) { return action_value(action); }
-
 MenuEntry item(std::string text, std::uint32_t id, bool enabled = true,
                std::uint8_t checked = MenuEntry::no_mark) {
     MenuEntry::Item entry;
@@ -70,7 +68,7 @@ struct MenuWindow {
         lay_out();
     }
     MenuResponse key(KeyAction action) {
-        return menu.handle_event(built, UiEvent::KeyAction{act(action), built.levels.back().popup, {}});
+        return menu.handle_event(built, UiEvent::KeyAction{action_value(action), built.levels.back().popup, {}});
     }
     WidgetId row(std::size_t level, std::size_t index) {
         for (const auto& [id, at] : built.levels.at(level).items)
@@ -245,7 +243,7 @@ TEST(MenuKeys, OpenChooseAndCloseLevels) {
     EXPECT_EQ(w.key(KeyAction::Space), changed);  // opens the highlighted submenu again
     EXPECT_EQ(w.key(KeyAction::Left), changed);
     EXPECT_EQ(w.key(KeyAction::Escape), close);
-    EXPECT_EQ(w.menu.handle_event(w.built, UiEvent::KeyAction{act(KeyAction::Down), w.owner, {}}), none);
+    EXPECT_EQ(w.menu.handle_event(w.built, UiEvent::KeyAction{action_value(KeyAction::Down), w.owner, {}}), none);
 }
 
 TEST(MenuClicks, ChooseItemsAndToggleSubmenus) {

@@ -18,8 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::placed;
 
-constexpr std::uint8_t act(KeyAction action) { return action_value(action); }
-
 struct SegmentWindow {
     Ui ui{Fonts()};
     SegmentedControl control;
@@ -36,7 +34,7 @@ struct SegmentWindow {
         return control.handle_event(ui, built, UiEvent::Click{0, 1, built.segments[i], {}});
     }
     std::optional<SegmentedChange> key(std::size_t i, KeyAction action) {
-        return control.handle_event(ui, built, UiEvent::KeyAction{act(action), built.segments[i], {}});
+        return control.handle_event(ui, built, UiEvent::KeyAction{action_value(action), built.segments[i], {}});
     }
     const Style& given(std::size_t i) { return ui.node(built.segments[i]).build.given_style; }
 };

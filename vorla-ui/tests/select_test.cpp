@@ -19,8 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::placed;
 
-constexpr std::uint8_t act(KeyAction action) { return action_value(action); }
-
 const SelectChange changed{};
 
 // A select of three sizes whose button sits at (40, 30), 120 × 28, in an 800 × 600 window.
@@ -48,7 +46,7 @@ struct SelectWindow {
         return view.take_changes(ui, events);
     }
     std::vector<SelectChange> key(KeyAction action) {
-        return pass({UiEvent::KeyAction{act(action), button(), {}}});
+        return pass({UiEvent::KeyAction{action_value(action), button(), {}}});
     }
     // A real press and release at a window point; the Ui's own events go to the select.
     std::vector<SelectChange> click_at(float x, float y) {
@@ -70,7 +68,7 @@ TEST(SelectBuild, AButtonWithTheChosenTextAndAChevron) {
     EXPECT_THAT(button.access->properties,
                 ElementsAre(AccessProperty{access_property::value, "3x3"},
                             AccessProperty{access_property::expanded, "false"}));
-    EXPECT_THAT(button.reported_keys, ElementsAre(act(KeyAction::Up), act(KeyAction::Down)));
+    EXPECT_THAT(button.reported_keys, ElementsAre(action_value(KeyAction::Up), action_value(KeyAction::Down)));
     EXPECT_EQ(button.layout.gap.width, StyleLength::px(8.0f));
     const std::vector<WidgetId>& parts = w.ui.children(w.button());
     ASSERT_EQ(parts.size(), 2u);
@@ -140,7 +138,7 @@ TEST(SelectEvents, TheMenuOpensBelowTheButtonWithTheChosenOptionHighlightedAndCh
     EXPECT_EQ(w.given(w.button()).access->properties[1].value, "true");
     // Keys now reach the open menu's panel, and Up and Down move its highlight.
     const WidgetId popup = w.built().menu->levels[0].popup;
-    EXPECT_THAT(w.pass({UiEvent::KeyAction{act(KeyAction::Down), popup, {}}}), ElementsAre(changed));
+    EXPECT_THAT(w.pass({UiEvent::KeyAction{action_value(KeyAction::Down), popup, {}}}), ElementsAre(changed));
     EXPECT_EQ(w.select().menu->focus[0], 2u);
     EXPECT_EQ(w.select().selected, 1u);
 

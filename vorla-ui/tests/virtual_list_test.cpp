@@ -19,8 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::placed;
 
-constexpr std::uint8_t act(KeyAction action) { return action_value(action); }
-
 // A 300 × 240 list viewport in an 800 × 600 window, rows 24 high.
 struct ListWindow {
     Ui ui{Fonts()};
@@ -59,7 +57,7 @@ struct ListWindow {
     float offset() { return ui.scroll_state().offsets.entry(widgets.viewport).y; }
 
     std::optional<ListEvent> key(KeyAction action) {
-        return list.handle_input(ui, widgets, UiEvent::KeyAction{act(action), widgets.viewport, {}},
+        return list.handle_input(ui, widgets, UiEvent::KeyAction{action_value(action), widgets.viewport, {}},
                                  count);
     }
     std::optional<ListEvent> click(std::uint64_t row, Modifiers held = {}, std::uint32_t times = 1) {
@@ -145,15 +143,15 @@ TEST(VirtualListRange, AScrollWithinTheOverscanNeedsNoRebuild) {
 
 TEST(VirtualListBuild, ClaimsTheListKeysAndKeysRowsSoTheySurviveAScroll) {
     ListWindow w;
-    w.list.claimed_commands = {act(KeyAction::Left)};
+    w.list.claimed_commands = {action_value(KeyAction::Left)};
     w.list.multi_selection = true;
     w.show();
     const WidgetNode& viewport = w.ui.node(w.widgets.viewport);
     EXPECT_THAT(viewport.reported_keys,
-                ElementsAre(act(KeyAction::Up), act(KeyAction::Down), act(KeyAction::PageUp),
-                            act(KeyAction::PageDown), act(KeyAction::Home), act(KeyAction::End),
-                            act(KeyAction::CtrlHome), act(KeyAction::CtrlEnd), act(KeyAction::Enter),
-                            act(KeyAction::Left), act(KeyAction::SelectAll)));
+                ElementsAre(action_value(KeyAction::Up), action_value(KeyAction::Down), action_value(KeyAction::PageUp),
+                            action_value(KeyAction::PageDown), action_value(KeyAction::Home), action_value(KeyAction::End),
+                            action_value(KeyAction::CtrlHome), action_value(KeyAction::CtrlEnd), action_value(KeyAction::Enter),
+                            action_value(KeyAction::Left), action_value(KeyAction::SelectAll)));
     EXPECT_TRUE(viewport.build.given_style.scroll_y);
     EXPECT_FALSE(viewport.build.given_style.scroll_x);
     EXPECT_EQ(w.ui.node(w.ui.children(w.widgets.viewport)[0]).build.given_style.layout.size.height,
@@ -219,9 +217,9 @@ TEST(VirtualListKeys, MoveTheCurrentRowWithinTheRows) {
     }
 
     w.list.current_row = 3;
-    EXPECT_EQ(w.list.handle_input(w.ui, w.widgets, UiEvent::KeyAction{act(KeyAction::Down), w.widgets.rows[0].widget, {}}, 1000),
+    EXPECT_EQ(w.list.handle_input(w.ui, w.widgets, UiEvent::KeyAction{action_value(KeyAction::Down), w.widgets.rows[0].widget, {}}, 1000),
               std::nullopt);  // not the viewport
-    EXPECT_EQ(w.list.handle_input(w.ui, w.widgets, UiEvent::KeyAction{act(KeyAction::Down), w.widgets.viewport, {}}, 0),
+    EXPECT_EQ(w.list.handle_input(w.ui, w.widgets, UiEvent::KeyAction{action_value(KeyAction::Down), w.widgets.viewport, {}}, 0),
               std::nullopt);
 }
 
