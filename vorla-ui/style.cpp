@@ -49,9 +49,10 @@ Style& Style::role(std::string_view name) {
     return *this;
 }
 
-Style& Style::role(std::string_view name, ExplicitFields mask, bool add_colors_and_border) {
-    if (add_colors_and_border) mask |= explicit_field::colors_and_border;
-    role_ref = StyleRole::from_name(name, mask);
+Style& Style::role_with_overrides(std::string_view name, bool own_colors,
+                                  ExplicitFields overrides) {
+    if (own_colors) overrides |= explicit_field::colors_and_border;
+    role_ref = StyleRole::from_name(name, overrides);
     return *this;
 }
 

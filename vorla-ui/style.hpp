@@ -425,9 +425,9 @@ struct Style {
 
     // Sets the built-in role by name; the mask is explicit_fields() at this moment.
     Style& role(std::string_view name);
-    // Sets the built-in role with the caller's mask, adding the colour and border bits 0x000F
-    // when asked.
-    Style& role(std::string_view name, ExplicitFields mask, bool add_colors_and_border);
+    // Sets the built-in role with the caller's override flags, adding the colour and border
+    // bits 0x000F when the Style paints its own colours.
+    Style& role_with_overrides(std::string_view name, bool own_colors, ExplicitFields overrides);
 
     // Each bit set when its property differs from its default, ORed with explicit_flags.
     ExplicitFields explicit_fields() const;

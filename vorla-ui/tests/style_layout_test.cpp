@@ -55,6 +55,8 @@ TEST(StyleLayoutForm, CopiesTheLayoutPartForTheEngine) {
     style.layout.align_items = StyleLayout::Align::center;
     style.layout.flex_grow = 2.0f;
     style.layout.grid_column = {2, 3};
+    style.layout.grid_rows = {StyleLength::percent(25.0f), StyleLength::fraction(1.0f),
+                              StyleLength::automatic()};
     const flex::Style out = style.to_layout();
     EXPECT_EQ(out.display, flex::Display::Grid);
     EXPECT_EQ(out.position, flex::Position::Absolute);
@@ -67,6 +69,10 @@ TEST(StyleLayoutForm, CopiesTheLayoutPartForTheEngine) {
     EXPECT_EQ(out.flex_grow, 2.0f);
     EXPECT_EQ(out.grid_columns,
               (std::vector<flex::Track>{flex::Track::px(10), flex::Track::fr(1)}));
+    // The engine takes percentages as numbers of percent: 25 is a quarter for both bounds.
+    EXPECT_EQ(out.grid_rows, (std::vector<flex::Track>{flex::Track::percent(25),
+                                                       flex::Track::fr(1),
+                                                       flex::Track::automatic()}));
     EXPECT_EQ(out.grid_column, 2);
     EXPECT_EQ(out.overflow_x, flex::Overflow::Visible);
 }

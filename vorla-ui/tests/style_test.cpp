@@ -38,9 +38,9 @@ TEST(Style, RoleTakesTheExplicitMaskOfTheMoment) {
     EXPECT_EQ(style.role_ref, (RoleRef{bit::border_width, 14, RoleRef::plain}));
 
     Style row;
-    row.role("table.row", bit::min_height, /*add_colors_and_border=*/true);
+    row.role_with_overrides("table.row", /*own_colors=*/true, bit::min_height);
     EXPECT_EQ(row.role_ref.mask, bit::min_height | 0x000F);
-    row.role("table.row", bit::min_height, false);
+    row.role_with_overrides("table.row", false, bit::min_height);
     EXPECT_EQ(row.role_ref.mask, bit::min_height);
 }
 

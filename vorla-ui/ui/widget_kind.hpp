@@ -14,6 +14,7 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
+#include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -53,42 +54,6 @@ struct RichSpan {
 // Whether the first n spans of a and b agree field by field; floats compare as numbers, so a
 // span holding a NaN never equals anything. The caller compares texts and counts first.
 bool text_styles_equal(std::span<const RichSpan> a, std::span<const RichSpan> b, std::size_t n);
-
-// The 64-bit FNV-1a hash of a text's bytes.
-std::uint64_t fnv1a_64(std::string_view bytes);
-
-// An Icon's SVG text, built in or owned, with the hash that identifies it to the renderer.
-class IconSource {
-  public:
-    // A built-in text that outlives every Ui.
-    static IconSource builtin(std::string_view svg) { return IconSource(svg, fnv1a_64(svg)); }
-    static IconSource owned(std::string svg) {
-        const std::uint64_t hash = fnv1a_64(svg);
-        return IconSource(std::move(svg), hash);
-    }
-
-    IconSource(std::string_view builtin_svg, std::uint64_t hash)
-        : text_(builtin_svg), hash_(hash) {}
-    IconSource(std::string owned_svg, std::uint64_t hash)
-        : text_(std::move(owned_svg)), hash_(hash) {}
-
-    std::string_view text() const {
-        if (const auto* owned = std::get_if<std::string>(&text_)) return *owned;
-        return std::get<std::string_view>(text_);
-    }
-    std::uint64_t hash() const { return hash_; }
-    // The text as held: borrowed or owned.
-    const std::variant<std::string_view, std::string>& storage() const { return text_; }
-
-    // Equal hashes and equal texts: hash first, then length, then bytes.
-    bool equals(const IconSource& other) const {
-        return hash_ == other.hash_ && text() == other.text();
-    }
-
-  private:
-    std::variant<std::string_view, std::string> text_;
-    std::uint64_t hash_;
-};
 
 struct PanelContent {};
 struct LabelContent {

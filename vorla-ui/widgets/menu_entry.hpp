@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
 
 namespace vorla {
@@ -24,6 +25,7 @@ struct MenuEntry {
         std::uint32_t id = 0;              // what the owner gets back when it is chosen
         bool enabled = true;
         std::uint8_t checked = no_mark;
+        std::optional<IconSource> icon;  // a popup menu shows it before the text
 
         bool is_check_item() const { return checked != no_mark; }
         bool operator==(const Item&) const = default;
