@@ -1,0 +1,10 @@
+# The wheel (a drum-style picker over a scroll container) and the date picker built on the
+# calendar date and the wheels.
+find_package(fmt REQUIRED)
+
+list(APPEND VORLA_UI_SOURCES
+  widgets/wheel.cpp
+  widgets/wheel_offset.cpp)
+list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt)
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/wheel_test.cpp)
