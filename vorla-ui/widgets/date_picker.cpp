@@ -46,10 +46,6 @@ std::vector<std::string> number_labels(std::int64_t first, std::int64_t last) {
     return labels;
 }
 
-bool same_date(const std::optional<Date>& a, const std::optional<Date>& b) {
-    return a == b;
-}
-
 }  // namespace
 
 DatePicker::DatePicker(std::optional<Date> value) : value(value) {}
@@ -185,7 +181,7 @@ DatePickerChange DatePicker::apply_wheel_change(Ui& ui, const DatePickerWidgets&
         WheelCellWriter scrolls(wheels);
         Wheel::sync_all(ui, placements, scrolls);
     }
-    if (same_date(before, value)) return DatePickerChange::NotMine{};
+    if (before == value) return DatePickerChange::NotMine{};
     return DatePickerChange::ValueChanged{value};
 }
 
@@ -312,7 +308,7 @@ void DatePicker::sync_fields(Ui& ui, const DatePickerWidgets& widgets) const {
 DatePickerChange DatePicker::change_since(std::optional<Date> old_value,
                                           std::optional<Date> old_end) const {
     if (!range) {
-        if (same_date(old_value, value)) return DatePickerChange::NotMine{};
+        if (old_value == value) return DatePickerChange::NotMine{};
         return DatePickerChange::ValueChanged{value};
     }
     const bool was_complete = old_value && old_end;

@@ -139,13 +139,17 @@ Style fixed_height(float height) {
 
 }  // namespace
 
-const WheelScroll& WheelCell::operator[](std::size_t position) const {
+std::size_t WheelCell::checked(std::size_t position) const {
     if (position >= scrolls_.size())
         broken_invariant(fmt::format(
             "Wheel: a placement's scroll position lies within the owner's scroll states "
             "(position {}, {} states)",
             position, scrolls_.size()));
-    return scrolls_[position];
+    return position;
+}
+
+const WheelScroll& WheelCell::operator[](std::size_t position) const {
+    return scrolls_[checked(position)];
 }
 
 WheelCellWriter::WheelCellWriter(std::shared_ptr<WheelCell> cell) : cell_(std::move(cell)) {
@@ -159,7 +163,7 @@ WheelCellWriter::~WheelCellWriter() {
 }
 
 WheelScroll& WheelCellWriter::operator[](std::size_t position) {
-    return const_cast<WheelScroll&>(std::as_const(*cell_)[position]);
+    return cell_->scrolls_[cell_->checked(position)];
 }
 
 std::uint64_t Wheel::copies() const {
@@ -329,7 +333,7 @@ std::optional<WheelChange> Wheel::handle_event(Ui& ui, std::span<const WheelPlac
         if (!placement) return std::nullopt;
         const std::optional<std::uint64_t> index = step_by_key(placement->wheel, key);
         if (!index) return std::nullopt;
-        static_cast<void>(scrolls[placement->scroll]);
+        static_cast<void>(scrolls[placement->scroll]);  // the position must lie in the cell
         return WheelChange{placement->scroll, *index};
     };
 

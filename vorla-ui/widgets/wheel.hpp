@@ -99,6 +99,9 @@ class WheelCell {
 
   private:
     friend class WheelCellWriter;
+    // The position, once it is known to lie within the states.
+    std::size_t checked(std::size_t position) const;
+
     std::vector<WheelScroll> scrolls_;
     bool taken_ = false;
 };
