@@ -38,6 +38,9 @@ struct ClosingApp final : AppHooks {
 TEST(SdlRun, OpensTheMainWindowRunsInitAndEndsOnCloseOnlyOnceOnDisplay) {
     AppConfig config;
     config.name = "tarvolen";
+    // Mesa's GLX multisampling keeps two small blocks past the run, which LeakSanitizer
+    // reports; the renderer's own tests cover multisampled frames.
+    config.samples = 1;
     HostParts parts;
     parts.log = [](std::string_view) {};  // the portal may be missing under Xvfb
     ClosingApp app;
