@@ -173,7 +173,6 @@ class WindowHost {
     std::unordered_map<WindowKey, WindowEntry> windows_;
     std::optional<Fonts> fonts_;
     std::vector<ContextRequest> early_requests_;
-    std::vector<std::uint32_t> pending_menu_items_;
     bool started_ = false;
     bool app_created_ = false;
     bool redraw_all_ = false;
