@@ -424,5 +424,34 @@ TEST_F(Host, AnAnswerForAClosedWindowGoesToAnotherAndWithoutWindowsIsDropped) {
     EXPECT_EQ(app.chosen.size(), 1u);
 }
 
+TEST_F(Host, AnUndecoratedWindowsBorderResizesThroughTheHitTest) {
+    config.decorations = false;
+    started();
+    const HitTester& test = system.windows.at(key_of(0)).hit_test;
+    const HitZone corner = test(1, 1);
+    EXPECT_EQ(corner.kind, HitZone::resize);
+    EXPECT_EQ(corner.edge, 4) << "top-left";
+    EXPECT_EQ(test(999, 400).kind, HitZone::resize);
+    EXPECT_EQ(test(999, 400).edge, 3) << "right";
+    EXPECT_EQ(test(500, 400).kind, HitZone::normal);
+}
+
+TEST_F(Host, AWindowOpeningWithNewHighContrastRethemesTheOthers) {
+    WindowHost& host = started();
+    const std::size_t main_views = std::ranges::count(app.views, 0u);
+    look.appearance.high_contrast = true;
+    look.appearance.motion_scale = 0.5f;
+    queue(1);
+    host.request_pass();
+    EXPECT_EQ(std::ranges::count(app.views, 0u), static_cast<long>(main_views) + 1) << "the main window re-themed";
+    EXPECT_EQ(host.entry_of(0)->ui->motion().scale, 0.5f);
+    EXPECT_EQ(host.entry_of(1)->ui->motion().scale, 0.5f);
+    EXPECT_TRUE(host.context().appearance().high_contrast);
+
+    queue(2);
+    host.request_pass();
+    EXPECT_EQ(std::ranges::count(app.views, 0u), static_cast<long>(main_views) + 1) << "nothing changed this time";
+}
+
 }  // namespace
 }  // namespace vorla
