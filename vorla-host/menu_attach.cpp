@@ -1,6 +1,7 @@
 // The native menu bar: a new model from the app context, and attaching the bar to a window.
 
 #include "vorla-host/window_host.hpp"
+#include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
