@@ -6,18 +6,12 @@
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/sdl_clipboard.hpp"
 #include "vorla-host/portal_settings.hpp"
+#include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 ContextConfig context_config(const AppConfig& config) {
     ContextConfig made;
