@@ -231,7 +231,7 @@ struct BatchRun {
         if (w == 0 || h == 0) return true;
         if (!room(1, 0, 0, 0)) return false;
         const std::string_view svg = c.svg();
-        const IconSource source{{reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()},
+        const IconSvg source{{reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()},
                                 sources.icons};
         const AtlasEntry entry = sources.atlas.icon(c.key, w, h, source);
         if (entry.page == AtlasPageKind::None) return true;

@@ -142,7 +142,7 @@ AtlasEntry GlyphAtlas::glyph(const FontSystemGuard& fonts, const text::GlyphKey&
 }
 
 AtlasEntry GlyphAtlas::icon(std::uint64_t identity, std::uint32_t width, std::uint32_t height,
-                            const IconSource& source) {
+                            const IconSvg& source) {
     ensure(width >= 1 && height >= 1, "GlyphAtlas::icon: a box of at least 1 x 1 pixels");
     const IconKey key{identity, width, height};
     if (auto it = icons_.find(key); it != icons_.end()) return hit(it->second);

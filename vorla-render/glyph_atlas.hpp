@@ -68,7 +68,7 @@ struct AtlasPage {
 };
 
 // The SVG text of an icon draw and the renderer's parsed icons.
-struct IconSource {
+struct IconSvg {
     std::span<const std::uint8_t> svg;
     ParsedIconCache& parsed;
 };
@@ -93,7 +93,7 @@ class GlyphAtlas {
     AtlasEntry glyph(const FontSystemGuard& fonts, const text::GlyphKey& key);
     // An icon in a box of width x height pixels, each at least 1.
     AtlasEntry icon(std::uint64_t identity, std::uint32_t width, std::uint32_t height,
-                    const IconSource& source);
+                    const IconSvg& source);
 
     RebuiltPages begin_frame();
     // True when a page was rebuilt and the frame must be prepared again.

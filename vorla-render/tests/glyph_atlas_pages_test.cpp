@@ -106,7 +106,7 @@ TEST(GlyphAtlasPages, ResetLeavesOneFreshBasePageAndEmptyCaches) {
     });
     ParsedIconCache parsed;
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
-    const IconSource icon{testing::bytes_of(svg), parsed};
+    const IconSvg icon{testing::bytes_of(svg), parsed};
     ASSERT_EQ(f.atlas.icon(9, 4, 4, icon).page, AtlasPageKind::Coverage);
     const std::uint64_t frame = f.atlas.frame();
     const std::uint64_t generation = f.atlas.color()->generation;

@@ -3,15 +3,10 @@
 
 #include "vorla-ui/ui/draw_command.hpp"
 
+#include "vorla-ui/overloaded.hpp"
+
 namespace vorla {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // Visits every placed origin of the command (rects, points, glyphs, vertices: all have x and
 // y) with `at` and every colour with `paint`; an Image's tint counts only with `tint`.

@@ -1,0 +1,69 @@
+// A frame of one window: the app's update, a rebuild when asked for, the layout pass (which
+// brings the Ui's time-driven state to the frame instant first), the paint list, the
+// inspector, and the draw under the font lock. The cursor, the input method's area and the
+// accessibility update follow the draw once input reaches the windows.
+
+#include "vorla-host/window_host.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace vorla {
+
+void WindowHost::draw_frame(WindowKey window, WindowEntry& entry) {
+    const bool rebuild_due = std::exchange(entry.rebuild_due, false);
+    bool wants_rebuild = false;
+    {
+        FrameContext ctx = frame_context(entry);
+        app_->update(ctx, entry.ui->poll_wakeup());
+        if (ctx.wants_rebuild || ctx.wants_redraw) entry.frame_asked = true;
+        wants_rebuild = ctx.wants_rebuild;
+    }
+    if (wants_rebuild || rebuild_due) rebuild(entry);
+
+    const WindowState state = system_->state(window);
+    const auto width = static_cast<float>(state.width);
+    const auto height = static_cast<float>(state.height);
+    if (auto laid = entry.ui->layout(width, height); !laid) {
+        store_error(HostError::layout(laid.error().format()));
+        return;
+    }
+    PaintList commands = entry.ui->paint_frame();
+    if (entry.inspector && entry.inspector->shown()) {
+        entry.inspector->update(*entry.ui, width, height);
+        entry.inspector->highlights(*entry.ui, commands);
+    }
+    const Rgba clear = config_.clear_color.value_or(entry.ui->theme().palette.background);
+    std::expected<FrameOutcome, RenderError> drawn;
+    {
+        const FontSystemGuard fonts = entry.ui->lock_fonts();
+        drawn = graphics_->render(window, commands, fonts, clear);
+    }
+    if (!drawn) {
+        store_error(HostError::rendering(drawn.error()));
+        return;
+    }
+    switch (*drawn) {
+        case FrameOutcome::Retry:
+            entry.frame_asked = true;
+            break;
+        case FrameOutcome::Lost: {
+            auto surface = system_->create_surface(window);
+            std::expected<void, RenderError> replaced =
+                surface ? graphics_->replace_surface(window, std::move(*surface))
+                        : std::unexpected(
+                              RenderError{.kind = RenderError::Kind::CreateSurface, .gpu = {}, .message = surface.error()});
+            if (!replaced) {
+                store_error(HostError::rendering(replaced.error()));
+                return;
+            }
+            entry.frame_asked = true;
+            break;
+        }
+        case FrameOutcome::Drawn:
+        case FrameOutcome::Occluded:
+            break;
+    }
+}
+
+}  // namespace vorla

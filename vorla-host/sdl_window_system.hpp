@@ -1,0 +1,66 @@
+#pragma once
+// SdlWindowSystem: the window system over SDL2's video subsystem, made at most once per
+// process. Windows are made hidden with OpenGL and high-DPI drawables; a window's scale is
+// its drawable size over its window size. Other threads reach the loop through one
+// registered SDL event type; the last window's close does not quit by itself, and SDL's
+// quit (also on SIGINT) reaches the host as a quit request.
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "vorla-host/window_system.hpp"
+#include "vorla-render/gpu_instance.hpp"
+
+struct SDL_Window;
+
+namespace vorla {
+
+class SdlWindowSystem final : public WindowSystem {
+  public:
+    // Fails when SDL's video cannot start or a window system was made before in this process.
+    static std::expected<std::unique_ptr<SdlWindowSystem>, std::string> create();
+    ~SdlWindowSystem() override;
+    SdlWindowSystem(const SdlWindowSystem&) = delete;
+    SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+
+    // The GL instance, set up before the first window.
+    const GpuInstance& gpu_instance() const { return instance_; }
+    // A surface of a hidden window of the system's own that lives as long as the system, for
+    // the GPU's context.
+    std::expected<std::unique_ptr<Surface>, std::string> context_surface();
+
+    std::expected<WindowIcon, std::string> make_icon(const RgbaImage& image) override;
+    std::vector<Monitor> monitors() override;
+    std::expected<WindowKey, std::string> create_window(const WindowAttributes& attributes) override;
+    void destroy_window(WindowKey window) override;
+    WindowState state(WindowKey window) override;
+    PlatformWindow platform_window(WindowKey window) override;
+    void show(WindowKey window) override;
+    void minimize(WindowKey window) override;
+    void maximize(WindowKey window) override;
+    void restore(WindowKey window) override;
+    void raise(WindowKey window) override;
+    void set_title(WindowKey window, const std::string& title) override;
+    void set_decorations(WindowKey window, bool decorations) override;
+    void request_attention(WindowKey window, bool critical) override;
+    void set_hit_test(WindowKey window, HitTester tester) override;
+    void show_window_menu(WindowKey window, float x, float y) override;
+    std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
+    void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
+    std::shared_ptr<ContextSender> context_sender() override;
+    std::shared_ptr<FileChosenSender> file_chosen_sender() override;
+    void close_senders() override;
+
+  private:
+    struct Loop;
+    SdlWindowSystem();
+
+    GpuInstance instance_;
+    std::shared_ptr<Loop> loop_;
+    SDL_Window* context_window_ = nullptr;
+    std::unordered_map<WindowKey, std::unique_ptr<HitTester>> hit_testers_;
+};
+
+}  // namespace vorla

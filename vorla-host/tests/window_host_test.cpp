@@ -1,0 +1,457 @@
+// The window host's start, opening of windows, request pass, closing and teardown, over the
+// fake window system and GPU.
+#include "vorla-host/window_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "fake_window_system.hpp"
+#include "vorla-app/clipboard_service.hpp"
+#include "vorla-app/platform_clipboard.hpp"
+#include "vorla-host/run.hpp"
+#include "vorla-render/rgba_image.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/window_request.hpp"
+
+namespace vorla {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeGraphics;
+using testing::FakeWindowSystem;
+using testing::RecordingApp;
+
+struct ClipboardRecord {
+    std::string text;
+    int clears = 0;
+};
+
+struct RecordedClipboard final : PlatformClipboard {
+    explicit RecordedClipboard(std::shared_ptr<ClipboardRecord> record) : record(std::move(record)) {}
+    ClipboardResult<std::string> text() override { return record->text; }
+    ClipboardResult<void> set_text(std::string_view text) override {
+        record->text = text;
+        return {};
+    }
+    ClipboardResult<void> clear() override {
+        record->text.clear();
+        ++record->clears;
+        return {};
+    }
+    std::shared_ptr<ClipboardRecord> record;
+};
+
+// The shown menu bar of a platform that has one.
+struct ShownMenus final : NativeMenus {
+    explicit ShownMenus(std::shared_ptr<std::vector<WindowKey>> attached) : attached(std::move(attached)) {}
+    NativeMenuHandle add_submenu(std::optional<NativeMenuHandle>, std::string_view, bool) override { return next++; }
+    NativeMenuHandle add_item(NativeMenuHandle, const NativeMenuItem&) override { return next++; }
+    void add_separator(NativeMenuHandle) override {}
+    bool accepts_accelerator(std::string_view) const override { return true; }
+    void set_submenu(NativeMenuHandle, std::string_view, bool) override {}
+    void set_item(NativeMenuHandle, std::string_view, bool, std::optional<bool>) override {}
+    std::expected<void, std::string> set_accelerator(NativeMenuHandle, const std::optional<std::string>&) override {
+        return {};
+    }
+    std::expected<void, std::string> attach(const PlatformWindow& window) override {
+        attached->push_back(window.key);
+        return {};
+    }
+    std::expected<void, std::string> detach(const PlatformWindow&) override { return {}; }
+
+    std::shared_ptr<std::vector<WindowKey>> attached;
+    NativeMenuHandle next = 0;
+};
+
+WindowRequest command(std::uint8_t kind, float x = 0, float y = 0) {
+    WindowRequest request;
+    request.kind = kind;
+    request.x = x;
+    request.y = y;
+    return request;
+}
+
+std::vector<MenuBarMenu> one_menu() {
+    return {MenuBarMenu{.title = "File", .entries = {}}};
+}
+
+class Host : public ::testing::Test {
+  protected:
+    Host() { config.name = "tarvolen"; }
+
+    HostParts parts() {
+        HostParts parts;
+        parts.log = [this](std::string_view line) { lines.emplace_back(line); };
+        parts.read_appearance = [this] { return look; };
+        parts.clipboard = [this] { return ClipboardService::open(std::make_unique<RecordedClipboard>(clip)); };
+        if (menus) parts.native_menus = [this] { return std::make_unique<ShownMenus>(attached); };
+        return parts;
+    }
+    WindowHost& make() {
+        host = std::make_unique<WindowHost>(config, app, system, graphics, parts());
+        return *host;
+    }
+    WindowHost& started() {
+        make().start();
+        return *host;
+    }
+    WindowKey key_of(AppWindowId id) { return host->entry_of(id)->window->key(); }
+    void queue(AppWindowId id, WindowDesc desc = {}) {
+        if (desc.title.empty()) desc.title = "second";
+        desc.size = {400, 300};
+        host->context().windows().to_open.push_back({id, std::move(desc)});
+    }
+    int count(const std::string& call) const { return static_cast<int>(std::ranges::count(system.calls, call)); }
+    long lines_with(std::string_view text) const {
+        return std::ranges::count_if(lines, [text](const std::string& line) { return line == text; });
+    }
+
+    AppConfig config;
+    FakeWindowSystem system;
+    FakeGraphics graphics;
+    RecordingApp app;
+    SystemLook look;
+    std::vector<std::string> lines;
+    std::shared_ptr<ClipboardRecord> clip = std::make_shared<ClipboardRecord>();
+    bool menus = false;
+    std::shared_ptr<std::vector<WindowKey>> attached = std::make_shared<std::vector<WindowKey>>();
+    std::unique_ptr<WindowHost> host;
+};
+
+TEST_F(Host, WithoutTheMainWindowTheLoopRunsWindowlessAndInitNeverRuns) {
+    config.open_main_window = false;
+    system.script = {{}, {}};
+    EXPECT_TRUE(run_on(config, app, system, graphics, parts()));
+    EXPECT_EQ(system.waits, 3) << "two empty turns, then the fake's quit";
+    EXPECT_TRUE(system.windows.empty());
+    EXPECT_EQ(app.inits, 0);
+    EXPECT_EQ(graphics.devices_made, 0);
+}
+
+TEST_F(Host, TheMainWindowOpensShownWithItsUiInitAndOneRebuild) {
+    WindowHost& host = started();
+    ASSERT_EQ(host.windows().size(), 1u);
+    const WindowKey key = key_of(0);
+    const testing::FakeWindow& window = system.windows.at(key);
+    EXPECT_EQ(window.attributes.title, "tarvolen");
+    EXPECT_EQ(window.attributes.size, (WindowSize{1000, 760}));
+    EXPECT_FALSE(window.attributes.position);
+    EXPECT_TRUE(window.state.visible);
+    EXPECT_TRUE(window.hit_test);
+    EXPECT_EQ(app.inits, 1);
+    EXPECT_EQ(app.init_window, 0u);
+    EXPECT_EQ(app.views, std::vector<AppWindowId>{0}) << "rebuilt once, after init";
+    const WindowEntry& entry = host.windows().at(key);
+    EXPECT_TRUE(entry.frame_asked);
+    EXPECT_TRUE(entry.access);
+    EXPECT_FALSE(entry.inspector) << "no inspector chord configured";
+    EXPECT_TRUE(entry.size_known);
+    EXPECT_EQ(entry.width, 1000.0f);
+    EXPECT_TRUE(entry.dark_theme) << "an unknown system theme counts as dark";
+    EXPECT_EQ(host.context().windows().open, (std::vector<OpenWindow>{{0, key}}));
+    EXPECT_TRUE(host.fonts());
+}
+
+TEST_F(Host, TheConfiguredThemeOverridesTheSystemsButFollowingTakesIt) {
+    struct Case {
+        ThemeChoice choice;
+        SystemDark system;
+        bool dark;
+    };
+    for (const Case c : {Case{ThemeChoice::follow_system, SystemDark::light, false},
+                         Case{ThemeChoice::follow_system, SystemDark::dark, true},
+                         Case{ThemeChoice::light, SystemDark::dark, false},
+                         Case{ThemeChoice::dark, SystemDark::light, true}}) {
+        config.theme = c.choice;
+        look.dark = c.system;
+        WindowHost& host = started();
+        EXPECT_EQ(host.windows().begin()->second.dark_theme, c.dark);
+        EXPECT_EQ(host.context().system_dark(), c.system);
+        host.teardown();
+    }
+}
+
+TEST_F(Host, AGeometryTooSmallKeepsTheConfiguredSizeButItsPosition) {
+    config.geometry = WindowGeometry{.kind = 1, .position = {40, 50}, .size = {20, 600}};
+    system.monitor_list = {{.x = 0, .y = 0, .width = 1920, .height = 1080, .scale = 1.5}};
+    started();
+    const WindowAttributes& attributes = system.windows.at(key_of(0)).attributes;
+    EXPECT_EQ(attributes.size, (WindowSize{1000, 760}));
+    EXPECT_EQ(attributes.position, (PhysicalPosition{60, 75}));
+}
+
+TEST_F(Host, ASampleCountTheDeviceCannotDoLogsOnce) {
+    graphics.max_samples = 1;
+    started();
+    EXPECT_EQ(system.windows.size(), 1u);
+    EXPECT_EQ(lines_with("vorla-host: window tarvolen is drawn at 1 samples per pixel: the device cannot do 4"), 1);
+}
+
+TEST_F(Host, ASecondWindowSharesFontsAndDeviceAndGetsItsOwnUi) {
+    WindowHost& host = started();
+    queue(1);
+    host.request_pass();
+    ASSERT_EQ(host.windows().size(), 2u);
+    const WindowEntry& main = *host.entry_of(0);
+    const WindowEntry& second = *host.entry_of(1);
+    EXPECT_NE(main.ui.get(), second.ui.get());
+    EXPECT_TRUE(main.ui->fonts().same_as(second.ui->fonts()));
+    EXPECT_EQ(graphics.devices_made, 1);
+    EXPECT_EQ(graphics.targets.size(), 2u);
+    EXPECT_EQ(app.inits, 1);
+    EXPECT_EQ(std::ranges::count(app.views, 1u), 1) << "rebuilt once before its first frame";
+    EXPECT_TRUE(second.frame_asked);
+    host.draw_asked_frames();
+    EXPECT_EQ(app.updates.size(), 2u);
+    EXPECT_EQ(std::ranges::count(app.views, 1u), 1);
+}
+
+TEST_F(Host, IconAndScreenshotProblemsOnlyLog) {
+    auto icon = RgbaImage::create(2, 2, std::vector<std::uint8_t>(16, 255));
+    ASSERT_TRUE(icon);
+    config.icon = std::make_shared<const RgbaImage>(*icon);
+    system.icon_error = "no icon surface";
+    started();
+    ASSERT_EQ(system.windows.size(), 1u);
+    EXPECT_FALSE(system.windows.begin()->second.attributes.icon);
+    EXPECT_EQ(lines_with("vorla-host: the icon of window tarvolen could not be made: no icon surface"), 1);
+    EXPECT_EQ(lines_with("vorla-host: window tarvolen is not kept out of screenshots: vorla does not offer it on "
+                         "this platform yet"),
+              1);
+}
+
+TEST_F(Host, FailuresEndTheRunAndTheFirstOneWins) {
+    system.create_error = "no display";
+    WindowHost& host = make();
+    WindowDesc second;
+    second.title = "second";
+    host.context().windows().to_open.push_back({1, second});
+    host.start();
+    ASSERT_FALSE(host.result());
+    EXPECT_EQ(host.result().error().message(), "the window could not be created");
+    EXPECT_EQ(host.result().error().format(), "the window could not be created: no display");
+    EXPECT_TRUE(host.exit_requested());
+    EXPECT_TRUE(host.context().windows().to_open.empty()) << "the rest are dropped";
+    EXPECT_EQ(app.inits, 0);
+
+    system.create_error.reset();
+    system.surface_error = "no surface";
+    queue(2);
+    host.request_pass();
+    EXPECT_EQ(host.result().error().kind, HostError::Kind::Window);
+    EXPECT_TRUE(system.windows.empty()) << "the window without a surface is destroyed";
+}
+
+TEST_F(Host, AGpuFailureIsARenderingFailure) {
+    graphics.open_error =
+        RenderError{.kind = RenderError::Kind::Gpu, .gpu = {GpuError::Kind::NoAdapter, "no GL"}, .message = {}};
+    EXPECT_EQ(run_on(config, app, system, graphics, parts()).error().message(), "rendering failed");
+    EXPECT_EQ(app.inits, 0);
+}
+
+TEST_F(Host, ClosingTheOnlyWindowEndsTheRunAtTheNextPass) {
+    WindowHost& host = started();
+    host.handle({SystemEvent::CloseRequested{key_of(0)}});
+    EXPECT_EQ(host.windows().size(), 1u) << "it closes in the pass";
+    host.request_pass();
+    EXPECT_TRUE(host.windows().empty());
+    EXPECT_TRUE(host.exit_requested());
+    EXPECT_EQ(graphics.closed.size(), 1u);
+}
+
+TEST_F(Host, PolicyMainWindowClosedClosesTheOthersToo) {
+    config.quit_policy = QuitPolicy::main_window_closed;
+    WindowHost& host = started();
+    queue(1);
+    host.request_pass();
+    host.handle({SystemEvent::CloseRequested{key_of(0)}});
+    host.request_pass();
+    EXPECT_TRUE(host.windows().empty());
+    EXPECT_TRUE(host.exit_requested());
+}
+
+TEST_F(Host, PolicyNeverKeepsRunningAndTheMainWindowComesBackWhereItWas) {
+    config.quit_policy = QuitPolicy::never;
+    WindowHost& host = started();
+    const WindowKey first = key_of(0);
+    testing::FakeWindow& window = system.windows.at(first);
+    window.state.x = 300;
+    window.state.y = 200;
+    window.state.width = 900;
+    window.state.height = 700;
+    host.handle({SystemEvent::Resized{first}});
+    host.handle({SystemEvent::CloseRequested{first}});
+    host.request_pass();
+    EXPECT_TRUE(host.windows().empty());
+    EXPECT_FALSE(host.exit_requested());
+
+    EXPECT_TRUE(host.context().request_main_window());
+    host.request_pass();
+    ASSERT_EQ(host.windows().size(), 1u);
+    const WindowAttributes& again = system.windows.at(key_of(0)).attributes;
+    EXPECT_EQ(again.size, (WindowSize{900, 700}));
+    EXPECT_EQ(again.position, (PhysicalPosition{300, 200}));
+    EXPECT_EQ(app.inits, 1);
+}
+
+TEST_F(Host, AClosedPendingDescriptionIsNeverShown) {
+    WindowHost& host = started();
+    queue(1);
+    host.context().close_window(1);
+    host.request_pass();
+    EXPECT_EQ(host.windows().size(), 1u);
+    EXPECT_EQ(system.windows.size(), 1u);
+    EXPECT_TRUE(host.context().windows().to_drop.empty()) << "dropped in the pass";
+}
+
+TEST_F(Host, WindowCommandsRunInOrderAndACloseClosesInThePass) {
+    WindowHost& host = started();
+    const WindowKey key = key_of(0);
+    auto& commands = host.entry_of(0)->ui->pointer().window_requests;
+    commands.push_back(command(2));
+    commands.push_back(command(4));
+    host.request_pass();
+    const auto minimized = std::ranges::find(system.calls, "minimize " + std::to_string(key));
+    const auto destroyed = std::ranges::find(system.calls, "destroy " + std::to_string(key));
+    ASSERT_NE(minimized, system.calls.end());
+    ASSERT_NE(destroyed, system.calls.end());
+    EXPECT_LT(minimized, destroyed);
+    EXPECT_TRUE(host.windows().empty());
+}
+
+TEST_F(Host, MaximiseTogglesAndTheWindowMenuGoesToTheSystem) {
+    WindowHost& host = started();
+    const std::string key = std::to_string(key_of(0));
+    auto& commands = host.entry_of(0)->ui->pointer().window_requests;
+    commands.push_back(command(WindowRequest::toggle_maximized));
+    commands.push_back(command(WindowRequest::toggle_maximized));
+    commands.push_back(command(WindowRequest::system_menu, 5, 6));
+    host.request_pass();
+    EXPECT_EQ(count("maximize " + key), 1);
+    EXPECT_EQ(count("restore " + key), 1);
+    EXPECT_EQ(count("window menu " + key + " 5 6"), 1);
+}
+
+TEST_F(Host, AFocusRequestRestoresAMinimisedWindowAndRaisesIt) {
+    WindowHost& host = started();
+    const std::string key = std::to_string(key_of(0));
+    system.windows.at(key_of(0)).state.minimized = true;
+    host.context().request_focus(0);
+    host.context().request_focus(7);
+    host.request_pass();
+    const auto restored = std::ranges::find(system.calls, "restore " + key);
+    const auto raised = std::ranges::find(system.calls, "raise " + key);
+    ASSERT_NE(restored, system.calls.end());
+    ASSERT_NE(raised, system.calls.end());
+    EXPECT_LT(restored, raised);
+}
+
+TEST_F(Host, AMenuModelGivenLaterAttachesToTheOpenMainWindow) {
+    menus = true;
+    WindowHost& host = started();
+    EXPECT_EQ(host.menu_place(), MenuPlace::none) << "an empty model shows no bar";
+    host.context().set_menu_bar(one_menu());
+    host.request_pass();
+    EXPECT_EQ(*attached, std::vector<WindowKey>{key_of(0)});
+    EXPECT_EQ(host.menu_place(), MenuPlace::one_window);
+    EXPECT_TRUE(host.native_menu_in(key_of(0)));
+}
+
+TEST_F(Host, TheShippedMenusShowNoBarSoTheAppDrawsItsOwn) {
+    config.menu = one_menu();
+    WindowHost& host = started();
+    EXPECT_EQ(lines_with("vorla-host: the menu bar could not be shown, the app builds its own: this platform shows "
+                         "no native menu bar"),
+              1);
+    EXPECT_FALSE(app.native_menu_at_init);
+    EXPECT_EQ(host.menu_place(), MenuPlace::none);
+}
+
+TEST_F(Host, TeardownClosesByIdExpiresTheSecretCopyAndEndsTheContextOnce) {
+    config.open_main_window = false;
+    WindowHost& host = started();
+    queue(1);
+    host.request_pass();
+    host.context().request_main_window();
+    host.request_pass();
+    ASSERT_EQ(host.windows().size(), 2u);
+    const WindowKey main = key_of(0);
+    const WindowKey second = key_of(1);
+    ASSERT_GT(main, second) << "the main window opened last";
+
+    auto service = *host.context().clipboard();
+    ASSERT_TRUE(service.set_text("hunter2"));
+    service.arm_secret_copy("hunter2", host.context().now() + 1h);
+    host.teardown();
+    const auto first_destroy = std::ranges::find_if(system.calls, [](const std::string& c) { return c.starts_with("destroy"); });
+    ASSERT_NE(first_destroy, system.calls.end());
+    EXPECT_EQ(*first_destroy, "destroy " + std::to_string(main));
+    EXPECT_EQ(clip->clears, 1) << "the pending secret copy is taken off at once";
+    EXPECT_TRUE(clip->text.empty());
+    ASSERT_FALSE(host.context().clipboard());
+    EXPECT_EQ(host.context().clipboard().error(), "the app has ended");
+    EXPECT_TRUE(system.senders_closed);
+
+    const std::size_t calls = system.calls.size();
+    host.teardown();
+    EXPECT_EQ(system.calls.size(), calls);
+}
+
+TEST_F(Host, ADueWakeUpInstantRunsTheAppAgain) {
+    WindowHost& host = started();
+    host.draw_asked_frames();
+    const Instant now = Instant{} + 10s;
+    host.context().set_fixed_clock(now);
+    host.context().schedule_wakeup(now - 1ms);
+    host.context().schedule_wakeup(now + 1s);
+    host.request_pass();
+    EXPECT_TRUE(host.redraw_all());
+    EXPECT_EQ(host.next_wakeup(), now) << "no sleep before the redraw";
+    host.request_pass();
+    EXPECT_TRUE(host.entry_of(0)->frame_asked);
+    EXPECT_FALSE(host.redraw_all());
+}
+
+TEST_F(Host, AnAnswerForAClosedWindowGoesToAnotherAndWithoutWindowsIsDropped) {
+    WindowHost& host = started();
+    host.handle({SystemEvent::Chosen{FileChosen{99, 3, std::nullopt}}});
+    EXPECT_EQ(app.chosen, (std::vector<std::pair<AppWindowId, std::uint64_t>>{{0, 3}}));
+    host.teardown();
+    host.handle({SystemEvent::Chosen{FileChosen{99, 4, std::nullopt}}});
+    EXPECT_EQ(app.chosen.size(), 1u);
+}
+
+TEST_F(Host, AnUndecoratedWindowsBorderResizesThroughTheHitTest) {
+    config.decorations = false;
+    started();
+    const HitTester& test = system.windows.at(key_of(0)).hit_test;
+    const HitZone corner = test(1, 1);
+    EXPECT_EQ(corner.kind, HitZone::resize);
+    EXPECT_EQ(corner.edge, 4) << "top-left";
+    EXPECT_EQ(test(999, 400).kind, HitZone::resize);
+    EXPECT_EQ(test(999, 400).edge, 3) << "right";
+    EXPECT_EQ(test(500, 400).kind, HitZone::normal);
+}
+
+TEST_F(Host, AWindowOpeningWithNewHighContrastRethemesTheOthers) {
+    WindowHost& host = started();
+    const std::size_t main_views = std::ranges::count(app.views, 0u);
+    look.appearance.high_contrast = true;
+    look.appearance.motion_scale = 0.5f;
+    queue(1);
+    host.request_pass();
+    EXPECT_EQ(std::ranges::count(app.views, 0u), static_cast<long>(main_views) + 1) << "the main window re-themed";
+    EXPECT_EQ(host.entry_of(0)->ui->motion().scale, 0.5f);
+    EXPECT_EQ(host.entry_of(1)->ui->motion().scale, 0.5f);
+    EXPECT_TRUE(host.context().appearance().high_contrast);
+
+    queue(2);
+    host.request_pass();
+    EXPECT_EQ(std::ranges::count(app.views, 0u), static_cast<long>(main_views) + 1) << "nothing changed this time";
+}
+
+}  // namespace
+}  // namespace vorla

@@ -1,0 +1,209 @@
+#include "vorla-host/window_host.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "vorla-app/clipboard_service.hpp"
+#include "vorla-app/sdl_clipboard.hpp"
+#include "vorla-host/portal_settings.hpp"
+#include "vorla-ui/overloaded.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace vorla {
+
+namespace {
+
+ContextConfig context_config(const AppConfig& config) {
+    ContextConfig made;
+    made.main_window = main_window_desc(config);
+    made.app_name = config.name;
+    made.quit_policy = config.quit_policy;
+    made.icon = config.icon;
+    return made;
+}
+
+void fill_default_parts(HostParts& parts) {
+    if (!parts.log) parts.log = log_to_stderr;
+    if (!parts.native_menus) parts.native_menus = [] { return std::make_unique<NoNativeMenus>(); };
+    if (!parts.read_appearance) {
+        // One bus connection for the run, made at the first read.
+        auto portal = std::make_shared<std::unique_ptr<DbusPortalSettings>>();
+        parts.read_appearance = [portal, log = parts.log] {
+            if (!*portal) *portal = std::make_unique<DbusPortalSettings>();
+            return read_system_appearance(**portal, log);
+        };
+    }
+    if (!parts.make_inspector)
+        parts.make_inspector = [](Ui&, const KeyChord&) { return std::make_unique<DormantInspector>(); };
+    if (!parts.make_access_adapter)
+        parts.make_access_adapter = [](WindowKey) { return std::make_unique<InactiveAccessAdapter>(); };
+    if (!parts.clipboard)
+        parts.clipboard = [] { return ClipboardService::open(std::make_unique<SdlClipboard>()); };
+}
+
+}  // namespace
+
+std::uint64_t FrameContext::open_file_dialog(FileDialog dialog) {
+    const std::uint64_t request = context.next_dialog_id();
+    window.open_file_dialog(std::move(dialog), request);
+    return request;
+}
+
+WindowHost::WindowHost(AppConfig config, AppHooks& app, WindowSystem& system, HostGraphics& graphics,
+                       HostParts parts)
+    : config_(std::move(config)), app_(&app), system_(&system), graphics_(&graphics), parts_(std::move(parts)) {
+    fill_default_parts(parts_);
+    context_ = std::make_unique<Context>(context_config(config_), ContextHandle(system_->context_sender()),
+                                         parts_.clipboard);
+    dialogs_ = system_->file_chosen_sender();
+    menu_model_ = config_.menu;
+}
+
+WindowHost::~WindowHost() { teardown(); }
+
+void WindowHost::log(std::string_view text) const { parts_.log("vorla-host: " + std::string(text)); }
+
+void WindowHost::store_error(HostError error) {
+    if (!error_) error_ = std::move(error);
+    end_loop();
+}
+
+std::expected<void, HostError> WindowHost::result() const {
+    if (error_) return std::unexpected(*error_);
+    return {};
+}
+
+WindowEntry* WindowHost::entry_of(AppWindowId id) {
+    for (auto& [key, entry] : windows_)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+bool WindowHost::native_menu_in(WindowKey window) const {
+    return menu_place_ == MenuPlace::all_windows || (menu_place_ == MenuPlace::one_window && menu_window_ == window);
+}
+
+FrameContext WindowHost::frame_context(WindowEntry& entry) {
+    return FrameContext{.window = *entry.window,
+                        .resize_border = entry.resize_border,
+                        .context = *context_,
+                        .ui = *entry.ui,
+                        .gpu = *graphics_,
+                        .geometry = entry.geometry,
+                        .id = entry.id,
+                        .native_menu = native_menu_in(entry.window->key())};
+}
+
+void WindowHost::rebuild(WindowEntry& entry) {
+    entry.ui->rebuild([this, id = entry.id](Ui& ui) { app_->view(ui, id); });
+    entry.frame_asked = true;
+}
+
+void WindowHost::start() {
+    if (started_) return;
+    started_ = true;
+    const WindowRegistry& registry = context_->windows();
+    if (config_.open_main_window && !registry.quit_mark) context_->request_main_window();
+    // A wake-up is the only request this platform carries.
+    if (!early_requests_.empty()) redraw_all_ = true;
+    early_requests_.clear();
+    request_pass();
+}
+
+void WindowHost::close_requested(WindowKey window) {
+    if (!graphics_->has_gpu()) return;
+    const auto found = windows_.find(window);
+    if (found != windows_.end()) context_->close_window(found->second.id);
+}
+
+void WindowHost::quit() { context_->quit(); }
+
+void WindowHost::handle(const SystemEvent& event) {
+    const auto entry_for = [this](WindowKey key) -> WindowEntry* {
+        const auto found = windows_.find(key);
+        return found == windows_.end() ? nullptr : &found->second;
+    };
+    std::visit(Overloaded{
+                   [&](const SystemEvent::CloseRequested& e) { close_requested(e.window); },
+                   [&](const SystemEvent::Destroyed& e) { close_window(e.window); },
+                   [&](const SystemEvent::Resized& e) {
+                       WindowEntry* entry = entry_for(e.window);
+                       if (entry == nullptr) return;
+                       const WindowState state = system_->state(e.window);
+                       graphics_->resize(e.window, state.width, state.height);
+                       record_geometry(*entry);
+                       entry->frame_asked = true;
+                       const bool was_maximized = entry->maximized;
+                       tell_window_chrome(*entry);
+                       if (entry->maximized != was_maximized) rebuild(*entry);
+                   },
+                   [&](const SystemEvent::RedrawRequested& e) {
+                       if (WindowEntry* entry = entry_for(e.window)) entry->frame_asked = true;
+                   },
+                   [&](const SystemEvent::FocusChanged& e) {
+                       WindowEntry* entry = entry_for(e.window);
+                       if (entry == nullptr) return;
+                       entry->focused = e.focused;
+                       context_->set_focused(std::ranges::any_of(windows_, [](const auto& w) { return w.second.focused; }));
+                       if (e.focused) apply_appearance(parts_.read_appearance().appearance, std::nullopt);
+                   },
+                   [&](const SystemEvent::QuitRequested&) { context_->quit(); },
+                   [&](const SystemEvent::Request& e) {
+                       if (!started_)
+                           early_requests_.push_back(e.request);
+                       else
+                           redraw_all_ = true;
+                   },
+                   [&](const SystemEvent::Chosen& e) {
+                       WindowEntry* entry = entry_for(e.chosen.window);
+                       if (entry == nullptr && !windows_.empty()) entry = &windows_.begin()->second;
+                       if (entry == nullptr) return;
+                       std::vector<ChosenFile> files = e.chosen.files.value_or(std::vector<ChosenFile>{});
+                       run_hook(*entry, [&](FrameContext& ctx) {
+                           app_->on_file_chosen(ctx, e.chosen.request, std::move(files));
+                       });
+                   },
+                   [](const SystemEvent::Other&) {},
+               },
+               event.what);
+}
+
+std::optional<Instant> WindowHost::next_wakeup() const {
+    if (redraw_all_ || std::ranges::any_of(windows_, [](const auto& w) { return w.second.frame_asked; }))
+        return context_->now();
+    std::optional<Instant> earliest = context_->next_wakeup();
+    const auto consider = [&earliest](std::optional<Instant> at) {
+        if (at && (!earliest || *at < *earliest)) earliest = at;
+    };
+    consider(context_->secret_copy_deadline());
+    for (const auto& [key, entry] : windows_) consider(entry.ui->next_wakeup());
+    return earliest;
+}
+
+void WindowHost::draw_asked_frames() {
+    for (auto& [key, entry] : windows_) {
+        if (!entry.frame_asked) continue;
+        entry.frame_asked = false;
+        draw_frame(key, entry);
+        if (exit_requested_) return;
+    }
+}
+
+void WindowHost::run_loop() {
+    start();
+    std::vector<SystemEvent> events;
+    while (!exit_requested_) {
+        events.clear();
+        system_->wait_events(next_wakeup(), events);
+        for (const SystemEvent& event : events) handle(event);
+        const Instant now = context_->now();
+        for (auto& [key, entry] : windows_)
+            if (const auto due = entry.ui->next_wakeup(); due && *due <= now) entry.frame_asked = true;
+        draw_asked_frames();
+        if (exit_requested_) break;
+        request_pass();
+    }
+    teardown();
+}
+
+}  // namespace vorla
