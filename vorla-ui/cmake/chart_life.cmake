@@ -1,0 +1,4 @@
+# A chart's life on screen: its marks, data transitions, pointer interaction and accessible
+# label (the sources themselves are listed with the chart widget).
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/chart_marks_test.cpp)
