@@ -20,18 +20,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr Rgba red{1, 0, 0, 1};
 
-// A plot of 1000 × 100 at (0, 0) over x 0..10 and y 0..100: 100 px per x unit, 1 px per y.
-struct MarkPlot {
-    testing::ChartPage page;
-    Theme theme = Theme::default_theme();
-    ChartWidget widget{Chart{}, page.ui, theme};
-    ChartSpans spans{{0, 10}, {0, 100}, {0, 100}};
-    PaintList list;
-    bool keep = false;
-    Painter painter{list, 1.0f, keep};
-
-    MarkPlot() { widget.plot_rect = Rect{0, 0, 1000, 100}; }
-
+// The hand-placed plot: 100 px per x unit, 1 px per y.
+struct MarkPlot : testing::HandPlacedPlot {
     // A mark whose label is 40 wide and 10 high.
     void add(std::uint64_t kind, double a, double b = 0.0, std::optional<Rgba> color = red, bool labelled = true) {
         ChartMark mark;
