@@ -2,3 +2,7 @@
 # label (the sources themselves are listed with the chart widget).
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/chart_marks_test.cpp)
+list(APPEND VORLA_UI_SOURCES
+  plot/chart_access.cpp)
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/chart_access_test.cpp)

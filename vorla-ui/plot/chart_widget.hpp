@@ -112,6 +112,12 @@ class ChartWidget final : public CustomWidget {
     // Draws mark bands (first pass) or lines and points (second pass) inside the plot clip.
     void paint_marks(MeshPainter& canvas, const Theme& theme, const ChartSpans& spans, bool bands) const;
 
+    // The names of the visible series, in order.
+    static std::vector<std::string> visible_series_names(std::span<const Series> list);
+    // What a screen reader is told of the chart: its description, else the visible series'
+    // names and the ranges the axes show now (after a pan or zoom, the zoomed ranges).
+    std::string access_label_text() const;
+
     // CustomWidget.
     void layout(const Rect& rect, const LayoutContext& context) override;
     void paint(Painter& painter, const Rect& rect, const PaintContext& context) override;
