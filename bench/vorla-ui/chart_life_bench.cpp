@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace {
+
+using namespace vorla;
+
+constexpr Rect area{0, 0, 1000, 400};
+
+std::vector<Series> random_walks(std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::vector<Series> series;
+    for (int s = 0; s < 3; ++s) {
+        std::vector<double> xs(100'000), ys(100'000);
+        double walk = 10.0 * s;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            xs[i] = double(i);
+            walk += normal(random);
+            ys[i] = walk;
+        }
+        series.emplace_back(SeriesKind::Line, "series", std::move(xs), std::move(ys));
+    }
+    return series;
+}
+
+// A chart of three 100,000-point random walks with a transition motion, laid out once.
+struct LifeSetup {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    Ui ui{fonts};
+    Chart chart;
+    ChartWidget widget;
+
+    LifeSetup() : chart(make_chart()), widget(chart, ui, ui.theme()) { lay_out(widget); }
+
+    static Chart make_chart() {
+        Chart made;
+        made.series = random_walks(11);
+        made.x_axis.title = "solve";
+        made.y_axis.title = "seconds";
+        made.transition = Motion::timed(std::chrono::milliseconds(300), Easing::cubic_out);
+        return made;
+    }
+    void lay_out(ChartWidget& chart_widget) {
+        const FontSystemGuard guard = ui.lock_fonts();
+        chart_widget.layout(area, LayoutContext{Instant{}, false, guard.content(), 1.0f, 0.0f});
+    }
+};
+
+// A rebuild with the same lists: the rebuilt value takes over the running state and the caches.
+void BM_ChartCarryOverUnchanged(benchmark::State& state) {
+    LifeSetup setup;
+    constexpr std::size_t batch = 256;
+    std::vector<ChartWidget> rebuilt;
+    rebuilt.reserve(batch);
+    for (auto _ : state) {
+        rebuilt.clear();
+        for (std::size_t i = 0; i < batch; ++i) rebuilt.emplace_back(setup.chart, setup.ui, setup.ui.theme());
+        const auto start = std::chrono::steady_clock::now();
+        for (ChartWidget& value : rebuilt) setup.widget.carry_over(std::move(value));
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / batch);
+    }
+    state.counters["caches kept"] = setup.widget.reduction_key.has_value() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_ChartCarryOverUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A layout at rest: every label is taken back from the last layout, nothing is shaped.
+void BM_ChartLifeLayoutAtRest(benchmark::State& state) {
+    LifeSetup setup;
+    for (auto _ : state) setup.lay_out(setup.widget);
+    state.counters["reductions"] = double(setup.widget.reductions);
+}
+BENCHMARK(BM_ChartLifeLayoutAtRest)->Unit(benchmark::kMicrosecond);
+
+// One frame half-way through a data transition: blend, reduce and paint_plot.
+void BM_ChartTransitionFrame(benchmark::State& state) {
+    LifeSetup setup;
+    ChartWidget& widget = setup.widget;
+    widget.series = random_walks(12);
+    widget.auto_spans.reset();
+    setup.lay_out(widget);
+    widget.transition_value = 0.5f * (widget.transition_start + widget.transition_target);
+    const Theme& theme = setup.ui.theme();
+    PaintList list;
+    bool keep = false;
+    std::vector<std::vector<PlotPoint>> points;
+    for (auto _ : state) {
+        list.clear();
+        Painter painter(list, 1.0f, keep);
+        const double t = widget.transition_progress();
+        const ChartSpans spans = widget.transition->spans_at(widget, t);
+        const std::vector<Series> blended = widget.blended_series(*widget.transition, t);
+        widget.reduce_series(blended, spans, std::uint32_t(widget.plot_rect.width),
+                             std::uint32_t(widget.plot_rect.height), points);
+        widget.paint_plot(painter, theme, false, PlotFrame{blended, points, spans});
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+BENCHMARK(BM_ChartTransitionFrame)->Unit(benchmark::kMillisecond);
+
+// The read-out at a point in the middle of the plot.
+void BM_ChartHoverItemsAt(benchmark::State& state) {
+    LifeSetup setup;
+    const Point middle{setup.widget.plot_rect.x + 0.5f * setup.widget.plot_rect.width, 100.0f};
+    for (auto _ : state) {
+        std::vector<HoverItem> items = setup.widget.hover_items_at(middle);
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+BENCHMARK(BM_ChartHoverItemsAt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
