@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "vorla-ui/plot/chart.hpp"
@@ -11,29 +10,13 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "bench/vorla-ui/random_walks.hpp"
 
 namespace {
 
 using namespace vorla;
 
 constexpr Rect area{0, 0, 1000, 400};
-
-std::vector<Series> random_walks(std::uint64_t seed) {
-    std::mt19937_64 random(seed);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::vector<Series> series;
-    for (int s = 0; s < 3; ++s) {
-        std::vector<double> xs(100'000), ys(100'000);
-        double walk = 10.0 * s;
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            xs[i] = double(i);
-            walk += normal(random);
-            ys[i] = walk;
-        }
-        series.emplace_back(SeriesKind::Line, "series", std::move(xs), std::move(ys));
-    }
-    return series;
-}
 
 // A chart of three 100,000-point random walks with a transition motion, laid out once.
 struct LifeSetup {
@@ -46,7 +29,7 @@ struct LifeSetup {
 
     static Chart make_chart() {
         Chart made;
-        made.series = random_walks(11);
+        made.series = bench::random_walks(11);
         made.x_axis.title = "solve";
         made.y_axis.title = "seconds";
         made.transition = Motion::timed(std::chrono::milliseconds(300), Easing::cubic_out);
@@ -76,19 +59,11 @@ void BM_ChartCarryOverUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartCarryOverUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A layout at rest: every label is taken back from the last layout, nothing is shaped.
-void BM_ChartLifeLayoutAtRest(benchmark::State& state) {
-    LifeSetup setup;
-    for (auto _ : state) setup.lay_out(setup.widget);
-    state.counters["reductions"] = double(setup.widget.reductions);
-}
-BENCHMARK(BM_ChartLifeLayoutAtRest)->Unit(benchmark::kMicrosecond);
-
 // One frame half-way through a data transition: blend, reduce and paint_plot.
 void BM_ChartTransitionFrame(benchmark::State& state) {
     LifeSetup setup;
     ChartWidget& widget = setup.widget;
-    widget.series = random_walks(12);
+    widget.series = bench::random_walks(12);
     widget.auto_spans.reset();
     setup.lay_out(widget);
     widget.transition_value = 0.5f * (widget.transition_start + widget.transition_target);
