@@ -42,20 +42,26 @@ struct LifeSetup {
 };
 
 // A rebuild with the same lists: the rebuilt value takes over the running state and the caches.
+// An iteration is a batch of carry-overs (the values are made outside the timing); the
+// counter gives one.
 void BM_ChartCarryOverUnchanged(benchmark::State& state) {
     LifeSetup setup;
     constexpr std::size_t batch = 256;
     std::vector<ChartWidget> rebuilt;
     rebuilt.reserve(batch);
+    double timed = 0.0;
     for (auto _ : state) {
         rebuilt.clear();
         for (std::size_t i = 0; i < batch; ++i) rebuilt.emplace_back(setup.chart, setup.ui, setup.ui.theme());
         const auto start = std::chrono::steady_clock::now();
         for (ChartWidget& value : rebuilt) setup.widget.carry_over(std::move(value));
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / batch);
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        timed += seconds;
+        state.SetIterationTime(seconds);
     }
-    state.counters["caches kept"] = setup.widget.reduction_key.has_value() ? 1.0 : 0.0;
+    state.counters["us_per_carry_over"] = 1e6 * timed / double(state.iterations() * batch);
+    state.counters["caches_kept"] = setup.widget.reduction_key.has_value() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_ChartCarryOverUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
