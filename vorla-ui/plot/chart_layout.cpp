@@ -34,6 +34,10 @@ std::optional<LaidOutText> title_text(const LineContext& context, const Axis& ax
 
 }  // namespace
 
+std::uint32_t ChartWidget::whole_pixels(float length) {
+    return saturating_count<std::uint32_t>(std::max(length, 1.0f));
+}
+
 void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
     bounds = rect;
     if (!auto_spans) auto_spans = data_spans();
@@ -83,8 +87,7 @@ void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
     right_title_text = std::move(right_title);
     mark_labels = layout_mark_labels(marks, lines, label_size);
 
-    const ReductionKey key{spans, saturating_count<std::uint32_t>(std::max(plot_rect.width, 1.0f)),
-                           saturating_count<std::uint32_t>(std::max(plot_rect.height, 1.0f))};
+    const ReductionKey key{spans, whole_pixels(plot_rect.width), whole_pixels(plot_rect.height)};
     if (reduction_key != key) {
         reduce_series(series, spans, key.width, key.height, reduced_series);
         reduction_key = key;

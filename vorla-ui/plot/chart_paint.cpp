@@ -227,11 +227,8 @@ void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& conte
         if (t != 1.0) {
             const ChartSpans spans = view ? *view : transition->spans_at(*this, t);
             const std::vector<Series> blended = blended_series(*transition, t);
-            const auto size = [](float length) {
-                const float at_least = std::max(length, 1.0f);
-                return at_least >= 4294967295.0f ? std::uint32_t(4294967295u) : std::uint32_t(at_least);
-            };
-            reduce_series(blended, spans, size(plot_rect.width), size(plot_rect.height), frame_points_);
+            reduce_series(blended, spans, whole_pixels(plot_rect.width), whole_pixels(plot_rect.height),
+                          frame_points_);
             paint_plot(painter, context.theme, context.hovered, PlotFrame{blended, frame_points_, spans});
             return;
         }

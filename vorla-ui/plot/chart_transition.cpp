@@ -30,9 +30,8 @@ double blend_value(bool log, double f, double e, double t) {
 
 PlotSpan blend_span(AxisScale scale, const PlotSpan& from, const PlotSpan& to, double t) {
     const bool log = scale == AxisScale::Log;
-    const double lo = same_bits(from.lo, to.lo) ? to.lo : blend_value(log, from.lo, to.lo, t);
-    const double hi = same_bits(from.hi, to.hi) ? to.hi : blend_value(log, from.hi, to.hi, t);
-    return axis_span(scale, lo, hi);
+    // Stored spans are finite, so no end becomes NaN.
+    return axis_span(scale, blend_value(log, from.lo, to.lo, t), blend_value(log, from.hi, to.hi, t));
 }
 
 bool same_values(const SharedValues& a, const SharedValues& b) {

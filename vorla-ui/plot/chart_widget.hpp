@@ -195,9 +195,11 @@ class ChartWidget final : public CustomWidget {
     std::uint64_t reductions = 0;
 
   private:
-    // The value under a widget-local point on each axis, in axis units (decades on a log axis).
     // Moves every shaped label into the pool, leaving the label lists empty.
     void give_labels(LabelPool& pool);
+    // A plot length raised to at least 1 and truncated to whole pixels, saturating.
+    static std::uint32_t whole_pixels(float length);
+    // The value under a widget-local point on each axis, in axis units (decades on a log axis).
     double x_units_at(const ChartSpans& spans, Point point) const;
     double y_units_at(const PlotSpan& span, bool log, Point point) const;
     bool wheel(float dy, float scale);
