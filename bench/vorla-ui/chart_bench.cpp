@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "vorla-ui/plot/chart.hpp"
@@ -10,6 +9,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "bench/vorla-ui/random_walks.hpp"
 
 namespace {
 
@@ -22,18 +22,7 @@ struct ChartSetup {
     Chart chart;
 
     ChartSetup() {
-        std::mt19937_64 random(11);
-        std::normal_distribution<double> normal(0.0, 1.0);
-        for (int s = 0; s < 3; ++s) {
-            std::vector<double> xs(100'000), ys(100'000);
-            double walk = 10.0 * s;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                xs[i] = double(i);
-                walk += normal(random);
-                ys[i] = walk;
-            }
-            chart = std::move(chart).with_series(Series(SeriesKind::Line, "series", std::move(xs), std::move(ys)));
-        }
+        chart.series = bench::random_walks(11);
         chart.x_axis.title = "solve";
         chart.y_axis.title = "seconds";
     }
@@ -57,7 +46,8 @@ void BM_ChartFirstLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartFirstLayout)->Unit(benchmark::kMillisecond);
 
-// A layout with nothing changed: ticks and titles shaped again, the reduction kept.
+// A layout with nothing changed: the labels taken back from the last layout unshaped, the
+// reduction kept.
 void BM_ChartLayoutAtRest(benchmark::State& state) {
     ChartSetup setup;
     ChartWidget widget = setup.widget();

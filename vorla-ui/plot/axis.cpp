@@ -122,6 +122,20 @@ PlotSpan guarded_span(AxisScale scale, double lo, double hi) {
     return axis_span(scale, from_axis_units(log, low - apart), from_axis_units(log, high + apart));
 }
 
+PlotSpan Axis::clamp_view(double lo, double hi) const {
+    const PlotSpan view = axis_span(scale, lo, hi);
+    if (!bounds) return view;
+    const PlotSpan limits = guarded_span(scale, bounds->lo, bounds->hi);
+    const bool log = scale == AxisScale::Log;
+    const double bl = to_axis_units(log, limits.lo);
+    const double bh = to_axis_units(log, limits.hi);
+    const double vl = to_axis_units(log, view.lo);
+    const double w = to_axis_units(log, view.hi) - vl;
+    if (w >= bh - bl) return limits;
+    const double shifted = std::max(std::min(vl, bh - w), bl);
+    return PlotSpan{from_axis_units(log, shifted), from_axis_units(log, shifted + w)};
+}
+
 std::vector<Tick> linear_ticks(double lo, double hi, double step, const Locale& locale) {
     const double first = std::ceil(lo / step);
     const double last = std::floor(hi / step);

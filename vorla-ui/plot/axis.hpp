@@ -59,6 +59,10 @@ struct Axis {
     // program stops.
     Axis with_range(double a, double b) const;
 
+    // A panned or zoomed view of the axis: axis_span of the ends, then, with bounds, shifted
+    // inside them keeping its width, or exactly the bounds when at least as wide.
+    PlotSpan clamp_view(double lo, double hi) const;
+
     // Ticks in ascending order for a span and a target count: linear ticks at a nice step,
     // whole decades on a logarithmic axis spanning 1.5 decades or more, and clock or
     // calendar steps on a time axis. An empty, reversed or non-finite span has none.

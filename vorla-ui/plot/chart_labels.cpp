@@ -36,7 +36,26 @@ LaidLine layout_line(const LineContext& context, std::string_view text, float si
     return line;
 }
 
+std::optional<LaidOutText> LabelPool::take(std::string_view text, float size, bool bold, float line_height) {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        LaidOutText& kept = kept_[i];
+        if (kept.text != text || kept.size != size || kept.bold != bold || kept.line_height != line_height)
+            continue;
+        LaidOutText found = std::move(kept);
+        if (i + 1 != kept_.size()) kept = std::move(kept_.back());
+        kept_.pop_back();
+        return found;
+    }
+    return std::nullopt;
+}
+
 LaidOutText lay_out_label(const LineContext& context, std::string text, float size, bool bold) {
+    if (context.pool) {
+        const float physical = size * context.scale_factor;
+        if (std::optional<LaidOutText> kept =
+                context.pool->take(text, physical, bold, physical * context.line_height_factor))
+            return std::move(*kept);
+    }
     LaidLine line = layout_line(context, text, size, FamilyId::sans_serif(), bold ? 700 : 400);
     return LaidOutText{std::move(line.buffer), line.width, line.line_height, std::move(text),
                        size * context.scale_factor, bold};

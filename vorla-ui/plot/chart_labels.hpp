@@ -22,11 +22,15 @@ struct FontContent;
 struct HoverItem;
 struct Tick;
 
+class LabelPool;
+
 // What shaping a chart label needs of the layout context.
 struct LineContext {
     FontContent& fonts;
     float scale_factor = 1.0f;
     float line_height_factor = 4.0f / 3.0f;  // line height per unit of font size
+    // Earlier shaped labels that lay_out_label takes back instead of shaping again.
+    LabelPool* pool = nullptr;
 };
 
 // One shaped line. Lengths are physical pixels.
@@ -39,6 +43,20 @@ struct LaidOutText {
     // The font size it was shaped at, scale factor included.
     float size = 0.0f;
     bool bold = false;
+};
+
+// Shaped labels of a chart's last layout. A layout hands its old labels in and takes back those
+// whose text, size, weight and line height it needs again, so that an unchanged chart shapes
+// nothing; what is left over is dropped at the end of the layout.
+class LabelPool {
+  public:
+    void give(LaidOutText&& label) { kept_.push_back(std::move(label)); }
+    std::optional<LaidOutText> take(std::string_view text, float size, bool bold, float line_height);
+    void clear() { kept_.clear(); }
+    std::size_t size() const { return kept_.size(); }
+
+  private:
+    std::vector<LaidOutText> kept_;
 };
 
 struct TickLabel {

@@ -34,14 +34,22 @@ std::optional<LaidOutText> title_text(const LineContext& context, const Axis& ax
 
 }  // namespace
 
+std::uint32_t ChartWidget::whole_pixels(float length) {
+    return saturating_count<std::uint32_t>(std::max(length, 1.0f));
+}
+
 void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
     bounds = rect;
     if (!auto_spans) auto_spans = data_spans();
+    update_transition();
     const ChartSpans spans = view.value_or(*auto_spans);
     const float s = context.scale_factor;
-    const LineContext lines{context.fonts, s, line_height_factor};
+    // Last layout's labels come back for every text laid out again unchanged.
+    give_labels(label_pool_);
+    const LineContext lines{context.fonts, s, line_height_factor, &label_pool_};
 
-    const float h0 = layout_line(lines, "0", label_size, FamilyId::sans_serif(), 400).line_height;
+    // The line height of a label does not depend on its glyphs.
+    const float h0 = label_size * s * line_height_factor;
     std::optional<LaidOutText> x_title = title_text(lines, x_axis, label_size);
     std::optional<LaidOutText> y_title = title_text(lines, y_axis, label_size);
     std::optional<LaidOutText> right_title =
@@ -79,14 +87,16 @@ void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
     right_title_text = std::move(right_title);
     mark_labels = layout_mark_labels(marks, lines, label_size);
 
-    const ReductionKey key{spans, saturating_count<std::uint32_t>(std::max(plot_rect.width, 1.0f)),
-                           saturating_count<std::uint32_t>(std::max(plot_rect.height, 1.0f))};
+    const ReductionKey key{spans, whole_pixels(plot_rect.width), whole_pixels(plot_rect.height)};
     if (reduction_key != key) {
         reduce_series(series, spans, key.width, key.height, reduced_series);
         reduction_key = key;
+        ++reductions;
     }
 
+    if (hover_point) hover_items = hover_items_at(*hover_point);
     hover_labels = layout_hover_labels(hover_items, lines, label_size);
+    label_pool_.clear();
 }
 
 }  // namespace vorla

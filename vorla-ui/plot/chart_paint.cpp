@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "vorla-ui/plot/shape.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
@@ -212,6 +214,25 @@ std::vector<PlotPoint> ChartWidget::points_to_screen(const ChartSpans& spans, Ax
 }
 
 void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& context) {
+    if (transition && transition_motion) {
+        const ThemeMetrics& metrics = context.theme.metrics;
+        const bool no_durations = metrics.motion_fast.count() == 0 && metrics.motion_normal.count() == 0 &&
+                                  metrics.motion_slow.count() == 0;
+        const Motion motion = no_durations ? Motion::timed(std::chrono::nanoseconds(0), Easing::linear)
+                                           : *transition_motion;
+        transition_value =
+            context.ui ? context.ui->animate_value(context.id, 0, transition_target, motion, false)
+                       : transition_target;
+        const double t = transition_progress();
+        if (t != 1.0) {
+            const ChartSpans spans = view ? *view : transition->spans_at(*this, t);
+            const std::vector<Series> blended = blended_series(*transition, t);
+            reduce_series(blended, spans, whole_pixels(plot_rect.width), whole_pixels(plot_rect.height),
+                          frame_points_);
+            paint_plot(painter, context.theme, context.hovered, PlotFrame{blended, frame_points_, spans});
+            return;
+        }
+    }
     const PlotFrame frame{series, reduced_series, current_spans()};
     paint_plot(painter, context.theme, context.hovered, frame);
 }

@@ -30,6 +30,7 @@
 
 namespace vorla {
 
+class ChartWidget;
 class MeshPainter;
 struct Theme;
 
@@ -62,6 +63,9 @@ struct ChartTransition {
     std::vector<Series> to;
     ChartSpans from_spans;
     ChartSpans to_spans;
+
+    // The spans at progress t, each end moving in decades on a log axis.
+    ChartSpans spans_at(const ChartWidget& chart, double t) const;
 };
 
 // The spans and plot size in whole pixels that reduced_series was made for.
@@ -87,8 +91,22 @@ class ChartWidget final : public CustomWidget {
     // Ui's locale; labels at 0.85 times the body size of the Ui's current theme.
     ChartWidget(const Chart& chart, const Ui& ui, const Theme& theme);
 
-    // Takes the rebuilt value in place of this one.
+    // Takes the rebuilt value in place of this one, keeping the running state (view, hover,
+    // drag, transition) and, when the inputs are identical by list identity, the caches.
     void carry_over(ChartWidget&& rebuilt);
+    // Whether the other value draws the same data: the same shared lists, series flags, axes
+    // and options. Names and colours are not compared.
+    bool same_inputs(const ChartWidget& other) const;
+
+    // Copies of the series (lists shared), each with its colour made explicit.
+    std::vector<Series> resolved_series() const;
+    // The transition step of layout: starts a transition from what is on screen when the
+    // resolved data or the fitted spans changed.
+    void update_transition();
+    // (value - start) / (target - start) of the animated value; 1 when nothing runs.
+    double transition_progress() const;
+    // The series list on screen at progress t of a transition.
+    std::vector<Series> blended_series(const ChartTransition& transition, double t) const;
 
     // view, else auto_spans, else the spans of the data computed on the spot.
     ChartSpans current_spans() const;
@@ -108,13 +126,31 @@ class ChartWidget final : public CustomWidget {
                                             std::span<const PlotPoint> points) const;
     static std::vector<std::size_t> series_of_kind(std::span<const Series> list, SeriesKind kind);
 
+    // The cursor kind: 4 (grabbing) while panning, else the arrow.
+    std::uint8_t cursor_kind() const;
+    // The read-out lines at a widget-local point: a header for the x, then one line per
+    // visible series that has a value there.
+    std::vector<HoverItem> hover_items_at(Point point) const;
+    // The text of an x value in the read-out; the time of day on a Time axis.
+    std::string x_readout(double x) const;
+
     void paint_plot(MeshPainter& canvas, const Theme& theme, bool hovered, const PlotFrame& frame) const;
     // Draws mark bands (first pass) or lines and points (second pass) inside the plot clip.
     void paint_marks(MeshPainter& canvas, const Theme& theme, const ChartSpans& spans, bool bands) const;
 
+    // The names of the visible series, in order.
+    static std::vector<std::string> visible_series_names(std::span<const Series> list);
+    // What a screen reader is told of the chart: its description, else the visible series'
+    // names and the ranges the axes show now (after a pan or zoom, the zoomed ranges).
+    std::string access_label_text() const;
+
     // CustomWidget.
     void layout(const Rect& rect, const LayoutContext& context) override;
     void paint(Painter& painter, const Rect& rect, const PaintContext& context) override;
+    bool event(const InputEvent& event, EventContext& context) override;
+    std::optional<std::uint8_t> cursor(float x, float y) override;
+    // The accessibility node (role figure, label access_label_text()) is filled once the Ui
+    // has a node type to fill; until then access keeps the default and the text is the seam.
 
     Axis x_axis;
     Axis y_axis;
@@ -155,11 +191,26 @@ class ChartWidget final : public CustomWidget {
     // The line height of the labels per unit of font size: the body text's of the Ui's
     // current theme.
     float line_height_factor = 4.0f / 3.0f;
-    // How many times reduced_series was made, for tests and benchmarks of the cache.
+    // How many times layout made reduced_series, for tests and benchmarks of the cache.
     std::uint64_t reductions = 0;
 
   private:
+    // Moves every shaped label into the pool, leaving the label lists empty.
+    void give_labels(LabelPool& pool);
+    // A plot length raised to at least 1 and truncated to whole pixels, saturating.
+    static std::uint32_t whole_pixels(float length);
+    // The value under a widget-local point on each axis, in axis units (decades on a log axis).
+    double x_units_at(const ChartSpans& spans, Point point) const;
+    double y_units_at(const PlotSpan& span, bool log, Point point) const;
+    bool wheel(float dy, float scale);
+    void pan_to(const ChartDrag::Pan& pan, Point point);
+    void zoom_to_box(const ChartDrag::ZoomBox& box);
+
     ScatterGrid grid_;
+    // The reduced in-between series of a transition frame; kept only for its capacity.
+    std::vector<std::vector<PlotPoint>> frame_points_;
+    // Labels shaped by the last layout, reused when the next one lays out the same text.
+    LabelPool label_pool_;
 };
 
 // Builds (or finds again) the chart's Custom widget: an existing ChartWidget at the place

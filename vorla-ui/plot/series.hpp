@@ -17,6 +17,7 @@
 namespace vorla {
 
 struct Axis;
+class ChartWidget;
 struct ChartSpans;
 struct PlotPoint;
 class ScatterGrid;
@@ -75,6 +76,15 @@ struct Series {
     // The histogram of `values` as HistogramBars: the edges as xs, the counts and one
     // trailing 0 as ys (no points at all for an empty histogram).
     static Series histogram(std::string name, std::span<const double> values, const Bins& bins);
+
+    // An empty hidden line, for an index where neither side of a transition shows a series.
+    static Series placeholder();
+    // The series on screen at progress t of a data transition from `old` to `now` (either may
+    // be absent): points move pairwise, surplus points gather on or come out of the other
+    // side's last point, bars and vanishing series sink to the baseline; boxes and a change of
+    // kind or side show the new series at once.
+    static Series blend(const ChartWidget& chart, const Series* old, const Series* now, const ChartSpans& to_spans,
+                        double t);
 
     // What to paint of the series within the shown spans on a plot of width x height
     // pixels, into `out`: line-like kinds decimated, points thinned (through `grid`),

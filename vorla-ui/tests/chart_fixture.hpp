@@ -8,6 +8,9 @@
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/draw_command.hpp"
+#include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -39,6 +42,23 @@ struct ChartPage {
     void lay_out(ChartWidget& chart, Rect rect) {
         const FontSystemGuard guard = ui.lock_fonts();
         chart.layout(rect, LayoutContext{Instant{}, false, guard.content(), ui.scale_factor(), 0.0f});
+    }
+};
+
+// A chart widget placed by hand: the plot is 1000 × 100 at (0, 0) and shows x 0..10 and
+// y 0..100 (so a pixel is 0.01 x and 1 y), painted into `list` at scale 1.
+struct HandPlacedPlot {
+    ChartPage page;
+    Theme theme = Theme::default_theme();
+    ChartWidget widget{Chart{}, page.ui, theme};
+    ChartSpans spans{{0, 10}, {0, 100}, {0, 100}};
+    PaintList list;
+    bool keep = false;
+    Painter painter{list, 1.0f, keep};
+
+    HandPlacedPlot() {
+        widget.bounds = Rect{0, 0, 1000, 120};
+        widget.plot_rect = Rect{0, 0, 1000, 100};
     }
 };
 

@@ -19,21 +19,8 @@ using testing::line_series;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// A chart widget placed by hand: the plot is 1000 × 100 at (0, 0) and shows x 0..10 and
-// y 0..100 (so a pixel is 0.01 x and 1 y), with no ticks or titles unless a test adds them.
-struct Plot {
-    ChartPage page;
-    Theme theme = Theme::default_theme();
-    ChartWidget widget{Chart{}, page.ui, theme};
-    ChartSpans spans{{0, 10}, {0, 100}, {0, 100}};
-    PaintList list;
-    bool keep = false;
-    Painter painter{list, 1.0f, keep};
-
-    Plot() {
-        widget.bounds = Rect{0, 0, 1000, 120};
-        widget.plot_rect = Rect{0, 0, 1000, 100};
-    }
+// The hand-placed plot, with no ticks or titles unless a test adds them.
+struct Plot : testing::HandPlacedPlot {
     void add(Series s) { widget.series.push_back(std::move(s)); }
     // Paints with every series' own points as its reduced list.
     void paint(bool hovered = false) {

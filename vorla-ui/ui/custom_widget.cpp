@@ -95,7 +95,8 @@ void Ui::paint_custom(WidgetId id, const Rect& rect, Painter& painter) {
                                .hovered = pointer != 0,
                                .pressed = pointer == 2,
                                .focused = focus_->focused == id,
-                               .id = id};
+                               .id = id,
+                               .ui = this};
     (*stored)->paint(painter, rect, context);
 }
 

@@ -29,6 +29,7 @@ struct FontContent;
 struct InputEvent;
 class Painter;
 struct Theme;
+class Ui;
 struct UiEvent;
 
 struct CustomSize {
@@ -63,6 +64,8 @@ struct PaintContext {
     bool pressed = false;
     bool focused = false;
     WidgetId id;
+    // For Ui::animate_value on the widget's slots; none where no Ui paints (tests, tools).
+    Ui* ui = nullptr;
 };
 
 // What an event is to the widget. The InputEvent that comes with it is a PointerButton for a

@@ -1,0 +1,44 @@
+// The chart's accessible label: the app's description, else a sentence of the visible
+// series and the ranges in view.
+
+#include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/plot/plot_number.hpp"
+
+namespace vorla {
+
+std::vector<std::string> ChartWidget::visible_series_names(std::span<const Series> list) {
+    std::vector<std::string> names;
+    for (const Series& s : list)
+        if (s.visible) names.push_back(s.name);
+    return names;
+}
+
+std::string ChartWidget::access_label_text() const {
+    if (!description.empty()) return description;
+    const ChartSpans spans = current_spans();
+    std::string label = "Chart of ";
+    const std::vector<std::string> names = visible_series_names(series);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) label += ", ";
+        label += names[i];
+    }
+    label += "; ";
+    auto range = [&](const Axis& axis, const char* untitled, const PlotSpan& span) {
+        label += axis.title.empty() ? std::string(untitled) : axis.title;
+        label += " from ";
+        label += format_plot_number(span.lo, locale);
+        label += " to ";
+        label += format_plot_number(span.hi, locale);
+    };
+    range(x_axis, "x", spans.x);
+    label += ", ";
+    range(y_axis, "y", spans.left);
+    if (has_right_axis) {
+        label += ", ";
+        range(right_axis, "y", spans.right);
+        label += " on the right";
+    }
+    return label;
+}
+
+}  // namespace vorla
