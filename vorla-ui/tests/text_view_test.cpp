@@ -148,6 +148,22 @@ TEST(TextView, MovingOverAFoldLandsBelowIt) {
     EXPECT_FALSE(w.ui.locate_offset(w.input, 4));  // folded away
 }
 
+TEST(TextView, CaretsOverRowsThePainterChose) {
+    ViewWindow w("ab\ncd\n", multiline());
+    std::vector<text::LayoutRun> rows;
+    text::LayoutRunIter iter = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    while (std::optional<text::LayoutRun> row = iter.next()) rows.push_back(*row);
+    const Point origin = w.origin();
+    for (const std::uint64_t offset : {1u, 4u, 6u}) {
+        const Rect own = *w.ui.multiline_caret_rect(w.input, offset);
+        const std::optional<Rect> chosen = w.ui.caret_rect_in_runs(w.input, rows, offset, 100, 200);
+        ASSERT_TRUE(chosen) << offset;
+        EXPECT_EQ(*chosen, (Rect{own.x - origin.x + 100, own.y - origin.y + 200, 1.5f, own.height}))
+            << offset;
+    }
+    EXPECT_FALSE(w.ui.caret_rect_in_runs(w.input, std::span(rows).first(1), 4, 0, 0));
+}
+
 TEST(TextView, LineSpanGivesWholeLinesWithoutTheLastLineFeed) {
     ViewWindow w("ab\ncd\nef", multiline());
     EXPECT_EQ(w.ui.line_span(w.input, 4, 4), (std::tuple<std::uint64_t, std::uint64_t, std::string>{3, 5, "cd"}));

@@ -197,18 +197,7 @@ std::optional<text::LayoutRun> VisibleRuns::next() {
             row_ = 0;
             continue;
         }
-        const text::LayoutLine& row = (*rows)[row_++];
-        text::LayoutRun run;
-        run.line_i = line_;
-        run.text = line.text();
-        run.rtl = line.rtl();
-        run.line_top = y_ + row.top;
-        run.line_y = run.line_top + row.baseline;
-        run.line_height = row.height;
-        run.line_w = row.width;
-        run.glyphs = row.glyphs;
-        run.runs = row.runs;
-        return run;
+        return text::LayoutRun::of(line_, line, (*rows)[row_++], y_);
     }
 }
 

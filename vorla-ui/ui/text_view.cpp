@@ -262,7 +262,9 @@ std::optional<Rect> Ui::caret_rect_in_runs(WidgetId id, std::span<const text::La
     const FieldText* text = field_of(node(id));
     const TextLayout* layout = text_state_->layouts.find(id);
     if (!text || !layout) return std::nullopt;
-    const auto [line, column] = display_position(id, *text, offset);
+    const std::pair<std::uint64_t, std::uint64_t> position = display_position(id, *text, offset);
+    const std::uint64_t line = position.first;
+    const std::uint64_t column = position.second;
     auto row = std::partition_point(rows.begin(), rows.end(),
                                     [line](const text::LayoutRun& r) { return r.line_i < line; });
     for (; row != rows.end() && row->line_i == line; ++row) {
