@@ -26,7 +26,9 @@ vorla::Style box(float w, float h, bool multiline, bool folds) {
     style.layout.position = vorla::StyleLayout::Position::absolute;
     style.layout.inset = vorla::StyleEdges{vorla::StyleLength::px(0), vorla::StyleLength::automatic(),
                                            vorla::StyleLength::px(0), vorla::StyleLength::automatic()};
-    style.layout.size = vorla::StyleSize{vorla::StyleLength::px(w), vorla::StyleLength::px(h)};
+    // The height is held by its bounds, so that the layout engine measures the text.
+    style.layout.size = vorla::StyleSize{vorla::StyleLength::px(w), vorla::StyleLength::automatic()};
+    style.layout.min_size.height = style.layout.max_size.height = vorla::StyleLength::px(h);
     style.multiline = multiline;
     style.fold_markers = folds;
     return style;
