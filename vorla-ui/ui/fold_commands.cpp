@@ -228,16 +228,11 @@ std::span<const FoldMarker> Ui::fold_markers(WidgetId id, Point origin) {
     const std::span<const HiddenRange> hidden_ranges =
         hidden ? std::span<const HiddenRange>(hidden->ranges) : std::span<const HiddenRange>();
 
-    // Ranges in the order of their header lines.
-    std::vector<std::pair<std::uint64_t, FoldRange>> headed;
-    headed.reserve(folds->ranges.size());
-    for (const FoldRange& range : folds->ranges) headed.emplace_back(text->line_of_byte(range.start), range);
-    std::stable_sort(headed.begin(), headed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-
+    // Ranges sorted by start are in the order of their header lines.
     VisibleRuns rows(layout->buffer, hidden_ranges);
     std::optional<text::LayoutRun> row = rows.next();
-    for (const auto& [line, range] : headed) {
+    for (const FoldRange& range : folds->ranges) {
+        const std::uint64_t line = text->line_of_byte(range.start);
         while (row && row->line_i < line) row = rows.next();
         if (!row || row->line_i != line) continue;
         // The header line's last row ends its text; rows of one line share a direction.
