@@ -1,7 +1,6 @@
 # Typing and undo: typing with bracket pairing, received and pasted text, the undo history,
 # keyboard handling of the editing actions, and focus with Tab order.
 list(APPEND VORLA_UI_SOURCES
-  ui/edit_key_seams.cpp
   ui/history.cpp
   ui/key_handling.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES

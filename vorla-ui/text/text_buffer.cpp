@@ -171,6 +171,20 @@ LayoutRunIter TextBuffer::layout_runs() const {
     return LayoutRunIter(*this);
 }
 
+LayoutRun LayoutRun::of(std::size_t line_i, const BufferLine& line, const LayoutLine& row, float top) {
+    LayoutRun run;
+    run.line_i = line_i;
+    run.text = line.text();
+    run.rtl = line.rtl();
+    run.line_top = top + row.top;
+    run.line_y = run.line_top + row.baseline;
+    run.line_height = row.height;
+    run.line_w = row.width;
+    run.glyphs = row.glyphs;
+    run.runs = row.runs;
+    return run;
+}
+
 std::optional<LayoutRun> LayoutRunIter::next() {
     const auto& lines = buffer_->lines();
     while (line_ < lines.size()) {
@@ -182,18 +196,7 @@ std::optional<LayoutRun> LayoutRunIter::next() {
             row_ = 0;
             continue;
         }
-        const LayoutLine& row = (*rows)[row_++];
-        LayoutRun run;
-        run.line_i = line_;
-        run.text = line.text();
-        run.rtl = line.rtl();
-        run.line_top = top_ + row.top;
-        run.line_y = run.line_top + row.baseline;
-        run.line_height = row.height;
-        run.line_w = row.width;
-        run.glyphs = row.glyphs;
-        run.runs = row.runs;
-        return run;
+        return LayoutRun::of(line_, line, (*rows)[row_++], top_);
     }
     return std::nullopt;
 }

@@ -83,6 +83,8 @@ struct LayoutLine {
     float align_offset = 0;
 };
 
+class BufferLine;
+
 // A row as the buffer's iterator gives it, placed in the buffer.
 struct LayoutRun {
     std::size_t line_i = 0;
@@ -94,6 +96,9 @@ struct LayoutRun {
     float line_w = 0;
     std::span<const LayoutGlyph> glyphs;
     std::span<const VisualRun> runs;
+
+    // Row `row` of paragraph `line_i`, the paragraph's top at `top`.
+    static LayoutRun of(std::size_t line_i, const BufferLine& line, const LayoutLine& row, float top);
 
     // x of the caret at a byte offset of this row, or none when no glyph of the row starts,
     // holds or ends there. An empty row answers 0 for every offset.

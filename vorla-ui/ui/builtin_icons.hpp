@@ -40,10 +40,6 @@ inline constexpr BuiltinSvg chevron_left{
     "stroke=\"black\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
     "<path d=\"M15 6l-6 6 6 6\"/></svg>"};
 
-inline constexpr BuiltinSvg chevron_down{
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
-    "stroke=\"black\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<path d=\"M6 9l6 6 6-6\"/></svg>"};
 // The mark of a check item that is on.
 inline constexpr BuiltinSvg check_mark{
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "

@@ -208,10 +208,9 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
         const bool page = action == KeyAction::PageUp || action == KeyAction::PageDown;
         if (page || action == KeyAction::Up || action == KeyAction::Down) {
             if (!multiline) return false;
-            const std::int64_t lines = page ? std::int64_t{page_lines(id)} : 1;
+            const auto lines = page ? static_cast<std::int32_t>(page_lines(id)) : 1;
             const bool up = action == KeyAction::Up || action == KeyAction::PageUp;
             vertical = offset_on_other_line(id, up ? -lines : lines);
-            if (!vertical) return false;
         }
         if (a <= value(KeyAction::End)) {
             if (shift) {

@@ -27,6 +27,15 @@ struct LastPress {
     std::uint32_t count = 0;
 };
 
+// The last plain primary press in a text input: presses in a row at one offset (within a
+// byte) count 1, 2, 3 and start again.
+struct TextPress {
+    std::optional<Instant> at;
+    WidgetId widget;
+    std::uint64_t offset = 0;
+    std::uint32_t count = 0;
+};
+
 // The input method's pre-edit text, shown in the focused text input at `caret` until the
 // input method commits or clears it. The counter grows by one whenever it is set or cleared.
 struct PendingComposition {
@@ -48,6 +57,7 @@ struct InputRefs {
     bool window_focused = true;  // until the window host reports otherwise
     Instant event_time;  // of the event being handled
     LastPress last_press;
+    TextPress text_press;
     // Set by every change of a widget's text during an event; read and cleared by input
     // dispatch and the accessibility actions.
     std::optional<WidgetId> last_changed_field;

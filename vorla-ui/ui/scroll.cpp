@@ -47,23 +47,14 @@ std::optional<ScrollExtent> Ui::scroll_extents(WidgetId id, std::uint8_t axis) c
 // its visible line count and widest line. Text views own this geometry; until they answer
 // it the measure's totals stand in.
 std::optional<ScrollExtent> Ui::text_extents(WidgetId id, std::uint8_t axis) const {
-    const WidgetNode& record = node(id);
-    if (!record.multiline || kind_tag(record.content) != WidgetKindTag::text_input)
-        return std::nullopt;
-    const Rect* box = layout_pass_->rects.find(id);
-    const Point* origin = layout_pass_->content_origins.find(id);
-    if (!box || !origin) return std::nullopt;
-    const VisibleTotals* totals = text_state_->line_totals.find(id);
-    if (axis == axis_y) {
-        const float height = std::max(box->height - 2.0f * (origin->y - box->y), 1.0f);
-        const std::uint64_t lines = std::max<std::uint64_t>(totals ? totals->lines : 1, 1);
-        return ScrollExtent{height,
-                            record.text_size * record.line_height_factor * float(lines)};
-    }
-    if (!record.build.effective_style.no_wrap) return std::nullopt;
-    const float width = std::max(content_width(id).value_or(0.0f), 1.0f);
-    const float widest = totals ? totals->widest : 0.0f;
-    return ScrollExtent{width, width >= widest ? width : widest + text_slack};
+    if (!node(id).multiline) return std::nullopt;
+    const std::optional<std::pair<float, float>> extent =
+        axis == axis_y ? text_y_extent(id) : text_x_extent(id);
+    if (!extent) return std::nullopt;
+    const auto [box, content] = *extent;
+    // Sideways, a text whose widest line fits has nothing to scroll.
+    if (axis == axis_x && box >= content - text_slack) return ScrollExtent{box, box};
+    return ScrollExtent{box, content};
 }
 
 float Ui::scroll_axis_offset(WidgetId id, std::uint8_t axis) const {
@@ -127,10 +118,13 @@ void Ui::set_axis_offset(WidgetId id, std::uint8_t axis, float value) {
         store_scroll_offset(id, offset);
         return;
     }
+    if (axis == axis_y) {
+        set_text_scroll_y(id, value);
+        return;
+    }
     const std::optional<ScrollExtent> extent = text_extents(id, axis);
     if (!extent) return;
-    (axis == axis_x ? scroll_->text_scroll_x : scroll_->text_scroll_y).entry(id) =
-        std::clamp(value, 0.0f, extent->range());
+    scroll_->text_scroll_x.entry(id) = std::clamp(value, 0.0f, extent->range());
     mark_frame();
 }
 

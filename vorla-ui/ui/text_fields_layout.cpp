@@ -1,6 +1,7 @@
 // Text fields in the layout pass: their bookkeeping before the engine runs, their shaping
 // and caret follow after the rect walk, and the visible runs of text views.
 
+#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
@@ -15,9 +16,10 @@ void Ui::shape_text_fields() {}
 // Text fields in layout fill this: the visible runs of text views counted for painting.
 void Ui::count_visible_runs() {}
 
-// Text fields in layout fill this: the width of a text widget's line-number gutter.
-float Ui::gutter_width(WidgetId) const {
-    return 0.0f;
+// The width of a text widget's gutter, as text fields in layout stored it.
+float Ui::gutter_width(WidgetId id) const {
+    const float* width = text_state_->gutter_widths.find(id);
+    return width ? *width : 0.0f;
 }
 
 }  // namespace vorla

@@ -1,15 +1,10 @@
-// What text painting reads of text editing and of text fields in layout. Until each lands
-// its read shows nothing: single-line fields have no caret rect, no
-// placeholder is laid out, and no gutter or fold placeholder is painted.
+// What text painting reads of text fields in layout. Until it lands its read shows nothing:
+// no placeholder is laid out, and no gutter or fold placeholder is painted.
 
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
-// Caret geometry fills this: the caret rect of the focused single-line field.
-std::optional<Rect> Ui::caret_rect(WidgetId) const {
-    return std::nullopt;
-}
 // Text fields in layout fill these: the placeholder's laid-out text, the gutter and the
 // placeholders of collapsed folds.
 const TextLayout* Ui::placeholder_layout(WidgetId) const {

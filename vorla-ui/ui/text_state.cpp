@@ -20,6 +20,10 @@ void TextState::forget(WidgetId id) {
     line_totals.vacate(id);
     compositions.vacate(id);
     hidden_lines.vacate(id);
+    folds.vacate(id);
+    gutter_labels.vacate(id);
+    gutter_widths.vacate(id);
+    scroll_marks.vacate(id);
 }
 
 void TextState::drop_measure(WidgetId id) {

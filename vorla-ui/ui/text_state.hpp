@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "vorla-ui/ui/composition.hpp"
+#include "vorla-ui/ui/folds.hpp"
+#include "vorla-ui/ui/gutter.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/ui/rich.hpp"
 #include "vorla-ui/ui/side_table.hpp"
@@ -50,6 +52,11 @@ struct TextState {
     SideTable<VisibleTotals> line_totals;
     SideTable<CompositionRecord> compositions;
     SideTable<HiddenLines> hidden_lines;  // written by the text fields' layout bookkeeping
+    SideTable<Folds> folds;
+    SideTable<GutterLabels> gutter_labels;
+    SideTable<float> gutter_widths;  // of the inputs that show a gutter
+    // The main caret's offset when the vertical text scroll was last set on purpose.
+    SideTable<std::uint64_t> scroll_marks;
 
     // By image key (its two halves, high first); the renderer fills it.
     std::unordered_map<std::uint64_t, ImageSize> image_sizes;
@@ -70,6 +77,8 @@ struct TextState {
     std::vector<RichPiece> rich_pieces;
     std::vector<ColorSpan> rich_colors;
     std::vector<Rect> link_rects;
+    std::vector<FoldMarker> fold_markers;  // Ui::fold_markers' answer
+    std::vector<text::LayoutRun> rows;     // one paragraph's rows, for hit tests
 
     void forget(WidgetId id);
     // The widget's shaping buffers and measure record, zero-filled first.

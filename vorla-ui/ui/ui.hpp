@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -45,6 +46,10 @@ namespace flex {
 struct AvailableSpace;
 struct Size;
 }  // namespace flex
+namespace text {
+struct LayoutRun;
+}  // namespace text
+class FieldText;
 
 enum class AccessRole : std::uint16_t;
 struct AccessState;
@@ -68,6 +73,12 @@ struct History;
 struct CompositionForLayout;
 struct CompositionRecord;
 struct RichPiece;
+struct DisplayText;
+struct FoldMarker;
+struct FoldRegion;
+enum class FoldState : std::uint8_t;
+struct HiddenRange;
+struct TextLayoutParams;
 class CustomWidget;
 enum class CustomInput : std::uint32_t;
 enum class CursorShape : std::uint8_t;
@@ -624,10 +635,7 @@ class Ui {
     bool outdent_line_once(WidgetId id, std::vector<std::uint64_t>& line_starts);
     // A new line below (or above) the caret's line with its indentation.
     void open_line(WidgetId id, bool above);
-    // What the edit keys ask of text views (edit_key_seams.cpp).
-    bool line_is_rtl(WidgetId id, std::uint64_t offset) const;
-    std::optional<std::uint64_t> offset_on_other_line(WidgetId id, std::int64_t lines);
-    std::uint32_t page_lines(WidgetId id) const;
+    // After a movement key, moves the main head out of a folded range (fold_commands.cpp).
     void keep_caret_out_of_folds(WidgetId id, std::uint64_t head_before);
 
     // --- Caret geometry (bidi_caret.cpp) ---
@@ -821,6 +829,84 @@ class Ui {
     void release_overscroll();
     // A finger landing on a springing-back pull holds it again where it is shown.
     void catch_overscroll();
+    // --- Folds, the gutter and text views (fold_commands.cpp, text_view.cpp,
+    //     display_text.cpp) ---
+    // Offsets are byte offsets, limited to the text and moved back onto character
+    // boundaries; missing geometry gives none, or the text's end for offset queries.
+
+    // Whether the widget folds: a multi-line text input, not a password field, whose style
+    // turns folding on or that has explicit fold regions.
+    bool folding_on(WidgetId id) const;
+    // Brings the widget's folded ranges to its current text; a widget that is no longer a
+    // text input loses them, and so do all when the edit log no longer reaches them.
+    void update_folds(WidgetId id);
+    FoldState fold_state_at_line(WidgetId id, std::uint64_t line);
+    // The last line of the region `header` heads; none when it heads none.
+    std::optional<std::uint64_t> fold_region_end(WidgetId id, std::uint64_t header);
+    // Folds the region `line` heads; carets inside move to the header line's end.
+    bool fold_line(WidgetId id, std::uint64_t line);
+    // Opens every fold whose start lies on `line`.
+    bool unfold_line(WidgetId id, std::uint64_t line);
+    // Explicit fold regions (sorted by first line), in place of indentation; none goes back
+    // to indentation.
+    void set_fold_regions(WidgetId id, std::optional<std::vector<FoldRegion>> regions);
+    // The folded header lines, sorted, from the cache while it is valid.
+    std::span<const std::uint64_t> folded_header_lines(WidgetId id);
+    // The lines the widget's folds hide, sorted and merged.
+    void folded_hidden_lines(WidgetId id, std::vector<HiddenRange>& out);
+    // The markers after folded header lines, shifted by `origin`; kept until the next call.
+    std::span<const FoldMarker> fold_markers(WidgetId id, Point origin);
+    // The Fold key (fold the nearest region around the main caret that reaches its line)
+    // and the Unfold key (open the folds of its line); true when one folded or opened.
+    bool fold_at_caret(bool fold);
+    // What layout needs for a text input's lines and gutter; none for other widgets.
+    std::optional<TextLayoutParams> text_layout_params(WidgetId id) const;
+
+    // Sideways: (box width, content width) of a text input that scrolls sideways.
+    std::optional<std::pair<float, float>> text_x_extent(WidgetId id) const;
+    // (box height, content height) of a multi-line text input.
+    std::optional<std::pair<float, float>> text_y_extent(WidgetId id) const;
+    // The horizontal text scroll in use, clamped to its range.
+    float text_scroll_x(WidgetId id) const;
+    // The range the edited single-line input can scroll in, when its text is wider.
+    std::optional<std::pair<float, float>> text_scroll_x_bounds(WidgetId id) const;
+    // Stores a vertical scroll, clamped, and marks the main caret's offset so that layout
+    // keeps the scroll while the caret stays there.
+    void set_text_scroll_y(WidgetId id, float y);
+    // A single-line input goes back to its default horizontal scroll.
+    void reset_text_scroll_x(WidgetId id);
+    // Lines a page key moves by: at least 1.
+    std::uint32_t page_lines(WidgetId id) const;
+    std::optional<Rect> multiline_caret_rect(WidgetId id, std::uint64_t offset) const;
+    // The caret at `offset` over rows the painter already chose (sorted by logical line).
+    std::optional<Rect> caret_rect_in_runs(WidgetId id, std::span<const text::LayoutRun> rows,
+                                           std::uint64_t offset, float origin_x,
+                                           float origin_y) const;
+    // (x, row top) of the caret at `offset` in the laid-out text; none on a folded line.
+    std::optional<std::pair<float, float>> locate_offset(WidgetId id, std::uint64_t offset) const;
+    // The offset under a window point; the text's end without a point or a layout.
+    std::uint64_t offset_at_point(WidgetId id, std::optional<Point> point) const;
+    // Where the main caret lands `lines` lines down (up when negative), keeping its
+    // preferred x. Up and Down move by 1, the page keys by page_lines.
+    std::uint64_t offset_on_other_line(WidgetId id, std::int32_t lines);
+    // Whether the laid-out line holding `offset` runs right to left.
+    bool line_is_rtl(WidgetId id, std::uint64_t offset) const;
+    // The whole lines from a's to b's, without the last line feed, with their text.
+    std::tuple<std::uint64_t, std::uint64_t, std::string> line_span(WidgetId id, std::uint64_t a,
+                                                                  std::uint64_t b) const;
+
+    // The current composition record of a text input (made for its text's revision).
+    const CompositionRecord* current_composition(WidgetId id) const;
+    // The widget's display: its current composition and, for a password field not shown
+    // in clear, the mask over the text with the composition spliced in.
+    DisplayText display_text(WidgetId id) const;
+    // The display position (line, column) of a field offset.
+    std::pair<std::uint64_t, std::uint64_t> display_position(WidgetId id, const FieldText& text,
+                                                             std::uint64_t offset) const;
+    // x of the caret at `offset` in a single-line input's laid-out display.
+    float offset_x(WidgetId id, std::uint64_t offset) const;
+    // x at which a single-line input's main caret is drawn, inside a composition shown.
+    float main_caret_x(WidgetId id) const;
 
     // --- Pending events (pending_events.cpp) ---
 
@@ -1317,7 +1403,6 @@ class Ui {
     bool escape_key();
     void select_next_match();
     bool claimed_up_the_chain(std::uint8_t action, Modifiers modifiers);
-    bool fold_at_caret(bool fold);
     void remember_edited_carets();
     void forget_extra_carets();
     // Opens the widget's folds that hide `offset`; answers whether any opened.

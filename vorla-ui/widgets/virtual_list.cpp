@@ -7,7 +7,6 @@
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
-#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -18,23 +17,6 @@ namespace {
 
 constexpr std::uint64_t rows_before_layout = 32;
 constexpr std::uint64_t overscan = 4;
-
-// The viewport's scroll offset as layout placed the content (physical pixels).
-Point list_scroll_offset(const Ui& ui, WidgetId viewport) {
-    const Point* offset = const_cast<Ui&>(ui).scroll_state().offsets.find(viewport);
-    return offset ? *offset : Point{};
-}
-
-// Where the viewport is heading: a running smooth scroll's target, else its offset.
-Point list_scroll_target(const Ui& ui, WidgetId viewport) {
-    return list_scroll_offset(ui, viewport);
-}
-
-// The one place the list scrolls its viewport; layout clamps the offset to the content.
-void scroll_list_viewport(Ui& ui, WidgetId viewport, float x, float y) {
-    ui.scroll_state().offsets.entry(viewport) = Point{x, y};
-    ui.mark_frame();
-}
 
 // floor or ceil of a float as a row index: negative and NaN give 0, too large the maximum.
 std::uint64_t saturating_row(double value) {
@@ -127,7 +109,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> rows_in_view(const Ui& ui
                                                                     double pitch) {
     const std::optional<Rect> rect = ui.rect(viewport);
     if (!rect) return std::nullopt;
-    const double s = list_scroll_offset(ui, viewport).y;
+    const double s = ui.current_scroll_offset(viewport).y;
     return std::pair{saturating_row(std::floor(s / pitch)),
                      saturating_row(std::ceil((s + rect->height) / pitch))};
 }
@@ -163,7 +145,7 @@ void VirtualList::scroll_to_row(Ui& ui, const ListWidgets& widgets, std::uint64_
     if (!rect) return;
     const float p = pitch(ui);
     const float top = static_cast<float>(row) * p;
-    const Point at = list_scroll_target(ui, widgets.viewport);
+    const Point at = ui.pending_scroll_offset(widgets.viewport);
     float y;
     if (top < at.y)
         y = top;
@@ -171,7 +153,7 @@ void VirtualList::scroll_to_row(Ui& ui, const ListWidgets& widgets, std::uint64_
         y = top + p - rect->height;
     else
         return;
-    scroll_list_viewport(ui, widgets.viewport, at.x, y);
+    ui.scroll_to(widgets.viewport, at.x, y);
 }
 
 std::optional<ListEvent> VirtualList::handle_input(Ui& ui, const ListWidgets& widgets,

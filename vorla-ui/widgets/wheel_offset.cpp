@@ -1,22 +1,11 @@
 #include "vorla-ui/widgets/wheel_offset.hpp"
 
-#include <algorithm>
-
-#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
 
-float wheel_list_offset(Ui& ui, WidgetId list) {
-    const Point* stored = ui.scroll_state().offsets.find(list);
-    return stored ? stored->y : 0.0f;
-}
+float wheel_list_offset(Ui& ui, WidgetId list) { return ui.current_scroll_offset(list).y; }
 
-// Scrolling forwards this to its offset setter, which also ends a smooth scroll of the list;
-// no smooth scrolls run before it.
-void place_wheel_list(Ui& ui, WidgetId list, float y) {
-    ui.scroll_state().offsets.entry(list) = Point{0.0f, std::max(y, 0.0f)};
-    ui.mark_frame();
-}
+void place_wheel_list(Ui& ui, WidgetId list, float y) { ui.set_scroll_offset(list, 0.0f, y); }
 
 }  // namespace vorla

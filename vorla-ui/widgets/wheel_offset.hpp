@@ -1,7 +1,5 @@
 #pragma once
-// The one place where the wheel reads and sets its list's stored scroll offset. Scrolling's
-// own offset functions take over here when they exist; until then the scroll table is
-// written directly.
+// The one place where the wheel reads and sets its list's stored scroll offset.
 
 #include "vorla-ui/ui/widget_id.hpp"
 

@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/tests/text_view_fixture.hpp"
+#include "vorla-ui/ui/caret.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/folds.hpp"
+#include "vorla-ui/ui/gutter.hpp"
+
+namespace vorla {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::folding_style;
+using testing::ViewWindow;
+
+std::vector<HiddenRange> hidden(ViewWindow& w) {
+    std::vector<HiddenRange> out;
+    w.ui.folded_hidden_lines(w.input, out);
+    return out;
+}
+
+TEST(Folds, IndentationRegions) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint64_t line;
+        bool folds;
+        std::vector<HiddenRange> hides;
+    };
+    const Case cases[] = {
+        {"two indented lines", "a\n  b\n  c\nd", 0, true, {{1, 3}}},
+        {"a blank line inside", "a\n  b\n\n  c\nd", 0, true, {{1, 4}}},
+        {"a blank last line after", "a\n  b\n  c\n", 0, true, {{1, 3}}},
+        {"same indentation below", "a\nb\nc", 0, false, {}},
+        {"only its own indentation below", "  a\n  b", 0, false, {}},
+        {"the last line", "a\n  b", 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w(c.text, folding_style());
+        EXPECT_EQ(w.ui.fold_state_at_line(w.input, c.line),
+                  c.folds ? FoldState::foldable : FoldState::none)
+            << c.name;
+        EXPECT_EQ(w.ui.fold_line(w.input, c.line), c.folds) << c.name;
+        EXPECT_EQ(hidden(w), c.hides) << c.name;
+        if (c.folds) {
+            EXPECT_EQ(w.ui.fold_state_at_line(w.input, c.line), FoldState::folded) << c.name;
+        }
+    }
+}
+
+TEST(Folds, FollowEditsOfTheText) {
+    // "a\n  b\n  c\nd": the fold runs from the line feed at 1 to the one at 9.
+    struct Case {
+        const char* name;
+        std::uint64_t start, end;
+        const char* inserted;
+        std::vector<FoldRange> after;
+    };
+    const Case cases[] = {
+        {"typing inside", 4, 4, "x", {}},
+        {"typing at the header line's end", 1, 1, "xy", {{3, 11}}},
+        {"typing before the header", 0, 0, "x", {{2, 10}}},
+        {"deleting the header's line feed", 1, 2, "", {}},
+        {"typing after the region", 10, 10, "x", {{1, 9}}},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w("a\n  b\n  c\nd", folding_style());
+        ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+        w.field().replace(c.start, c.end, c.inserted);
+        w.ui.update_folds(w.input);
+        EXPECT_EQ(w.ui.text_state().folds.find(w.input)->ranges, c.after) << c.name;
+    }
+}
+
+TEST(Folds, ATextWhoseLogNoLongerReachesThemDropsThemAll) {
+    ViewWindow w("a\n  b\nc\n  d\n", folding_style());
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    ASSERT_TRUE(w.ui.fold_line(w.input, 2));
+    w.field() = FieldText("a\n  b\nc\n  d\n");
+    w.ui.update_folds(w.input);
+    EXPECT_TRUE(w.ui.text_state().folds.find(w.input)->ranges.empty());
+}
+
+TEST(Folds, FoldingOverCaretsMovesThemToTheHeaderLinesEnd) {
+    // The fold runs from the line feed at 2 to the one at 10; "e" is at 11.
+    ViewWindow w("ab\n  c\n  d\ne", folding_style());
+    w.edit();
+    w.ui.set_carets(w.input, std::vector<CaretEntry>{{Caret{std::nullopt, 40.0f, 5, 0}, true},
+                                                     {Caret{std::nullopt, std::nullopt, 8, 1}, false},
+                                                     {Caret{std::nullopt, 30.0f, 11, 2}, false}});
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    EXPECT_EQ(w.main(), (std::pair<std::optional<std::uint64_t>, std::uint64_t>{std::nullopt, 2}));
+    ASSERT_EQ(w.ui.caret_state().extra.size(), 1u);  // the caret at 8 joined the main one
+    EXPECT_EQ(w.ui.caret_state().extra[0].head, 11u);
+    EXPECT_FALSE(w.ui.caret_state().extra[0].preferred_x);
+    EXPECT_FALSE(w.ui.caret_state().preferred_x.contains(w.input));
+}
+
+TEST(Folds, UnfoldingALineWithoutAFoldChangesNothing) {
+    ViewWindow w("a\n  b\nc", folding_style());
+    EXPECT_FALSE(w.ui.unfold_line(w.input, 0));
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    EXPECT_FALSE(w.ui.unfold_line(w.input, 2));
+    EXPECT_TRUE(w.ui.unfold_line(w.input, 0));
+    EXPECT_TRUE(hidden(w).empty());
+}
+
+TEST(Folds, ExplicitRegionsTakeThePlaceOfIndentation) {
+    ViewWindow w("a\nb\nc\nd", testing::folding_style());
+    w.ui.set_fold_regions(w.input, std::vector<FoldRegion>{{1, 3}, {3, 4}});
+    EXPECT_EQ(w.ui.fold_state_at_line(w.input, 0), FoldState::none);
+    EXPECT_EQ(w.ui.fold_state_at_line(w.input, 3), FoldState::none);  // one line only
+    ASSERT_TRUE(w.ui.fold_line(w.input, 1));
+    EXPECT_THAT(hidden(w), ElementsAre(HiddenRange{2, 3}));
+}
+
+TEST(Folds, TheFoldKeyFoldsTheNearestRegionReachingTheCaretsLine) {
+    ViewWindow w("a\n  b\n    c\n  d\ne", folding_style());
+    w.edit();
+    w.caret(w.text().find('d'));
+    EXPECT_TRUE(w.ui.fold_at_caret(true));  // "  d" heads nothing: "a" folds
+    EXPECT_THAT(hidden(w), ElementsAre(HiddenRange{1, 4}));
+    EXPECT_EQ(w.ui.focus_state().caret, 1u);
+    EXPECT_TRUE(w.ui.fold_at_caret(false));
+    EXPECT_FALSE(w.ui.fold_at_caret(false));
+}
+
+TEST(VisibleRuns, FoldedLinesAreLeftOutAndTheRowsBelowMoveUp) {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    FontSystemGuard guard = fonts.lock();
+    text::TextBuffer buffer(text::Metrics{16, 20});
+    set_buffer_text(buffer, "a\nb\nc\nd", text::Attrs{}, guard.content());
+    buffer.shape_until_done(guard.content().font_system);
+    const HiddenRange folded[] = {{1, 3}};
+    VisibleRuns rows(buffer, folded);
+    std::vector<std::pair<std::size_t, float>> seen;
+    while (std::optional<text::LayoutRun> row = rows.next()) seen.emplace_back(row->line_i, row->line_top);
+    EXPECT_THAT(seen, ElementsAre(std::pair<std::size_t, float>{0, 0}, std::pair<std::size_t, float>{3, 20}));
+
+    VisibleRuns skipping(buffer, folded);
+    skipping.skip_to(2);
+    EXPECT_EQ(skipping.next()->line_i, 3u);
+    VisibleRuns below(buffer, folded);
+    below.skip_to_y(500);  // the last line stays
+    EXPECT_EQ(below.next()->line_i, 3u);
+}
+
+TEST(FoldMarkers, SitAfterTheHeaderLineInsideItsLineBox) {
+    ViewWindow w("ab\n  c\nd", folding_style(), 300, 100, 11, 20);
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    w.ui.folded_hidden_lines(w.input, w.ui.text_state().hidden_lines.entry(w.input).ranges);
+    const std::vector<FoldMarker> markers(w.ui.fold_markers(w.input, Point{100, 50}).begin(),
+                                          w.ui.fold_markers(w.input, Point{100, 50}).end());
+    ASSERT_EQ(markers.size(), 1u);
+    text::LayoutRunIter rows = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    const float header_width = rows.next()->line_w;
+    EXPECT_EQ(markers[0].rect, (Rect{100 + header_width + 6, 54, 22, 12}));
+    EXPECT_EQ(markers[0].range, (FoldRange{2, 6}));
+}
+
+TEST(Gutter, LabelsFollowTheLineCount) {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    FontSystemGuard guard = fonts.lock();
+    GutterLabels gutter;
+    const text::Metrics metrics{16, 20};
+    layout_gutter(gutter, guard.content(), text::Attrs{}, metrics, 9);
+    ASSERT_EQ(gutter.labels.size(), 9u);
+    EXPECT_TRUE(gutter.labels.back().last);
+    const float one_digit = gutter.widest();
+    EXPECT_GT(one_digit, 0.0f);
+
+    layout_gutter(gutter, guard.content(), text::Attrs{}, metrics, 10);
+    ASSERT_EQ(gutter.labels.size(), 10u);
+    EXPECT_FALSE(gutter.labels[8].last);
+    EXPECT_TRUE(gutter.labels[9].last);
+    EXPECT_GT(gutter.widest(), one_digit);
+
+    layout_gutter(gutter, guard.content(), text::Attrs{}, metrics, 9);
+    ASSERT_EQ(gutter.labels.size(), 9u);
+    EXPECT_TRUE(gutter.labels[8].last);
+    EXPECT_EQ(gutter.widest(), one_digit);
+}
+
+}  // namespace
+}  // namespace vorla

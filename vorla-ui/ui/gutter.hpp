@@ -1,0 +1,37 @@
+#pragma once
+// The line-number labels of a text input's gutter: one label per line (its number from 1,
+// laid out as one paragraph of the labels' buffer, the last line's label marked), and the
+// widths of the labels counted by width, so the widest is known without measuring again.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "vorla-ui/text/attrs.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
+
+namespace vorla {
+
+struct FontContent;
+
+struct GutterLabel {
+    float width = 0;
+    bool last = false;  // the label of the text's last line
+};
+
+struct GutterLabels {
+    text::TextBuffer buffer{text::Metrics{}};  // paragraph i holds the label of line i
+    std::vector<GutterLabel> labels;
+    std::map<float, std::uint64_t> widths;  // width to the number of labels that wide
+    bool changed = false;
+
+    float widest() const { return widths.empty() ? 0.0f : widths.rbegin()->first; }
+};
+
+// Brings the labels to `lines` lines in the style given: labels past the count go with
+// their widths, the label ending the kept part is marked again, new ones are laid out and
+// counted. A change of metrics lays every label out again.
+void layout_gutter(GutterLabels& gutter, FontContent& fonts, const text::Attrs& attrs,
+                   text::Metrics metrics, std::uint64_t lines);
+
+}  // namespace vorla
