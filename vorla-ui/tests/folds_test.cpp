@@ -131,6 +131,30 @@ TEST(Folds, TheFoldKeyFoldsTheNearestRegionReachingTheCaretsLine) {
     EXPECT_FALSE(w.ui.fold_at_caret(false));
 }
 
+TEST(Folds, AMovedCaretNeverRestsInsideAFoldedRange) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint64_t head_before, head, kept;
+    };
+    // "a\n  b\n  c\nd" folds (1, 9]; "a\n  b" folds (1, 5], the text's end.
+    const Case cases[] = {
+        {"forward goes past the fold", "a\n  b\n  c\nd", 0, 5, 10},
+        {"forward onto the fold's end", "a\n  b\n  c\nd", 0, 9, 10},
+        {"backward goes to its start", "a\n  b\n  c\nd", 10, 5, 1},
+        {"at the start it stays", "a\n  b\n  c\nd", 0, 1, 1},
+        {"a fold ending the text", "a\n  b", 0, 4, 1},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w(c.text, folding_style());
+        w.edit();
+        ASSERT_TRUE(w.ui.fold_line(w.input, 0)) << c.name;
+        w.caret(c.head);
+        w.ui.keep_caret_out_of_folds(w.input, c.head_before);
+        EXPECT_EQ(w.ui.focus_state().caret, c.kept) << c.name;
+    }
+}
+
 TEST(VisibleRuns, FoldedLinesAreLeftOutAndTheRowsBelowMoveUp) {
     Fonts fonts = Fonts::with_builtin_fonts();
     FontSystemGuard guard = fonts.lock();

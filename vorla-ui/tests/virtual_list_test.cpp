@@ -177,10 +177,13 @@ TEST(VirtualListScroll, ARowScrollsWhollyIntoViewAndNothingMovesBeforeLayout) {
 
     w.lay_out();
     w.list.scroll_to_row(w.ui, w.widgets, 20);
+    w.ui.settle_animations();  // the scroll is smooth
     EXPECT_EQ(w.offset(), 20 * 24 + 24 - 240);  // the row's bottom at the bottom edge
     w.list.scroll_to_row(w.ui, w.widgets, 12);
+    w.ui.settle_animations();
     EXPECT_EQ(w.offset(), 264.0f);  // already wholly visible
     w.list.scroll_to_row(w.ui, w.widgets, 3);
+    w.ui.settle_animations();
     EXPECT_EQ(w.offset(), 72.0f);  // the row's top at the top edge
 }
 
@@ -228,6 +231,7 @@ TEST(VirtualListKeys, AKeyMoveScrollsTheRowIntoView) {
     w.show();
     w.list.current_row = 9;
     EXPECT_EQ(w.key(KeyAction::Down), current(10));
+    w.ui.settle_animations();  // the scroll is smooth
     EXPECT_EQ(w.offset(), 24.0f);
 }
 

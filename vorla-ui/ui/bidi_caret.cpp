@@ -138,13 +138,6 @@ class ShownText {
 
 }  // namespace
 
-const CompositionRecord* Ui::current_composition(WidgetId id) const {
-    const FieldText* field = input_text(node(id));
-    const CompositionRecord* record = text_state_->compositions.find(id);
-    if (field == nullptr || record == nullptr || record->revision != field->revision()) return nullptr;
-    return record;
-}
-
 bool Ui::bidi_layout_current(WidgetId id) const {
     const WidgetNode& record = node(id);
     const FieldText* field = input_text(record);

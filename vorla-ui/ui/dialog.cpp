@@ -59,7 +59,7 @@ std::vector<WidgetId> dialog_buttons(Ui& ui, const DialogSpec& spec, WidgetId ro
                                            StyleLength::px(0.0f), StyleLength::px(0.0f)};
         button.variant = button_variant(spec, i);
         button.explicit_flags = bit::padding_x | bit::variant;
-        button.role("dialog.button", button.variant != 0 ? bit::variant : 0, false);
+        button.role_with_overrides("dialog.button", false, button.variant != 0 ? bit::variant : 0);
         ids.push_back(ui.add_widget(row, ButtonContent{spec.buttons[i]}, std::move(button)));
     }
     return ids;

@@ -1393,8 +1393,6 @@ class Ui {
         bool (*call)(void*);
     };
     bool run_at_every_caret(CaretOperation operation);
-    // The widget's composition record when it was made for the current text.
-    const CompositionRecord* current_composition(WidgetId id) const;
     bool run_recorded_edit(EditKind kind, CaretOperation operation);
     // Typing's steps (edit.cpp) and the keyboard's (key_handling.cpp).
     bool block_comment_at(WidgetId id, std::uint64_t line_start);

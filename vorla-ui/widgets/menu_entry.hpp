@@ -25,7 +25,7 @@ struct MenuEntry {
         std::uint32_t id = 0;              // what the owner gets back when it is chosen
         bool enabled = true;
         std::uint8_t checked = no_mark;
-        std::optional<IconSource> icon;  // a popup menu shows it before the text
+        std::optional<IconSource> icon = std::nullopt;  // a popup menu shows it before the text
 
         bool is_check_item() const { return checked != no_mark; }
         bool operator==(const Item&) const = default;
