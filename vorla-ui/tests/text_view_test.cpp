@@ -224,6 +224,36 @@ TEST(Composition, IsShownOnlyForTheTextItWasMadeFor) {
 
 std::vector<std::string>* released_buffers = nullptr;
 
+TEST(TextView, RangeRectsCoverTheShownTextOfTheRange) {
+    const auto rows_of = [](ViewWindow& w) {
+        std::vector<text::LayoutRun> rows;
+        text::LayoutRunIter iter = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+        while (std::optional<text::LayoutRun> row = iter.next()) rows.push_back(*row);
+        return rows;
+    };
+    ViewWindow plain("abcd", {}, 300, 30);
+    const std::vector<text::LayoutRun> rows = rows_of(plain);
+    const std::vector<Rect> bc = plain.ui.text_range_rects(plain.input, rows, 1, 3, {100, 200});
+    ASSERT_EQ(bc.size(), 1u);
+    const float a_end = *run_caret_x(rows[0], 1);
+    // The band follows the shaped glyphs; the caret stops sit within a pixel of its ends.
+    EXPECT_NEAR(bc[0].x, 100 + a_end, 1.0f);
+    EXPECT_NEAR(bc[0].x + bc[0].width, 100 + *run_caret_x(rows[0], 3), 1.0f);
+    EXPECT_GT(bc[0].width, 10.0f);
+
+    // "ab" is shown as two mask characters of equal width: the range [1, 2) is the second.
+    Style secret;
+    secret.password = true;
+    ViewWindow masked("ab", secret, 300, 30);
+    const std::vector<text::LayoutRun> mask_rows = rows_of(masked);
+    const std::vector<Rect> second = masked.ui.text_range_rects(masked.input, mask_rows, 1, 2, {0, 0});
+    const std::vector<Rect> first = masked.ui.text_range_rects(masked.input, mask_rows, 0, 1, {0, 0});
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FLOAT_EQ(second[0].x, first[0].x + first[0].width);
+    EXPECT_FLOAT_EQ(second[0].width, first[0].width);
+}
+
 TEST(Composition, APasswordsMaskCoversTheCompositionAndItsCopyIsWiped) {
     Style secret;
     secret.password = true;

@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
@@ -20,6 +21,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/text_view.hpp"
@@ -191,6 +193,26 @@ float fallback_x(const TextLayout& layout, std::size_t line, bool right_to_left)
 }
 
 }  // namespace
+
+std::vector<Rect> Ui::text_range_rects(WidgetId id, std::span<const text::LayoutRun> lines,
+                                       std::uint64_t start, std::uint64_t end, Point origin) const {
+    const FieldText* text = field_of(node(id));
+    const TextLayout* layout = text_state_->layouts.find(id);
+    if (!text || !layout) return {};
+    const float alignment = fallback_x(*layout, 0, right_to_left());
+    const DisplayText display = display_text(id);
+    if (!display.mask) {
+        std::optional<CompositionShift> shift;
+        if (display.composition)
+            shift = CompositionShift{display.composition->line, display.composition->column,
+                                     display.composition->text.size()};
+        return range_rects(lines, *text, start, end, shift ? &*shift : nullptr, origin, alignment);
+    }
+    // A password shows its mask: the range moves onto the mask's characters.
+    const std::string shown = display.mask->to_string();
+    return plain_range_rects(lines, shown, display.to_display(start), display.to_display(end), nullptr,
+                             origin, alignment);
+}
 
 std::optional<std::pair<float, float>> Ui::locate_offset(WidgetId id, std::uint64_t offset) const {
     const FieldText* text = field_of(node(id));

@@ -886,6 +886,10 @@ class Ui {
     std::optional<std::pair<float, float>> locate_offset(WidgetId id, std::uint64_t offset) const;
     // The offset under a window point; the text's end without a point or a layout.
     std::uint64_t offset_at_point(WidgetId id, std::optional<Point> point) const;
+    // The rectangles covering the display of [start, end) over the rows `lines` at `origin`:
+    // the composition shown counted in; a password's range over its mask.
+    std::vector<Rect> text_range_rects(WidgetId id, std::span<const text::LayoutRun> lines,
+                                       std::uint64_t start, std::uint64_t end, Point origin) const;
     // Where the main caret lands `lines` lines down (up when negative), keeping its
     // preferred x. Up and Down move by 1, the page keys by page_lines.
     std::uint64_t offset_on_other_line(WidgetId id, std::int32_t lines);
