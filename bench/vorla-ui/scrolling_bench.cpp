@@ -35,6 +35,9 @@ void BM_ApplyScrollDeltaThroughTwentyContainers(benchmark::State& state) {
     (void)ui.layout(400, 400);
 
     float delta = 1.0f;
+    // The first deltas grow the kept chain buffers and the activity table; then nothing.
+    (void)ui.apply_scroll_delta(leaf, 0.0f, delta, false);
+    (void)ui.apply_scroll_delta(leaf, 0.0f, -delta, false);
     vorla::test::start_counting_allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ui.apply_scroll_delta(leaf, 0.0f, delta, false));
