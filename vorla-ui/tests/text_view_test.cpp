@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
+#include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_view.hpp"
@@ -92,6 +94,22 @@ TEST(TextScroll, VerticalScrollIsClampedAndMarksTheCaret) {
     EXPECT_EQ(*w.ui.scroll_state().text_scroll_y.find(w.input), 60.0f);  // 8 × 20 − 100
     EXPECT_EQ(*w.ui.text_state().scroll_marks.find(w.input), 3u);
     EXPECT_EQ(w.ui.multiline_caret_rect(w.input, 0)->y, 10.0f - 60.0f);
+}
+
+TEST(TextScroll, AFingerScrollsTheEditedSingleLineFieldsTextFirst) {
+    ViewWindow w("a single line much wider than its box", {}, 60, 30);
+    EXPECT_FALSE(w.ui.can_scroll_at(w.input));  // not edited: its text does not scroll
+    w.edit();
+    w.caret(0);
+    ASSERT_TRUE(w.ui.can_scroll_at(w.input));
+    const auto [low, high] = *w.ui.text_scroll_x_bounds(w.input);
+    const float from = w.ui.text_scroll_x(w.input);
+    w.ui.touch_scroll_step(w.input, 10.0f, 0.0f);
+    EXPECT_FLOAT_EQ(w.ui.text_scroll_x(w.input), std::clamp(from + 10.0f, low, high));
+    ASSERT_TRUE(w.ui.edit_state().scroll_mark);
+    EXPECT_EQ(w.ui.edit_state().scroll_mark->widget, w.input);
+    w.ui.touch_scroll_step(w.input, 1e6f, 0.0f);  // held at the far end
+    EXPECT_FLOAT_EQ(w.ui.text_scroll_x(w.input), high);
 }
 
 TEST(TextView, PageLines) {

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "vorla-ui/anim/animation.hpp"
+#include "vorla-ui/ui/edit_state.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/overscroll.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
@@ -67,6 +69,17 @@ void Ui::touch_scroll_step(WidgetId id, float dx, float dy) {
         if (pull.pull.x == 0.0f && pull.pull.y == 0.0f) pull = Overscroll{};
         mark_frame();
     }
+    // The edited single-line field scrolls its own text sideways first, and marks the head
+    // so that layout keeps that scroll while the caret stays.
+    if (dx != 0.0f)
+        if (const std::optional<std::pair<float, float>> bounds = text_scroll_x_bounds(id)) {
+            const float from = text_scroll_x(id);
+            const float to = std::clamp(from + dx, bounds->first, bounds->second);
+            scroll.text_scroll_x.entry(id) = to;
+            dx -= to - from;
+            edit_->scroll_mark = ScrollMark{id, focus_->caret};
+            mark_frame();
+        }
     if (dx == 0.0f && dy == 0.0f) return;
 
     for (const std::uint8_t axis : {axis_x, axis_y}) {

@@ -63,7 +63,7 @@ float Ui::scroll_axis_offset(WidgetId id, std::uint8_t axis) const {
     const float* stored = axis == axis_x ? scroll_->text_scroll_x.find(id)
                                          : scroll_->text_scroll_y.find(id);
     const float value = stored ? *stored : 0.0f;
-    if (axis == axis_x && !record.multiline) return value;
+    if (axis == axis_x && !record.multiline) return text_scroll_x(id);  // its default on the right when right to left
     const std::optional<ScrollExtent> extent = text_extents(id, axis);
     return extent ? std::clamp(value, 0.0f, extent->range()) : 0.0f;
 }
@@ -219,6 +219,7 @@ bool Ui::can_scroll_at(WidgetId id) const {
         const std::optional<ScrollExtent> extent = scroll_extents(at, axis);
         return extent && extent->content > extent->viewport;
     };
+    if (text_scroll_x_bounds(id)) return true;  // the edited single-line field's own text
     for (const std::uint8_t axis : {axis_x, axis_y}) {
         if (overflows(id, axis)) return true;
         for (const WidgetId container : scroll_chain(id, axis))
