@@ -62,6 +62,15 @@ bool CharLookahead::continues_with(std::string_view text) {
     return true;
 }
 
+std::optional<char32_t> CharLookahead::peek() {
+    if (count_ == 0) {
+        const std::optional<char32_t> c = stream_.next();
+        if (!c) return std::nullopt;
+        push_back(*c);
+    }
+    return at(0);
+}
+
 std::optional<char32_t> CharLookahead::next() {
     if (count_ == 0) return stream_.next();
     const char32_t c = ring_[front_];

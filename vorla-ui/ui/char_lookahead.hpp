@@ -41,6 +41,8 @@ class CharLookahead {
     bool continues_with(std::string_view text);
     // Takes the next character: the buffer's front, else the stream's next; none at the end.
     std::optional<char32_t> next();
+    // The next character without taking it (it stays in the buffer); none at the end.
+    std::optional<char32_t> peek();
     // The characters held ahead of the stream.
     std::size_t buffered() const { return count_; }
     const CharStream& stream() const { return stream_; }

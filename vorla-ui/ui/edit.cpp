@@ -8,6 +8,7 @@
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/char_lookahead.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/history.hpp"
@@ -52,9 +53,8 @@ std::string_view without_final_break(std::string_view text) {
 
 ScanState scan_range(const TextEditConfig& config, const FieldText& field, std::uint64_t start,
                      std::uint64_t end, bool in_block_comment) {
-    ConfigScanner scanner(config, in_block_comment);
-    for (std::string_view piece : field.chunks(start, end)) scanner.feed(piece);
-    return scanner.finish();
+    CharLookahead characters(CharStream(field, start, end));
+    return config.scan(characters, in_block_comment);
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ bool Ui::block_comment_at(WidgetId id, std::uint64_t line_start) {
             state = cached->in_block_comment;
         }
     }
-    const bool at_line = scan_range(config, field, from, line_start, state).in_block_comment;
+    CharLookahead characters(CharStream(field, from, line_start));
+    const bool at_line = config.in_block_comment_after(characters, state);
     edit_->comment_cache.entry(id) = CommentRecord{field.revision(), line_start, at_line};
     return at_line;
 }

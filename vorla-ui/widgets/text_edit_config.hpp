@@ -13,6 +13,8 @@
 
 namespace vorla {
 
+class CharLookahead;
+
 // The lexical state reached after scanning part of a line.
 struct ScanState {
     std::optional<char32_t> open_quote;
@@ -51,31 +53,13 @@ struct TextEditConfig {
     bool closes_pair(char32_t c) const;
     // A pair may open before `c`: white space, a comma, a semicolon or a closing character.
     bool may_pair_before(char32_t c) const;
-    // The state after `text`, starting in a block comment or not, with no open quote.
-    ScanState scan(std::string_view text, bool in_block_comment) const;
+    // The state after the characters, starting in a block comment or not, with no open
+    // quote; markers are matched against the coming characters.
+    ScanState scan(CharLookahead& characters, bool in_block_comment) const;
     // The block-comment part of scan; false without block comment markers.
-    bool in_block_comment_after(std::string_view text, bool in_block_comment) const;
+    bool in_block_comment_after(CharLookahead& characters, bool in_block_comment) const;
     // Past white space (line feeds too), the next character closes some pair.
     bool closer_follows(std::string_view text) const;
-};
-
-// Scans a text given in pieces (the chunks of a rope), with lookahead across their borders
-// for markers of several bytes. Holds back at most a few bytes between pieces.
-class ConfigScanner {
-  public:
-    ConfigScanner(const TextEditConfig& config, bool in_block_comment);
-    void feed(std::string_view piece);
-    // Scans what was held back and answers the state.
-    ScanState finish();
-
-  private:
-    // Scans from the start of `held_`; at the end of input only when `last`.
-    void run(bool last);
-
-    const TextEditConfig& config_;
-    ScanState state_;
-    std::string held_;
-    std::size_t lookahead_ = 8;
 };
 
 // The leading run of spaces and tabs.
