@@ -45,7 +45,7 @@ class NativeMenus {
     virtual std::expected<void, std::string> detach(const PlatformWindow& window) = 0;
 };
 
-class NoNativeMenus final : public NativeMenus {
+class NoNativeMenus : public NativeMenus {
   public:
     static constexpr std::string_view no_bar = "this platform shows no native menu bar";
 

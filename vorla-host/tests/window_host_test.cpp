@@ -44,18 +44,9 @@ struct RecordedClipboard final : PlatformClipboard {
     std::shared_ptr<ClipboardRecord> record;
 };
 
-// The shown menu bar of a platform that has one.
-struct ShownMenus final : NativeMenus {
+// A platform whose menu bar attaches: everything else as on this one.
+struct ShownMenus final : NoNativeMenus {
     explicit ShownMenus(std::shared_ptr<std::vector<WindowKey>> attached) : attached(std::move(attached)) {}
-    NativeMenuHandle add_submenu(std::optional<NativeMenuHandle>, std::string_view, bool) override { return next++; }
-    NativeMenuHandle add_item(NativeMenuHandle, const NativeMenuItem&) override { return next++; }
-    void add_separator(NativeMenuHandle) override {}
-    bool accepts_accelerator(std::string_view) const override { return true; }
-    void set_submenu(NativeMenuHandle, std::string_view, bool) override {}
-    void set_item(NativeMenuHandle, std::string_view, bool, std::optional<bool>) override {}
-    std::expected<void, std::string> set_accelerator(NativeMenuHandle, const std::optional<std::string>&) override {
-        return {};
-    }
     std::expected<void, std::string> attach(const PlatformWindow& window) override {
         attached->push_back(window.key);
         return {};
@@ -63,7 +54,6 @@ struct ShownMenus final : NativeMenus {
     std::expected<void, std::string> detach(const PlatformWindow&) override { return {}; }
 
     std::shared_ptr<std::vector<WindowKey>> attached;
-    NativeMenuHandle next = 0;
 };
 
 WindowRequest command(std::uint8_t kind, float x = 0, float y = 0) {
