@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/folds.hpp"
+#include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/ui/gutter.hpp"
 
 namespace vorla {
@@ -173,6 +174,36 @@ TEST(VisibleRuns, FoldedLinesAreLeftOutAndTheRowsBelowMoveUp) {
     VisibleRuns below(buffer, folded);
     below.skip_to_y(500);  // the last line stays
     EXPECT_EQ(below.next()->line_i, 3u);
+}
+
+TEST(VisibleRuns, BlockSkipsLandWhereTheLineWalkDoes) {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    FontSystemGuard guard = fonts.lock();
+    text::TextBuffer buffer(text::Metrics{16, 20});
+    std::string text;
+    for (int i = 0; i < 1300; ++i) text += i % 7 == 0 ? "\n" : "line\n";
+    set_buffer_text(buffer, text, text::Attrs{}, guard.content());
+    buffer.shape_until_done(guard.content().font_system);
+    const LineSizes sizes = LineSizes::row_extents(buffer);
+    ASSERT_EQ(sizes.blocks.size(), 3u);
+    // Folds inside a block, across a block edge, and one hiding everything after line 1020.
+    const HiddenRange folded[] = {{3, 10}, {500, 530}, {1020, 1301}};
+    auto landing = [](VisibleRuns rows) {
+        const std::optional<text::LayoutRun> row = rows.next();
+        return row ? std::pair{row->line_i, row->line_top} : std::pair{std::size_t(-1), -1.0f};
+    };
+    for (const std::size_t line : {0u, 5u, 511u, 512u, 515u, 1024u, 1030u, 5000u}) {
+        VisibleRuns walk(buffer, folded), blocks(buffer, folded, &sizes, 20);
+        walk.skip_to(line);
+        blocks.skip_to(line);
+        EXPECT_EQ(landing(blocks), landing(walk)) << "line " << line;
+    }
+    for (const float y : {-1.0f, 0.0f, 19.9f, 20.0f, 10'000.0f, 10'250.0f, 19'999.0f, 1e9f}) {
+        VisibleRuns walk(buffer, folded), blocks(buffer, folded, &sizes, 20);
+        walk.skip_to_y(y);
+        blocks.skip_to_y(y);
+        EXPECT_EQ(landing(blocks), landing(walk)) << "y " << y;
+    }
 }
 
 TEST(FoldMarkers, SitAfterTheHeaderLineInsideItsLineBox) {

@@ -3,12 +3,15 @@
 
 #include "vorla-ui/ui/folds.hpp"
 
+#include "vorla-ui/ui/line_sizes.hpp"
+
 #include <algorithm>
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/widgets/text_edit_config.hpp"
 
 namespace vorla {
@@ -150,6 +153,43 @@ void VisibleRuns::leave_hidden() {
     }
 }
 
+VisibleRuns::VisibleRuns(const text::TextBuffer& buffer, std::span<const HiddenRange> hidden,
+                         const LineSizes* sizes, float row_height)
+    : buffer_(&buffer), hidden_(hidden) {
+    if (sizes && sizes->total == buffer.lines().size() && row_height > 0) {
+        sizes_ = sizes;
+        row_height_ = row_height;
+    }
+}
+
+void VisibleRuns::skip_blocks_to(std::size_t line) {
+    const std::size_t target = std::min(line, buffer_->lines().size());
+    if (!sizes_ || line_ >= target) return;
+    y_ += float(sizes_->visible_rows(hidden_, line_, target)) * row_height_;
+    line_ = target;
+}
+
+void VisibleRuns::skip_blocks_to_y(float y) {
+    if (!sizes_) return;
+    // Whole blocks go while they end at or above y and visible rows remain after them, so the
+    // last visible line is never passed.
+    std::uint64_t after = sizes_->visible_rows(hidden_, line_, buffer_->lines().size());
+    std::size_t start = 0;
+    for (std::size_t b = 0; b < sizes_->blocks.size(); ++b) {
+        const std::size_t stop = start + sizes_->blocks[b].items.size();
+        if (stop > line_) {
+            const std::uint64_t rows = sizes_->block_visible_rows(b, start, line_, hidden_);
+            const float height = float(rows) * row_height_;
+            if (rows >= after || y_ + height > y) return;
+            y_ += height;
+            after -= rows;
+            line_ = stop;
+            leave_hidden();
+        }
+        start = stop;
+    }
+}
+
 void VisibleRuns::skip_to(std::size_t line) {
     const auto& lines = buffer_->lines();
     if (row_ > 0) {
@@ -157,6 +197,8 @@ void VisibleRuns::skip_to(std::size_t line) {
         ++line_;
         row_ = 0;
     }
+    leave_hidden();
+    skip_blocks_to(line);
     for (leave_hidden(); line_ < line && line_ < lines.size(); leave_hidden()) {
         if (lines[line_].layout()) y_ += lines[line_].height();
         ++line_;
@@ -166,6 +208,7 @@ void VisibleRuns::skip_to(std::size_t line) {
 void VisibleRuns::skip_to_y(float y) {
     const auto& lines = buffer_->lines();
     leave_hidden();
+    if (row_ == 0) skip_blocks_to_y(y);
     while (line_ < lines.size() && row_ == 0) {
         const float height = lines[line_].layout() ? lines[line_].height() : 0.0f;
         if (y_ + height > y) return;

@@ -17,6 +17,8 @@
 
 namespace vorla {
 
+struct LineSizes;
+
 class FieldText;
 struct TextChange;
 struct TextEditConfig;
@@ -104,6 +106,11 @@ class VisibleRuns {
   public:
     VisibleRuns(const text::TextBuffer& buffer, std::span<const HiddenRange> hidden)
         : buffer_(&buffer), hidden_(hidden) {}
+    // With the text's line sizes, whose rows are all `row_height` tall (a text input's are),
+    // the skips pass over whole blocks of lines by their sums; sizes that do not count the
+    // buffer's lines are not used.
+    VisibleRuns(const text::TextBuffer& buffer, std::span<const HiddenRange> hidden,
+                const LineSizes* sizes, float row_height);
 
     // The next visible row with its real line index and its moved top; none at the end.
     std::optional<text::LayoutRun> next();
@@ -119,6 +126,9 @@ class VisibleRuns {
   private:
     // Moves line_ out of the hidden range it stands in.
     void leave_hidden();
+    // The block skips of skip_to and skip_to_y; both start between lines.
+    void skip_blocks_to(std::size_t line);
+    void skip_blocks_to_y(float y);
 
     const text::TextBuffer* buffer_;
     std::span<const HiddenRange> hidden_;
@@ -126,6 +136,8 @@ class VisibleRuns {
     std::size_t line_ = 0;
     std::size_t row_ = 0;
     float y_ = 0;
+    const LineSizes* sizes_ = nullptr;
+    float row_height_ = 0;
 };
 
 }  // namespace vorla

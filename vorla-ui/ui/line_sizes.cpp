@@ -18,6 +18,29 @@ void total_of(LineSizeBlock& block) {
     }
 }
 
+// The visual lines of items [from, to) of a block.
+std::uint64_t rows_of(const LineSizeBlock& block, std::size_t from, std::size_t to) {
+    if (from == 0 && to == block.items.size()) return block.count_sum;
+    std::uint64_t rows = 0;
+    for (std::size_t i = from; i < to; ++i) rows += block.items[i].count;
+    return rows;
+}
+
+// Visible lines of the paragraphs [lo, hi) of a block starting at `start`: all of them less
+// those of the hidden ranges (disjoint) that reach into it.
+std::uint64_t visible_in(const LineSizeBlock& block, std::size_t start, std::size_t lo, std::size_t hi,
+                         std::span<const HiddenRange> hidden) {
+    std::uint64_t rows = rows_of(block, lo - start, hi - start);
+    auto k = std::partition_point(hidden.begin(), hidden.end(),
+                                  [&](const HiddenRange& range) { return range.end <= lo; });
+    for (; k != hidden.end() && k->first < hi; ++k) {
+        const std::size_t a = std::max(k->first, lo);
+        const std::size_t b = std::min(k->end, hi);
+        if (a < b) rows -= rows_of(block, a - start, b - start);
+    }
+    return rows;
+}
+
 void widen(float& widest, float extent) {
     if (extent > widest) widest = extent;
 }
@@ -159,6 +182,25 @@ VisibleTotals LineSizes::visible_totals(std::span<const HiddenRange> hidden) con
         start = end;
     }
     return totals;
+}
+
+std::uint64_t LineSizes::visible_rows(std::span<const HiddenRange> hidden, std::size_t first,
+                                      std::size_t end) const {
+    std::uint64_t rows = 0;
+    std::size_t start = 0;
+    for (const LineSizeBlock& block : blocks) {
+        const std::size_t stop = start + block.items.size();
+        if (start >= end) break;
+        if (stop > first) rows += visible_in(block, start, std::max(start, first), std::min(stop, end), hidden);
+        start = stop;
+    }
+    return rows;
+}
+
+std::uint64_t LineSizes::block_visible_rows(std::size_t b, std::size_t start, std::size_t lo,
+                                            std::span<const HiddenRange> hidden) const {
+    const LineSizeBlock& block = blocks[b];
+    return visible_in(block, start, std::max(start, lo), start + block.items.size(), hidden);
 }
 
 }  // namespace vorla

@@ -58,6 +58,13 @@ struct LineSizes {
 
     // The totals over the paragraphs outside the hidden ranges (sorted, not overlapping).
     VisibleTotals visible_totals(std::span<const HiddenRange> hidden) const;
+    // The visual lines of the paragraphs [first, end) outside the hidden ranges, stepping over
+    // whole blocks by their sums.
+    std::uint64_t visible_rows(std::span<const HiddenRange> hidden, std::size_t first,
+                               std::size_t end) const;
+    // The same within block b, which starts at paragraph `start`, from paragraph lo on.
+    std::uint64_t block_visible_rows(std::size_t b, std::size_t start, std::size_t lo,
+                                     std::span<const HiddenRange> hidden) const;
 
   private:
     // Kept between updates.

@@ -51,12 +51,20 @@ std::span<const HiddenRange> hidden_of(const TextState& state, WidgetId id) {
     return lines ? std::span<const HiddenRange>(lines->ranges) : std::span<const HiddenRange>();
 }
 
+// The visible rows of a widget's cached layout. A multi-line input's rows are all one line
+// tall, so its line sizes let the walk pass over whole blocks of lines.
+VisibleRuns visible_runs(const TextState& state, WidgetId id, const TextLayout& layout) {
+    const LineSizesEntry* sizes = state.line_sizes.find(id);
+    const bool current = sizes && sizes->metrics == layout.buffer.metrics();
+    return VisibleRuns(layout.buffer, hidden_of(state, id), current ? &sizes->sizes : nullptr,
+                       layout.buffer.metrics().line_height);
+}
+
 // The rows of the visible paragraph at layout y (the last one below every row), into
 // `rows`; then the position they give.
-std::optional<LinePosition> hit_visible(const TextLayout& layout, std::span<const HiddenRange> hidden,
-                                        float x, float y, std::vector<text::LayoutRun>& rows) {
+std::optional<LinePosition> hit_visible(VisibleRuns walk, float x, float y,
+                                        std::vector<text::LayoutRun>& rows) {
     rows.clear();
-    VisibleRuns walk(layout.buffer, hidden);
     walk.skip_to_y(y);
     while (std::optional<text::LayoutRun> row = walk.next()) {
         if (!rows.empty() && row->line_i != rows.front().line_i) break;
@@ -80,7 +88,7 @@ std::optional<std::pair<float, float>> Ui::text_x_extent(WidgetId id) const {
     if (totals) {
         widest = totals->widest;
     } else if (const TextLayout* layout = text_state_->layouts.find(id)) {
-        VisibleRuns rows(layout->buffer, hidden_of(*text_state_, id));
+        VisibleRuns rows = visible_runs(*text_state_, id, *layout);
         while (std::optional<text::LayoutRun> row = rows.next()) widest = std::max(widest, row->line_w);
     }
     return std::pair{box, widest + slack};
@@ -97,7 +105,7 @@ std::optional<std::pair<float, float>> Ui::text_y_extent(WidgetId id) const {
     if (const VisibleTotals* totals = text_state_->line_totals.find(id)) {
         lines = totals->lines;
     } else if (const TextLayout* layout = text_state_->layouts.find(id)) {
-        VisibleRuns rows(layout->buffer, hidden_of(*text_state_, id));
+        VisibleRuns rows = visible_runs(*text_state_, id, *layout);
         while (rows.next()) ++lines;
     }
     return std::pair{box, line_height_of(record) * float(std::max<std::uint64_t>(lines, 1))};
@@ -219,7 +227,7 @@ std::optional<std::pair<float, float>> Ui::locate_offset(WidgetId id, std::uint6
     const TextLayout* layout = text_state_->layouts.find(id);
     if (!text || !layout) return std::nullopt;
     const auto [line, column] = display_position(id, *text, offset);
-    VisibleRuns rows(layout->buffer, hidden_of(*text_state_, id));
+    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
     rows.skip_to(static_cast<std::size_t>(line));
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_i != line) break;
@@ -296,7 +304,7 @@ std::uint64_t Ui::offset_at_point(WidgetId id, std::optional<Point> point) const
         return limit_offset(*text, display.to_field(shown));
     }
     const float y = point->y - origin.y + clamped_scroll_y(*scroll_, id, text_y_extent(id));
-    const std::optional<LinePosition> hit = hit_visible(*layout, hidden_of(*text_state_, id),
+    const std::optional<LinePosition> hit = hit_visible(visible_runs(*text_state_, id, *layout),
                                                         std::max(x, 0.0f), std::max(y, 0.0f),
                                                         text_state_->rows);
     if (!hit) return length;
@@ -313,9 +321,8 @@ std::uint64_t Ui::offset_on_other_line(WidgetId id, std::int32_t lines) {
     if (!text || !layout) return focus_->caret;
     const std::uint64_t head = limit_offset(*text, focus_->caret);
     const auto [line, column] = display_position(id, *text, head);
-    const std::span<const HiddenRange> hidden = hidden_of(*text_state_, id);
     std::optional<std::pair<float, float>> at;
-    VisibleRuns rows(layout->buffer, hidden);
+    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
     rows.skip_to(static_cast<std::size_t>(line));
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_i != line) break;
@@ -335,7 +342,8 @@ std::uint64_t Ui::offset_on_other_line(WidgetId id, std::int32_t lines) {
     const float y = std::max(at->second + float(lines) * line_height + line_height / 2.0f, 0.0f);
     std::uint64_t answer = head;
     if (const std::optional<LinePosition> hit =
-            hit_visible(*layout, hidden, std::max(x, 0.0f), y, text_state_->rows)) {
+            hit_visible(visible_runs(*text_state_, id, *layout), std::max(x, 0.0f), y,
+                        text_state_->rows)) {
         if (const std::optional<std::uint64_t> start = text->line_to_byte(hit->line)) {
             const std::uint64_t shown = display_text(id).field_column(hit->line, hit->column);
             answer = limit_offset(*text, std::min(text->line_end(*start), *start + shown));
@@ -380,7 +388,7 @@ std::optional<std::uint64_t> Ui::gutter_line_at(WidgetId id) const {
     const Point at = pointer.position;
     if (at.x < rect->x || at.x >= origin->x) return std::nullopt;
     const float y = at.y - (origin->y - clamped_scroll_y(*scroll_, id, text_y_extent(id)));
-    VisibleRuns rows(layout->buffer, hidden_of(*text_state_, id));
+    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
     rows.skip_to_y(y);
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_top <= y && y < row->line_top + row->line_height) return row->line_i;
