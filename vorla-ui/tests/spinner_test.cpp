@@ -89,7 +89,7 @@ TEST(Spinner, AContrastThemeThinsTheTrack) {
     PaintList list;
     bool keep_painting = false;
     Painter painter(list, 1.0f, keep_painting);
-    spinner.paint(painter, Rect{0, 0, 30, 30}, PaintContext{.now = now, .theme = theme, .id = WidgetId::none()});
+    spinner.paint(painter, Rect{0, 0, 30, 30}, PaintContext{now, theme, 1.0f, false, false, false, WidgetId::none(), nullptr});
     const auto lines = commands_of<DrawCommand::Polyline>(list);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[1].width, 4.2f);
