@@ -200,6 +200,25 @@ TEST(TreeView, SetItemsSortsEveryLevelAndKeepsIdsThatStillExist) {
     EXPECT_TRUE(tree.expanded.empty());
 }
 
+TEST(TreeView, SortingIsStableAtEveryLevelShortOrLong) {
+    for (const std::uint64_t count : {5u, 25u}) {
+        std::vector<TreeItem> children;
+        for (std::uint64_t i = 0; i < count; ++i)
+            children.push_back(item(100 + i, i % 2 == 0 ? "even" : "odd"));
+        std::vector<TreeItem> items;
+        items.push_back(item(1, "b", children));
+        items.push_back(item(2, "a"));
+        TreeItems::sort_all(items, [](const TreeItem& a, const TreeItem& b) { return a.label < b.label; });
+        ASSERT_EQ(items[0].id, 2u);
+        std::vector<std::uint64_t> ids;
+        for (const TreeItem& child : items[1].children) ids.push_back(child.id);
+        std::vector<std::uint64_t> expected;
+        for (std::uint64_t i = 0; i < count; i += 2) expected.push_back(100 + i);
+        for (std::uint64_t i = 1; i < count; i += 2) expected.push_back(100 + i);
+        EXPECT_EQ(ids, expected) << count;
+    }
+}
+
 TEST(TreeViewKeys, RightExpandsThenDescendsLeftAscendsThenCollapses) {
     TreeWindow w;
     w.show();

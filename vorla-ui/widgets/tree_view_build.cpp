@@ -31,11 +31,13 @@ constexpr float padding_right = 16.0f;
 constexpr float child_gap = 6.0f;
 constexpr float marker_height = 2.0f;
 
-Style fixed_width(float width) {
+// A box that keeps its width, and its height when one is given, in a row that runs short.
+Style fixed_box(float width, float height = 0.0f) {
     Style style;
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
     style.layout.flex_shrink = 0.0f;
+    style.layout.size.width = style.layout.min_size.width = StyleLength::px(width);
+    if (height > 0.0f)
+        style.layout.size.height = style.layout.min_size.height = StyleLength::px(height);
     return style;
 }
 
@@ -104,7 +106,7 @@ void TreeView::build_row(Ui& ui, std::uint64_t r, WidgetId widget, const TreeRow
 
     if (row.loading) {
         // The spinner sits where the item's label starts.
-        ui.panel(widget, fixed_width(depth * indent_per_level + expander_size));
+        ui.panel(widget, fixed_box(depth * indent_per_level + expander_size));
         ui.spinner(widget, Style{});
         Style text;
         text.text_color = look.label;
@@ -113,10 +115,8 @@ void TreeView::build_row(Ui& ui, std::uint64_t r, WidgetId widget, const TreeRow
         return;
     }
 
-    ui.panel(widget, fixed_width(depth * indent_per_level));
-    Style slot = fixed_width(expander_size);
-    slot.layout.size.height = StyleLength::px(expander_size);
-    slot.layout.min_size.height = StyleLength::px(expander_size);
+    ui.panel(widget, fixed_box(depth * indent_per_level));
+    Style slot = fixed_box(expander_size, expander_size);
     const bool open = row_is_expanded(r);
     if (row.expandable) {
         slot.clickable = true;
