@@ -247,6 +247,14 @@ TEST(TreeViewKeys, RightExpandsThenDescendsLeftAscendsThenCollapses) {
     EXPECT_EQ(w.key(KeyAction::Right), std::nullopt) << "the next row is its loading row";
     w.tree.current_item = std::nullopt;
     EXPECT_EQ(w.key(KeyAction::Right), std::nullopt);
+
+    // The list's own keys answer in items.
+    w.build();
+    w.tree.current_item = 5;
+    w.tree.sync_selection();
+    EXPECT_EQ(w.key(KeyAction::Enter), (TreeEvent{TreeEvent::activated, 0, 5, 0}));
+    EXPECT_EQ(w.key(KeyAction::Down), current(6));
+    EXPECT_EQ(w.key(KeyAction::Down), current(6)) << "the loading row is current by its item";
 }
 
 TEST(TreeViewKeys, ScreenReaderActionsToggleOnlyIntoTheOtherState) {

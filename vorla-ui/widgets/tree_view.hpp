@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"
