@@ -55,7 +55,7 @@ struct TreeWindow {
     TreeView tree{three_levels(), 24.0f};
     TreeWidgets widgets;
 
-    TreeWindow() { tree.style = placed(0, 0, 400, 240); }
+    explicit TreeWindow(float scale = 1.0f) : window(scale) { tree.style = placed(0, 0, 400, 240); }
 
     void build() {
         ui.rebuild([&](Ui& u) {
@@ -399,7 +399,8 @@ TEST(TreeViewRows, ACustomContentBuilderGetsTheRowState) {
 
 // A reorderable tree with everything expanded: rows 1@0 2@1 3@2 4@1 4*@2 5@0 6@0 6*@1.
 struct DragWindow : TreeWindow {
-    DragWindow() {
+    explicit DragWindow(float scale = 1.0f) : TreeWindow(scale) {
+        tree.style = placed(20, 30, 400, 240);
         tree.reorderable = true;
         tree.expanded = {1, 2, 4, 6};
         tree.visible_items();
@@ -408,9 +409,9 @@ struct DragWindow : TreeWindow {
     // Presses on row r and moves past the drag threshold; the pass after the drag started.
     std::vector<TreeEvent> start_drag(std::uint64_t r) {
         const Rect row = rect(row_widget(r));
-        window.move(row.x + 50, row.y + 12);
+        window.move(row.x + 50, row.y + row.height / 2);
         window.press();
-        window.move(row.x + 60, row.y + 12);
+        window.move(row.x + 60, row.y + row.height / 2);
         std::vector<TreeEvent> answers = pass();
         build();
         return answers;
@@ -455,29 +456,34 @@ TEST(TreeViewDrops, AnItemNeverMovesIntoItsOwnSubtree) {
 }
 
 TEST(TreeViewDrops, TheMarkerSitsOnTheEdgeOfThePlaceOnlyWhileADragRuns) {
-    DragWindow w;
-    EXPECT_TRUE(w.widgets.drop_marker.is_none()) << "no marker before a drag";
-    w.start_drag(5);
-    ASSERT_FALSE(w.widgets.drop_marker.is_none());
-    EXPECT_EQ(w.ui.node(w.row_widget(5)).drag_kinds, tree_row_drag_kind);
-    const Rect viewport = w.rect(w.widgets.list.viewport);
+    for (const float scale : {2.0f, 1.0f}) {
+        DragWindow w(scale);
+        EXPECT_TRUE(w.widgets.drop_marker.is_none()) << "no marker before a drag";
+        w.start_drag(5);
+        ASSERT_FALSE(w.widgets.drop_marker.is_none());
+        EXPECT_EQ(w.ui.node(w.row_widget(5)).drag_kinds, tree_row_drag_kind);
+        const Rect viewport = w.rect(w.widgets.list.viewport);
 
-    struct Case {
-        std::uint64_t row;
-        float dy;
-        std::optional<float> edge;  // from the row's top; none: hidden
-    };
-    for (const Case c : {Case{6, 2, 0.0f}, Case{6, 22, 24.0f}, Case{6, 12, std::nullopt},
-                         Case{1, 1, 0.0f}}) {
-        const Point at = w.over(c.row, c.dy);
-        w.window.move(at.x, at.y);
-        EXPECT_EQ(w.tree.drop_target(w.ui, w.widgets), std::nullopt);
-        ASSERT_EQ(w.marker_shown(), c.edge.has_value()) << c.row << " " << c.dy;
-        if (!c.edge) continue;
-        const Rect row = w.rect(w.row_widget(c.row));
-        EXPECT_EQ(w.ui.node(w.widgets.drop_marker).offset_y, row.y - viewport.y + *c.edge - 1.0f);
-        EXPECT_EQ(w.ui.node(w.widgets.drop_marker).offset_x, 0.0f);
+        struct Case {
+            std::uint64_t row;
+            float dy;                   // logical pixels into the row
+            std::optional<float> edge;  // from the row's top, logical; none: hidden
+        };
+        for (const Case c : {Case{6, 2, 0.0f}, Case{6, 22, 24.0f}, Case{6, 12, std::nullopt},
+                             Case{1, 1, 0.0f}}) {
+            const Point at = w.over(c.row, c.dy * scale);
+            w.window.move(at.x, at.y);
+            EXPECT_EQ(w.tree.drop_target(w.ui, w.widgets), std::nullopt);
+            ASSERT_EQ(w.marker_shown(), c.edge.has_value()) << c.row << " " << c.dy;
+            if (!c.edge) continue;
+            const Rect row = w.rect(w.row_widget(c.row));
+            const WidgetNode& marker = w.ui.node(w.widgets.drop_marker);
+            EXPECT_EQ(marker.offset_y, row.y - viewport.y + (*c.edge - 1.0f) * scale) << scale;
+            EXPECT_EQ(marker.offset_x, 0.0f);
+        }
     }
+    DragWindow w;
+    w.start_drag(5);
     w.window.move(600, 500);  // off the rows
     w.tree.drop_target(w.ui, w.widgets);
     EXPECT_FALSE(w.marker_shown());
