@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "vorla-ui/color/color.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -236,8 +237,11 @@ TEST(PropertyGridSetValue, ClampsNumbersAndClearsWhatTheUserTyped) {
         EXPECT_EQ(grid.properties[0].value, c.stored) << debug_form(c.given);
         EXPECT_FALSE(grid.editors[0].error);
         EXPECT_FALSE(grid.editors[0].pending_text);
-        if (NumberField* field = grid.editors[0].editor.number())
-            EXPECT_EQ(field->value, std::get<PropertyValue::Number>(c.stored.held).value);
+        if (NumberField* field = grid.editors[0].editor.number()) {
+            const auto* stored = c.stored.get<PropertyValue::Number>();
+            const auto* whole = c.stored.get<PropertyValue::Integer>();
+            EXPECT_EQ(field->value, stored ? stored->value : static_cast<double>(whole->value));
+        }
     }
 }
 

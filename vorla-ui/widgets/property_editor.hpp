@@ -45,6 +45,9 @@ struct EditorSlot {
     PropertyEditor editor;
     std::optional<std::string> error;         // the last rejected text's message
     std::optional<std::string> pending_text;  // that text, still shown in the editor
+    // The owner set a new value: the next build puts its text into the editor's input even
+    // when the text it builds with is the one it built with before.
+    bool show_value = false;
 };
 
 }  // namespace vorla

@@ -141,13 +141,14 @@ struct PropertyGrid {
                     if (!(before.value == p.value)) {
                         slot.error.reset();
                         slot.pending_text.reset();
+                        slot.show_value = true;
                         slot.editor.update_value(p);
                     }
                     slots.push_back(std::move(slot));
                     continue;
                 }
             }
-            slots.push_back({PropertyEditor::from_property(p), {}, {}});
+            slots.push_back({PropertyEditor::from_property(p), {}, {}, true});
         }
         editors = std::move(slots);
         properties = std::move(list);
@@ -195,6 +196,7 @@ struct PropertyGrid {
         EditorSlot& slot = editors[*at];
         slot.error.reset();
         slot.pending_text.reset();
+        slot.show_value = true;
         slot.editor.update_value(p);
         if (color_popup && color_popup->index == *at)
             if (const auto* color = p.value.template get<PropertyValue::Color>())

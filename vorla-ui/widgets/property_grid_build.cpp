@@ -138,7 +138,7 @@ WidgetId build_category_body(Ui& ui, WidgetId group) {
 }
 
 void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
-                        const EditorSlot& slot, std::size_t index, float label_width,
+                        EditorSlot& slot, std::size_t index, float label_width,
                         bool in_category, bool picker_images, PropertyGridView& view) {
     const float width =
         in_category ? (label_width > category_indent ? label_width - category_indent : 0.0f)
@@ -169,6 +169,17 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
                             ? build_read_only(ui, editor_area, property)
                             : build_editor(ui, editor_area, property, slot, picker_images);
     if (!property.read_only) ui.set_tooltip(built.focus, slot.error);
+    if (slot.show_value) {
+        // The Ui keeps a typed text while the built text stays the same; a value from the
+        // owner replaces it.
+        const bool own_input = built.widgets.get<PropertyEditorWidgets::Text>() ||
+                               built.widgets.get<PropertyEditorWidgets::Color>();
+        if (own_input && !slot.pending_text) {
+            const std::string shown = property_value_text(ui.locale(), property);
+            if (ui.text(built.focus) != shown) ui.set_input_text(built.focus, shown);
+        }
+        slot.show_value = false;
+    }
 
     if (slot.error) {
         const WidgetId error_line = ui.panel(row, stack(StyleLayout::Direction::row, 8.0f));

@@ -52,7 +52,7 @@ WidgetId build_category_body(Ui& ui, WidgetId group);
 // One property's row under `parent`, its key already set; appends its entries to the view.
 // `label_width` is the grid's; `in_category` narrows it by the indent.
 void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
-                        const EditorSlot& slot, std::size_t index, float label_width,
+                        EditorSlot& slot, std::size_t index, float label_width,
                         bool in_category, bool picker_images, PropertyGridView& view);
 
 // Stores an edited value: clears the slot's error and typed text, then answers value when v
