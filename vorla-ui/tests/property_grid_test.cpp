@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vorla-ui/color/color.hpp"
+#include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -445,6 +446,28 @@ TEST(PropertyGridEvents, TextRowsAskTheirValidators) {
     EXPECT_EQ(window.grid.properties[0].value, text("mega"));
 }
 
+TEST(PropertyGridEvents, ChecksSelectsAndDatesCommitWhatWasChosen) {
+    const Date day{2024, 5, 1};
+    GridWindow window({prop(U, "Mirror", {PropertyKind::Bool{}}, {PropertyValue::Bool{false}}),
+                       prop(R, "Size", choice_kind(), choice(0)),
+                       prop(F, "Since", {PropertyKind::Date{}}, {PropertyValue::Date{}})});
+    window.build();
+    const WidgetId check = window.shape<PropertyEditorWidgets::Bool>(0).check;
+    EXPECT_THAT(window.take({UiEvent::Toggled{true, check}}),
+                ElementsAre(value_change(U, {PropertyValue::Bool{true}})));
+
+    const WidgetId button = window.shape<PropertyEditorWidgets::Choice>(1).select.button;
+    EXPECT_THAT(window.take({UiEvent::KeyAction{property_keys::down, button, {}}}),
+                ElementsAre(value_change(R, choice(1))));
+    EXPECT_THAT(window.take({UiEvent::Click{0, 1, button, {}}}), ElementsAre(refresh));
+    EXPECT_TRUE(window.grid.editors[1].editor.select()->menu) << "the menu is open";
+
+    const WidgetId field = window.shape<PropertyEditorWidgets::Date>(2).picker.start_field;
+    window.ui.set_input_text(field, window.ui.locale().format_date(day));
+    EXPECT_THAT(window.take({UiEvent::EditCommitted{field}}),
+                ElementsAre(value_change(F, {PropertyValue::Date{day}})));
+}
+
 TEST(PropertyGridEvents, UpAndDownMoveTheFocusAlongTheRowsAndHeaders) {
     GridWindow window({color_prop(U, "Up"), color_prop(R, "Right", "Faces"), color_prop(F, "Front", "Faces")});
     window.build();
@@ -533,6 +556,22 @@ TEST(PropertyGridColorPicker, AnOpenPickerFollowsItsPropertyAndClosesWhenItTurns
 
     moved[0].read_only = true;
     page.grid.set_properties(moved);
+    EXPECT_FALSE(page.grid.color_popup);
+}
+
+TEST(PropertyGridColorPicker, APressOnItsSwatchLeavesClosingToTheClick) {
+    CubeColors page;
+    page.build();
+    page.click(page.swatch(1));
+    page.build();
+    const Rect swatch = *page.ui.rect(page.swatch(1));
+    page.ui.handle_event(InputEvent::PointerMoved{swatch.x + 4, swatch.y + 4});
+    const UiEvent dismiss = UiEvent::DismissPopup{page.view().picker->popup};
+    EXPECT_THAT(page.take({dismiss}), IsEmpty());
+    EXPECT_TRUE(page.grid.color_popup);
+
+    page.ui.handle_event(InputEvent::PointerMoved{790, 590});
+    EXPECT_THAT(page.take({dismiss}), ElementsAre(refresh)) << "a press elsewhere closes it";
     EXPECT_FALSE(page.grid.color_popup);
 }
 
