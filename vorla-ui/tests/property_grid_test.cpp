@@ -525,6 +525,12 @@ struct CubeColors : GridWindow {
     }
     WidgetId swatch(std::size_t index) const { return shape<PropertyEditorWidgets::Color>(index).swatch; }
     std::vector<Change> click(WidgetId widget) { return take({UiEvent::Click{0, 1, widget, {}}}); }
+    // Built with the picker of the property open.
+    void open_picker(std::size_t index) {
+        build();
+        click(swatch(index));
+        build();
+    }
 };
 
 TEST(PropertyGridColorPicker, ASwatchOpensAndClosesThePicker) {
@@ -561,9 +567,7 @@ TEST(PropertyGridColorPicker, AnOpenPickerFollowsItsPropertyAndClosesWhenItTurns
 
 TEST(PropertyGridColorPicker, APressOnItsSwatchLeavesClosingToTheClick) {
     CubeColors page;
-    page.build();
-    page.click(page.swatch(1));
-    page.build();
+    page.open_picker(1);
     const Rect swatch = *page.ui.rect(page.swatch(1));
     page.ui.handle_event(InputEvent::PointerMoved{swatch.x + 4, swatch.y + 4});
     const UiEvent dismiss = UiEvent::DismissPopup{page.view().picker->popup};
@@ -589,9 +593,7 @@ TEST(PropertyGridColorPicker, CollapsingItsCategoryClosesThePicker) {
 
 TEST(PropertyGridColorPicker, APickedTranslucentColorArrivesAsAValue) {
     CubeColors page;
-    page.build();
-    page.click(page.swatch(0));
-    page.build();
+    page.open_picker(0);
     const ColorPickerIds picker = *page.view().picker;
     const Rect strip = *page.ui.rect(picker.alpha);
     const std::vector<Change> changes = page.take(

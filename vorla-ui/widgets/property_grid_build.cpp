@@ -7,18 +7,12 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/gapped_style.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
 
 namespace vorla {
 
 namespace {
-
-Style stack(StyleLayout::Direction direction, float gap) {
-    Style style;
-    style.layout.flex_direction = direction;
-    style.layout.gap = StyleSize{StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
 
 Style fixed_width(Style style, float width) {
     style.layout.size.width = StyleLength::px(width);
@@ -34,7 +28,7 @@ struct BuiltEditor {
 };
 
 BuiltEditor build_read_only(Ui& ui, WidgetId area, const PropertyFields& property) {
-    const WidgetId value = ui.panel(area, stack(StyleLayout::Direction::row, 4.0f));
+    const WidgetId value = ui.panel(area, gapped(StyleLayout::Direction::row, 4.0f));
     if (const auto* b = property.value.get<PropertyValue::Bool>()) {
         Style check;
         check.disabled = true;
@@ -115,7 +109,7 @@ Style property_grid_root_style(std::optional<Style> base) {
 WidgetId build_category_header(Ui& ui, WidgetId group, std::string_view category, bool expanded) {
     const Theme& theme = ui.theme_of(group);
     const Rgba tint = theme.palette.text;
-    Style header = stack(StyleLayout::Direction::row, 6.0f);
+    Style header = gapped(StyleLayout::Direction::row, 6.0f);
     header.layout.align_items = StyleLayout::Align::center;
     header.layout.padding.top = StyleLength::px(5.0f);
     header.layout.padding.bottom = StyleLength::px(5.0f);
@@ -132,7 +126,7 @@ WidgetId build_category_header(Ui& ui, WidgetId group, std::string_view category
 }
 
 WidgetId build_category_body(Ui& ui, WidgetId group) {
-    Style body = stack(StyleLayout::Direction::column, 0.0f);
+    Style body = gapped(StyleLayout::Direction::column, 0.0f);
     body.layout.padding.left = StyleLength::px(category_indent);
     return ui.panel(group, std::move(body));
 }
@@ -145,12 +139,12 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
                     : label_width;
     const Theme& theme = ui.theme_of(parent);
 
-    Style row_style = stack(StyleLayout::Direction::column, 2.0f);
+    Style row_style = gapped(StyleLayout::Direction::column, 2.0f);
     row_style.layout.padding.top = StyleLength::px(3.0f);
     row_style.layout.padding.bottom = StyleLength::px(3.0f);
     const WidgetId row = ui.panel(parent, std::move(row_style));
 
-    Style line_style = stack(StyleLayout::Direction::row, 8.0f);
+    Style line_style = gapped(StyleLayout::Direction::row, 8.0f);
     line_style.layout.align_items = StyleLayout::Align::center;
     const WidgetId line = ui.panel(row, std::move(line_style));
 
@@ -159,7 +153,7 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
     if (property.read_only) label.text_color = theme.palette.text_muted;
     ui.label(line, property.label, std::move(label));
 
-    Style area = stack(StyleLayout::Direction::row, 4.0f);
+    Style area = gapped(StyleLayout::Direction::row, 4.0f);
     area.layout.flex_grow = 1.0f;
     area.layout.min_size.height = StyleLength::px(28.0f);
     area.layout.align_items = StyleLayout::Align::center;
@@ -182,7 +176,7 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
     }
 
     if (slot.error) {
-        const WidgetId error_line = ui.panel(row, stack(StyleLayout::Direction::row, 8.0f));
+        const WidgetId error_line = ui.panel(row, gapped(StyleLayout::Direction::row, 8.0f));
         ui.panel(error_line, fixed_width(Style{}, width));
         Style message;
         message.text_color = theme.palette.danger;
