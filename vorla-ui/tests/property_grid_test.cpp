@@ -397,6 +397,26 @@ TEST(PropertyGridEvents, NumberRowsStepRoundAndClamp) {
     }
 }
 
+TEST(PropertyGridEvents, DraggingANumbersLabelStepsItsValue) {
+    struct Case {
+        float scale;
+        float moved;  // physical pixels
+        double stored;
+    };
+    for (const Case& c : {Case{2, 10, 2.25}, {1, 0.9f, 1.25}, {1, -5, 0}}) {
+        GridWindow window({number_prop(U, "Size", 1)});
+        window.ui.set_scale_factor(c.scale);
+        window.build();
+        const WidgetId handle = window.shape<PropertyEditorWidgets::Number>(0).ids.label;
+        ASSERT_EQ(handle, window.label(0));
+        EXPECT_THAT(window.take({UiEvent::PointerPressed{{100, 10}, handle},
+                                 UiEvent::PointerDragged{{100 + c.moved, 10}, handle},
+                                 UiEvent::PointerReleased{{100 + c.moved, 10}, handle}}),
+                    ElementsAre(value_change(U, number(c.stored))))
+            << c.scale << " " << c.moved;
+    }
+}
+
 TEST(PropertyGridEvents, CommittedNumberTexts) {
     GridWindow window({prop(U, "Size", number_kind(0, 10000, 0.5), number(2)),
                        prop(R, "Count", {PropertyKind::Integer{0, 9}}, integer(1))});

@@ -151,7 +151,13 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
     Style label = fixed_width(Style{}, width);
     label.tooltip = property.description;
     if (property.read_only) label.text_color = theme.palette.text_muted;
-    ui.label(line, property.label, std::move(label));
+    // A number's label is its field's drag handle: dragging it sideways steps the value.
+    const bool drag_handle = !property.read_only && std::get_if<NumberField>(&slot.editor.state);
+    if (drag_handle) {
+        label.clickable = true;
+        label.no_hover_feedback = true;
+    }
+    const WidgetId label_id = ui.label(line, property.label, std::move(label));
 
     Style area = gapped(StyleLayout::Direction::row, 4.0f);
     area.layout.flex_grow = 1.0f;
@@ -162,6 +168,9 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
     BuiltEditor built = property.read_only
                             ? build_read_only(ui, editor_area, property)
                             : build_editor(ui, editor_area, property, slot, picker_images);
+    if (auto* number = std::get_if<PropertyEditorWidgets::Number>(&built.widgets.shape);
+        number && drag_handle)
+        number->ids.label = label_id;
     if (!property.read_only) ui.set_tooltip(built.focus, slot.error);
     if (slot.show_value) {
         // The Ui keeps a typed text while the built text stays the same; a value from the
