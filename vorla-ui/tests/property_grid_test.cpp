@@ -526,6 +526,11 @@ TEST(PropertyGridEvents, HeadersCollapseAndExpand) {
                             Change{Change::Category{true, "Faces"}},
                             Change{Change::Category{false, "Faces"}}));
     EXPECT_TRUE(window.grid.collapsed.contains("Faces"));
+
+    window.grid.set_properties({color_prop(U, "Up")});
+    EXPECT_THAT(window.take({UiEvent::Click{0, 1, header, {}}}), IsEmpty())
+        << "no property has the category any more";
+    EXPECT_TRUE(window.grid.collapsed.contains("Faces")) << "the text stays collapsed";
 }
 
 // The app's settings page: the sticker colours in one grid with the picker's images.
