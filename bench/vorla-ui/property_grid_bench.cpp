@@ -14,7 +14,7 @@ namespace {
 using namespace vorla;
 
 std::vector<Property<std::uint8_t>> cube_colors() {
-    const char* labels[] = {"Up", "Right", "Front", "Down", "Left", "Back", "Between the panels",
+    const char* labels[] = {"Up",  "Right", "Front", "Down", "Left", "Back", "Between the panels",
                             "Logo"};
     std::vector<Property<std::uint8_t>> list;
     for (std::uint8_t slot = 0; slot < 8; ++slot)
@@ -44,7 +44,8 @@ void BM_SetUnchangedColorsAndBuild(benchmark::State& state) {
     };
     pass();
     (void)ui.layout(800.0f, 600.0f);
-    for (auto _ : state) pass();
+    for (auto _ : state)
+        pass();
 }
 BENCHMARK(BM_SetUnchangedColorsAndBuild)->Unit(benchmark::kMicrosecond);
 

@@ -50,18 +50,28 @@ using Prop = Property<Slot>;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-PropertyValue number(double v) { return {PropertyValue::Number{v}}; }
-PropertyValue integer(std::int64_t v) { return {PropertyValue::Integer{v}}; }
-PropertyValue text(std::string v) { return {PropertyValue::Text{std::move(v)}}; }
+PropertyValue number(double v) {
+    return {PropertyValue::Number{v}};
+}
+PropertyValue integer(std::int64_t v) {
+    return {PropertyValue::Integer{v}};
+}
+PropertyValue text(std::string v) {
+    return {PropertyValue::Text{std::move(v)}};
+}
 PropertyValue color(float r, float g, float b, float a = 1.0f) {
     return {PropertyValue::Color{Rgba{r, g, b, a}}};
 }
-PropertyValue choice(std::size_t i) { return {PropertyValue::Choice{i}}; }
+PropertyValue choice(std::size_t i) {
+    return {PropertyValue::Choice{i}};
+}
 
 PropertyKind number_kind(double min, double max, double step) {
     return {PropertyKind::Number{min, max, step}};
 }
-PropertyKind choice_kind() { return {PropertyKind::Choice{{"small", "medium", "large"}}}; }
+PropertyKind choice_kind() {
+    return {PropertyKind::Choice{{"small", "medium", "large"}}};
+}
 
 Prop prop(Slot key, std::string label, PropertyKind kind, PropertyValue value,
           std::optional<std::string> category = std::nullopt, bool read_only = false) {
@@ -70,13 +80,16 @@ Prop prop(Slot key, std::string label, PropertyKind kind, PropertyValue value,
                 key};
 }
 Prop color_prop(Slot key, std::string label, std::optional<std::string> category = std::nullopt) {
-    return prop(key, std::move(label), {PropertyKind::Color{}}, color(1, 0.5f, 0), std::move(category));
+    return prop(key, std::move(label), {PropertyKind::Color{}}, color(1, 0.5f, 0),
+                std::move(category));
 }
 Prop number_prop(Slot key, std::string label, double value = 0, double step = 0.25) {
     return prop(key, std::move(label), number_kind(0, 100, step), number(value));
 }
 
-Change value_change(Slot key, PropertyValue v) { return {Change::Value{key, std::move(v)}}; }
+Change value_change(Slot key, PropertyValue v) {
+    return {Change::Value{key, std::move(v)}};
+}
 const Change refresh{Change::Refresh{}};
 
 // A headless 800 × 600 window holding one grid under its root.
@@ -128,7 +141,8 @@ struct GridWindow {
 
 std::vector<std::size_t> row_order(const PropertyGridView& view) {
     std::vector<std::size_t> order;
-    for (const auto& [row, i] : view.rows) order.push_back(i);
+    for (const auto& [row, i] : view.rows)
+        order.push_back(i);
     return order;
 }
 
@@ -247,8 +261,10 @@ TEST(PropertyGridSetValue, ClampsNumbersAndClearsWhatTheUserTyped) {
 }
 
 TEST(PropertyGridSetValueDeathTest, MisuseStopsWithTheRuleItBroke) {
-    Grid grid({color_prop(U, "Up"), prop(R, "Size", choice_kind(), choice(0)), number_prop(F, "Gap")});
-    EXPECT_DEATH(grid.set_value(R, choice(3)), "PropertyGrid::set_value: option 3 chosen of 3 options");
+    Grid grid(
+        {color_prop(U, "Up"), prop(R, "Size", choice_kind(), choice(0)), number_prop(F, "Gap")});
+    EXPECT_DEATH(grid.set_value(R, choice(3)),
+                 "PropertyGrid::set_value: option 3 chosen of 3 options");
     EXPECT_DEATH(grid.set_value(U, number(1.0)),
                  "PropertyGrid::set_value: the property Up holds a color, not Number\\(1.0\\)");
     EXPECT_DEATH(grid.set_value(Logo, color(1, 1, 1)), "PropertyGrid::set_value: no property Logo");
@@ -324,7 +340,8 @@ TEST(PropertyGridBuild, AColorWithoutPickerImagesShowsAnInertSwatchAndItsHex) {
     const auto& widgets = window.shape<PropertyEditorWidgets::Color>(0);
     EXPECT_TRUE(widgets.swatch.is_none());
     EXPECT_EQ(window.shown(0), "#FF8000");
-    EXPECT_THAT(window.take({UiEvent::Click{0, 1, window.ui.children(window.ui.parent(widgets.input).value()).at(0), {}}}),
+    EXPECT_THAT(window.take({UiEvent::Click{
+                    0, 1, window.ui.children(window.ui.parent(widgets.input).value()).at(0), {}}}),
                 IsEmpty());
     EXPECT_FALSE(window.grid.color_popup);
 }
@@ -446,8 +463,9 @@ TEST(PropertyGridEvents, ColorHexTexts) {
 TEST(PropertyGridEvents, TextRowsAskTheirValidators) {
     GridWindow window({prop(U, "Name", {PropertyKind::Text{}}, text("cube"))});
     window.grid.set_validators(U, {Validator{[](std::string_view typed, const Ui&) {
-        return typed.size() > 6 ? std::optional<std::string>("Too long") : std::nullopt;
-    }}});
+                                   return typed.size() > 6 ? std::optional<std::string>("Too long")
+                                                           : std::nullopt;
+                               }}});
     window.build();
     const WidgetId input = window.input(0);
     EXPECT_THAT(window.commit(0, "cube"), IsEmpty()) << "unchanged";
@@ -489,7 +507,8 @@ TEST(PropertyGridEvents, ChecksSelectsAndDatesCommitWhatWasChosen) {
 }
 
 TEST(PropertyGridEvents, UpAndDownMoveTheFocusAlongTheRowsAndHeaders) {
-    GridWindow window({color_prop(U, "Up"), color_prop(R, "Right", "Faces"), color_prop(F, "Front", "Faces")});
+    GridWindow window(
+        {color_prop(U, "Up"), color_prop(R, "Right", "Faces"), color_prop(F, "Front", "Faces")});
     window.build();
     const WidgetId root = window.view().root;
     const WidgetId header = window.view().headers.at(0).first;
@@ -543,12 +562,15 @@ struct CubeColors : GridWindow {
     static std::vector<Prop> colors(bool logo) {
         std::vector<Prop> list;
         const char* labels[] = {"Up", "Right", "Front", "Down", "Left", "Back"};
-        for (std::uint8_t face = 0; face < 6; ++face) list.push_back(color_prop(Slot{face}, labels[face]));
+        for (std::uint8_t face = 0; face < 6; ++face)
+            list.push_back(color_prop(Slot{face}, labels[face]));
         list.push_back(color_prop(Gap, "Between the panels"));
         if (logo) list.push_back(color_prop(Logo, "Logo"));
         return list;
     }
-    WidgetId swatch(std::size_t index) const { return shape<PropertyEditorWidgets::Color>(index).swatch; }
+    WidgetId swatch(std::size_t index) const {
+        return shape<PropertyEditorWidgets::Color>(index).swatch;
+    }
     std::vector<Change> click(WidgetId widget) { return take({UiEvent::Click{0, 1, widget, {}}}); }
     // Built with the picker of the property open.
     void open_picker(std::size_t index) {
@@ -641,7 +663,8 @@ TEST(PropertyGridColorPicker, APickedTranslucentColorArrivesAsAValue) {
 TEST(PropertyGridEvents, AStaleBuildAnswersOnlyHeadersAndFocus) {
     GridWindow window({color_prop(U, "Up"), color_prop(R, "Right", "Faces")});
     window.build();
-    window.grid.set_properties({color_prop(U, "Up"), color_prop(R, "Right", "Faces"), color_prop(F, "Front")});
+    window.grid.set_properties(
+        {color_prop(U, "Up"), color_prop(R, "Right", "Faces"), color_prop(F, "Front")});
     const WidgetId header = window.view().headers.at(0).first;
     EXPECT_THAT(window.commit(0, "#000"), IsEmpty());
     EXPECT_EQ(window.grid.properties[0].value, color(1, 0.5f, 0));

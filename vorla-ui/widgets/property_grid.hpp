@@ -51,7 +51,9 @@ concept PropertyKey = std::copyable<K> && std::equality_comparable<K> && require
 // A key's form in messages.
 template <PropertyKey K>
 std::string key_debug_text(const K& key) {
-    if constexpr (requires { { key.debug_text() } -> std::convertible_to<std::string>; })
+    if constexpr (requires {
+                      { key.debug_text() } -> std::convertible_to<std::string>;
+                  })
         return key.debug_text();
     else if constexpr (std::is_convertible_v<const K&, std::string_view>)
         return std::string(std::string_view(key));
@@ -99,9 +101,9 @@ struct PropertyGrid {
     using Change = PropertyChange<K>;
 
     std::vector<Property<K>> properties;
-    std::vector<EditorSlot> editors;       // one per property, in the same order
-    std::optional<std::string> title;      // the root's accessible label
-    std::optional<Style> style;            // the root's; none: the default panel's
+    std::vector<EditorSlot> editors;   // one per property, in the same order
+    std::optional<std::string> title;  // the root's accessible label
+    std::optional<Style> style;        // the root's; none: the default panel's
     std::optional<ColorPopup> color_popup;
     std::unordered_map<K, std::vector<Validator>> validators;  // asked of committed texts
     std::unordered_set<std::string> collapsed;                 // category texts
@@ -114,7 +116,8 @@ struct PropertyGrid {
     explicit PropertyGrid(std::vector<Property<K>> list) : properties(std::move(list)) {
         check_keys(properties, "PropertyGrid::new");
         editors.reserve(properties.size());
-        for (const Property<K>& p : properties) editors.push_back({PropertyEditor::from_property(p), {}, {}});
+        for (const Property<K>& p : properties)
+            editors.push_back({PropertyEditor::from_property(p), {}, {}});
     }
 
     // Replaces the properties; a property whose key, kind, label and read-only flag are
@@ -179,12 +182,15 @@ struct PropertyGrid {
                                          p.kind.name(), debug_form(value)));
         if (auto* number = std::get_if<PropertyValue::Number>(&value.held)) {
             const auto& kind = *p.kind.template get<PropertyKind::Number>();
-            if (std::isnan(number->value)) broken_invariant(fmt::format("{}: the value is NaN", context));
-            ensure(kind.min <= kind.max, "PropertyGrid::set_value: the property's min is not above its max");
+            if (std::isnan(number->value))
+                broken_invariant(fmt::format("{}: the value is NaN", context));
+            ensure(kind.min <= kind.max,
+                   "PropertyGrid::set_value: the property's min is not above its max");
             number->value = std::clamp(number->value, kind.min, kind.max);
         } else if (auto* integer = std::get_if<PropertyValue::Integer>(&value.held)) {
             const auto& kind = *p.kind.template get<PropertyKind::Integer>();
-            ensure(kind.min <= kind.max, "PropertyGrid::set_value: the property's min is not above its max");
+            ensure(kind.min <= kind.max,
+                   "PropertyGrid::set_value: the property's min is not above its max");
             integer->value = std::clamp(integer->value, kind.min, kind.max);
         } else if (const auto* choice = value.template get<PropertyValue::Choice>()) {
             const std::size_t count = p.kind.template get<PropertyKind::Choice>()->options.size();
@@ -252,7 +258,8 @@ struct PropertyGrid {
         if (last_build->revision != revision) return changes;
         for (const auto& [index, widgets] : last_build->editor_widgets) {
             const auto* choice = widgets.template get<PropertyEditorWidgets::Choice>();
-            Select* select = choice && index < editors.size() ? editors[index].editor.select() : nullptr;
+            Select* select =
+                choice && index < editors.size() ? editors[index].editor.select() : nullptr;
             if (select && select->follow_hover(ui, choice->select)) {
                 changes.push_back(Change{typename Change::Refresh{}});
                 break;
@@ -363,18 +370,18 @@ struct PropertyGrid {
 
         if (color_popup && color_popup->index < properties.size()) {
             const std::size_t at = color_popup->index;
-            if (const std::optional<RowResult> result = color_popup_event(
-                    ui, color_popup, view, properties[at], editors[at], event))
+            if (const std::optional<RowResult> result =
+                    color_popup_event(ui, color_popup, view, properties[at], editors[at], event))
                 return to_change(*result, at);
         }
 
         for (const auto& [index, widgets] : view.editor_widgets) {
             if (index >= properties.size()) continue;
             const auto found = validators.find(properties[index].key);
-            const RowEventContext context{
-                found != validators.end() ? std::span<const Validator>(found->second)
-                                          : std::span<const Validator>(),
-                color_popup, picker_images};
+            const RowEventContext context{found != validators.end()
+                                              ? std::span<const Validator>(found->second)
+                                              : std::span<const Validator>(),
+                                          color_popup, picker_images};
             const RowResult result = property_row_event(ui, properties[index], editors[index],
                                                         index, widgets, context, event);
             if (result != RowResult::none) return to_change(result, index);

@@ -67,7 +67,8 @@ BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
 
     const PropertyValue& value = property.value;
     if (const auto* b = value.get<PropertyValue::Bool>()) {
-        const WidgetId check = ui.add_widget(area, CheckboxContent{std::string(), b->value}, Style{});
+        const WidgetId check =
+            ui.add_widget(area, CheckboxContent{std::string(), b->value}, Style{});
         return {{PropertyEditorWidgets::Bool{check}}, check};
     }
     if (const auto* c = value.get<PropertyValue::Color>()) {
@@ -131,12 +132,12 @@ WidgetId build_category_body(Ui& ui, WidgetId group) {
     return ui.panel(group, std::move(body));
 }
 
-void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
-                        EditorSlot& slot, std::size_t index, float label_width,
-                        bool in_category, bool picker_images, PropertyGridView& view) {
-    const float width =
-        in_category ? (label_width > category_indent ? label_width - category_indent : 0.0f)
-                    : label_width;
+void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property, EditorSlot& slot,
+                        std::size_t index, float label_width, bool in_category, bool picker_images,
+                        PropertyGridView& view) {
+    const float width = in_category
+                            ? (label_width > category_indent ? label_width - category_indent : 0.0f)
+                            : label_width;
     const Theme& theme = ui.theme_of(parent);
 
     Style row_style = gapped(StyleLayout::Direction::column, 2.0f);

@@ -24,10 +24,10 @@ std::int64_t whole(double v) {
 
 RowResult text_row(Ui& ui, PropertyFields& property, EditorSlot& slot, WidgetId input,
                    const RowEventContext& context, const UiEvent& event) {
-    const bool committed = event.get<UiEvent::EditCommitted>() &&
-                           event.get<UiEvent::EditCommitted>()->widget == input;
-    const bool changed = event.get<UiEvent::TextChanged>() &&
-                         event.get<UiEvent::TextChanged>()->widget == input;
+    const bool committed =
+        event.get<UiEvent::EditCommitted>() && event.get<UiEvent::EditCommitted>()->widget == input;
+    const bool changed =
+        event.get<UiEvent::TextChanged>() && event.get<UiEvent::TextChanged>()->widget == input;
     if (!committed && !(changed && slot.pending_text)) return RowResult::none;
 
     std::string text(ui.text(input));
@@ -83,13 +83,14 @@ RowResult color_row(Ui& ui, PropertyFields& property, EditorSlot& slot, std::siz
         result = commit_property(property, slot, PropertyValue{PropertyValue::Color{*read}});
     if (const auto* now = property.value.get<PropertyValue::Color>()) {
         ui.set_input_text(widgets.input, Color::hex_text(now->value));
-        if (context.popup && context.popup->index == index) context.popup->picker.set_color(now->value);
+        if (context.popup && context.popup->index == index)
+            context.popup->picker.set_color(now->value);
     }
     return result;
 }
 
-RowResult choice_row(Ui& ui, PropertyFields& property, EditorSlot& slot,
-                     const SelectBuild& widgets, const UiEvent& event) {
+RowResult choice_row(Ui& ui, PropertyFields& property, EditorSlot& slot, const SelectBuild& widgets,
+                     const UiEvent& event) {
     Select* select = slot.editor.select();
     if (!select) return RowResult::none;
     const std::optional<SelectChange> answer = select->handle_event(ui, widgets, event);
@@ -123,9 +124,9 @@ RowResult commit_property(PropertyFields& property, EditorSlot& slot, PropertyVa
     return RowResult::value;
 }
 
-RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot,
-                             std::size_t index, const PropertyEditorWidgets& widgets,
-                             const RowEventContext& context, const UiEvent& event) {
+RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot, std::size_t index,
+                             const PropertyEditorWidgets& widgets, const RowEventContext& context,
+                             const UiEvent& event) {
     if (const auto* text = widgets.get<PropertyEditorWidgets::Text>())
         return text_row(ui, property, slot, text->input, context, event);
     if (const auto* number = widgets.get<PropertyEditorWidgets::Number>())
@@ -133,7 +134,8 @@ RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot,
     if (const auto* check = widgets.get<PropertyEditorWidgets::Bool>()) {
         const auto* toggled = event.get<UiEvent::Toggled>();
         if (!toggled || toggled->widget != check->check) return RowResult::none;
-        return commit_property(property, slot, PropertyValue{PropertyValue::Bool{toggled->checked}});
+        return commit_property(property, slot,
+                               PropertyValue{PropertyValue::Bool{toggled->checked}});
     }
     if (const auto* color = widgets.get<PropertyEditorWidgets::Color>())
         return color_row(ui, property, slot, index, *color, context, event);
@@ -145,9 +147,8 @@ RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot,
 }
 
 std::optional<RowResult> color_popup_event(Ui& ui, std::optional<ColorPopup>& popup,
-                                           const PropertyGridView& view,
-                                           PropertyFields& property, EditorSlot& slot,
-                                           const UiEvent& event) {
+                                           const PropertyGridView& view, PropertyFields& property,
+                                           EditorSlot& slot, const UiEvent& event) {
     if (!popup || !view.picker) return std::nullopt;
     const PropertyEditorWidgets* widgets = view.widgets_of(popup->index);
     const auto* color = widgets ? widgets->get<PropertyEditorWidgets::Color>() : nullptr;
@@ -170,7 +171,8 @@ std::optional<RowResult> color_popup_event(Ui& ui, std::optional<ColorPopup>& po
             break;
     }
     const Rgba picked = popup->picker.color();
-    if (color && ui.contains(color->input)) ui.set_input_text(color->input, Color::hex_text(picked));
+    if (color && ui.contains(color->input))
+        ui.set_input_text(color->input, Color::hex_text(picked));
     const RowResult result =
         commit_property(property, slot, PropertyValue{PropertyValue::Color{picked}});
     return result == RowResult::none ? RowResult::refresh : result;

@@ -51,9 +51,9 @@ WidgetId build_category_body(Ui& ui, WidgetId group);
 
 // One property's row under `parent`, its key already set; appends its entries to the view.
 // `label_width` is the grid's; `in_category` narrows it by the indent.
-void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
-                        EditorSlot& slot, std::size_t index, float label_width,
-                        bool in_category, bool picker_images, PropertyGridView& view);
+void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property, EditorSlot& slot,
+                        std::size_t index, float label_width, bool in_category, bool picker_images,
+                        PropertyGridView& view);
 
 // Stores an edited value: clears the slot's error and typed text, then answers value when v
 // differs from the property's value, refresh when only an error went, else none.
@@ -68,17 +68,16 @@ struct RowEventContext {
 
 // The row's editor's reaction to one event (the grid's rules for Text, Number, Bool, Color,
 // Choice and Date rows); read-only rows never react.
-RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot,
-                             std::size_t index, const PropertyEditorWidgets& widgets,
-                             const RowEventContext& context, const UiEvent& event);
+RowResult property_row_event(Ui& ui, PropertyFields& property, EditorSlot& slot, std::size_t index,
+                             const PropertyEditorWidgets& widgets, const RowEventContext& context,
+                             const UiEvent& event);
 
 // The open picker's reaction to an event, committing a picked colour to its property
 // through the row's hex input; none when the event is not the picker's. Closing empties
 // `popup`.
 std::optional<RowResult> color_popup_event(Ui& ui, std::optional<ColorPopup>& popup,
-                                           const PropertyGridView& view,
-                                           PropertyFields& property, EditorSlot& slot,
-                                           const UiEvent& event);
+                                           const PropertyGridView& view, PropertyFields& property,
+                                           EditorSlot& slot, const UiEvent& event);
 
 // The description a screen reader gives an editor: the slot's error, else the property's.
 std::optional<std::string_view> property_access_description(const PropertyFields& property,
