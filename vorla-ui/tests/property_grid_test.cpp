@@ -300,6 +300,19 @@ TEST(PropertyGridBuild, UncategorisedRowsComeFirstThenCategoriesInOrderOfFirstUs
     EXPECT_EQ(view.focus_order[2].second, view.headers[0].first);
 }
 
+TEST(PropertyGridBuild, APropertyKeepsItsRowAndFocusWhenItMoves) {
+    GridWindow window({color_prop(U, "Up"), color_prop(R, "Right")});
+    window.build();
+    const WidgetId row = window.row(1);
+    const WidgetId input = window.input(1);
+    window.ui.focus(input);
+    window.grid.set_properties({color_prop(R, "Right"), color_prop(U, "Up")});
+    window.build();
+    EXPECT_EQ(window.row(0), row);
+    EXPECT_EQ(window.input(0), input);
+    EXPECT_EQ(window.ui.focused(), input);
+}
+
 TEST(PropertyGridBuild, ACollapsedCategoryShowsItsClosedHeaderAlone) {
     GridWindow window({color_prop(U, "Up", "Faces"), color_prop(R, "Right")});
     window.grid.collapsed.insert("Faces");
