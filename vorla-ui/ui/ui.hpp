@@ -105,7 +105,7 @@ class Painter;
 struct PaintState;
 struct PendingEvents;
 struct PointerState;
-struct PropertyChange;
+struct VisualChange;
 struct RebuildState;
 struct RemovalState;
 struct RichSpan;
@@ -1031,7 +1031,7 @@ class Ui {
     // Moves one property from the value the node shows to the change's value with the
     // widget's transition motion (a moving widget jumps under reduced motion); without a
     // motion and a running transition the node takes the value at once.
-    void transition_property(WidgetId id, const PropertyChange& change);
+    void transition_property(WidgetId id, const VisualChange& change);
     // A fraction fill whose fraction a restyle changed glides there (animation slot 3).
     void transition_fraction_fill(WidgetId id, const Style& old, const Style& now);
     // After a full pass: the container's children whose place differs from the previous
