@@ -10,4 +10,5 @@ list(APPEND VORLA_UI_SOURCES
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/control_motion_test.cpp
   tests/control_painters_test.cpp
+  tests/frame_upkeep_test.cpp
   tests/theme_change_test.cpp)
