@@ -26,6 +26,14 @@ const AnimatedPoint* control_record(Ui& ui, WidgetId id) {
     return list ? AnimatedPoint::find(*list, id, slot_key(0)) : nullptr;
 }
 
+// The control motion's record heads for `to` over `duration`.
+void expect_motion(const AnimatedPoint* record, std::chrono::milliseconds duration, Point to,
+                   const char* name) {
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->animation.tween.duration, duration) << name;
+    EXPECT_EQ(record->animation.tween.to, to) << name;
+}
+
 void expect_color(Rgba got, Rgba want, const char* name) {
     EXPECT_NEAR(got.r, want.r, 1e-5f) << name;
     EXPECT_NEAR(got.g, want.g, 1e-5f) << name;
@@ -50,9 +58,8 @@ TEST(ControlMotion, HoverInAndOutTakeTheThemesDurations) {
         w.move(20, 20);
         w.lay_out();
         const AnimatedPoint* hover = control_record(w.ui, button);
-        ASSERT_NE(hover, nullptr) << c.name;
-        EXPECT_EQ(hover->animation.tween.duration, c.in) << c.name;
-        EXPECT_EQ(hover->animation.tween.to, (Point{1, 0})) << c.name;
+        expect_motion(hover, c.in, Point{1, 0}, c.name);
+        if (!hover) continue;
         const Instant started = hover->animation.tween.start;
 
         // An unchanged pointer starts nothing new.
@@ -63,9 +70,8 @@ TEST(ControlMotion, HoverInAndOutTakeTheThemesDurations) {
         w.move(500, 500);
         w.lay_out();
         const AnimatedPoint* leave = control_record(w.ui, button);
-        ASSERT_NE(leave, nullptr) << c.name;
-        EXPECT_EQ(leave->animation.tween.duration, c.out) << c.name;
-        EXPECT_EQ(leave->animation.tween.to, (Point{0, 0})) << c.name;
+        expect_motion(leave, c.out, Point{0, 0}, c.name);
+        if (!leave) continue;
         EXPECT_NEAR(leave->animation.tween.from.x, hover->animation.tween.value_at(w.clock).x,
                     1e-6f)
             << c.name;
@@ -129,11 +135,10 @@ TEST(ControlMotion, APressMidHoverRisesFromTheCurrentAmounts) {
     w.press();
     w.lay_out();
     const AnimatedPoint* press = control_record(w.ui, button);
+    expect_motion(press, 100ms, Point{1, 1}, "press");
     ASSERT_NE(press, nullptr);
     EXPECT_NEAR(press->animation.tween.from.x, halfway.x, 1e-6f);
     EXPECT_EQ(press->animation.tween.from.y, 0.0f);
-    EXPECT_EQ(press->animation.tween.to, (Point{1, 1}));
-    EXPECT_EQ(press->animation.tween.duration, 100ms);
 }
 
 TEST(ControlMotion, RemovingTheHoveredControlLeavesNothingToWalk) {

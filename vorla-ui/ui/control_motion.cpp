@@ -7,10 +7,10 @@
 
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/control_tint.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
-#include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -22,23 +22,6 @@ constexpr std::uint64_t control_motion_key = slot_key(0);
 // (hover, press) that pointer state 0 none, 1 hovered or 2 pressed heads for.
 Point control_targets(std::uint8_t state) {
     return Point{state == 0 ? 0.0f : 1.0f, state == 2 ? 1.0f : 0.0f};
-}
-
-// The widgets whose look follows hover and press. The one no-feedback flag serves buttons
-// and clickable panels alike.
-bool is_control(const WidgetNode& record) {
-    switch (kind_tag(record.content)) {
-        case WidgetKindTag::checkbox:
-        case WidgetKindTag::slider:
-        case WidgetKindTag::splitter:
-            return true;
-        case WidgetKindTag::button:
-            return !record.no_hover_feedback;
-        case WidgetKindTag::panel:
-            return record.clickable && !record.no_hover_feedback;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -77,7 +60,7 @@ void Ui::retarget_control_motion(Instant at) {
     }
 
     for (const WidgetId id : affected) {
-        if (!is_control(node(id))) continue;
+        if (!is_control(node(id), ControlRule::motion)) continue;
         const std::uint8_t state = pointer_state(id);
         const Point target = control_targets(state);
         HookList* list = hooks_->find(id);

@@ -5,8 +5,25 @@
 
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
+
+bool is_control(const WidgetNode& record, ControlRule rule) {
+    switch (kind_tag(record.content)) {
+        case WidgetKindTag::checkbox:
+        case WidgetKindTag::slider:
+        case WidgetKindTag::splitter:
+            return true;
+        case WidgetKindTag::button:
+            return rule == ControlRule::motion ? !record.no_hover_feedback : !record.link_style;
+        case WidgetKindTag::panel:
+            return record.clickable && (rule == ControlRule::tint || !record.no_hover_feedback);
+        default:
+            return false;
+    }
+}
 
 Rgba lay_over(Rgba base, Rgba overlay) {
     const float u = overlay.a;

@@ -35,21 +35,6 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
-bool takes_control_tint(const WidgetNode& record) {
-    switch (kind_tag(record.content)) {
-        case WidgetKindTag::checkbox:
-        case WidgetKindTag::slider:
-        case WidgetKindTag::splitter:
-            return true;
-        case WidgetKindTag::button:
-            return !record.link_style;
-        case WidgetKindTag::panel:
-            return record.clickable;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 std::span<const WidgetId> Ui::indicator_items(WidgetId container) const {
@@ -125,7 +110,7 @@ bool Ui::paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list) {
         const WidgetTransition* moving = widget_tables_->transitions.find(id);
         if (moving && !moving->border_color.idle()) border = moving->border_color.target();
     }
-    if (takes_control_tint(record)) fill = control_tint(id, fill, std::nullopt);
+    if (is_control(record, ControlRule::tint)) fill = control_tint(id, fill, std::nullopt);
     list.push_back(DrawCommand::Box{record.border_sides, rect, fill, record.corner_radii,
                                     border.a > 0.0f ? record.border_width : 0.0f, border});
 
