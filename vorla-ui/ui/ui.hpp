@@ -743,7 +743,7 @@ class Ui {
     std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
     // A link's rectangles, one per row (pieces on one row widen one rectangle).
     std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
-    // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
+    // Control motion (animation.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
 
     // --- Scrolling (scroll.cpp, scroll_bars.cpp, smooth_scroll.cpp, overscroll.cpp) ---
