@@ -167,6 +167,33 @@ TEST(CheckboxPainter, UnderReducedMotionASwitchKnobJumps) {
     EXPECT_EQ(boxes[1].rect.x + boxes[1].rect.width, boxes[0].rect.x + 1.8f * u - inset);
 }
 
+TEST(PanelPainter, AMovingFractionFillSpansItsShareOfTheParentsContent) {
+    for (const bool rtl : {false, true}) {
+        Page page(rtl);
+        Style track = sized(300, 20);
+        track.layout.padding = StyleEdges{StyleLength::px(10), StyleLength::px(10),
+                                          StyleLength::px(0), StyleLength::px(0)};
+        const WidgetId parent = page.ui.panel(page.root, track);
+        Style bar = sized(140, 20);
+        bar.background = Rgba{0, 1, 0, 1};
+        bar.background_kind = 3;
+        bar.background_data = 0.5f;
+        const WidgetId fill = page.ui.panel(parent, bar);
+        page.lay_out();
+        const Rect inner = *page.ui.rect(parent);
+        // At rest it paints its own box.
+        EXPECT_EQ(commands_of<DrawCommand::FilledRect>(page.paint(fill)).front().rect,
+                  *page.ui.rect(fill));
+        AnimatedValue::animate(page.ui.hooks().entry(fill), fill, slot_key(3), 0.0f, 0.5f,
+                               Motion::timed(100ms, Easing::linear), false, t0);
+        page.at(50ms);
+        const auto drawn = commands_of<DrawCommand::FilledRect>(page.paint(fill));
+        ASSERT_EQ(drawn.size(), 1u) << rtl;
+        EXPECT_FLOAT_EQ(drawn[0].rect.width, 0.25f * 280) << rtl;
+        EXPECT_FLOAT_EQ(drawn[0].rect.x, rtl ? inner.x + 290 - 70 : inner.x + 10) << rtl;
+    }
+}
+
 TEST(ImageTint, AHoveredLinkButtonTintsItsImage) {
     struct Case {
         const char* name;
