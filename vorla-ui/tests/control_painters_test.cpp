@@ -275,5 +275,48 @@ TEST(SlidingSelection, MidWayTheIndicatorIsPaintedInPiecesOverTheItems) {
     }
 }
 
+
+TEST(SlidingSelection, LabelsTakeTheIndicatorsLabelColourByHowMuchItCovers) {
+    Page page;
+    Style row = sized(300, 40);
+    row.layout.flex_direction = StyleLayout::Direction::row;
+    row.background_kind = 5;
+    const WidgetId container = page.ui.panel(page.root, row);
+    Style item = sized(100, 40);
+    item.background_kind = 7;
+    const WidgetId first = page.ui.add(container, ButtonContent{"a"}, item);
+    item.background_kind = 4;
+    const WidgetId other_kind = page.ui.add(container, ButtonContent{"b"}, item);
+    page.lay_out();
+    const Rect r = *page.ui.rect(first);
+    const Rgba black{0, 0, 0, 1};
+    const Rgba white{1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        std::uint8_t state;
+        WidgetId item;
+        float covered;  // of the first item's width, from its left
+        Rgba want;
+    };
+    const Case cases[] = {
+        {"half covered", 1, first, 0.5f, Rgba{0.5f, 0.5f, 0.5f, 1}},
+        {"wholly covered", 1, first, 1.0f, white},
+        {"uncovered", 1, first, 0.0f, black},
+        {"no button look", 0, first, 1.0f, black},
+        {"not an item", 1, other_kind, 1.0f, black},
+    };
+    for (const Case& c : cases) {
+        SlidingIndicator& indicator = page.ui.paint_state().indicator;
+        indicator = SlidingIndicator{};
+        indicator.state = c.state;
+        indicator.container = container;
+        indicator.label = white;
+        indicator.rect = Rect{r.x + r.width * (1.0f - c.covered), r.y, r.width, r.height};
+        const Rgba got = page.ui.indicator_text_color(c.item, black);
+        EXPECT_NEAR(got.r, c.want.r, 1e-6f) << c.name;
+        EXPECT_NEAR(got.a, c.want.a, 1e-6f) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vorla

@@ -35,6 +35,15 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
+// The container's child that holds `item`: the item itself or its parent; none when the
+// item lies deeper or elsewhere.
+std::optional<WidgetId> holder_under(const Ui& ui, WidgetId container, WidgetId item) {
+    const WidgetId parent = ui.node(item).parent;
+    if (parent == container) return item;
+    if (!parent.is_none() && ui.node(parent).parent == container) return parent;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const WidgetId> Ui::indicator_items(WidgetId container) const {
@@ -83,15 +92,6 @@ ItemLook Ui::item_look(WidgetId item) const {
     }
     if (record.text_color) look.label = *record.text_color;
     return look;
-}
-
-// The container's child that holds `item`: the item itself or its parent; none when the
-// item lies deeper or elsewhere.
-static std::optional<WidgetId> holder_under(const Ui& ui, WidgetId container, WidgetId item) {
-    const WidgetId parent = ui.node(item).parent;
-    if (parent == container) return item;
-    if (!parent.is_none() && ui.node(parent).parent == container) return parent;
-    return std::nullopt;
 }
 
 bool Ui::paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list) {
