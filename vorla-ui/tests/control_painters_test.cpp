@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <variant>
 
 #include "vorla-ui/tests/paint_fixture.hpp"
@@ -40,6 +41,15 @@ struct Page : PaintPage {
     void set_checked(WidgetId id, bool checked) {
         std::get<CheckboxContent>(ui.node(id).content).checked = checked;
         ui.animate_checked(id, checked);
+    }
+    // A laid-out check box checked at t0, seen 50 ms later; answers it and its check amount.
+    std::pair<WidgetId, float> checked_midway() {
+        const WidgetId box = checkbox(false, false);
+        lay_out();
+        set_checked(box, true);
+        at(50ms);
+        return {box, AnimatedValue::value_toward(ui.hooks().find(box), box, slot_key(1), 1.0f,
+                                                 t0 + 50ms)};
     }
 };
 
@@ -109,12 +119,7 @@ TEST(CheckboxPainter, TheMarkGrowsInsideAClipUnlessMotionIsReduced) {
     for (const bool reduced : {false, true}) {
         Page page;
         page.ui.set_reduce_motion(reduced);
-        const WidgetId box = page.checkbox(false, false);
-        page.lay_out();
-        page.set_checked(box, true);
-        page.at(50ms);
-        const float f = AnimatedValue::value_toward(page.ui.hooks().find(box), box, slot_key(1),
-                                                    1.0f, t0 + 50ms);
+        const auto [box, f] = page.checked_midway();
         ASSERT_GT(f, 0.0f);
         ASSERT_LT(f, 1.0f);
         const PaintList list = page.paint(box);
@@ -141,12 +146,7 @@ TEST(CheckboxPainter, TheMarkGrowsInsideAClipUnlessMotionIsReduced) {
 
 TEST(CheckboxPainter, ToggledTwiceQuicklyTheAmountReversesFromWhereItIs) {
     Page page;
-    const WidgetId box = page.checkbox(false, false);
-    page.lay_out();
-    page.set_checked(box, true);
-    page.at(50ms);
-    const float halfway = AnimatedValue::value_toward(page.ui.hooks().find(box), box, slot_key(1),
-                                                      1.0f, t0 + 50ms);
+    const auto [box, halfway] = page.checked_midway();
     page.set_checked(box, false);
     const AnimatedValue* amount = AnimatedValue::find(*page.ui.hooks().find(box), box, slot_key(1));
     ASSERT_NE(amount, nullptr);
