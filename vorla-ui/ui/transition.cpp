@@ -150,6 +150,11 @@ void Ui::advance_transitions(Instant at) {
     flags_.needs_frame = true;
 }
 
+// Control motions run as widget hooks, which the frame counts apart.
+bool Ui::motions_running() const {
+    return widget_tables_->transitions.live_count() != 0;
+}
+
 bool Ui::offset_transition_running() const {
     const SideTable<WidgetTransition>& table = widget_tables_->transitions;
     if (table.live_count() == 0) return false;

@@ -108,6 +108,7 @@ struct PointerState;
 struct VisualChange;
 struct RebuildState;
 struct RemovalState;
+struct InteractionSnapshot;
 struct RichSpan;
 struct RoleMatch;
 struct ScrollState;
@@ -310,7 +311,12 @@ class Ui {
     // --- Themes and style roles ---
 
     const Theme& theme() const { return *theme_; }
+    // Replaces the current theme (theme_change.cpp). Marks the frame even when nothing
+    // changed; a change of metrics empties the frame caches. Registered themes take the new
+    // typography and keep their own colours and metrics.
+    void set_theme(const Theme& theme);
     const ThemeTable& themes() const { return *themes_; }
+    ThemeTable& themes() { return *themes_; }
     StyleSheet& style_sheet() { return *style_sheet_; }
     const StyleSheet& style_sheet() const { return *style_sheet_; }
 
@@ -737,7 +743,7 @@ class Ui {
     std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
     // A link's rectangles, one per row (pieces on one row widen one rectangle).
     std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
-    // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
+    // Control motion (animation.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
 
     // --- Scrolling (scroll.cpp, scroll_bars.cpp, smooth_scroll.cpp, overscroll.cpp) ---
@@ -1056,8 +1062,11 @@ class Ui {
     void paint_widget(WidgetId id, PaintList& list);
     PaintState& paint_state() { return *paint_; }
     // The theme in force for the widget: its scoped theme while that exists, else the
-    // current one.
+    // current one. Never fails: painting and measuring fall back where building would stop.
     const Theme& theme_of(WidgetId id) const;
+    // The theme of `id` in `table`; `fallback` for an absent, foreign, out-of-range, old or
+    // vacated id.
+    static const Theme& theme_of(const Theme& fallback, const ThemeTable& table, ThemeId id);
 
     // The common background and border painter: nothing for an invisible fill and border, a
     // FilledRect without radii or visible border, else a Box.
@@ -1076,7 +1085,13 @@ class Ui {
     void paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& list);
     void paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider,
                       PaintList& list);
+    // The base colour under the theme's hover and pressed overlays by the control's motion
+    // amounts; `hover` in place of the hover overlay (control_tint.cpp).
     Rgba control_tint(WidgetId id, Rgba base, std::optional<Rgba> hover) const;
+    // The control's (hover, press) amounts toward its pointer state now (control_motion.cpp).
+    Point control_motion(WidgetId id) const;
+    // A check box's label beside its box or switch track `box` (control_painters.cpp).
+    void paint_checkbox_label(WidgetId id, const Rect& rect, const Rect& box, PaintList& list);
     bool paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list);
     Rgba indicator_text_color(WidgetId id, Rgba color) const;
     Rgba image_tint(WidgetId id) const;
@@ -1429,6 +1444,9 @@ class Ui {
     void drop_passed_deadlines(Instant now);
     void take_focus_request();
     void repair_modal_focus();
+    // The pointer's and touch's targets now, as the control motion compares them
+    // (control_motion.cpp).
+    InteractionSnapshot interaction_snapshot() const;
     void retarget_control_motion(Instant now);
     // The input-driven upkeep between the focus repair and the control motion
     // (input_upkeep.cpp).
