@@ -40,6 +40,10 @@ class FakeWindowSystem final : public WindowSystem {
     void request_attention(WindowKey window, bool critical) override;
     void set_hit_test(WindowKey window, HitTester tester) override;
     void show_window_menu(WindowKey window, float x, float y) override;
+    void set_cursor(WindowKey window, CursorShape shape) override { cursors[window] = shape; }
+    void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) override {
+        text_areas[window] = area;
+    }
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
     // Hands out the next scripted batch; with none left the system asks the app to end.
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
@@ -55,6 +59,8 @@ class FakeWindowSystem final : public WindowSystem {
     std::optional<std::string> create_error;
     std::optional<std::string> surface_error;
     float scale = 1.0f;
+    std::map<WindowKey, CursorShape> cursors;
+    std::map<WindowKey, std::optional<TextInputArea>> text_areas;
     std::deque<std::vector<SystemEvent>> script;
     int waits = 0;
     bool senders_closed = false;
