@@ -192,16 +192,17 @@ void WindowHost::draw_asked_frames() {
 void WindowHost::run_loop() {
     start();
     std::vector<SystemEvent> events;
-    while (true) {
-        draw_asked_frames();
-        if (exit_requested_) break;
+    while (!exit_requested_) {
         events.clear();
         system_->wait_events(next_wakeup(), events);
         for (const SystemEvent& event : events) handle(event);
         const Instant now = context_->now();
         for (auto& [key, entry] : windows_)
             if (const auto due = entry.ui->next_wakeup(); due && *due <= now) entry.frame_asked = true;
-        // The pass may ask for frames (a wake-up's redraw, a rebuild): they come in this turn.
+        // A wake-up that came with these events is drawn in this turn, not after another wait.
+        take_redraw_all();
+        draw_asked_frames();
+        if (exit_requested_) break;
         request_pass();
     }
     teardown();

@@ -126,6 +126,8 @@ class WindowHost {
     void tell_window_chrome(WindowEntry& entry);
 
     // The request pass's parts (request_pass.cpp).
+    // Asks every window for a frame when a redraw of all was asked for.
+    void take_redraw_all();
     void carry_out_window_commands(WindowEntry& entry);
     void carry_out_focus_requests();
     void carry_out_rebuild_requests();
