@@ -630,7 +630,15 @@ TEST_F(Frames, MenuItemsQuitWakeAndOpenTheMainWindowUnknownOnesAreDropped) {
     config.quit_policy = QuitPolicy::never;
     WindowHost& host = opened();
     host.handle({SystemEvent::MenuItem{"vorla:nonsense"}});
+    entry().ui->start_chord(KeyChord{Key::character(U'k'), Modifiers{.control = true}});
+    entry().ui->poll_wakeup();
+    entry().frame_asked = false;
     host.handle({SystemEvent::MenuItem{"vorla-tray:3"}});
+    EXPECT_TRUE(entry().frame_asked) << "a recognised item ends the chord's wait";
+    const std::vector<UiEvent> ended = entry().ui->poll_wakeup();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], UiEvent(UiEvent::ChordPending{})) << "the wait ended without a chord";
+    EXPECT_FALSE(entry().ui->wake_now()) << "nothing waits any more";
     host.handle({SystemEvent::Input{999, press("a")}});
     EXPECT_FALSE(host.context().windows().quit_mark);
     EXPECT_TRUE(app.inputs.empty());
