@@ -933,6 +933,10 @@ class Ui {
     // the window losing focus): ChordPending without a chord, and the frame is marked.
     // Nothing at all while no chord is pending.
     void cancel_chord();
+    // Runs a pending wake-up now instead of at its instant (the window host, when a menu
+    // command arrives): the chord waiting for its second key ends as its time-out would end
+    // it, and the frame is marked. True when there was one; nothing otherwise.
+    bool wake_now();
     // Counts a click on `widget` at Ui::now: one more than the last click's count when that
     // was on the same widget less than 400 ms before, else 1.
     std::uint32_t count_click(WidgetId widget);
@@ -1184,6 +1188,9 @@ class Ui {
     // Where the input method's window belongs: the edited input's caret, else the focused
     // widget's box when it or an ancestor takes text; none otherwise.
     std::optional<Rect> ime_area() const;
+    // What the focused widget's text is for, as the input method hears of it: 0 nothing is
+    // focused, 1 plain text, 2 a secret (a password field).
+    std::uint8_t text_purpose() const;
     // Queues ClipboardError: class 0 for a clipboard that cannot hold the content, 1 for
     // every other failure, with the error's display text.
     void report_clipboard_error(const ClipboardError& error);
