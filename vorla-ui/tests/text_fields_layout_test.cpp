@@ -1,0 +1,291 @@
+// Text fields in the layout pass: hidden lines from folds, gutter widths, placeholders,
+// ellipsis cuts, caret follow, and the gutter and fold placeholders they paint.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "vorla-ui/tests/fixed_styles.hpp"
+#include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/text_view_fixture.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/builtin_icons.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/edit_state.hpp"
+#include "vorla-ui/ui/gutter_paint.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/text_paint_tables.hpp"
+
+namespace vorla {
+namespace {
+
+using testing::commands_of;
+using testing::folding_style;
+using testing::ViewWindow;
+
+// "l0\nl1\n…": line i starts at 3 × i.
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\n" : "") + std::string("l") + std::to_string(i % 10);
+    return text;
+}
+
+void set_folds(ViewWindow& w, std::vector<FoldRange> ranges) {
+    Folds& folds = w.ui.text_state().folds.entry(w.input);
+    folds.ranges = std::move(ranges);
+    folds.revision = w.field().revision();
+    ++folds.changes;
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+}
+
+std::vector<HiddenRange> hidden_of(ViewWindow& w) {
+    const HiddenLines* lines = w.ui.text_state().hidden_lines.find(w.input);
+    return lines ? lines->ranges : std::vector<HiddenRange>{};
+}
+
+float gutter_of(ViewWindow& w) {
+    const float* width = w.ui.text_state().gutter_widths.find(w.input);
+    return width ? *width : 0.0f;
+}
+
+std::string buffer_text(const text::TextBuffer& buffer) {
+    std::string out;
+    for (const text::BufferLine& line : buffer.lines()) out += line.text();
+    return out;
+}
+
+float widest_row(const text::TextBuffer& buffer) {
+    float widest = 0.0f;
+    text::LayoutRunIter rows = buffer.layout_runs();
+    while (std::optional<text::LayoutRun> row = rows.next()) widest = std::max(widest, row->line_w);
+    return widest;
+}
+
+TEST(HiddenLines, FoldsBecomeMergedLineRanges) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<FoldRange> folds;
+        std::vector<HiddenRange> hidden;
+    };
+    const std::string ten = numbered_lines(10);
+    const Case cases[] = {
+        {"middle of line 3 to middle of line 7", ten, {{10, 22}}, {{4, 8}}},
+        {"inside one line", ten, {{9, 10}}, {}},
+        {"overlapping", ten, {{1, 10}, {4, 16}}, {{1, 6}}},
+        {"touching", ten, {{1, 7}, {7, 13}}, {{1, 5}}},
+        {"a carriage return", "l0\r\nl1\nl2\nl3", {{1, 9}}, {}},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w(c.text, folding_style());
+        const std::uint64_t before = w.ui.text_state().hidden_revision;
+        set_folds(w, c.folds);
+        EXPECT_EQ(hidden_of(w), c.hidden) << c.name;
+        EXPECT_EQ(w.ui.text_state().hidden_revision, before + (c.hidden.empty() ? 0 : 1)) << c.name;
+    }
+}
+
+TEST(HiddenLines, AChangedListRaisesTheRevisionAndIsMeasuredAgain) {
+    ViewWindow w(numbered_lines(10), folding_style());
+    set_folds(w, {{10, 22}});
+    const HiddenLines before = *w.ui.text_state().hidden_lines.find(w.input);
+    EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 6u);
+    EXPECT_EQ(w.ui.text_state().measures.find(w.input)->hidden_revision, before.revision);
+
+    set_folds(w, {});
+    EXPECT_GT(w.ui.text_state().hidden_lines.find(w.input)->revision, before.revision);
+    EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 10u);
+}
+
+TEST(GutterWidths, ByFoldStripAndNumberColumn) {
+    struct Case {
+        const char* name;
+        bool multiline, fold_markers, line_numbers;
+        float text_size;
+        float strip;  // the column of numbers is added when shown
+    };
+    const Case cases[] = {
+        {"folds without numbers, 16 px", true, true, false, 16, 24},
+        {"folds without numbers, 15 px rounds 22.5 up", true, true, false, 15, 23},
+        {"numbers beside folds", true, true, true, 16, 24},
+        {"numbers alone", true, false, true, 16, 0},
+        {"single line", false, true, true, 16, 0},
+    };
+    for (const Case& c : cases) {
+        Style style;
+        style.multiline = c.multiline;
+        style.fold_markers = c.fold_markers;
+        style.line_numbers = c.line_numbers;
+        ViewWindow w(c.multiline ? "a\nb\nc" : "abc", style, 300, 100, c.text_size);
+        float column = 0.0f;
+        if (c.multiline && c.line_numbers) {
+            const GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+            const float inset = w.ui.theme().metrics.text_inset;
+            column = std::ceil(labels.widest() + 2 * inset);
+            EXPECT_EQ(labels.column, column) << c.name;
+        }
+        EXPECT_EQ(gutter_of(w), c.strip + column) << c.name;
+        EXPECT_EQ(w.origin().x, 10.0f + gutter_of(w)) << c.name;
+    }
+}
+
+TEST(GutterWidths, FollowTheLineCountInPlace) {
+    Style style;
+    style.multiline = true;
+    style.line_numbers = true;
+    ViewWindow w(numbered_lines(9), style);
+    const float nine = gutter_of(w);
+    w.ui.set_input_text(w.input, numbered_lines(10));
+    w.lay_out();
+    GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+    EXPECT_GT(gutter_of(w), nine);  // "10" is wider than "9"
+
+    // A label the update keeps is not laid out again; a fresh buffer would measure it.
+    labels.labels[0].width = -1.0f;
+    w.ui.set_input_text(w.input, numbered_lines(11));
+    w.lay_out();
+    ASSERT_EQ(labels.labels.size(), 11u);
+    EXPECT_EQ(labels.labels[0].width, -1.0f);
+    EXPECT_EQ(labels.buffer.lines()[10].text(), "11");
+}
+
+TEST(GutterWidths, AForeignFamilyStops) {
+    Style style;
+    style.multiline = true;
+    style.line_numbers = true;
+    style.font_family = 40;
+    EXPECT_DEATH(ViewWindow(numbered_lines(3), style),
+                 "FamilyId\\(40\\) was issued by a different `Fonts`");
+}
+
+TEST(Placeholders, AreShapedOnceForTheirTextAndFont) {
+    Style style;
+    style.placeholder = "Search";
+    ViewWindow w("", style);
+    const TextLayout* laid = w.ui.placeholder_layout(w.input);
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(buffer_text(laid->buffer), "Search");
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+    EXPECT_EQ(w.ui.placeholder_layout(w.input), laid);
+    EXPECT_EQ(w.ui.counters().texts_shaped_last, 0u);
+}
+
+// A label cut with an ellipsis in a box of the given width.
+struct CutLabel {
+    Ui ui{Fonts::with_builtin_fonts()};
+    WidgetId root = ui.set_root(testing::column(800, 600));
+    WidgetId label;
+    std::string text = "The quick brown fox jumps over the lazy dog";
+
+    explicit CutLabel(float width) {
+        label = ui.add_widget(root, LabelContent{text}, style(width));
+        lay_out();
+    }
+    void lay_out() { (void)ui.layout(800, 600); }
+    static Style style(float width) {
+        // The height is left to the text, so that the engine measures it.
+        Style s;
+        s.layout.size.width = StyleLength::px(width);
+        s.layout.flex_shrink = 0.0f;
+        s.ellipsis = true;
+        return s;
+    }
+    void resize(float width) {
+        ui.apply_style(label, style(width), nullptr);
+        lay_out();
+    }
+    const text::TextBuffer& buffer() { return ui.text_state().layouts.find(label)->buffer; }
+    std::string shown() { return buffer_text(buffer()); }
+};
+
+TEST(Ellipsis, CutsToTheLongestPrefixThatFits) {
+    CutLabel cut(100);
+    const std::string shown = cut.shown();
+    ASSERT_TRUE(shown.ends_with("..."));
+    const std::size_t kept = shown.size() - 3;
+    EXPECT_EQ(shown.substr(0, kept), cut.text.substr(0, kept));
+    EXPECT_LE(widest_row(cut.buffer()), 100.0f);
+    const EllipsisCut& range = *cut.ui.text_state().ellipsis_cuts.find(cut.label);
+    EXPECT_GT(range.high, 100.0f);
+    EXPECT_LE(range.low, 100.0f);
+
+    // One more character and the dots no longer fit.
+    {
+        CutLabel longer(range.high);
+        EXPECT_GT(longer.shown().size(), shown.size());
+    }
+
+    // Widening inside the range keeps the cut and shapes nothing of it.
+    cut.resize(std::floor((100.0f + range.high) / 2));
+    EXPECT_EQ(cut.shown(), shown);
+}
+
+TEST(Ellipsis, WholeTextOrDotsAtTheEnds) {
+    CutLabel wide(800);
+    EXPECT_EQ(wide.shown(), wide.text);
+    EXPECT_TRUE(std::isinf(wide.ui.text_state().ellipsis_cuts.find(wide.label)->high));
+
+    CutLabel narrow(2);
+    EXPECT_EQ(narrow.shown(), "...");
+    EXPECT_EQ(narrow.ui.text_state().ellipsis_cuts.find(narrow.label)->low, 0.0f);
+    narrow.resize(1);
+    EXPECT_EQ(narrow.shown(), "...");
+}
+
+TEST(CaretFollow, ASingleLineFieldKeepsTheCaretInside) {
+    ViewWindow w(std::string(200, 'm'), Style{}, 100, 30);
+    w.edit();
+    w.caret(200);
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+    const Rect caret = *w.ui.caret_rect(w.input);
+    EXPECT_NEAR(caret.x, w.origin().x + 100.0f - 6.0f, 0.01f);
+
+    w.caret(0);
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+    EXPECT_EQ(*w.ui.scroll_state().text_scroll_x.find(w.input), 0.0f);
+}
+
+TEST(CaretFollow, AMultiLineCaretBelowTheBoxScrollsItsLineIntoView) {
+    Style style;
+    style.multiline = true;
+    ViewWindow w(numbered_lines(30), style, 300, 100, 16, 20);
+    w.edit();
+    w.caret(3 * 12);  // line 12: its bottom at 260
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+    EXPECT_EQ(*w.ui.scroll_state().text_scroll_y.find(w.input), 160.0f);
+    EXPECT_FALSE(w.ui.scroll_state().smooth.contains(w.input));
+
+    // Typing that moves the caret further down scrolls there smoothly.
+    w.caret(3 * 20 + 2);
+    w.send(InputEvent::Text{"x"});
+    w.lay_out();
+    const SmoothScroll* running = w.ui.scroll_state().smooth.find(w.input);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->motion.to.y, 320.0f);
+}
+
+TEST(GutterPaint, CaretLinesFromOffsets) {
+    const FieldText text("ab\ncé\nd");
+    std::vector<std::uint64_t> lines;
+    const Caret extra[] = {Caret{std::nullopt, std::nullopt, 5, 0}, Caret{std::nullopt, std::nullopt, 99, 1}};
+    caret_positions(0, extra, lines);
+    positions_to_lines(lines, text);
+    // 5 lies inside "é": it counts for that character's line; 99 is clamped to the end.
+    EXPECT_EQ(lines, (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
+TEST(GutterPaint, FoldDotsGrowWithThePill) {
+    EXPECT_FLOAT_EQ(fold_dot_diameter(20, 1), 3.6f);
+    EXPECT_FLOAT_EQ(fold_dot_diameter(6, 2), 3.0f);
+}
+
+}  // namespace
+}  // namespace vorla
