@@ -216,7 +216,7 @@ TEST(Ellipsis, CutsToTheLongestPrefixThatFits) {
 
     // One more character and the dots no longer fit.
     {
-        CutLabel longer(range.high);
+        CutLabel longer(std::ceil(range.high));
         EXPECT_GT(longer.shown().size(), shown.size());
     }
 
@@ -285,6 +285,183 @@ TEST(GutterPaint, CaretLinesFromOffsets) {
 TEST(GutterPaint, FoldDotsGrowWithThePill) {
     EXPECT_FLOAT_EQ(fold_dot_diameter(20, 1), 3.6f);
     EXPECT_FLOAT_EQ(fold_dot_diameter(6, 2), 3.0f);
+}
+
+}  // namespace
+}  // namespace vorla
+
+namespace vorla {
+namespace {
+
+// A text area with line numbers and folding: line 1 wraps into several rows at 16 px in
+// a 120 px box, line 3 heads an indented region.
+struct GutterArea {
+    ViewWindow w;
+    Rect box;
+
+    static Style style(bool fold_markers) {
+        Style s;
+        s.multiline = true;
+        s.line_numbers = true;
+        s.fold_markers = fold_markers;
+        return s;
+    }
+    explicit GutterArea(bool fold_markers = true)
+        : w("a\nwords words words words words words\nb\nc\n  d\ne", style(fold_markers), 120, 400,
+            16) {
+        box = *w.ui.rect(w.input);
+    }
+    PaintList paint() {
+        w.ui.paint_state().culling = CullingClip{true, Rect{0, 0, 800, 600}};
+        PaintList list;
+        w.ui.paint_widget(w.input, list);
+        w.ui.paint_state().culling = CullingClip{};
+        return list;
+    }
+    const Palette& palette() { return w.ui.theme().palette; }
+    Rgba highlight(float factor) {
+        Rgba c = palette().text_selection;
+        c.a *= factor;
+        return c;
+    }
+    // Full-width rows in `color`: the caret-line highlight.
+    std::vector<Rect> highlights(const PaintList& list, Rgba color) {
+        std::vector<Rect> found;
+        for (const auto& r : commands_of<DrawCommand::FilledRect>(list))
+            if (r.rect.x == box.x && r.rect.width == box.width && r.color == color) found.push_back(r.rect);
+        return found;
+    }
+    // Glyph runs left of the content: the line numbers, in paint order.
+    std::vector<DrawCommand::Glyphs> numbers(const PaintList& list) {
+        std::vector<DrawCommand::Glyphs> found;
+        for (const auto& g : commands_of<DrawCommand::Glyphs>(list))
+            if (!g.glyphs.empty() && g.glyphs.front().x < w.origin().x) found.push_back(g);
+        return found;
+    }
+};
+
+TEST(GutterPaint, AWrappedCaretLineIsHighlightedOnEachRowAndNumberedOnce) {
+    GutterArea area;
+    area.w.edit();
+    area.w.caret(5);  // line 1
+    area.w.ui.caret_state().extra = {Caret{std::nullopt, std::nullopt, 8, 1}};
+    area.w.ui.caret_state().revision = area.w.field().revision();
+    const PaintList list = area.paint();
+    std::size_t wrapped = 0;
+    text::LayoutRunIter runs = area.w.ui.text_state().layouts.find(area.w.input)->buffer.layout_runs();
+    while (std::optional<text::LayoutRun> run = runs.next()) wrapped += run->line_i == 1;
+    ASSERT_GE(wrapped, 3u);
+    const std::vector<Rect> rows = area.highlights(list, area.highlight(0.35f));
+    EXPECT_EQ(rows.size(), wrapped);  // two carets on the line, still one highlight a row
+    EXPECT_LT(rows[0].y, rows[1].y);
+
+    const std::vector<DrawCommand::Glyphs> numbers = area.numbers(list);
+    ASSERT_EQ(numbers.size(), 6u);  // one a line, not one a row
+    const Rgba secondary = Ui::secondary_text_color(area.w.ui.theme(), area.w.ui.node(area.w.input));
+    EXPECT_EQ(numbers[0].color, secondary);
+    EXPECT_EQ(numbers[1].color, area.palette().text);
+}
+
+TEST(GutterPaint, HighlightFollowsFocusAndTheRememberedSelection) {
+    struct Case {
+        const char* name;
+        bool focused;
+        bool remembered;
+        float factor;  // 0: nothing highlighted
+    };
+    const Case cases[] = {
+        {"focused", true, false, 0.35f},
+        {"unfocused with a remembered selection", false, true, 0.1575f},
+        {"unfocused without one", false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        GutterArea area;
+        if (c.focused) area.w.edit();
+        if (c.remembered)
+            area.w.ui.caret_state().remembered.entry(area.w.input) = RememberedSelection{0, 1, 1};
+        const PaintList list = area.paint();
+        const std::size_t rows = c.factor > 0 ? 1 : 0;
+        EXPECT_EQ(area.highlights(list, area.highlight(c.focused ? 0.35f : 0.1575f)).size(), rows)
+            << c.name;
+    }
+}
+
+TEST(GutterPaint, AMarkedCaretLineIsNumberedInTheMarkersColour) {
+    GutterArea area;
+    const Rgba red{1, 0, 0, 1};
+    area.w.ui.text_paint_tables().line_markers.entry(area.w.input) = {LineMarker{0, red}};
+    area.w.edit();
+    area.w.caret(0);
+    const PaintList list = area.paint();
+    EXPECT_EQ(area.numbers(list).front().color, red);
+    const float inset = area.w.ui.theme().metrics.text_inset;
+    bool bar = false;
+    for (const auto& r : commands_of<DrawCommand::FilledRect>(list))
+        bar = bar || (r.color == red && r.rect.x == area.box.x + inset && r.rect.width == 3.0f);
+    EXPECT_TRUE(bar);
+}
+
+TEST(GutterPaint, ChevronsShowTheFoldState) {
+    GutterArea area;
+    const Rgba secondary = Ui::secondary_text_color(area.w.ui.theme(), area.w.ui.node(area.w.input));
+    auto chevrons = [&] { return commands_of<DrawCommand::Svg>(area.paint()); };
+    std::vector<DrawCommand::Svg> open = chevrons();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].key, builtin_icons::chevron_down.key);
+    EXPECT_EQ(open[0].color, secondary);
+    EXPECT_EQ(open[0].width, std::round(16 * 0.8f));
+
+    ASSERT_TRUE(area.w.ui.fold_line(area.w.input, 3));
+    area.w.lay_out();
+    std::vector<DrawCommand::Svg> folded = chevrons();
+    ASSERT_EQ(folded.size(), 1u);
+    EXPECT_EQ(folded[0].key, builtin_icons::chevron_right.key);
+    EXPECT_EQ(folded[0].color, area.palette().text);
+}
+
+TEST(GutterPaint, NumbersAloneEndAnInsetLeftOfTheText) {
+    GutterArea area(false);
+    const PaintList list = area.paint();
+    EXPECT_TRUE(commands_of<DrawCommand::Svg>(list).empty());
+    const GutterLabels& labels = *area.w.ui.text_state().gutter_labels.find(area.w.input);
+    const float label_width = labels.buffer.lines()[0].layout()->front().width;
+    const float inset = area.w.ui.theme().metrics.text_inset;
+    EXPECT_NEAR(area.numbers(list).front().glyphs.front().x,
+                area.w.origin().x - inset - label_width, 1.0f);
+}
+
+TEST(GutterPaint, NoGutterPaintsNothingOfIt) {
+    Style style;
+    style.multiline = true;
+    ViewWindow w("a\nb", style);
+    w.edit();
+    w.ui.paint_state().culling = CullingClip{true, Rect{0, 0, 800, 600}};
+    PaintList list;
+    w.ui.paint_widget(w.input, list);
+    const Rect box = *w.ui.rect(w.input);
+    for (const auto& r : commands_of<DrawCommand::FilledRect>(list))
+        EXPECT_FALSE(r.rect.x == box.x && r.rect.width == box.width && r.rect.height < box.height);
+    EXPECT_TRUE(commands_of<DrawCommand::Svg>(list).empty());
+}
+
+TEST(FoldPlaceholders, APillWithThreeDotsAfterTheFoldedHeader) {
+    ViewWindow w("a\n  b\n  c\nd", folding_style());
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    w.lay_out();
+    PaintList list;
+    const Theme& theme = w.ui.theme();
+    w.ui.paint_fold_placeholders(w.input, w.origin().x, w.origin().y, theme, list);
+    const std::vector<DrawCommand::Box> boxes = commands_of<DrawCommand::Box>(list);
+    ASSERT_EQ(boxes.size(), 4u);
+    const Rect pill = boxes[0].rect;
+    EXPECT_EQ(boxes[0].fill, theme.palette.selection_secondary);
+    EXPECT_EQ(boxes[0].radii[0], pill.height / 2);
+    const float d = fold_dot_diameter(pill.height, 1);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FLOAT_EQ(boxes[i].rect.x + d / 2, pill.x + pill.width * 0.25f * float(i));
+        EXPECT_FLOAT_EQ(boxes[i].rect.y + d / 2, pill.y + pill.height / 2);
+        EXPECT_FLOAT_EQ(boxes[i].fill.a, theme.palette.text.a * 0.7f);
+    }
 }
 
 }  // namespace
