@@ -70,7 +70,7 @@ void Ui::follow_caret() {
     else
         range = widest > box ? Range{0.0f, widest + margin - box} : Range{};
 
-    float& x = scroll_->text_scroll_x.entry(id);
+    float x = text_scroll_x(id);
     if (still) {
         x = range.clamp(x);
     } else {
@@ -87,6 +87,7 @@ void Ui::follow_caret() {
         }
         x = range.clamp(x);
     }
+    scroll_->text_scroll_x.entry(id) = x;
 
     if (multiline) {
         if (const std::optional<std::pair<float, float>> extent = text_y_extent(id)) {

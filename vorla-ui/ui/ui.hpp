@@ -1140,7 +1140,7 @@ class Ui {
     Rgba text_color(WidgetId id) const;
     // How paint_widget_text aligns the widget's text: a vertically centred widget that is not
     // a text input gets its spare height and 0.5; in a right-to-left Ui a widget with a text
-    // box width gets 0 and 1; others none.
+    // box width gets that width and 1 (its text ends at the box's right edge); others none.
     TextAlignment text_alignment(WidgetId id) const;
     // Whether the last frame drew the caret (the blink's visible half, or no blinking).
     bool caret_blink_visible() const;
