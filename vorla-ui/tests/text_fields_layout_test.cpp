@@ -223,6 +223,7 @@ TEST(Ellipsis, CutsToTheLongestPrefixThatFits) {
     // Widening inside the range keeps the cut and shapes nothing of it.
     cut.resize(std::floor((100.0f + range.high) / 2));
     EXPECT_EQ(cut.shown(), shown);
+    EXPECT_EQ(cut.ui.counters().texts_shaped_last, 0u);
 }
 
 TEST(Ellipsis, WholeTextOrDotsAtTheEnds) {
