@@ -7,8 +7,7 @@ list(APPEND VORLA_UI_SOURCES
   ui/polygon_tessellation.cpp
   ui/text_decorations.cpp
   ui/text_input_paint.cpp
-  ui/text_paint.cpp
-  ui/text_paint_seams.cpp)
+  ui/text_paint.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/painter_test.cpp
   tests/text_paint_test.cpp)

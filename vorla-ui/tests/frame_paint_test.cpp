@@ -116,7 +116,7 @@ TEST(PaintWidgetText, AlignsCentredTextBySpareHeightAndRightToLeftTextToTheEnd) 
     w.ui.set_right_to_left(true);
     const TextAlignment mirrored = w.ui.text_alignment(plain);
     EXPECT_TRUE(mirrored.enabled);
-    EXPECT_EQ(mirrored.available_width, 0.0f);
+    EXPECT_EQ(mirrored.available_width, 200.0f);  // the content width: the text ends at its right
     EXPECT_EQ(mirrored.factor, 1.0f);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -348,20 +349,20 @@ TEST(TextPresses, AltAddsACaretAndRemovesItAgain) {
 }
 
 TEST(TextPresses, TheGutterReportsLinesAndTogglesFolds) {
+    // The fold strip alone: round(1.5 × the text size) left of the text.
     ViewWindow w("a\n  b\nc", folding_style(), 300, 100);
-    w.ui.text_state().gutter_widths.entry(w.input) = 40;
-    w.ui.node_mut(w.input);
-    w.lay_out();
-    ASSERT_EQ(w.origin().x, 50.0f);
+    const float strip = std::round(1.5f * w.ui.node(w.input).text_size);
+    ASSERT_EQ(w.origin().x, 10.0f + strip);
+    const float toggle = w.origin().x - 2;
     w.events_of<UiEvent::FoldToggled>();
 
     w.click_at(Point{12, w.point_of(6).y});
     EXPECT_EQ(w.events_of<UiEvent::GutterClicked>(), (std::vector{UiEvent::GutterClicked{2, w.input}}));
     w.at(milliseconds(500));
-    w.click_at(Point{48, w.point_of(0).y});
+    w.click_at(Point{toggle, w.point_of(0).y});
     EXPECT_EQ(w.events_of<UiEvent::FoldToggled>(), (std::vector{UiEvent::FoldToggled{true, 0, w.input}}));
     w.at(milliseconds(500));
-    w.click_at(Point{48, w.point_of(0).y});
+    w.click_at(Point{toggle, w.point_of(0).y});
     EXPECT_EQ(w.events_of<UiEvent::FoldToggled>(), (std::vector{UiEvent::FoldToggled{false, 0, w.input}}));
     EXPECT_NE(w.ui.focused(), std::optional(w.input));
 }

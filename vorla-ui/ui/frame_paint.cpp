@@ -102,7 +102,11 @@ TextAlignment Ui::text_alignment(WidgetId id) const {
         const float spare = std::max(box->height - 2.0f * (origin->y - box->y), 0.0f);
         return TextAlignment{true, spare, 0.5f};
     }
-    if (right_to_left() && content_width(id)) return TextAlignment{true, 0.0f, 1.0f};
+    // Right-aligned within the content width: against a width of 0 the text would end at
+    // the box's left edge, outside it.
+    if (right_to_left())
+        if (const std::optional<float> width = content_width(id))
+            return TextAlignment{true, *width, 1.0f};
     return {};
 }
 

@@ -19,11 +19,25 @@ struct GutterLabel {
     bool last = false;  // the label of the text's last line
 };
 
+// The font and number inset a gutter's labels were laid out for.
+struct GutterKey {
+    float text_size = 0;
+    float line_height = 0;
+    std::uint16_t family = 0;
+    std::uint16_t weight = 400;
+    bool italic = false;
+    float inset = 0;
+
+    bool operator==(const GutterKey&) const = default;
+};
+
 struct GutterLabels {
     text::TextBuffer buffer{text::Metrics{}};  // paragraph i holds the label of line i
     std::vector<GutterLabel> labels;
     std::map<float, std::uint64_t> widths;  // width to the number of labels that wide
     bool changed = false;
+    GutterKey key;
+    float column = 0;  // the number column: the widest label and an inset on both sides
 
     float widest() const { return widths.empty() ? 0.0f : widths.rbegin()->first; }
 };

@@ -122,8 +122,10 @@ bool Ui::handle_event(InputEvent event) {
                        holds<InputEvent::PointerMoved>(event) ||
                        holds<InputEvent::PointerLeft>(event) || holds<InputEvent::Modifiers>(event);
     if (!quiet || !(note_pointer() == before)) mark_frame();
-    if (const std::optional<WidgetId> changed = std::exchange(input.last_changed_field, std::nullopt))
+    if (const std::optional<WidgetId> changed = std::exchange(input.last_changed_field, std::nullopt)) {
         push_pending_event(UiEvent::TextChanged{*changed});
+        input.changed_before_layout = *changed;
+    }
     if (focus_->focused != focus_before)
         push_pending_event(UiEvent::FocusChanged{focus_before.value_or(WidgetId::none()),
                                                  focus_->focused.value_or(WidgetId::none())});

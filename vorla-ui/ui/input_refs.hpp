@@ -61,6 +61,9 @@ struct InputRefs {
     // Set by every change of a widget's text during an event; read and cleared by input
     // dispatch and the accessibility actions.
     std::optional<WidgetId> last_changed_field;
+    // The last field whose text an event changed, kept for the next layout pass, whose caret
+    // follow scrolls smoothly to a caret that moved with the text.
+    std::optional<WidgetId> changed_before_layout;
 
     bool swallow_text = false;        // the next Text event is dropped
     std::optional<Key> swallowed_key;  // its auto-repeats are dropped

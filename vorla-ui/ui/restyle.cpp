@@ -33,7 +33,8 @@ bool same_text_look(const WidgetNode& a, const WidgetNode& b, const Style& was, 
            a.font_family == b.font_family && a.font_style == b.font_style &&
            was.fonts == now.fonts && was.mask_char == now.mask_char &&
            was.password == now.password && was.password_shown == now.password_shown &&
-           was.one_line == now.one_line && was.no_wrap == now.no_wrap &&
+           was.one_line == now.one_line && was.ellipsis == now.ellipsis &&
+           was.no_wrap == now.no_wrap &&
            was.line_numbers == now.line_numbers && was.fold_markers == now.fold_markers;
 }
 

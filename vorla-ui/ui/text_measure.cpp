@@ -216,12 +216,12 @@ void TextMeasurer::describe() {
         case WidgetKindTag::label:
             text_ = std::get<LabelContent>(node_.content).text;
             want_.key = text_;
-            want_.single_line = style_.one_line;
+            want_.single_line = style_.one_line || style_.ellipsis;
             break;
         case WidgetKindTag::button:
             text_ = std::get<ButtonContent>(node_.content).label;
             want_.key = text_;
-            want_.single_line = style_.one_line;
+            want_.single_line = style_.one_line || style_.ellipsis;
             break;
         case WidgetKindTag::checkbox:
             text_ = std::get<CheckboxContent>(node_.content).label;
@@ -527,6 +527,8 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     out.wrap_width = want_.wrap.value_or(0.0f);
     out.width = size.width;
     out.height = size.height;
+    // A new measure put the whole text back: its ellipsis cut is worked out again.
+    state_.ellipsis_cuts.vacate(id_);
     if (password_) wipe_string(state_.shown);
     return size;
 }

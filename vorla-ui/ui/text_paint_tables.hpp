@@ -63,6 +63,7 @@ struct TextPaintTables {
     SecretMask mask;
     std::vector<Rect> rects;
     std::vector<std::pair<float, float>> pieces;
+    std::vector<std::uint64_t> caret_lines;  // the lines the gutter highlights
 };
 
 }  // namespace vorla

@@ -11,6 +11,7 @@ void TextState::forget_layout(WidgetId id) {
     check_marks.vacate(id);
     if (TextMeasure* record = measures.find(id)) wipe_string(record->key);
     measures.vacate(id);
+    ellipsis_cuts.vacate(id);
 }
 
 void TextState::forget(WidgetId id) {
@@ -20,7 +21,9 @@ void TextState::forget(WidgetId id) {
     line_totals.vacate(id);
     compositions.vacate(id);
     hidden_lines.vacate(id);
+    fold_inputs.vacate(id);
     folds.vacate(id);
+    placeholders.vacate(id);
     gutter_labels.vacate(id);
     gutter_widths.vacate(id);
     scroll_marks.vacate(id);
@@ -36,6 +39,8 @@ void TextState::clear_frame_caches() {
     line_sizes.clear();
     line_totals.clear();
     compositions.clear();
+    placeholders.clear();
+    ellipsis_cuts.clear();
 }
 
 }  // namespace vorla

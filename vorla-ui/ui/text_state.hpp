@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/ui/rich.hpp"
 #include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/text_field_caches.hpp"
 #include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/text_paint_tables.hpp"
@@ -52,9 +53,13 @@ struct TextState {
     SideTable<VisibleTotals> line_totals;
     SideTable<CompositionRecord> compositions;
     SideTable<HiddenLines> hidden_lines;  // written by the text fields' layout bookkeeping
+    SideTable<FoldInputs> fold_inputs;    // what each text input's hidden lines came from
+    std::uint64_t hidden_revision = 0;    // grows whenever any widget's hidden lines change
     SideTable<Folds> folds;
     SideTable<GutterLabels> gutter_labels;
     SideTable<float> gutter_widths;  // of the inputs that show a gutter
+    SideTable<PlaceholderLayout> placeholders;
+    SideTable<EllipsisCut> ellipsis_cuts;
     // The main caret's offset when the vertical text scroll was last set on purpose.
     SideTable<std::uint64_t> scroll_marks;
 
@@ -79,6 +84,10 @@ struct TextState {
     std::vector<Rect> link_rects;
     std::vector<FoldMarker> fold_markers;  // Ui::fold_markers' answer
     std::vector<text::LayoutRun> rows;     // one paragraph's rows, for hit tests
+    std::vector<HiddenRange> hidden_scratch;
+    std::vector<WidgetId> gutter_fields;
+    std::vector<std::size_t> boundaries;  // of a text being cut with an ellipsis
+    std::string cut;
 
     void forget(WidgetId id);
     // The widget's shaping buffers and measure record, zero-filled first.
@@ -86,7 +95,7 @@ struct TextState {
     // Drops only the cached text measurement, so the next layout pass measures again.
     void drop_measure(WidgetId id);
     // Empties the text-layout caches of every widget (measure records, extents, line sizes,
-    // line totals, compositions); shaping buffers stay.
+    // line totals, compositions, placeholders, ellipsis cuts); shaping buffers stay.
     void clear_frame_caches();
     // Whether a text field's text is shaped already, so that a change can be shaped again
     // in place; text measure keeps the shaped texts.

@@ -1136,7 +1136,9 @@ class Ui {
     // The selection the text input kept when it last lost focus.
     std::optional<RememberedSelection> remembered_selection(WidgetId id) const;
 
-    // What caret geometry and text fields in layout provide (text_paint_seams.cpp).
+    // The edited input's caret (text_view.cpp); the placeholder the layout pass laid out
+    // (placeholders.cpp); the gutter beside a multi-line input's lines (gutter_paint.cpp) and
+    // the placeholders of its collapsed folds (fold_placeholders.cpp).
     std::optional<Rect> caret_rect(WidgetId id) const;
     const TextLayout* placeholder_layout(WidgetId id) const;
     void paint_text_gutter(WidgetId id, const Rect& rect, float origin_x, float origin_y,
@@ -1157,7 +1159,7 @@ class Ui {
     Rgba text_color(WidgetId id) const;
     // How paint_widget_text aligns the widget's text: a vertically centred widget that is not
     // a text input gets its spare height and 0.5; in a right-to-left Ui a widget with a text
-    // box width gets 0 and 1; others none.
+    // box width gets that width and 1 (its text ends at the box's right edge); others none.
     TextAlignment text_alignment(WidgetId id) const;
     // Whether the last frame drew the caret (the blink's visible half, or no blinking).
     bool caret_blink_visible() const;
@@ -1476,6 +1478,15 @@ class Ui {
     void shape_text_fields();
     void count_visible_runs();
     float gutter_width(WidgetId id) const;
+    // Their steps, each in the file of its concept (hidden_lines.cpp, gutter_widths.cpp,
+    // placeholders.cpp, ellipsis.cpp, caret_follow.cpp).
+    void update_hidden_lines();
+    void update_gutter_widths();
+    void shape_placeholders();
+    void cut_with_ellipsis();
+    void follow_caret();
+    // Only the layout node: the pass that calls it measures the node again itself.
+    void dirty_text_node(WidgetId id);
     // The second measure of every text widget at its final width (text_measure.cpp).
     void lay_out_final_texts(Instant now);
     // Motion as the layout pass reads and advances it (motion_frame.cpp).
