@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <type_traits>
 #include <utility>
 
@@ -46,7 +47,85 @@ auto by_key(AccessProp key) {
     return [key](const AccessProperty& p) { return p.key < key; };
 }
 
+std::string number_text(double value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+template <class List>
+std::string joined(const List& list) {
+    std::string out;
+    for (const auto& v : list) {
+        if (!out.empty()) out += ' ';
+        out += number_text(static_cast<double>(v));
+    }
+    return out;
+}
+
+std::string name_of(AccessLive v) {
+    constexpr const char* names[] = {"off", "polite", "assertive"};
+    return names[static_cast<int>(v)];
+}
+std::string name_of(AccessTextDirection v) {
+    return v == AccessTextDirection::right_to_left ? "right to left" : "left to right";
+}
+std::string name_of(AccessOrientation v) {
+    return v == AccessOrientation::vertical ? "vertical" : "horizontal";
+}
+std::string name_of(AccessSortDirection v) {
+    constexpr const char* names[] = {"ascending", "descending", "other"};
+    return names[static_cast<int>(v)];
+}
+std::string name_of(AccessCurrent v) {
+    constexpr const char* names[] = {"page", "step", "location", "date", "time", "true"};
+    return names[static_cast<int>(v)];
+}
+std::string name_of(AccessHasPopup v) {
+    constexpr const char* names[] = {"menu", "list box", "tree", "grid", "dialog"};
+    return names[static_cast<int>(v)];
+}
+
 }  // namespace
+
+std::string format_access_value(const AccessValue& value) {
+    return std::visit(
+        []<class T>(const T& v) -> std::string {
+            if constexpr (std::is_same_v<T, bool>) {
+                return v ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, double>) {
+                return number_text(v);
+            } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, AccessNodeRef>) {
+                return std::to_string(v.id);
+            } else if constexpr (std::is_same_v<T, std::vector<AccessNodeId>>) {
+                std::string out;
+                for (AccessNodeId id : v) out += (out.empty() ? "" : " ") + std::to_string(id);
+                return out;
+            } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>> ||
+                                 std::is_same_v<T, std::vector<float>>) {
+                return joined(v);
+            } else if constexpr (std::is_same_v<T, AccessRect>) {
+                return joined(std::array{v.x0, v.y0, v.x1, v.y1});
+            } else if constexpr (std::is_same_v<T, AccessTransform>) {
+                return joined(v.m);
+            } else if constexpr (std::is_same_v<T, AccessTextSelection>) {
+                return std::to_string(v.anchor.node) + ' ' + std::to_string(v.anchor.character) + ' ' +
+                       std::to_string(v.focus.node) + ' ' + std::to_string(v.focus.character);
+            } else {
+                return name_of(v);
+            }
+        },
+        value);
+}
+
+std::optional<std::string> access_property_text(const AccessNode& node, AccessProp key) {
+    const AccessValue* value = node.get(key);
+    return value ? std::optional(format_access_value(*value)) : std::nullopt;
+}
 
 bool access_values_equal(const AccessValue& a, const AccessValue& b) {
     if (a.index() != b.index()) return false;

@@ -184,6 +184,10 @@ struct AccessProperty {
     AccessValue value;
 };
 
+// A value as text, as the inspector and tests show it: booleans "true" and "false", numbers
+// in their shortest form that reads back, enumerations by name, lists joined by blanks.
+std::string format_access_value(const AccessValue& value);
+
 // Equal values of one type; floats by bits.
 bool access_values_equal(const AccessValue& a, const AccessValue& b);
 
@@ -241,6 +245,9 @@ struct AccessNode {
     using WipeObserver = void (*)(const char* buffer, std::size_t capacity);
     static void set_wipe_observer(WipeObserver observer);
 };
+
+// The property's value as text; none when the node does not hold it.
+std::optional<std::string> access_property_text(const AccessNode& node, AccessProp key);
 
 // A node with its id, as a build hands them on.
 struct AccessRecord {
