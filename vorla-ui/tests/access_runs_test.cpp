@@ -41,7 +41,7 @@ TEST(AccessRuns, ALigatureSharesItsWidthOverItsCharacters) {
     EXPECT_EQ(floats(build_access_run("ab", 0, 0, 2, pair, false, Rect{100, 0, 20, 10}),
                      AccessProp::character_positions),
               (Floats{0, 10}));
-    const RowCluster single[] = {{0, 1, 0, 10, true}};
+    const RowCluster single[] = {{0, 2, 0, 10, true}};
     EXPECT_EQ(floats(build_access_run("\u05D0", 0, 0, 2, single, true, Rect{0, 0, 50, 10}),
                      AccessProp::character_positions),
               (Floats{40})) << "right-to-left positions count from the run's right edge";

@@ -45,7 +45,9 @@ TEST(TableAccess, AGroupedTableIsATreeGridWithLevels) {
         const AccessNode row = node(table_row_access({}, grouped, TableRowAccess{2, false, false, c.group}));
         EXPECT_EQ(row.count(AccessProp::level), c.level);
         EXPECT_EQ(row.has(AccessProp::expanded), c.group.has_value());
-        if (c.group) EXPECT_EQ(row.boolean(AccessProp::expanded), c.group->open);
+        if (c.group) {
+            EXPECT_EQ(row.boolean(AccessProp::expanded), c.group->open);
+        }
     }
 }
 
