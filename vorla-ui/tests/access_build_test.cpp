@@ -347,6 +347,49 @@ TEST(AccessBuild, TheFocusedWidgetsSelectedDescendantIsActive) {
     EXPECT_EQ(w.of(custom).get_as<AccessNodeRef>(AccessProp::active_descendant)->id, w.children(custom)[1]);
 }
 
+TEST(AccessBuild, LinksOfARichTextComeBeforeItsNode) {
+    AccessWindow w;
+    auto span = [](std::uint64_t start, std::uint64_t end, std::optional<std::string> link) {
+        RichSpan s;
+        s.start = start;
+        s.end = end;
+        s.link = std::move(link);
+        return s;
+    };
+    RichTextContent rich{"see the docs or faq", {}};
+    rich.spans = {span(0, 4, std::nullopt), span(4, 8, "a"), span(8, 12, "a"), span(12, 16, std::nullopt),
+                  span(16, 19, "b")};
+    const WidgetId text = w.add(w.root, rich, placed(0, 0, 300, 40));
+    const WidgetId disabled =
+        w.add(w.root, RichTextContent{"off", {span(0, 3, "c")}}, with([](Style& s) { s.disabled = true; }));
+    w.build();
+
+    const AccessNodeId first = access_link_id(text.slot, 0);
+    const AccessNodeId second = access_link_id(text.slot, 1);
+    EXPECT_EQ(w.children(text), (std::vector<AccessNodeId>{first, second}));
+    EXPECT_EQ(*w.find(first)->text(AccessProp::label), "the docs") << "spans with one target make one link";
+    EXPECT_EQ(*w.find(second)->text(AccessProp::label), "faq");
+    EXPECT_EQ(w.find(first)->role, AccessRole::link);
+    EXPECT_TRUE(w.find(first)->offers(AccessAction::click) && w.find(first)->offers(AccessAction::focus));
+    EXPECT_TRUE(w.of(text).offers(AccessAction::click));
+    EXPECT_EQ(*w.of(text).text(AccessProp::value), "see the docs or faq");
+    const AccessNode& dead = *w.find(access_link_id(disabled.slot, 0));
+    EXPECT_FALSE(dead.offers(AccessAction::click) || dead.offers(AccessAction::focus));
+    EXPECT_LT(std::ranges::find(w.out, first, &AccessRecord::id) - w.out.begin(),
+              std::ranges::find(w.out, access_widget_id(text), &AccessRecord::id) - w.out.begin());
+}
+
+TEST(AccessBuild, AnnouncementsQueueOnTheUi) {
+    AccessWindow w;
+    EXPECT_FALSE(w.ui.announcement_node());
+    w.ui.announce("Row 3 selected");
+    w.ui.announce("Moved", true);
+    const std::optional<AccessRecord>& made = w.ui.announcement_node();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made->node.text(AccessProp::label), "Row 3 selected. Moved");
+    EXPECT_EQ(*made->node.get_as<AccessLive>(AccessProp::live), AccessLive::assertive);
+}
+
 TEST(AccessBuild, ChildrenInOrderAndTheWidgetLast) {
     AccessWindow w;
     const WidgetId a = w.panel(w.root, Style{});
