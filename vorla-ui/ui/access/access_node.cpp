@@ -134,14 +134,7 @@ bool access_values_equal(const AccessValue& a, const AccessValue& b) {
 }
 
 AccessNode& AccessNode::operator=(const AccessNode& other) {
-    if (this == &other) return *this;
-    if (secret) wipe_texts();
-    role = other.role;
-    actions = other.actions;
-    child_actions = other.child_actions;
-    flags = other.flags;
-    properties = other.properties;
-    secret = other.secret;
+    if (this != &other) *this = AccessNode(other);
     return *this;
 }
 
