@@ -19,7 +19,7 @@ void BM_AccessNodesOfTenThousandButtons(benchmark::State& state) {
     const vorla::WidgetId root = ui.set_root(vorla::Style{});
     for (int group = 0; group < 100; ++group) {
         const vorla::WidgetId row = ui.panel(root, vorla::Style{});
-        for (int i = 0; i < 99; ++i)
+        for (int i = 0; i < 100; ++i)
             ui.add(row, vorla::ButtonContent{"Button " + std::to_string(group * 100 + i)}, vorla::Style{});
     }
     (void)ui.layout(1920.0f, 1080.0f);
