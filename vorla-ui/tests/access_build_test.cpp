@@ -309,6 +309,16 @@ TEST(AccessBuildDeath, AnItemIdReportedTwiceStops) {
     EXPECT_DEATH(w.build(), "CustomWidget::access_children: item id 7 came twice");
 }
 
+TEST(AccessBuildDeath, AStaleWidgetStops) {
+    AccessWindow w;
+    const WidgetId gone = w.panel(w.root, Style{});
+    w.ui.remove(gone);
+    std::vector<AccessRecord> out;
+    AccessBuild build;
+    EXPECT_DEATH(w.ui.build_access_node(gone, Point{}, out, build), "is not a widget of this Ui");
+    EXPECT_DEATH((void)w.ui.access_role(gone), "is not a widget of this Ui");
+}
+
 TEST(AccessBuild, TheFocusedWidgetsSelectedDescendantIsActive) {
     AccessWindow w;
     Style list_style;
