@@ -22,9 +22,7 @@ inline constexpr AccessNodeId access_item_bit = 0x2000000000000000ull;
 inline constexpr AccessNodeId access_text_bit = 0x8000000000000000ull;
 inline constexpr AccessNodeId access_announcement_bits = 0xC000000000000000ull;
 
-constexpr AccessNodeId access_widget_id(WidgetId id) {
-    return AccessNodeId{id.generation} << 32 | id.slot;
-}
+constexpr AccessNodeId access_widget_id(WidgetId id) { return packed_widget_id(id); }
 constexpr AccessNodeId access_link_id(std::uint32_t slot, std::uint16_t link) {
     return access_link_bit | AccessNodeId{slot} << 16 | link;
 }
