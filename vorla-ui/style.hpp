@@ -14,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/char_filter.hpp"
 #include "vorla-ui/ui/tab_input.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
@@ -207,21 +209,6 @@ struct StyleTransition {
 
 // Indexes of Style::transitions.
 enum class TransitionSlot : std::uint8_t { appear, leave, children_appear, children_leave };
-
-struct AccessProperty {
-    std::uint16_t id = 0;
-    std::string value;
-
-    bool operator==(const AccessProperty&) const = default;
-};
-
-// An accessibility node override: the node's role and properties.
-struct AccessOverride {
-    std::uint16_t role = 0;
-    std::vector<AccessProperty> properties;
-
-    bool operator==(const AccessOverride&) const = default;
-};
 
 // The font families a text falls back through, shared between Styles by reference count.
 // Two lists are equal when they are the same object or hold the same families.
@@ -418,7 +405,9 @@ struct Style {
     std::optional<std::chrono::nanoseconds> stagger;
     std::optional<std::uint8_t> reveal;  // reveal kind 0..2
 
-    std::optional<AccessOverride> access;
+    // What the screen reader is told of the widget beyond what its kind says; filled by
+    // Style::access.
+    std::optional<AccessNode> access_override;
 
     // Roles and theme.
     RoleRef role_ref;
@@ -449,6 +438,22 @@ struct Style {
     // scrolling; a hidden Style gets display none. The engine has no block layout, so block
     // lays out as a column of stretched children; reversed directions lay out forwards.
     flex::Style to_layout() const;
+
+    // The Style with an accessibility override of `role`, filled by `setter` (called once
+    // with the new node, which it may give another role). A second call replaces the first
+    // override whole; overrides are never merged.
+    template <class Setter>
+    static Style access(Style style, AccessRole role, Setter&& setter) {
+        AccessNode node(role);
+        setter(node);
+        style.access_override.reset();
+        style.access_override.emplace(std::move(node));
+        return style;
+    }
+    // An override of `role` and no properties.
+    static Style access(Style style, AccessRole role) {
+        return access(std::move(style), role, [](AccessNode&) {});
+    }
 
     // Every field equal; floats compare as numbers (0 equals -0, NaN equals nothing).
     bool operator==(const Style&) const = default;

@@ -2,7 +2,6 @@
 # that controls give their widgets.
 list(APPEND VORLA_UI_SOURCES
   ui/access_label.cpp
-  ui/access_override.cpp
   ui/icon_button.cpp
   widgets/number_field.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES

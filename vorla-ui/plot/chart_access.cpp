@@ -3,6 +3,7 @@
 
 #include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/plot/plot_number.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 
 namespace vorla {
 
@@ -39,6 +40,15 @@ std::string ChartWidget::access_label_text() const {
         label += " on the right";
     }
     return label;
+}
+
+}  // namespace vorla
+
+namespace vorla {
+
+void ChartWidget::access(AccessNode& node) {
+    node.role = AccessRole::figure;
+    node.set_text(AccessProp::label, access_label_text());
 }
 
 }  // namespace vorla

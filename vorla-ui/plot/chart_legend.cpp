@@ -1,6 +1,5 @@
 #include <string>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -26,10 +25,10 @@ Style legend_box_style() {
 }
 
 Style row_style(const LegendEntry& entry, const Theme& theme) {
-    Style style;
-    style.access = AccessOverride{access_role::check_box,
-                                  {{access_property::label, entry.name},
-                                   {access_property::toggled, access_bool(entry.visible)}}};
+    Style style = Style::access({}, AccessRole::check_box, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, entry.name);
+        node.set_bool(AccessProp::toggled, entry.visible);
+    });
     style.layout.display = StyleLayout::Display::flex;
     style.layout.flex_direction = StyleLayout::Direction::row;
     style.layout.padding = StyleEdges{StyleLength::px(4), StyleLength::px(4), StyleLength::px(2), StyleLength::px(2)};

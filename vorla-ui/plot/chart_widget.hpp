@@ -149,8 +149,8 @@ class ChartWidget final : public CustomWidget {
     void paint(Painter& painter, const Rect& rect, const PaintContext& context) override;
     bool event(const InputEvent& event, EventContext& context) override;
     std::optional<std::uint8_t> cursor(float x, float y) override;
-    // The accessibility node (role figure, label access_label_text()) is filled once the Ui
-    // has a node type to fill; until then access keeps the default and the text is the seam.
+    // Role figure, named by access_label_text().
+    void access(AccessNode& node) override;
 
     Axis x_axis;
     Axis y_axis;

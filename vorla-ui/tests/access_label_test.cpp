@@ -4,7 +4,7 @@
 #include <string>
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access_override.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -13,15 +13,14 @@
 namespace vorla {
 namespace {
 
-const AccessOverride& override_of(Ui& ui, WidgetId id) {
-    const std::optional<AccessOverride>& access = ui.node(id).build.given_style.access;
+const AccessNode& override_of(Ui& ui, WidgetId id) {
+    const std::optional<AccessNode>& access = ui.node(id).build.given_style.access_override;
     EXPECT_TRUE(access);
     return *access;
 }
 
-std::string property(const AccessOverride& access, AccessProp id) {
-    const std::string* value = access_property(access, id);
-    return value ? *value : "(unset)";
+std::string property(const AccessNode& access, AccessProp id) {
+    return access_property_text(access, id).value_or("(unset)");
 }
 
 TEST(AccessLabel, KeepsTheOverridesRoleAndProperties) {
@@ -30,8 +29,8 @@ TEST(AccessLabel, KeepsTheOverridesRoleAndProperties) {
     const NumberFieldIds ids = NumberField(3, 0, 9, 1).build(ui, root);
 
     ui.set_access_label(ids.input, "Count", "How many");
-    const AccessOverride& access = override_of(ui, ids.input);
-    EXPECT_EQ(access.role, static_cast<std::uint16_t>(AccessRole::spin_button));
+    const AccessNode& access = override_of(ui, ids.input);
+    EXPECT_EQ(access.role, AccessRole::spin_button);
     EXPECT_EQ(property(access, AccessProp::label), "Count");
     EXPECT_EQ(property(access, AccessProp::description), "How many");
     EXPECT_EQ(property(access, AccessProp::numeric_value), "3");
@@ -67,8 +66,8 @@ TEST(AccessLabel, AWidgetWithoutAnOverrideTakesItsKindsRole) {
              {ui.slider(root, 1, 0, 2, Style{}), AccessRole::slider},
          }) {
         ui.set_access_label(c.widget, "Name");
-        const AccessOverride& access = override_of(ui, c.widget);
-        EXPECT_EQ(access.role, static_cast<std::uint16_t>(c.role));
+        const AccessNode& access = override_of(ui, c.widget);
+        EXPECT_EQ(access.role, c.role);
         EXPECT_EQ(property(access, AccessProp::label), "Name");
         EXPECT_EQ(property(access, AccessProp::description), "(unset)");
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vorla-ui/tests/chart_fixture.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 
 namespace vorla {
 namespace {
@@ -35,6 +36,11 @@ TEST(ChartAccess, TheLabelNamesVisibleSeriesAndTheRangesInView) {
 
     w.description = "How the session's times spread";
     EXPECT_EQ(w.access_label_text(), "How the session's times spread");
+
+    AccessNode node(AccessRole::generic_container);
+    w.access(node);
+    EXPECT_EQ(node.role, AccessRole::figure);
+    EXPECT_EQ(*node.text(AccessProp::label), "How the session's times spread");
 }
 
 }  // namespace

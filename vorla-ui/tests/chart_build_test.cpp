@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "vorla-ui/access_names.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -26,10 +26,8 @@ Chart two_series(bool second_visible = true) {
 
 const Style& given(ChartPage& page, WidgetId id) { return page.ui.node(id).build.given_style; }
 
-std::string property(const Style& style, std::uint16_t id) {
-    for (const AccessProperty& p : style.access->properties)
-        if (p.id == id) return p.value;
-    return "(none)";
+std::string property(const Style& style, AccessProp id) {
+    return access_property_text(*style.access_override, id).value_or("(none)");
 }
 
 UiEvent click(WidgetId widget, std::uint32_t count = 1) {
@@ -74,10 +72,10 @@ TEST(ChartBuild, BoxLegendAndPlotStandInOrder) {
         EXPECT_EQ(row.layout.gap, (StyleSize{StyleLength::px(6), StyleLength::px(6)}));
         EXPECT_EQ(row.corner_radii, (CornerRadii{3, 3, 3, 3}));
         EXPECT_TRUE(row.clickable && row.focusable);
-        ASSERT_TRUE(row.access);
-        EXPECT_EQ(row.access->role, access_role::check_box);
-        EXPECT_EQ(property(row, access_property::label), i == 0 ? "single" : "ao5");
-        EXPECT_EQ(property(row, access_property::toggled), i == 0 ? "true" : "false");
+        ASSERT_TRUE(row.access_override);
+        EXPECT_EQ(row.access_override->role, AccessRole::check_box);
+        EXPECT_EQ(property(row, AccessProp::label), i == 0 ? "single" : "ao5");
+        EXPECT_EQ(property(row, AccessProp::toggled), i == 0 ? "true" : "false");
 
         const std::vector<WidgetId>& parts = page.ui.children(row_id);
         ASSERT_EQ(parts.size(), 2u);

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-#include "vorla-ui/access_names.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
@@ -97,10 +97,8 @@ struct PickerWindow {
     }
     std::string text(WidgetId id) { return std::string(ui.text(id)); }
     const Style& style(WidgetId id) { return ui.node(id).build.given_style; }
-    std::string access(WidgetId id, std::uint16_t property) {
-        for (const AccessProperty& held : style(id).access->properties)
-            if (held.id == property) return held.value;
-        return "(unset)";
+    std::string access(WidgetId id, AccessProp property) {
+        return access_property_text(*style(id).access_override, property).value_or("(unset)");
     }
     Rgba label_color(WidgetId cell) { return *style(ui.children(cell).at(0)).text_color; }
 };
@@ -110,8 +108,8 @@ TEST(DatePickerFields, AnEmptyPickerShowsThePlaceholderAndOpensOnJanuary2000) {
     EXPECT_EQ(window.text(window.widgets.start_field), "");
     EXPECT_EQ(window.style(window.widgets.start_field).placeholder, "12/24/2026");
     EXPECT_FALSE(window.widgets.cells.has_value());
-    EXPECT_EQ(window.access(window.widgets.toggle, access_property::label), "Choose date");
-    EXPECT_EQ(window.access(window.widgets.toggle, access_property::expanded), "false");
+    EXPECT_EQ(window.access(window.widgets.toggle, AccessProp::label), "Choose date");
+    EXPECT_EQ(window.access(window.widgets.toggle, AccessProp::expanded), "false");
 
     EXPECT_EQ(window.click(window.widgets.toggle), Change(Change::Handled{}));
     EXPECT_EQ(window.picker.cursor, date(2000, 1, 1));
@@ -119,8 +117,8 @@ TEST(DatePickerFields, AnEmptyPickerShowsThePlaceholderAndOpensOnJanuary2000) {
     ASSERT_TRUE(window.widgets.cells);
     ASSERT_EQ(window.widgets.cells->size(), 42u);
     EXPECT_EQ(window.widgets.cells->front().second, date(1999, 12, 26));
-    EXPECT_EQ(window.access(window.widgets.popup, access_property::label), "January 2000");
-    EXPECT_EQ(window.access(window.widgets.start_field, access_property::expanded), "true");
+    EXPECT_EQ(window.access(window.widgets.popup, AccessProp::label), "January 2000");
+    EXPECT_EQ(window.access(window.widgets.start_field, AccessProp::expanded), "true");
 
     EXPECT_EQ(window.click(window.widgets.toggle), Change(Change::Handled{}));
     EXPECT_EQ(window.picker.popup, DatePicker::Popup::Closed);
@@ -139,7 +137,7 @@ TEST(DatePickerFields, TodayIsThePlaceholderTheOpeningMonthAndOutlined) {
     const WidgetId today = window.cell_of(date(2024, 7, 4));
     EXPECT_EQ(window.style(today).border_width, 1.0f);
     EXPECT_EQ(window.style(today).border_color, theme.palette.accent);
-    EXPECT_EQ(window.access(today, access_property::current), "date");
+    EXPECT_EQ(window.access(today, AccessProp::current), "date");
     EXPECT_EQ(window.style(window.cell_of(date(2024, 7, 5))).border_width, 0.0f);
 }
 
@@ -170,7 +168,7 @@ TEST(DatePickerCalendar, OwnDaysHeadersAndCellSizes) {
         EXPECT_EQ(window.ui.rect(header)->height, 20.0f);
     }
     EXPECT_EQ(names, "Su Mo Tu We Th Fr Sa ");
-    EXPECT_EQ(window.access(window.ui.children(headers).at(0), access_property::label), "Sunday");
+    EXPECT_EQ(window.access(window.ui.children(headers).at(0), AccessProp::label), "Sunday");
 }
 
 TEST(DatePickerCalendar, HeaderButtonsMoveTheMonthAndTheCursor) {
@@ -184,7 +182,7 @@ TEST(DatePickerCalendar, HeaderButtonsMoveTheMonthAndTheCursor) {
     EXPECT_EQ(window.click(window.widgets.next_year), Change(Change::Handled{}));
     EXPECT_EQ(window.click(window.widgets.previous_month), Change(Change::Handled{}));
     EXPECT_EQ(window.picker.shown_month, date(2000, 1, 1));
-    EXPECT_EQ(window.access(window.widgets.popup, access_property::label), "January 2000");
+    EXPECT_EQ(window.access(window.widgets.popup, AccessProp::label), "January 2000");
 }
 
 TEST(DatePickerCalendar, TheEdgesOfTheCalendarAreEmptySpacers) {

@@ -8,7 +8,7 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access_override.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/dialog.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -64,10 +64,10 @@ TEST(Dialog, BuildsAModalScrimHoldingThePanel) {
     EXPECT_TRUE(scrim.modal);
     EXPECT_EQ(scrim.background, theme.palette.scrim);
     EXPECT_EQ(scrim.explicit_flags, bit::background);
-    ASSERT_TRUE(scrim.access);
-    EXPECT_EQ(scrim.access->role, static_cast<std::uint16_t>(AccessRole::dialog));
-    EXPECT_EQ(*access_property(*scrim.access, AccessProp::label), s.title);
-    EXPECT_EQ(*access_property(*scrim.access, AccessProp::description), s.body);
+    ASSERT_TRUE(scrim.access_override);
+    EXPECT_EQ(scrim.access_override->role, AccessRole::dialog);
+    EXPECT_EQ(*scrim.access_override->text(AccessProp::label), s.title);
+    EXPECT_EQ(*scrim.access_override->text(AccessProp::description), s.body);
     const auto& appear = scrim.transitions[static_cast<std::size_t>(TransitionSlot::appear)];
     const auto& leave = scrim.transitions[static_cast<std::size_t>(TransitionSlot::leave)];
     ASSERT_TRUE(appear && leave);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input_fixture.hpp"
-#include "vorla-ui/access_names.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -88,10 +88,8 @@ struct MenuWindow {
         return menu.follow_hover(ui, built);
     }
     const Style& given(WidgetId id) { return ui.node(id).build.given_style; }
-    const std::string* property(WidgetId id, std::uint16_t property) {
-        for (const AccessProperty& p : given(id).access->properties)
-            if (p.id == property) return &p.value;
-        return nullptr;
+    std::optional<std::string> property(WidgetId id, AccessProp property) {
+        return access_property_text(*given(id).access_override, property);
     }
 };
 
@@ -109,7 +107,7 @@ TEST(MenuBuild, PanelAndRowsTakeTheirLookFromTheTheme) {
     EXPECT_EQ(panel.shadow->offset_x, 0.0f);
     EXPECT_EQ(panel.shadow->offset_y, 4.0f);
     EXPECT_EQ(panel.shadow->blur, 12.0f);
-    EXPECT_EQ(panel.access->role, access_role::menu);
+    EXPECT_EQ(panel.access_override->role, AccessRole::menu);
     EXPECT_EQ(panel.role_ref.role, StyleRole::from_name("menu").index());
     EXPECT_EQ(panel.layout.inset.left, StyleLength::px(20.0f));
     EXPECT_EQ(panel.layout.inset.top, StyleLength::px(50.0f));
@@ -125,7 +123,7 @@ TEST(MenuBuild, PanelAndRowsTakeTheirLookFromTheTheme) {
     EXPECT_EQ(open.background, w.ui.theme().palette.highlight);
     EXPECT_EQ(open.role_ref.mask & 0x000F, 0x000F);
     EXPECT_EQ(open.role_ref.role, StyleRole::from_name("menu.item").index());
-    EXPECT_EQ(*w.property(w.row(0, 0), access_property::selected), "true");
+    EXPECT_EQ(*w.property(w.row(0, 0), AccessProp::selected), "true");
     EXPECT_EQ(w.given(w.row(0, 4)).role_ref.mask & 0x000F, 0);
     EXPECT_TRUE(w.given(w.row(0, 2)).disabled);
 
@@ -133,9 +131,9 @@ TEST(MenuBuild, PanelAndRowsTakeTheirLookFromTheTheme) {
     EXPECT_EQ(w.given(line).layout.size.height, StyleLength::px(1.0f));
     EXPECT_EQ(w.given(line).layout.margin.top, StyleLength::px(4.0f));
 
-    EXPECT_EQ(w.given(w.row(0, 4)).access->role, access_role::menu_item);
-    EXPECT_EQ(*w.property(w.row(0, 4), access_property::keyboard_shortcut), "Ctrl+Q");
-    EXPECT_EQ(*w.property(w.row(0, recent), access_property::expanded), "false");
+    EXPECT_EQ(w.given(w.row(0, 4)).access_override->role, AccessRole::menu_item);
+    EXPECT_EQ(*w.property(w.row(0, 4), AccessProp::keyboard_shortcut), "Ctrl+Q");
+    EXPECT_EQ(*w.property(w.row(0, recent), AccessProp::expanded), "false");
     // Icon slot, text, shortcut.
     EXPECT_EQ(w.ui.children(w.row(0, 4)).size(), 3u);
     EXPECT_EQ(w.ui.text(w.ui.children(w.row(0, 4))[2]), "Ctrl+Q");
@@ -143,9 +141,9 @@ TEST(MenuBuild, PanelAndRowsTakeTheirLookFromTheTheme) {
     w.menu.open_submenu(0, recent);
     w.show();
     const WidgetId checked = w.row(1, 1);
-    EXPECT_EQ(w.given(checked).access->role, access_role::menu_item_check_box);
-    EXPECT_EQ(*w.property(checked, access_property::toggled), "true");
-    EXPECT_EQ(*w.property(w.row(0, recent), access_property::expanded), "true");
+    EXPECT_EQ(w.given(checked).access_override->role, AccessRole::menu_item_check_box);
+    EXPECT_EQ(*w.property(checked, AccessProp::toggled), "true");
+    EXPECT_EQ(*w.property(w.row(0, recent), AccessProp::expanded), "true");
     EXPECT_EQ(w.given(w.row(0, recent)).background, w.ui.theme().palette.highlight);
     EXPECT_EQ(w.given(w.built.levels[1].popup).transitions[0]->offset_x, -4.0f);
 }

@@ -10,7 +10,7 @@
 
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access_override.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -288,8 +288,8 @@ TEST(NumberFieldBuild, RowOfLabelStepButtonsAndASpinButtonInput) {
     EXPECT_EQ(input.layout.min_size.width, StyleLength::px(72));
     EXPECT_THAT(input.reported_keys, ElementsAre(key_up, key_down));
     EXPECT_EQ(input.char_filter, CharFilter::decimal());
-    ASSERT_TRUE(input.access);
-    EXPECT_EQ(input.access->role, static_cast<std::uint16_t>(AccessRole::spin_button));
+    ASSERT_TRUE(input.access_override);
+    EXPECT_EQ(input.access_override->role, AccessRole::spin_button);
     struct Property {
         AccessProp id;
         const char* value;
@@ -299,7 +299,7 @@ TEST(NumberFieldBuild, RowOfLabelStepButtonsAndASpinButtonInput) {
                               {AccessProp::min_value, "0"},
                               {AccessProp::max_value, "100"},
                               {AccessProp::value_step, "1"}}) {
-        const std::string* value = access_property(*input.access, p.id);
+        const std::optional<std::string> value = access_property_text(*input.access_override, p.id);
         ASSERT_TRUE(value) << p.value;
         EXPECT_EQ(*value, p.value);
     }
@@ -318,9 +318,9 @@ TEST(NumberFieldBuild, RowOfLabelStepButtonsAndASpinButtonInput) {
         const Style& button = window.given(b.id);
         EXPECT_EQ(button.layout.padding.left, StyleLength::px(8));
         EXPECT_EQ(button.layout.padding.right, StyleLength::px(8));
-        ASSERT_TRUE(button.access);
-        EXPECT_EQ(button.access->role, static_cast<std::uint16_t>(AccessRole::button));
-        EXPECT_EQ(*access_property(*button.access, AccessProp::label), b.label);
+        ASSERT_TRUE(button.access_override);
+        EXPECT_EQ(button.access_override->role, AccessRole::button);
+        EXPECT_EQ(*button.access_override->text(AccessProp::label), b.label);
         EXPECT_EQ(window.ui.text(b.id), "");
         const WidgetId icon = window.ui.children(b.id).at(0);
         const auto& content = std::get<IconContent>(window.ui.node(icon).content);
@@ -339,7 +339,10 @@ TEST(NumberFieldBuild, OptionalPartsShapeTheRow) {
     EXPECT_TRUE(bare.ids.label.is_none());
     EXPECT_THAT(bare.ui.children(bare.ids.row),
                 ElementsAre(bare.ids.decrease, bare.ids.input, bare.ids.increase));
-    EXPECT_EQ(access_property(*bare.given(bare.ids.input).access, AccessProp::label), nullptr);
+    const AccessNode& bare_input = *bare.given(bare.ids.input).access_override;
+    EXPECT_FALSE(bare_input.has(AccessProp::label));
+    EXPECT_EQ(bare_input.number(AccessProp::numeric_value), 1.0) << "numbers without any label";
+    EXPECT_EQ(bare_input.number(AccessProp::value_step), 1.0);
 
     NumberField styled = labelled(NumberField(1, 0, 9, 1), "Size");
     styled.access_label = "Font size";
@@ -350,8 +353,7 @@ TEST(NumberFieldBuild, OptionalPartsShapeTheRow) {
         return row;
     };
     FieldWindow window(std::move(styled));
-    EXPECT_EQ(*access_property(*window.given(window.ids.input).access, AccessProp::label),
-              "Font size");
+    EXPECT_EQ(*window.given(window.ids.input).access_override->text(AccessProp::label), "Font size");
     const Style& cell = window.given(window.ids.label);
     EXPECT_EQ(cell.layout.size.width, StyleLength::px(80));
     EXPECT_EQ(cell.layout.min_size.width, StyleLength::px(80));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input_fixture.hpp"
-#include "vorla-ui/access_names.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/segmented.hpp"
@@ -78,14 +78,18 @@ TEST(SegmentedControlBuild, JoinedSegmentsRoundOnlyTheOuterCorners) {
     EXPECT_NE(w.given(1).background_kind, w.given(0).background_kind);
 
     const Style& row = w.ui.node(w.built.row).build.given_style;
-    EXPECT_EQ(row.access->role, access_role::radio_group);
-    EXPECT_THAT(row.access->properties, ElementsAre(AccessProperty{access_property::label, "Range"}));
-    EXPECT_EQ(w.given(2).access->role, access_role::radio_button);
-    EXPECT_THAT(w.given(2).access->properties,
-                ElementsAre(AccessProperty{access_property::label, "Month"},
-                            AccessProperty{access_property::toggled, "false"},
-                            AccessProperty{access_property::position_in_set, "3"},
-                            AccessProperty{access_property::size_of_set, "3"}));
+    EXPECT_EQ(row.access_override->role, AccessRole::radio_group);
+    EXPECT_EQ(row.access_override->properties.size(), 1u);
+    EXPECT_EQ(access_property_text(*row.access_override, AccessProp::label), "Range");
+    // Positions 1 to 3 of 3, toggled only on the chosen second segment.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const AccessNode& segment = *w.given(i).access_override;
+        EXPECT_EQ(segment.role, AccessRole::radio_button);
+        EXPECT_EQ(segment.boolean(AccessProp::toggled), i == 1);
+        EXPECT_EQ(segment.count(AccessProp::position_in_set), i + 1);
+        EXPECT_EQ(segment.count(AccessProp::size_of_set), 3u);
+    }
+    EXPECT_EQ(access_property_text(*w.given(2).access_override, AccessProp::label), "Month");
     EXPECT_EQ(w.ui.text(w.ui.children(w.built.segments[2])[0]), "Month");
 
     SegmentWindow single(SegmentedControl({"Only"}, 0));
@@ -96,8 +100,9 @@ TEST(SegmentedControlBuild, JoinedSegmentsRoundOnlyTheOuterCorners) {
     multi.control.multi = true;
     multi.control.segments[1].icon_only = true;
     multi.show();
-    EXPECT_EQ(multi.ui.node(multi.built.row).build.given_style.access->role, access_role::group);
-    EXPECT_EQ(multi.given(0).access->role, access_role::button);
+    EXPECT_EQ(multi.ui.node(multi.built.row).build.given_style.access_override->role, AccessRole::group);
+    EXPECT_EQ(multi.given(0).access_override->role, AccessRole::button);
+    EXPECT_EQ(multi.given(1).access_override->role, AccessRole::button);
     EXPECT_EQ(multi.given(1).tooltip, "B");
     EXPECT_TRUE(multi.ui.children(multi.built.segments[1]).empty());
     EXPECT_EQ(multi.given(0).reported_keys.size(), 4u);

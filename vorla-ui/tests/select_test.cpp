@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input_fixture.hpp"
-#include "vorla-ui/access_names.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -63,11 +63,11 @@ TEST(SelectBuild, AButtonWithTheChosenTextAndAChevron) {
     SelectWindow w;
     w.show();
     const Style& button = w.given(w.button());
-    ASSERT_TRUE(button.access);
-    EXPECT_EQ(button.access->role, access_role::combo_box);
-    EXPECT_THAT(button.access->properties,
-                ElementsAre(AccessProperty{access_property::value, "3x3"},
-                            AccessProperty{access_property::expanded, "false"}));
+    ASSERT_TRUE(button.access_override);
+    EXPECT_EQ(button.access_override->role, AccessRole::combo_box);
+    EXPECT_EQ(button.access_override->properties.size(), 2u);
+    EXPECT_EQ(access_property_text(*button.access_override, AccessProp::value), "3x3");
+    EXPECT_EQ(button.access_override->boolean(AccessProp::expanded), false);
     EXPECT_THAT(button.reported_keys, ElementsAre(action_value(KeyAction::Up), action_value(KeyAction::Down)));
     EXPECT_EQ(button.layout.gap.width, StyleLength::px(8.0f));
     const std::vector<WidgetId>& parts = w.ui.children(w.button());
@@ -135,7 +135,7 @@ TEST(SelectEvents, TheMenuOpensBelowTheButtonWithTheChosenOptionHighlightedAndCh
     EXPECT_EQ(std::get<MenuEntry::Item>(menu.items[2].kind).id, 2u);
 
     w.show();
-    EXPECT_EQ(w.given(w.button()).access->properties[1].value, "true");
+    EXPECT_EQ(w.given(w.button()).access_override->boolean(AccessProp::expanded), true);
     // Keys now reach the open menu's panel, and Up and Down move its highlight.
     const WidgetId popup = w.built().menu->levels[0].popup;
     EXPECT_THAT(w.pass({UiEvent::KeyAction{action_value(KeyAction::Down), popup, {}}}), ElementsAre(changed));

@@ -148,7 +148,8 @@ TEST(Style, EqualityCoversEveryField) {
         [](Style& s) { s.stagger = std::chrono::milliseconds(20); },
         [](Style& s) { s.reveal = 0; },
         [](Style& s) {
-            s.access = AccessOverride{66, {{15, "Title"}}};
+            s = Style::access(std::move(s), AccessRole::dialog,
+                              [](AccessNode& node) { node.set_text(AccessProp::label, "Title"); });
         },
         [](Style& s) { s.role_ref.role = 4; },
         [](Style& s) { s.role_name = "card"; },

@@ -127,6 +127,24 @@ TEST(WheelShape, TheCurrentItemIsBoldInEveryCopy) {
     }
 }
 
+TEST(WheelShape, TheListIsASpinButtonOverTheEntries) {
+    struct Case {
+        std::uint64_t count;
+        std::uint64_t index;
+    };
+    for (const Case& c : {Case{12, 4}, Case{1, 0}}) {
+        WheelWindow window(numbered(c.count, false, c.index));
+        const AccessNode& node = *window.ui.node(window.list).build.given_style.access_override;
+        EXPECT_EQ(node.role, AccessRole::spin_button);
+        EXPECT_EQ(*node.text(AccessProp::label), "Number");
+        EXPECT_EQ(*node.text(AccessProp::value), std::to_string(c.index));
+        EXPECT_EQ(node.number(AccessProp::numeric_value), double(c.index));
+        EXPECT_EQ(node.number(AccessProp::min_value), 0.0);
+        EXPECT_EQ(node.number(AccessProp::max_value), double(c.count - 1));
+        EXPECT_TRUE(node.offers(AccessAction::decrement) && node.offers(AccessAction::increment));
+    }
+}
+
 TEST(WheelKeys, StepWrapsOnCyclicWheelsAndClampsOnOthers) {
     struct Case {
         bool cyclic;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/invariant.hpp"
@@ -24,46 +25,55 @@ std::uint64_t characters_in(std::string_view text, std::uint64_t start, std::uin
 
 }  // namespace
 
-AccessTextRun build_access_run(std::string_view text, std::uint64_t base, std::uint64_t start,
-                               std::uint64_t end, std::span<const GlyphCluster> clusters,
-                               bool right_to_left, const Rect& bounds) {
+RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start, std::uint64_t start,
+                           std::uint64_t end, std::span<const RowCluster> clusters, bool right_to_left,
+                           const Rect& bounds) {
     require_characters(text, start, end);
-    AccessTextRun run;
-    AccessRunProperties& node = run.node;
+    RunRecord run;
+    std::vector<std::uint8_t> lengths;
+    std::vector<std::uint8_t> word_starts;
+    std::vector<float> positions;
+    std::vector<float> widths;
     bool previous_word = false;
     std::uint64_t i = 0;
     for (std::uint64_t o = start; o < end; ++i) {
         const text::Decoded c = text::decode_utf8(text, o);
-        run.character_offsets.push_back(o - base);
-        node.character_lengths.push_back(static_cast<std::uint8_t>(c.length));
+        run.char_starts.push_back(o - paragraph_start);
+        lengths.push_back(static_cast<std::uint8_t>(c.length));
 
         float position = bounds.width;
         float width = 0;
-        const auto cluster = std::find_if(clusters.begin(), clusters.end(),
-                                          [&](const GlyphCluster& g) { return g.start <= o && o < g.end; });
+        const auto cluster = std::ranges::find_if(clusters, [&](const RowCluster& g) { return g.start <= o && o < g.end; });
         if (cluster != clusters.end()) {
             require_characters(text, cluster->start, cluster->end);
             const std::uint64_t n = std::max<std::uint64_t>(characters_in(text, cluster->start, cluster->end), 1);
             const std::uint64_t k = characters_in(text, cluster->start, o);
             width = cluster->width / static_cast<float>(n);
-            const std::uint64_t slot = cluster->rtl != 0 ? n - 1 - k : k;
+            const std::uint64_t slot = cluster->rtl ? n - 1 - k : k;
             position = cluster->x + static_cast<float>(slot) * width - bounds.x;
             if (right_to_left) position = bounds.width - position - width;
         }
-        node.character_positions.push_back(position);
-        node.character_widths.push_back(width);
+        positions.push_back(position);
+        widths.push_back(width);
 
         const bool word = is_word_char(c.c);
-        if (word && !previous_word && i >= 1 && i <= 255) node.word_starts.push_back(static_cast<std::uint8_t>(i));
+        if (word && !previous_word && i >= 1 && i <= 255) word_starts.push_back(static_cast<std::uint8_t>(i));
         previous_word = word;
         o += c.length;
     }
-    node.value = std::string(text.substr(start, end - start));
-    node.text_direction = right_to_left ? TextDirection::right_to_left : TextDirection::left_to_right;
-    node.bounds = {bounds.x, bounds.y, static_cast<double>(bounds.x) + bounds.width,
-                   static_cast<double>(bounds.y) + bounds.height};
-    run.start = start - base;
-    run.end = end - base;
+    AccessNode& node = run.node;
+    node.role = AccessRole::text_run;
+    node.set_text(AccessProp::value, text.substr(start, end - start));
+    node.set(AccessProp::character_lengths, std::move(lengths));
+    node.set(AccessProp::word_starts, std::move(word_starts));
+    node.set(AccessProp::character_positions, std::move(positions));
+    node.set(AccessProp::character_widths, std::move(widths));
+    node.set(AccessProp::text_direction,
+             right_to_left ? AccessTextDirection::right_to_left : AccessTextDirection::left_to_right);
+    node.set(AccessProp::bounds, AccessRect{bounds.x, bounds.y, static_cast<double>(bounds.x) + bounds.width,
+                                            static_cast<double>(bounds.y) + bounds.height});
+    run.start = start - paragraph_start;
+    run.end = end - paragraph_start;
     return run;
 }
 

@@ -1,63 +1,43 @@
 #pragma once
-// Accessibility text runs: one piece of a laid-out row turned into the per-character data a
-// screen reader reads (offsets, UTF-8 lengths, positions and widths from the shaped glyph
-// clusters, word starts, direction and bounds). Plain data; the accessibility tree attaches
-// the records to the text widget's node.
+// Text run contents: one laid-out row of a text input's text as a screen reader sees it, an
+// AccessNode of role text run with the row's text, the UTF-8 length, position and width of
+// every character, where words start, its direction and bounds, and beside it the byte
+// offset of each character, which caret and selection positions are looked up in.
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 
-// A shaped glyph cluster of a row: its byte range, left edge and width, and whether its
-// glyphs run right to left.
-struct GlyphCluster {
+// A shaped glyph of a row: its cluster's byte range in the displayed text (absolute), its x
+// and advance width, and whether its bidirectional level is odd.
+struct RowCluster {
     std::uint64_t start = 0;
     std::uint64_t end = 0;
     float x = 0;
     float width = 0;
-    std::uint8_t rtl = 0;
+    bool rtl = false;
 };
 
-enum class TextDirection : std::uint8_t { left_to_right, right_to_left };
-
-// The bounds of a run's node, (x0, y0) to (x1, y1).
-struct AccessBounds {
-    double x0 = 0;
-    double y0 = 0;
-    double x1 = 0;
-    double y1 = 0;
-    bool operator==(const AccessBounds&) const = default;
-};
-
-// The node properties of a text run, in the order they are set.
-struct AccessRunProperties {
-    std::string value;
-    std::vector<std::uint8_t> character_lengths;
-    std::vector<float> character_positions;  // from the piece's left (right when it runs rtl)
-    std::vector<float> character_widths;
-    std::vector<std::uint8_t> word_starts;  // character indices 1 to 255
-    TextDirection text_direction = TextDirection::left_to_right;
-    AccessBounds bounds;
-};
-
-struct AccessTextRun {
-    std::vector<std::uint64_t> character_offsets;  // from `base`
-    AccessRunProperties node;
-    std::uint64_t start = 0;  // from `base`
+struct RunRecord {
+    std::vector<std::uint64_t> char_starts;  // from the paragraph's start
+    AccessNode node;
+    std::uint64_t start = 0;  // from the paragraph's start, end exclusive
     std::uint64_t end = 0;
 };
 
-// The run of text[start, end), a piece of a row whose clusters are given, with the piece's
-// box in window coordinates. Offsets are counted from `base`. A range that is not one of
-// characters of the text (the piece's or a cluster's) is a broken layout and stops.
-AccessTextRun build_access_run(std::string_view text, std::uint64_t base, std::uint64_t start,
-                               std::uint64_t end, std::span<const GlyphCluster> clusters,
-                               bool right_to_left, const Rect& bounds);
+// The run of text[start, end) in the paragraph that begins at `paragraph_start`, with the
+// row's clusters, direction and bounds (relative to the run's group). Positions of a
+// right-to-left run count from its right edge; the characters of one cluster share its
+// width in the cluster's own direction. A range off character boundaries (the run's or a
+// cluster's) is a broken layout and stops.
+RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start, std::uint64_t start,
+                           std::uint64_t end, std::span<const RowCluster> clusters, bool right_to_left,
+                           const Rect& bounds);
 
 }  // namespace vorla

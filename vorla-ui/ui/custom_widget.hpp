@@ -22,7 +22,7 @@
 
 namespace vorla {
 
-struct AccessAction;
+enum class AccessAction : std::uint8_t;
 struct AccessItem;
 struct AccessNode;
 struct FontContent;
@@ -129,10 +129,13 @@ class CustomWidget {
     virtual std::optional<std::uint8_t> cursor([[maybe_unused]] float x, [[maybe_unused]] float y) {
         return std::nullopt;
     }
+    // Fills or changes the widget's accessibility node, its role included.
     virtual void access([[maybe_unused]] AccessNode& node) {}
-    // Appends the widget's accessibility items; item ids are unique within the widget.
+    // Appends the widget's accessibility items in order; item ids are unique within the
+    // widget, bounds relative to its top-left corner.
     virtual void access_children([[maybe_unused]] std::vector<AccessItem>& items) {}
-    virtual bool access_action([[maybe_unused]] const AccessAction& action,
+    // Carries out a screen reader's action on one of the items; false when it did nothing.
+    virtual bool access_action([[maybe_unused]] std::uint64_t item, [[maybe_unused]] AccessAction action,
                                [[maybe_unused]] EventContext& context) {
         return true;
     }

@@ -10,7 +10,6 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access_override.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -32,15 +31,6 @@ StyleTransition fade(std::chrono::nanoseconds duration, float offset_y, float op
 
 std::optional<StyleTransition>& transition(Style& style, TransitionSlot slot) {
     return style.transitions[static_cast<std::size_t>(slot)];
-}
-
-// The dialog's record for screen readers: its title as the label, its body as the
-// description.
-AccessOverride dialog_access(const DialogSpec& spec) {
-    AccessOverride access = access_override(AccessRole::dialog);
-    set_access_property(access, AccessProp::label, spec.title);
-    set_access_property(access, AccessProp::description, spec.body);
-    return access;
 }
 
 // Danger first, so one button that is both is drawn as danger.
@@ -80,7 +70,11 @@ DialogHandle Ui::dialog(const DialogSpec& spec, WidgetId parent) {
     scrim.modal = true;
     if (const std::optional<ThemeId> scoped = widget_theme_id(parent)) scrim.theme = *scoped;
     scrim.explicit_flags = bit::background;
-    scrim.access = dialog_access(spec);
+    // Screen readers get the title as the dialog's name and the body as its description.
+    scrim = Style::access(std::move(scrim), AccessRole::dialog, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, spec.title);
+        node.set_text(AccessProp::description, spec.body);
+    });
     transition(scrim, TransitionSlot::appear) = fade(metrics.motion_normal, 0.0f, 0.0f);
     transition(scrim, TransitionSlot::leave) = fade(metrics.motion_fast, 0.0f, 0.0f);
     Style panel;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access_override.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -14,9 +13,8 @@ WidgetId Ui::labelled_icon_button(WidgetId parent, std::string_view label, IconS
     Style button;
     button.layout.padding.left = StyleLength::px(8.0f);
     button.layout.padding.right = StyleLength::px(8.0f);
-    AccessOverride access = access_override(AccessRole::button);
-    set_access_property(access, AccessProp::label, std::string(label));
-    button.access = std::move(access);
+    button = Style::access(std::move(button), AccessRole::button,
+                           [&](AccessNode& node) { node.set_text(AccessProp::label, label); });
     const WidgetId id = add_widget(parent, ButtonContent{}, std::move(button));
 
     Style glyph;

@@ -9,7 +9,7 @@
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/blink_state.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/caret_state.hpp"

@@ -51,7 +51,9 @@ struct LayoutRun;
 }  // namespace text
 class FieldText;
 
-enum class AccessRole : std::uint16_t;
+enum class AccessRole : std::uint8_t;
+struct AccessBuild;
+struct AccessRecord;
 struct AccessState;
 struct BlinkState;
 struct BuildState;
@@ -1215,6 +1217,21 @@ class Ui {
     // becomes the outgoing drag, whose outcome a DragOutcome input reports.
     void hand_on_drag();
 
+    // --- Accessibility nodes (access/access_build.cpp, access/announcements.cpp) ---
+
+    // Appends to `out` the nodes of the widget's extra nodes (links, items) and of its whole
+    // shown subtree, then the widget's own node last. `origin` is the origin of the parent
+    // node's coordinate space, (0, 0) at the root widget. A stale id stops.
+    void build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>& out,
+                           AccessBuild& build);
+    // The role the widget's node will have: its override's, else its kind's, as its custom
+    // widget leaves it. A stale id stops.
+    AccessRole access_role(WidgetId id);
+    // Queues a message for the screen reader, read out with the next update.
+    void announce(std::string text, bool assertive = false);
+    // The announcement node of the next update (announcement_node in access_state.hpp).
+    const std::optional<AccessRecord>& announcement_node();
+
     // --- Accessible names and icon buttons (access_label.cpp, icon_button.cpp) ---
 
     // Gives the accessibility override of the widget's Style the label and, when one is
@@ -1223,7 +1240,7 @@ class Ui {
     // properties. A stale id stops.
     void set_access_props(WidgetId id, AccessRole role, std::string_view label,
                           std::optional<std::string_view> description);
-    // set_access_props with the role the widget has: its override's, else its kind's.
+    // set_access_props with the role access_role gives.
     void set_access_label(WidgetId id, std::string_view label,
                           std::optional<std::string_view> description = std::nullopt);
     // A button without text, padded 8 px left and right, holding the icon at 14 × 14 px; its

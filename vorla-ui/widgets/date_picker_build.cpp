@@ -6,7 +6,6 @@
 #include <tuple>
 #include <utility>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
@@ -58,8 +57,9 @@ WidgetId step_button(Ui& ui, WidgetId parent, UiTextKind name, const BuiltinSvg&
     Style button;
     button.layout.padding.left = StyleLength::px(4.0f);
     button.layout.padding.right = StyleLength::px(4.0f);
-    button.access =
-        AccessOverride{access_role::button, {{access_property::label, ui.wording_text(UiText(name))}}};
+    button = Style::access(std::move(button), AccessRole::button, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, ui.wording_text(UiText(name)));
+    });
     const WidgetId id = ui.add_widget(parent, ButtonContent{}, std::move(button));
     for (int i = 0; i < chevrons; ++i) ui.icon(id, icon_of(chevron), fixed_box(14.0f, 14.0f));
     return id;
@@ -100,9 +100,10 @@ DatePickerWidgets DatePicker::build_fields(Ui& ui, WidgetId parent) const {
         style.placeholder = placeholder;
         style.char_filter = CharFilter::groups(locale.date_separator);
         style.reported_keys = {action_value(KeyAction::Down)};
-        style.access = AccessOverride{access_role::date_input,
-                                      {{access_property::has_popup, "dialog"},
-                                       {access_property::expanded, access_bool(open)}}};
+        style = Style::access(std::move(style), AccessRole::date_input, [&](AccessNode& node) {
+            node.set(AccessProp::has_popup, AccessHasPopup::dialog);
+            node.set_bool(AccessProp::expanded, open);
+        });
         const std::string text = date ? locale.format_date(*date) : std::string();
         return ui.add_widget(widgets.root, TextInputContent{FieldText(text)}, std::move(style));
     };
@@ -115,11 +116,11 @@ DatePickerWidgets DatePicker::build_fields(Ui& ui, WidgetId parent) const {
     Style toggle;
     toggle.layout.padding.left = StyleLength::px(6.0f);
     toggle.layout.padding.right = StyleLength::px(6.0f);
-    toggle.access = AccessOverride{
-        access_role::button,
-        {{access_property::label, ui.wording_text(UiText(UiTextKind::choose_date))},
-         {access_property::has_popup, "dialog"},
-         {access_property::expanded, access_bool(open)}}};
+    toggle = Style::access(std::move(toggle), AccessRole::button, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, ui.wording_text(UiText(UiTextKind::choose_date)));
+        node.set(AccessProp::has_popup, AccessHasPopup::dialog);
+        node.set_bool(AccessProp::expanded, open);
+    });
     widgets.toggle = ui.add_widget(widgets.root, ButtonContent{}, std::move(toggle));
     ui.icon(widgets.toggle, icon_of(calendar_icon), fixed_box(14.0f, 14.0f));
 
@@ -150,7 +151,8 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
                            action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
                            action_value(KeyAction::Home),     action_value(KeyAction::End),
                            action_value(KeyAction::Enter),    action_value(KeyAction::Escape)};
-    panel.access = AccessOverride{access_role::dialog, {{access_property::label, title}}};
+    panel = Style::access(std::move(panel), AccessRole::dialog,
+                          [&](AccessNode& node) { node.set_text(AccessProp::label, title); });
     if (const std::optional<ThemeId> scoped = ui.widget_theme_id(widgets.root)) panel.theme = *scoped;
     widgets.popup = ui.popup(StyleLength::px(left), StyleLength::px(top), std::move(panel));
 
@@ -175,14 +177,15 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
         step_button(ui, header_row, UiTextKind::next_year, builtin_icons::chevron_right, 2);
 
     Style grid = gapped(StyleLayout::Direction::column, 2.0f);
-    grid.access = AccessOverride{access_role::grid,
-                                 {{access_property::label, title},
-                                  {access_property::row_count, "7"},
-                                  {access_property::column_count, "7"}}};
+    grid = Style::access(std::move(grid), AccessRole::grid, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, title);
+        node.set_count(AccessProp::row_count, 7);
+        node.set_count(AccessProp::column_count, 7);
+    });
     const WidgetId grid_id = ui.panel(widgets.popup, std::move(grid));
     auto week_row = [&] {
         Style row = gapped(StyleLayout::Direction::row, 2.0f);
-        row.access = AccessOverride{access_role::row, {}};
+        row = Style::access(std::move(row), AccessRole::row);
         return ui.panel(grid_id, std::move(row));
     };
 
@@ -192,8 +195,9 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
         Style heading = fixed_box(cell_width, header_height);
         heading.font_size = 12.0f;
         heading.text_color = theme.palette.text_muted;
-        heading.access = AccessOverride{access_role::column_header,
-                                        {{access_property::label, locale.weekday_names[weekday]}}};
+        heading = Style::access(std::move(heading), AccessRole::column_header, [&](AccessNode& node) {
+            node.set_text(AccessProp::label, locale.weekday_names[weekday]);
+        });
         ui.label(weekdays, locale.short_weekday_names[weekday], std::move(heading));
     }
 
@@ -248,11 +252,11 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
                 cell.border_width = 1.0f;
                 cell.border_color = theme.palette.accent;
             }
-            AccessOverride access{access_role::grid_cell,
-                                  {{access_property::label, locale.format_date(date)},
-                                   {access_property::selected, access_bool(selected || in_range)}}};
-            if (is_today) access.properties.push_back({access_property::current, "date"});
-            cell.access = std::move(access);
+            cell = Style::access(std::move(cell), AccessRole::grid_cell, [&](AccessNode& node) {
+                node.set_text(AccessProp::label, locale.format_date(date));
+                node.set_bool(AccessProp::selected, selected || in_range);
+                if (is_today) node.set(AccessProp::current, AccessCurrent::date);
+            });
             ui.key(std::tuple{date.year, date.month, date.day});
             const WidgetId cell_id = ui.panel(row, std::move(cell));
 

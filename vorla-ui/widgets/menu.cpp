@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
@@ -39,10 +38,6 @@ Style icon_box() {
     style.layout.min_size = style.layout.size;
     style.layout.flex_shrink = 0.0f;
     return style;
-}
-
-void add_property(AccessOverride& access, std::uint16_t id, std::string value) {
-    access.properties.push_back({id, std::move(value)});
 }
 
 struct RowParts {
@@ -155,7 +150,7 @@ MenuBuild Menu::build(Ui& ui, WidgetId owner) const {
                                action_value(KeyAction::Enter), action_value(KeyAction::Space),
                                action_value(KeyAction::Escape)};
         panel.keep_focus_on_press = true;
-        panel.access = AccessOverride{access_role::menu, {}};
+        panel = Style::access(std::move(panel), AccessRole::menu);
         panel.transitions[static_cast<std::size_t>(TransitionSlot::appear)] = StyleTransition{
             k == 0 ? 0.0f : (rtl ? 4.0f : -4.0f), k == 0 ? -4.0f : 0.0f, 1.0f,
             Motion::timed(metrics.motion_fast, Easing::cubic_out)};
@@ -213,21 +208,20 @@ MenuBuild Menu::build(Ui& ui, WidgetId owner) const {
                 row.role("menu.item");
             }
 
-            AccessOverride access;
             const bool check_item = parts.checked != MenuEntry::no_mark;
-            access.role = check_item ? access_role::menu_item_check_box : access_role::menu_item;
-            add_property(access, access_property::label, *parts.text);
-            if (check_item) {
-                add_property(access, access_property::toggled,
-                             access_bool(parts.checked == MenuEntry::checked_mark));
-            } else {
-                if (parts.shortcut && *parts.shortcut)
-                    add_property(access, access_property::keyboard_shortcut,
-                                 (*parts.shortcut)->label(LabelStyle::words));
-                if (parts.submenu) add_property(access, access_property::expanded, access_bool(open == i));
-            }
-            if (highlight == i) add_property(access, access_property::selected, access_bool(true));
-            row.access = std::move(access);
+            row = Style::access(std::move(row), check_item ? AccessRole::menu_item_check_box : AccessRole::menu_item,
+                                [&](AccessNode& node) {
+                                    node.set_text(AccessProp::label, *parts.text);
+                                    if (check_item) {
+                                        node.set_bool(AccessProp::toggled, parts.checked == MenuEntry::checked_mark);
+                                    } else {
+                                        if (parts.shortcut && *parts.shortcut)
+                                            node.set_text(AccessProp::keyboard_shortcut,
+                                                          (*parts.shortcut)->label(LabelStyle::words));
+                                        if (parts.submenu) node.set_bool(AccessProp::expanded, open == i);
+                                    }
+                                    if (highlight == i) node.set_bool(AccessProp::selected, true);
+                                });
 
             const WidgetId row_id = ui.panel(level.popup, std::move(row));
             if (parts.checked == MenuEntry::checked_mark)

@@ -10,7 +10,6 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/locale.hpp"
-#include "vorla-ui/ui/access_override.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -118,14 +117,14 @@ NumberFieldIds NumberField::build(Ui& ui, WidgetId parent) const {
     input.layout.size.width = StyleLength::px(input_width);
     input.layout.min_size.width = StyleLength::px(input_width);
     input.reported_keys = {key_up, key_down};
-    AccessOverride access = access_override(AccessRole::spin_button);
-    if (const std::optional<std::string>& name = access_label ? access_label : label)
-        set_access_property(access, AccessProp::label, *name);
-    set_access_property(access, AccessProp::numeric_value, access_number(value));
-    set_access_property(access, AccessProp::min_value, access_number(min));
-    set_access_property(access, AccessProp::max_value, access_number(max));
-    set_access_property(access, AccessProp::value_step, access_number(step));
-    input.access = std::move(access);
+    input = Style::access(std::move(input), AccessRole::spin_button, [&](AccessNode& node) {
+        if (const std::optional<std::string>& name = access_label ? access_label : label)
+            node.set_text(AccessProp::label, *name);
+        node.set_number(AccessProp::numeric_value, value);
+        node.set_number(AccessProp::min_value, min);
+        node.set_number(AccessProp::max_value, max);
+        node.set_number(AccessProp::value_step, step);
+    });
     input.char_filter = CharFilter::decimal();
     ids.input = ui.add_widget(
         ids.row, TextInputContent{FieldText(ui.locale().format_number(value, decimals))},

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
@@ -68,8 +67,10 @@ SegmentedBuild SegmentedControl::build(Ui& ui, WidgetId parent) const {
     Style row = style;
     row.layout.display = StyleLayout::Display::flex;
     row.layout.flex_direction = StyleLayout::Direction::row;
-    row.access = AccessOverride{multi ? access_role::group : access_role::radio_group, {}};
-    if (label) row.access->properties.push_back({access_property::label, *label});
+    row = Style::access(std::move(row), multi ? AccessRole::group : AccessRole::radio_group,
+                        [&](AccessNode& node) {
+                            if (label) node.set_text(AccessProp::label, *label);
+                        });
     if (!multi) row.background_kind = fill_radio_group;
     out.row = ui.panel(parent, std::move(row));
 
@@ -114,12 +115,13 @@ SegmentedBuild SegmentedControl::build(Ui& ui, WidgetId parent) const {
                 button.background_kind = fill_segment;
             }
         }
-        button.access = AccessOverride{
-            multi ? access_role::button : access_role::radio_button,
-            {{access_property::label, segment.label},
-             {access_property::toggled, access_bool(on)},
-             {access_property::position_in_set, std::to_string(i + 1)},
-             {access_property::size_of_set, std::to_string(count)}}};
+        button = Style::access(std::move(button), multi ? AccessRole::button : AccessRole::radio_button,
+                               [&](AccessNode& node) {
+                                   node.set_text(AccessProp::label, segment.label);
+                                   node.set_bool(AccessProp::toggled, on);
+                                   node.set_count(AccessProp::position_in_set, i + 1);
+                                   node.set_count(AccessProp::size_of_set, count);
+                               });
         if (segment.icon_only) button.tooltip = segment.label;
 
         ui.key(i);

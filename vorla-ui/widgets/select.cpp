@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/key_action.hpp"
@@ -32,10 +31,10 @@ SelectBuild Select::build(Ui& ui, WidgetId parent) const {
     if (!ui.contains(parent)) ui.fail_stale_widget(parent);
     const std::string shown = selected < options.size() ? options[selected] : std::string();
 
-    Style button = style.value_or(Style{});
-    button.access = AccessOverride{
-        access_role::combo_box,
-        {{access_property::value, shown}, {access_property::expanded, access_bool(menu.has_value())}}};
+    Style button = Style::access(style.value_or(Style{}), AccessRole::combo_box, [&](AccessNode& node) {
+        node.set_text(AccessProp::value, shown);
+        node.set_bool(AccessProp::expanded, menu.has_value());
+    });
     button.reported_keys = {action_value(KeyAction::Up), action_value(KeyAction::Down)};
     button.layout.flex_direction = StyleLayout::Direction::row;
     button.layout.gap = {StyleLength::px(8.0f), StyleLength::px(8.0f)};

@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
@@ -26,9 +25,6 @@ namespace {
 constexpr std::uint32_t offset_slot = 0;
 // The hook that finishes a pending scroll; the upper half keeps it apart from value slots.
 constexpr std::uint64_t arrival_key = (std::uint64_t{0x5748} << 32) | offset_slot;
-
-constexpr std::uint8_t access_increment = 7;
-constexpr std::uint8_t access_decrement = 6;
 
 void check_items(const Wheel& wheel) {
     if (wheel.items.empty()) broken_invariant("Wheel: a wheel holds at least one item");
@@ -215,14 +211,15 @@ WidgetId Wheel::build(Ui& ui, WidgetId parent, std::string_view key, const Wheel
     list.reported_keys = {action_value(KeyAction::Up),     action_value(KeyAction::Down),
                           action_value(KeyAction::PageUp), action_value(KeyAction::PageDown),
                           action_value(KeyAction::Home),   action_value(KeyAction::End)};
-    list.access = AccessOverride{
-        access_role::spin_button,
-        {{access_property::label, wheel.name},
-         {access_property::value, wheel.items[wheel.index]},
-         {access_property::numeric_value, std::to_string(wheel.index)},
-         {access_property::minimum, "0"},
-         {access_property::maximum, std::to_string(n - 1)},
-         {access_property::actions, "increment decrement"}}};
+    list = Style::access(std::move(list), AccessRole::spin_button, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, wheel.name);
+        node.set_text(AccessProp::value, wheel.items[wheel.index]);
+        node.set_number(AccessProp::numeric_value, static_cast<double>(wheel.index));
+        node.set_number(AccessProp::min_value, 0);
+        node.set_number(AccessProp::max_value, static_cast<double>(n - 1));
+        node.add_action(AccessAction::decrement);
+        node.add_action(AccessAction::increment);
+    });
     const WidgetId list_id = ui.panel(frame_id, std::move(list));
 
     ui.panel(list_id, fixed_height(spacer_height));
@@ -356,8 +353,8 @@ std::optional<WheelChange> Wheel::handle_event(Ui& ui, std::span<const WheelPlac
     }
     if (const auto* key = event.get<UiEvent::KeyAction>()) return stepped(key->widget, key->action);
     if (const auto* action = event.get<UiEvent::AccessAction>()) {
-        if (action->action == access_increment) return stepped(action->widget, action_value(KeyAction::Up));
-        if (action->action == access_decrement)
+        if (action->action == static_cast<std::uint8_t>(AccessAction::increment)) return stepped(action->widget, action_value(KeyAction::Up));
+        if (action->action == static_cast<std::uint8_t>(AccessAction::decrement))
             return stepped(action->widget, action_value(KeyAction::Down));
     }
     return std::nullopt;

@@ -1,0 +1,41 @@
+// Building the accessibility nodes of a laid-out window of 10,000 labelled buttons, the
+// walk every accessibility update makes. Target: under 8 ms for the whole tree.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "vorla-ui/fonts.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+
+namespace {
+
+void BM_AccessNodesOfTenThousandButtons(benchmark::State& state) {
+    vorla::Ui ui{vorla::Fonts()};
+    const vorla::WidgetId root = ui.set_root(vorla::Style{});
+    for (int group = 0; group < 100; ++group) {
+        const vorla::WidgetId row = ui.panel(root, vorla::Style{});
+        for (int i = 0; i < 100; ++i)
+            ui.add(row, vorla::ButtonContent{"Button " + std::to_string(group * 100 + i)}, vorla::Style{});
+    }
+    (void)ui.layout(1920.0f, 1080.0f);
+
+    std::vector<vorla::AccessRecord> out;
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        out.clear();
+        vorla::AccessBuild build = vorla::AccessBuild::begin(ui.access_state());
+        ui.build_access_node(root, vorla::Point{}, out, build);
+        build.finish(ui.access_state());
+        nodes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_AccessNodesOfTenThousandButtons)->Unit(benchmark::kMillisecond);
+
+}  // namespace

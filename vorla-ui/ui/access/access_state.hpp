@@ -1,0 +1,70 @@
+#pragma once
+// AccessState: what a Ui keeps between accessibility updates (the nodes as last sent, the
+// ids of custom widgets' items, the counters of item, text and announcement ids, and the
+// announcements queued since the last update). AccessBuild is the working record of one
+// update: the item ids of the last update are taken out of it as items are found again,
+// so an item keeps its id and a vanished one is simply not carried over.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+
+struct AccessItemKey {
+    WidgetId widget;
+    std::uint64_t item = 0;
+    bool operator==(const AccessItemKey&) const = default;
+};
+
+struct AccessItemKeyHash {
+    std::size_t operator()(const AccessItemKey& key) const {
+        return WidgetIdHash{}(key.widget) ^ static_cast<std::size_t>(key.item * 0xBF58476D1CE4E5B9ull);
+    }
+};
+
+using AccessItemIds = std::unordered_map<AccessItemKey, AccessNodeId, AccessItemKeyHash>;
+
+// One message queued for the screen reader.
+struct Announcement {
+    std::string text;
+    bool assertive = false;  // read at once, interrupting; else when the reader is idle
+};
+
+struct AccessState {
+    std::unordered_map<AccessNodeId, AccessNode> sent;
+    AccessItemIds item_ids;
+    std::uint64_t next_item = 0;
+    std::uint64_t run_key_counter = 0;
+    std::vector<Announcement> pending;
+    std::uint64_t announcement_counter = 0;
+    std::optional<AccessRecord> announcement;
+
+};
+
+struct AccessBuild {
+    std::unordered_set<WidgetId, WidgetIdHash> visited_text_inputs;
+    AccessItemIds old_item_ids;  // ids are taken out as their items come again
+    AccessItemIds item_ids;
+    std::uint64_t next_item = 0;
+    std::uint64_t run_key_counter = 0;
+    std::vector<AccessRecord> changed;  // group and run nodes, sent as they are
+
+    // Takes the item ids and counters out of the state for one update.
+    static AccessBuild begin(AccessState& state);
+    // Puts the new item ids and counters back.
+    void finish(AccessState& state);
+};
+
+// The current announcement node: a new one when announcements are pending (taking them
+// all), else the one made last; none before the first announcement.
+const std::optional<AccessRecord>& announcement_node(AccessState& state);
+
+}  // namespace vorla
