@@ -593,5 +593,22 @@ TEST(TouchSelect, MenuCommandsEndTouchSelectionButSelectAll) {
     }
 }
 
+TEST(TouchSelect, ATapOnAMenuButtonRunsItsCommand) {
+    for (const bool lifted_elsewhere : {false, true}) {
+        SCOPED_TRACE(lifted_elsewhere);
+        TextTouchWindow w("hello world");
+        w.select(0, 5);
+        ASSERT_TRUE(w.selection().menu.has_value());
+        const auto& [button, action] = w.selection().menu->buttons.back();
+        ASSERT_EQ(action, action_value(KeyAction::SelectAll));
+        const Rect box = *w.ui.rect(button);
+        const Point on{box.x + box.width / 2, box.y + box.height / 2};
+        w.down(1, on);
+        EXPECT_EQ(w.gesture(), TouchGesture::menu_press);
+        w.up(1, lifted_elsewhere ? Point{on.x, on.y + 200} : on);
+        EXPECT_EQ(w.main().second, lifted_elsewhere ? 5u : 11u);
+    }
+}
+
 }  // namespace
 }  // namespace vorla::testing
