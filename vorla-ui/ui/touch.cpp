@@ -37,6 +37,8 @@ constexpr std::uint8_t no_zone = 254;
 
 float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+static_assert(static_cast<std::uint8_t>(TouchGesture::scrolling) == PointerState::touch_scrolling);
+
 }  // namespace
 
 std::pair<std::uint8_t, std::size_t> touch_point_within(std::span<const TouchPoint> candidates,
@@ -163,6 +165,9 @@ bool Ui::touch_started(std::uint64_t id, Point point) {
     if (!touch.spare_samples.empty()) {
         finger.samples = std::move(touch.spare_samples.back());
         touch.spare_samples.pop_back();
+    } else {
+        // Room for 100 ms of a fast digitiser's samples, so that moves never allocate.
+        finger.samples.reserve(128);
     }
     finger.samples.push_back(PointerSample{at, point});
     finger.start = at;
