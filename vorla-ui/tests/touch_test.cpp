@@ -15,6 +15,7 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
@@ -261,6 +262,46 @@ TEST(Touch, AFlingThatHitsAnEndBounces) {
     }
 }
 
+// A custom widget that takes gestures and keeps what reaches it: the kind of each event, its
+// point and its touch step.
+struct Pad : CustomWidget {
+    struct Seen {
+        CustomInput kind;
+        Point point;
+        TouchStep step;
+    };
+    std::vector<Seen> seen;
+    void paint(Painter&, const Rect&, const PaintContext&) override {}
+    bool event(const InputEvent& event, EventContext& context) override {
+        Point point;
+        if (const auto* moved = event.get<InputEvent::PointerMoved>()) point = {moved->x, moved->y};
+        seen.push_back({context.pointer_kind, point, context.touch});
+        return context.pointer_kind != CustomInput::gesture;
+    }
+};
+
+TEST(Touch, ACustomWidgetTakesItsGesturesFirst) {
+    TouchWindow w;
+    Style style;
+    style.takes_gestures = true;
+    const WidgetId pad = w.ui.custom(w.root, placed(100, 100, 200, 200, style), Pad{});
+    w.lay_out();
+    w.down(1, {150, 150});
+    w.down(2, {250, 150});
+    w.drag(2, {250, 200});
+    const std::vector<Pad::Seen>& seen = w.ui.custom_widget<Pad>(pad)->seen;
+    std::vector<CustomInput> kinds;
+    for (const Pad::Seen& s : seen) kinds.push_back(s.kind);
+    // The first finger hovers and presses at once, until the second one comes.
+    using K = CustomInput;
+    ASSERT_EQ(kinds, (std::vector{K::hover_move, K::press, K::release, K::gesture, K::gesture}));
+    EXPECT_EQ(seen[3].point, (Point{100, 50}));  // the centre, relative to the widget
+    EXPECT_EQ(seen[3].step.phase, 0);
+    EXPECT_EQ(seen[4].step.phase, 1);
+    EXPECT_EQ(seen[4].step.pan, (Point{0, 25}));
+    EXPECT_TRUE(w.events_of<UiEvent::Gesture>().empty());
+}
+
 struct GestureWindow : TouchWindow {
     WidgetId pad;
     GestureWindow() {
@@ -380,23 +421,42 @@ TEST(Touch, BadFingersChangeNothing) {
     EXPECT_EQ(w.clicks_on(button), 1u);
 }
 
-TEST(Touch, AWidgetRemovedMidDragEndsIt) {
-    TouchWindow w;
-    Style style;
-    style.pan_x = true;
-    const WidgetId slide = w.panel(w.root, placed(100, 100, 200, 100, style));
-    w.lay_out();
-    w.down(1, {150, 150});
-    w.drag(1, {180, 150});
-    EXPECT_EQ(w.gesture(), TouchGesture::widget_drag);
-    w.events();
-    w.ui.remove(slide);
-    w.lay_out();
-    const std::vector<UiEvent::WidgetDrag> drags = w.events_of<UiEvent::WidgetDrag>();
-    ASSERT_EQ(drags.size(), 1u);
-    EXPECT_EQ(drags[0].phase, 3);
-    EXPECT_EQ(drags[0].movement, (Point{30, 0}));
-    EXPECT_EQ(w.gesture(), TouchGesture::refused);
+TEST(Touch, AWidgetDragEnds) {
+    struct Case {
+        const char* name;
+        std::uint8_t lift_phase;  // 2 lifted, 3 cancelled, 255 the widget removed instead
+        std::uint8_t ends_with;
+        Point velocity;
+    };
+    const Case cases[] = {
+        {"lifted", 2, 2, {3000, 0}},
+        {"cancelled", 3, 3, {}},
+        {"the widget removed", 255, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchWindow w;
+        Style style;
+        style.pan_x = true;
+        const WidgetId slide = w.panel(w.root, placed(100, 100, 200, 100, style));
+        w.lay_out();
+        w.down(1, {150, 150});
+        w.at(milliseconds(10));
+        w.drag(1, {180, 160});
+        EXPECT_EQ(w.gesture(), TouchGesture::widget_drag);
+        w.events();
+        if (c.lift_phase == 255) {
+            w.ui.remove(slide);
+            w.lay_out();
+            EXPECT_EQ(w.gesture(), TouchGesture::refused);
+        } else {
+            w.finger(1, {180, 160}, c.lift_phase);
+            EXPECT_EQ(w.gesture(), TouchGesture::idle);
+        }
+        const std::vector<UiEvent::WidgetDrag> drags = w.events_of<UiEvent::WidgetDrag>();
+        ASSERT_EQ(drags.size(), 1u);
+        EXPECT_EQ(drags[0], (UiEvent::WidgetDrag{slide, c.ends_with, {30, 0}, c.velocity}));
+    }
 }
 
 // A single-line text input under the root at (100, y), 200 × 30.
