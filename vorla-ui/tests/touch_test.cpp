@@ -163,6 +163,28 @@ TEST(Touch, ATapClicksUnlessItCaughtAFling) {
     }
 }
 
+TEST(Touch, AFingerLandingHoldsAMovingList) {
+    for (const bool springing : {false, true}) {
+        SCOPED_TRACE(springing);
+        TouchWindow w;
+        const WidgetId list = w.column({0, 0, 300, 300}, 1000);
+        w.lay_out();
+        if (springing) {
+            w.ui.touch_scroll_step(list, 0, -100);
+            w.ui.release_overscroll();
+            w.at(milliseconds(20));
+        } else {
+            w.ui.smooth_scroll_to(list, 0, 500);
+            w.at(milliseconds(50));
+            w.lay_out();
+        }
+        w.down(1, {150, 150});
+        EXPECT_EQ(w.ui.smooth_scroll_count(), 0u);
+        EXPECT_EQ(w.ui.scroll_state().overscroll.held, springing);
+        EXPECT_EQ(w.touch().fingers.front().caught, springing);
+    }
+}
+
 TEST(Touch, ARestingFingerShowsThePressAndBecomesALongPress) {
     TouchWindow w;
     const WidgetId list = w.column({0, 0, 300, 300}, 1000);
