@@ -81,6 +81,26 @@ TEST(Touch, SnapsALoneFingerOntoTheNearestTarget) {
     }
 }
 
+TEST(Touch, AFingerThatDismissesAPopoverDoesNothingElse) {
+    TouchWindow w;
+    w.button(w.root, placed(100, 100, 40, 40));  // what the finger would press otherwise
+    Style box;
+    box.layout.size = StyleSize{StyleLength::px(100), StyleLength::px(100)};
+    const WidgetId popover = w.ui.popup(StyleLength::px(500), StyleLength::px(0), box);
+    w.lay_out();
+    w.down(1, {110, 110});
+    EXPECT_EQ(w.gesture(), TouchGesture::refused);
+    w.up(1, {110, 110});
+    const std::vector<UiEvent> events = w.events();
+    bool dismissed = false;
+    for (const UiEvent& e : events) {
+        EXPECT_EQ(e.get<UiEvent::Click>(), nullptr);
+        if (const auto* d = e.get<UiEvent::DismissPopup>()) dismissed = d->popup == popover;
+    }
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(w.ui.pointer().pressed, WidgetId::none());
+}
+
 TEST(Touch, APendingFingerDecidesWhoTakesThePan) {
     struct Case {
         const char* name;
