@@ -1,7 +1,11 @@
 // A frame of one window: the app's update, a rebuild when asked for, the layout pass (which
 // brings the Ui's time-driven state to the frame instant first), the paint list, the
-// inspector, and the draw under the font lock. The cursor, the input method's area and the
-// accessibility update follow the draw once input reaches the windows.
+// inspector, and the draw under the font lock; after a draw, the pointer's shape, the input
+// method's area and purpose, and the accessibility update.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "vorla-host/window_host.hpp"
 #include "vorla-ui/theme.hpp"
@@ -43,6 +47,8 @@ void WindowHost::draw_frame(WindowKey window, WindowEntry& entry) {
         store_error(HostError::rendering(drawn.error()));
         return;
     }
+    tell_window_input_state(window, entry);
+    if (entry.access->active()) send_access_update(entry);
     switch (*drawn) {
         case FrameOutcome::Retry:
             entry.frame_asked = true;
@@ -65,5 +71,30 @@ void WindowHost::draw_frame(WindowKey window, WindowEntry& entry) {
             break;
     }
 }
+
+namespace {
+
+std::int32_t clamped_pixel(float value) {
+    const double rounded = std::round(static_cast<double>(value));
+    if (std::isnan(rounded)) return 0;
+    return static_cast<std::int32_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+}  // namespace
+
+void WindowHost::tell_window_input_state(WindowKey window, WindowEntry& entry) {
+    system_->set_cursor(window, entry.ui->cursor());
+    std::optional<TextInputArea> area;
+    if (const std::optional<Rect> caret = entry.ui->ime_area())
+        area = TextInputArea{clamped_pixel(caret->x), clamped_pixel(caret->y), clamped_pixel(caret->width),
+                             clamped_pixel(caret->height)};
+    system_->set_text_input_area(window, area);
+    // The window library has no text purposes: it is only kept.
+    entry.ime_purpose = entry.ui->text_purpose();
+}
+
+// The accessibility tree update goes here once the Ui makes one.
+void WindowHost::send_access_update(WindowEntry&) {}
 
 }  // namespace vorla

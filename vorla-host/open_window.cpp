@@ -139,7 +139,11 @@ bool WindowHost::open_window(AppWindowId id, const WindowDesc& desc) {
         return {};
     });
 
-    if (id == 0) attach_menu_bar(key);
+    if (id == 0) {
+        attach_menu_bar(key);
+        // Nobody takes the numbers of menu items chosen while no window was open.
+        early_menu_items_.clear();
+    }
 
     apply_appearance(look.appearance, key);
     apply_window_theme(opened, theme_dark_for(opened, look.dark), false);

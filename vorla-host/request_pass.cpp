@@ -15,10 +15,7 @@ constexpr std::uint8_t close_command = 4;
 }  // namespace
 
 void WindowHost::request_pass() {
-    if (redraw_all_) {
-        redraw_all_ = false;
-        for (auto& [key, entry] : windows_) entry.frame_asked = true;
-    }
+    take_redraw_all();
     const Instant now = context_->now();
     // A wake-up instant that has come runs the app again.
     if (context_->take_due_wakeups(now)) redraw_all_ = true;
@@ -32,6 +29,11 @@ void WindowHost::request_pass() {
     carry_out_focus_requests();
     carry_out_rebuild_requests();
     if (context_->windows().open.empty() && context_->windows().quit_mark) end_loop();
+}
+
+void WindowHost::take_redraw_all() {
+    if (!std::exchange(redraw_all_, false)) return;
+    for (auto& [key, entry] : windows_) entry.frame_asked = true;
 }
 
 void WindowHost::carry_out_window_commands(WindowEntry& entry) {

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+// X11's headers name a constant so; the framework's shape type has the name.
+#undef CursorShape
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +12,9 @@
 #include <deque>
 #include <mutex>
 
+#include "vorla-host/sdl_cursor.hpp"
+#include "vorla-host/sdl_input.hpp"
+#include "vorla-host/wait_time.hpp"
 #include "vorla-render/rgba_image.hpp"
 #include "vorla-render/sdl_window_surface.hpp"
 
@@ -65,10 +70,13 @@ float window_scale(SDL_Window* window) {
 
 // The loop's shared end: alive until the senders close, and the dialog answers waiting
 // for the loop to take them.
+// A wake-up already queued and not yet taken by the loop makes no second event, so any number
+// of threads waking it keep at most one in SDL's queue.
 struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender {
     Uint32 event_type = 0;
     std::mutex mutex;
     bool alive = true;
+    std::atomic<bool> wake_queued = false;
     std::deque<FileChosen> chosen;
 
     bool push(PostedKind kind) {
@@ -80,7 +88,10 @@ struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender {
     bool send(ContextRequest) override {
         const std::lock_guard lock(mutex);
         if (!alive) return true;
-        return !push(PostedKind::wake);
+        if (wake_queued.exchange(true)) return false;
+        if (push(PostedKind::wake)) return false;
+        wake_queued = false;
+        return true;
     }
     bool post(FileChosen answer) override {
         const std::lock_guard lock(mutex);
@@ -95,6 +106,8 @@ SdlWindowSystem::SdlWindowSystem() : loop_(std::make_shared<Loop>()) {}
 std::expected<std::unique_ptr<SdlWindowSystem>, std::string> SdlWindowSystem::create() {
     if (system_made.exchange(true)) return std::unexpected(std::string("an event loop was made before in this process"));
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Touch reaches the Ui as touch, never also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(std::string("SDL_Init: ") + SDL_GetError());
     std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
     system->loop_->event_type = SDL_RegisterEvents(1);
@@ -103,6 +116,8 @@ std::expected<std::unique_ptr<SdlWindowSystem>, std::string> SdlWindowSystem::cr
         return std::unexpected(std::string("SDL_RegisterEvents: no event type is left"));
     }
     system->instance_ = create_gpu_instance(GpuPlatform::Sdl);
+    // Stays on for the run: typing on a widget that is no text field needs its text too.
+    SDL_StartTextInput();
     return system;
 }
 
@@ -120,6 +135,8 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (context_window_ != nullptr) SDL_DestroyWindow(context_window_);
     for (auto& [key, tester] : hit_testers_)
         if (SDL_Window* window = window_of(key)) SDL_SetWindowHitTest(window, nullptr, nullptr);
+    for (SDL_Cursor* cursor : cursors_)
+        if (cursor != nullptr) SDL_FreeCursor(cursor);
     SDL_Quit();
 }
 
@@ -168,7 +185,9 @@ std::expected<WindowKey, std::string> SdlWindowSystem::create_window(const Windo
         SDL_SetWindowMinimumSize(window, side(attributes.min_size->width), side(attributes.min_size->height));
     if (attributes.icon)
         SDL_SetWindowIcon(window, static_cast<const SdlIcon*>(attributes.icon->data.get())->surface);
-    return static_cast<WindowKey>(SDL_GetWindowID(window));
+    const auto key = static_cast<WindowKey>(SDL_GetWindowID(window));
+    refresh_input_window(key);
+    return key;
 }
 
 void SdlWindowSystem::destroy_window(WindowKey key) {
@@ -178,6 +197,7 @@ void SdlWindowSystem::destroy_window(WindowKey key) {
         SDL_DestroyWindow(window);
     }
     hit_testers_.erase(key);
+    input_windows_.erase(key);
 }
 
 WindowState SdlWindowSystem::state(WindowKey key) {
@@ -277,60 +297,111 @@ std::expected<std::unique_ptr<Surface>, std::string> SdlWindowSystem::create_sur
     return std::make_unique<SdlWindowSurface>(window);
 }
 
+bool SdlWindowSystem::refresh_input_window(WindowKey key) {
+    SDL_Window* window = window_of(key);
+    if (window == nullptr) return false;
+    SdlInputWindow& input = input_windows_[key];
+    const float old = input.scale;
+    input.scale = window_scale(window);
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    input.width = static_cast<std::uint32_t>(std::max(w, 0));
+    input.height = static_cast<std::uint32_t>(std::max(h, 0));
+    return input.scale != old;
+}
+
+void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& events) {
+    if (event.type == SDL_QUIT) {
+        events.push_back({SystemEvent::QuitRequested{}});
+        return;
+    }
+    if (const std::optional<WindowKey> window = sdl_input_window(event)) {
+        const auto found = input_windows_.find(*window);
+        if (found != input_windows_.end())
+            sdl_input_events(event, found->second, static_cast<std::uint16_t>(SDL_GetModState()), events);
+        if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
+        return;
+    }
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
+        SDL_free(event.drop.file);
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        const WindowKey key = event.window.windowID;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                events.push_back({SystemEvent::CloseRequested{key}});
+                return;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                if (refresh_input_window(key))
+                    events.push_back({SystemEvent::ScaleChanged{key, input_windows_[key].scale}});
+                events.push_back({SystemEvent::Resized{key}});
+                return;
+            case SDL_WINDOWEVENT_MOVED:
+                events.push_back({SystemEvent::Moved{key}});
+                return;
+            case SDL_WINDOWEVENT_EXPOSED:
+                events.push_back({SystemEvent::RedrawRequested{key}});
+                return;
+            default:
+                events.push_back({SystemEvent::Other{key}});
+                return;
+        }
+    }
+    if (event.type == loop_->event_type) {
+        if (event.user.code == static_cast<Sint32>(PostedKind::wake)) {
+            // Cleared before the host runs, so that a wake-up during its turn queues again.
+            loop_->wake_queued = false;
+            events.push_back({SystemEvent::Request{}});
+            return;
+        }
+        const std::lock_guard lock(loop_->mutex);
+        while (!loop_->chosen.empty()) {
+            events.push_back({SystemEvent::Chosen{std::move(loop_->chosen.front())}});
+            loop_->chosen.pop_front();
+        }
+        return;
+    }
+    events.push_back({SystemEvent::Other{}});
+}
+
 void SdlWindowSystem::wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) {
     SDL_Event event{};
-    int got = 0;
-    if (!deadline) {
-        got = SDL_WaitEvent(&event);
-    } else {
-        const auto left = *deadline - std::chrono::steady_clock::now();
-        // Rounded up, so the loop never wakes before the instant.
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-        got = ms <= 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(ms, 1 << 30)));
-    }
+    const std::optional<int> ms = wait_milliseconds(deadline, std::chrono::steady_clock::now());
+    int got = !ms ? SDL_WaitEvent(&event) : *ms == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, *ms);
     while (got != 0) {
-        if (event.type == SDL_QUIT) {
-            events.push_back({SystemEvent::QuitRequested{}});
-        } else if (event.type == SDL_WINDOWEVENT) {
-            const WindowKey key = event.window.windowID;
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    events.push_back({SystemEvent::CloseRequested{key}});
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_RESTORED:
-                    events.push_back({SystemEvent::Resized{key}});
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    events.push_back({SystemEvent::RedrawRequested{key}});
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    events.push_back({SystemEvent::FocusChanged{key, true}});
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    events.push_back({SystemEvent::FocusChanged{key, false}});
-                    break;
-                default:
-                    events.push_back({SystemEvent::Other{key}});
-                    break;
-            }
-        } else if (event.type == loop_->event_type) {
-            if (event.user.code == static_cast<Sint32>(PostedKind::wake)) {
-                events.push_back({SystemEvent::Request{}});
-            } else {
-                const std::lock_guard lock(loop_->mutex);
-                while (!loop_->chosen.empty()) {
-                    events.push_back({SystemEvent::Chosen{std::move(loop_->chosen.front())}});
-                    loop_->chosen.pop_front();
-                }
-            }
-        } else {
-            events.push_back({SystemEvent::Other{}});
-        }
+        take_event(event, events);
         got = SDL_PollEvent(&event);
     }
+}
+
+SDL_Cursor* SdlWindowSystem::cursor(CursorShape shape) {
+    const auto index = static_cast<std::size_t>(shape);
+    if (index >= cursors_.size()) return nullptr;
+    if (cursors_[index] == nullptr) cursors_[index] = make_cursor(shape);
+    return cursors_[index];
+}
+
+void SdlWindowSystem::set_cursor(WindowKey, CursorShape shape) {
+    // SDL2 has one cursor for all its windows: it shows over the one the pointer is in.
+    if (SDL_Cursor* made = cursor(shape); made != nullptr && made != SDL_GetCursor()) SDL_SetCursor(made);
+}
+
+void SdlWindowSystem::set_text_input_area(WindowKey key, std::optional<TextInputArea> area) {
+    if (!area) return;
+    const auto found = input_windows_.find(key);
+    const float scale = found == input_windows_.end() || found->second.scale <= 0.0f ? 1.0f : found->second.scale;
+    // SDL places the input method's window in window points.
+    const auto point = [scale](std::int32_t physical) {
+        return static_cast<int>(std::lround(static_cast<float>(physical) / scale));
+    };
+    SDL_Rect rect{point(area->x), point(area->y), point(area->width), point(area->height)};
+    SDL_SetTextInputRect(&rect);
 }
 
 std::shared_ptr<ContextSender> SdlWindowSystem::context_sender() { return loop_; }

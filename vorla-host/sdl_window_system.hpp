@@ -5,15 +5,19 @@
 // registered SDL event type; the last window's close does not quit by itself, and SDL's
 // quit (also on SIGINT) reaches the host as a quit request.
 
+#include <array>
 #include <expected>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "vorla-host/sdl_input.hpp"
 #include "vorla-host/window_system.hpp"
 #include "vorla-render/gpu_instance.hpp"
 
+struct SDL_Cursor;
 struct SDL_Window;
+union SDL_Event;
 
 namespace vorla {
 
@@ -47,6 +51,8 @@ class SdlWindowSystem final : public WindowSystem {
     void request_attention(WindowKey window, bool critical) override;
     void set_hit_test(WindowKey window, HitTester tester) override;
     void show_window_menu(WindowKey window, float x, float y) override;
+    void set_cursor(WindowKey window, CursorShape shape) override;
+    void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) override;
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
     std::shared_ptr<ContextSender> context_sender() override;
@@ -56,11 +62,18 @@ class SdlWindowSystem final : public WindowSystem {
   private:
     struct Loop;
     SdlWindowSystem();
+    // Reads the window's scale and physical size for its input; true when the scale changed.
+    bool refresh_input_window(WindowKey key);
+    void take_event(SDL_Event& event, std::vector<SystemEvent>& events);
+    // Made at first use, one per shape.
+    SDL_Cursor* cursor(CursorShape shape);
 
     GpuInstance instance_;
     std::shared_ptr<Loop> loop_;
     SDL_Window* context_window_ = nullptr;
     std::unordered_map<WindowKey, std::unique_ptr<HitTester>> hit_testers_;
+    std::unordered_map<WindowKey, SdlInputWindow> input_windows_;
+    std::array<SDL_Cursor*, 8> cursors_{};
 };
 
 }  // namespace vorla

@@ -123,29 +123,27 @@ void WindowHost::handle(const SystemEvent& event) {
         const auto found = windows_.find(key);
         return found == windows_.end() ? nullptr : &found->second;
     };
+    // Events for a window the host does not know are dropped.
+    const auto with_entry = [&](WindowKey key, auto&& action) {
+        if (WindowEntry* entry = entry_for(key)) action(*entry);
+    };
     std::visit(Overloaded{
                    [&](const SystemEvent::CloseRequested& e) { close_requested(e.window); },
                    [&](const SystemEvent::Destroyed& e) { close_window(e.window); },
                    [&](const SystemEvent::Resized& e) {
-                       WindowEntry* entry = entry_for(e.window);
-                       if (entry == nullptr) return;
-                       const WindowState state = system_->state(e.window);
-                       graphics_->resize(e.window, state.width, state.height);
-                       record_geometry(*entry);
-                       entry->frame_asked = true;
-                       const bool was_maximized = entry->maximized;
-                       tell_window_chrome(*entry);
-                       if (entry->maximized != was_maximized) rebuild(*entry);
+                       with_entry(e.window, [&](WindowEntry& entry) { resized(e.window, entry); });
                    },
                    [&](const SystemEvent::RedrawRequested& e) {
-                       if (WindowEntry* entry = entry_for(e.window)) entry->frame_asked = true;
+                       with_entry(e.window, [](WindowEntry& entry) { entry.frame_asked = true; });
                    },
-                   [&](const SystemEvent::FocusChanged& e) {
-                       WindowEntry* entry = entry_for(e.window);
-                       if (entry == nullptr) return;
-                       entry->focused = e.focused;
-                       context_->set_focused(std::ranges::any_of(windows_, [](const auto& w) { return w.second.focused; }));
-                       if (e.focused) apply_appearance(parts_.read_appearance().appearance, std::nullopt);
+                   [&](const SystemEvent::ScaleChanged& e) {
+                       with_entry(e.window, [&](WindowEntry& entry) { scale_changed(entry, e.scale); });
+                   },
+                   [&](const SystemEvent::Moved& e) {
+                       with_entry(e.window, [&](WindowEntry& entry) { moved(entry); });
+                   },
+                   [&](const SystemEvent::Input& e) {
+                       with_entry(e.window, [&](WindowEntry& entry) { handle_input(entry, event, e.input); });
                    },
                    [&](const SystemEvent::QuitRequested&) { context_->quit(); },
                    [&](const SystemEvent::Request& e) {
@@ -163,6 +161,8 @@ void WindowHost::handle(const SystemEvent& event) {
                            app_->on_file_chosen(ctx, e.chosen.request, std::move(files));
                        });
                    },
+                   [&](const SystemEvent::MenuItem& e) { menu_item_chosen(e.id); },
+                   [&](const SystemEvent::AppearanceChanged& e) { appearance_changed(e.appearance, e.dark); },
                    [](const SystemEvent::Other&) {},
                },
                event.what);
@@ -199,6 +199,8 @@ void WindowHost::run_loop() {
         const Instant now = context_->now();
         for (auto& [key, entry] : windows_)
             if (const auto due = entry.ui->next_wakeup(); due && *due <= now) entry.frame_asked = true;
+        // A wake-up that came with these events is drawn in this turn, not after another wait.
+        take_redraw_all();
         draw_asked_frames();
         if (exit_requested_) break;
         request_pass();

@@ -111,6 +111,7 @@ class WindowHost {
     bool native_menu_in(WindowKey window) const;
     bool redraw_all() const { return redraw_all_; }
     const SystemAppearance& appearance() const { return appearance_; }
+    const std::vector<std::uint32_t>& early_menu_items() const { return early_menu_items_; }
 
     // A window's close request (its close button or a close command).
     void close_requested(WindowKey window);
@@ -125,6 +126,8 @@ class WindowHost {
     void tell_window_chrome(WindowEntry& entry);
 
     // The request pass's parts (request_pass.cpp).
+    // Asks every window for a frame when a redraw of all was asked for.
+    void take_redraw_all();
     void carry_out_window_commands(WindowEntry& entry);
     void carry_out_focus_requests();
     void carry_out_rebuild_requests();
@@ -147,6 +150,24 @@ class WindowHost {
 
     // Frames (host_frame.cpp).
     void draw_frame(WindowKey window, WindowEntry& entry);
+    // After a drawn frame: the pointer's shape, the input method's area and the text's
+    // purpose.
+    void tell_window_input_state(WindowKey window, WindowEntry& entry);
+    // Where a drawn frame's accessibility tree update goes to the window's screen reader.
+    void send_access_update(WindowEntry& entry);
+
+    // Input and the window events around it (host_input.cpp).
+    void handle_input(WindowEntry& entry, const SystemEvent& event, const WindowInput& input);
+    void focus_changed(WindowEntry& entry, bool focused);
+    void scale_changed(WindowEntry& entry, float scale);
+    void moved(WindowEntry& entry);
+    void resized(WindowKey window, WindowEntry& entry);
+
+    // Host events (host_events.cpp).
+    void menu_item_chosen(std::string_view id);
+    void appearance_changed(const SystemAppearance& appearance, SystemDark dark);
+    // The system's light or dark setting changed: stored, and followed when the config says.
+    void system_theme_changed(SystemDark dark);
 
     FrameContext frame_context(WindowEntry& entry);
     // Runs a hook and answers its out flags: a frame on either, a rebuild on wants_rebuild.
@@ -173,6 +194,10 @@ class WindowHost {
     std::unordered_map<WindowKey, WindowEntry> windows_;
     std::optional<Fonts> fonts_;
     std::vector<ContextRequest> early_requests_;
+    // App menu items chosen while no window was open; dropped when the main window opens.
+    std::vector<std::uint32_t> early_menu_items_;
+    // The input path's buffer, kept between events.
+    InputBatch batch_{.inputs = {}, .event = {SystemEvent::Other{}}};
     bool started_ = false;
     bool app_created_ = false;
     bool redraw_all_ = false;

@@ -13,10 +13,14 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-app/context.hpp"
 #include "vorla-app/context_handle.hpp"
+#include "vorla-app/system_appearance.hpp"
 #include "vorla-app/window_desc.hpp"
 #include "vorla-host/file_dialog.hpp"
 #include "vorla-host/platform_window.hpp"
+#include "vorla-host/window_input.hpp"
+#include "vorla-ui/ui/cursor_shape.hpp"
 #include "vorla-ui/ui/instant.hpp"
 
 namespace vorla {
@@ -88,6 +92,16 @@ struct HitZone {
 };
 using HitTester = std::function<HitZone(float x, float y)>;
 
+// The caret's box for the input method, physical pixels of the window.
+struct TextInputArea {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    bool operator==(const TextInputArea&) const = default;
+};
+
 // The events the loop hands the host. Window events name the window by its key.
 struct SystemEvent {
     struct CloseRequested {
@@ -102,9 +116,18 @@ struct SystemEvent {
     struct RedrawRequested {
         WindowKey window = 0;
     };
-    struct FocusChanged {
+    // The window's physical pixels per logical pixel changed.
+    struct ScaleChanged {
         WindowKey window = 0;
-        bool focused = false;
+        float scale = 1.0f;
+    };
+    struct Moved {
+        WindowKey window = 0;
+    };
+    // Input of a window (its focus changes too), in the window system's neutral records.
+    struct Input {
+        WindowKey window = 0;
+        WindowInput input;
     };
     // The system asks the app to end (the last window's close on some systems, SIGINT).
     struct QuitRequested {};
@@ -114,13 +137,22 @@ struct SystemEvent {
     struct Chosen {
         FileChosen chosen;
     };
+    // A native menu or tray item was chosen: its id text.
+    struct MenuItem {
+        std::string id;
+    };
+    // The system's appearance changed while the app runs.
+    struct AppearanceChanged {
+        SystemAppearance appearance;
+        SystemDark dark = SystemDark::unknown;
+    };
     // Anything the host does not handle.
     struct Other {
         std::optional<WindowKey> window;
     };
 
-    std::variant<CloseRequested, Destroyed, Resized, RedrawRequested, FocusChanged, QuitRequested, Request,
-                 Chosen, Other>
+    std::variant<CloseRequested, Destroyed, Resized, RedrawRequested, ScaleChanged, Moved, Input, QuitRequested,
+                 Request, Chosen, MenuItem, AppearanceChanged, Other>
         what;
 };
 
@@ -151,6 +183,12 @@ class WindowSystem {
     virtual void set_hit_test(WindowKey window, HitTester tester) = 0;
     // The system's window menu at a point of the window, physical pixels.
     virtual void show_window_menu(WindowKey window, float x, float y) = 0;
+
+    // The pointer's shape over the window.
+    virtual void set_cursor(WindowKey window, CursorShape shape) = 0;
+    // Where the input method's window belongs (physical pixels of the window); none while
+    // no text input is wanted. Text input itself stays on.
+    virtual void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) = 0;
 
     // A surface for drawing into the window with the GPU.
     virtual std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) = 0;

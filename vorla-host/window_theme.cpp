@@ -21,10 +21,8 @@ void enlarge_metrics(ThemeMetrics& metrics) {
     metrics.autohide_scrollbars = true;
 }
 
-// The seam where the Ui takes a new theme: Ui::set_theme comes with the Ui's own theme
-// changes. Until then the window keeps the Ui's default theme (the dark one) and is only
-// marked for a new frame.
-void set_ui_theme(Ui& ui, const Theme&) { ui.mark_frame(); }
+// Where the Ui takes a new theme; the Ui marks its frame itself.
+void set_ui_theme(Ui& ui, const Theme& theme) { ui.set_theme(theme); }
 
 }  // namespace
 

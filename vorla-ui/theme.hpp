@@ -127,6 +127,11 @@ inline bool themes_equal(const Theme& a, const Theme& b) {
     return a == b;
 }
 
+// Only the twelve syntax colours.
+inline bool palettes_equal(const Theme& a, const Theme& b) {
+    return a.syntax == b.syntax;
+}
+
 // Only the metrics, not the colours or the typography.
 inline bool theme_metrics_equal(const Theme& a, const Theme& b) {
     return a.metrics == b.metrics;

@@ -112,6 +112,7 @@ void FakeWindowSystem::show_window_menu(WindowKey window, float x, float y) {
 
 std::expected<std::unique_ptr<Surface>, std::string> FakeWindowSystem::create_surface(WindowKey) {
     if (surface_error) return std::unexpected(*surface_error);
+    ++surfaces_made;
     return std::make_unique<NoSurface>();
 }
 
@@ -140,7 +141,10 @@ std::expected<void, RenderError> FakeGraphics::open_target(WindowKey window, std
 std::expected<FrameOutcome, RenderError> FakeGraphics::render(WindowKey window, std::span<const DrawCommand>,
                                                               const FontSystemGuard&, const Rgba&) {
     rendered.push_back(window);
-    return FrameOutcome::Drawn;
+    if (outcomes.empty()) return FrameOutcome::Drawn;
+    auto outcome = std::move(outcomes.front());
+    outcomes.pop_front();
+    return outcome;
 }
 
 void RecordingApp::init(FrameContext& ctx) {
@@ -152,13 +156,18 @@ void RecordingApp::init(FrameContext& ctx) {
 
 void RecordingApp::view(Ui& ui, AppWindowId id) {
     views.push_back(id);
-    ui.set_root(Style{});
+    if (on_view)
+        on_view(ui);
+    else
+        ui.set_root(Style{});
 }
 
 void RecordingApp::update(FrameContext& ctx, std::vector<UiEvent>) {
     updates.push_back(ctx.id);
     if (on_update) on_update(ctx);
 }
+
+void RecordingApp::on_input(FrameContext&, const InputBatch& batch) { inputs.push_back(batch.inputs); }
 
 void RecordingApp::on_file_chosen(FrameContext& ctx, std::uint64_t request, std::vector<ChosenFile>) {
     chosen.emplace_back(ctx.id, request);

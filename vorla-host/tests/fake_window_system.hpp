@@ -40,6 +40,10 @@ class FakeWindowSystem final : public WindowSystem {
     void request_attention(WindowKey window, bool critical) override;
     void set_hit_test(WindowKey window, HitTester tester) override;
     void show_window_menu(WindowKey window, float x, float y) override;
+    void set_cursor(WindowKey window, CursorShape shape) override { cursors[window] = shape; }
+    void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) override {
+        text_areas[window] = area;
+    }
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
     // Hands out the next scripted batch; with none left the system asks the app to end.
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
@@ -55,8 +59,11 @@ class FakeWindowSystem final : public WindowSystem {
     std::optional<std::string> create_error;
     std::optional<std::string> surface_error;
     float scale = 1.0f;
+    std::map<WindowKey, CursorShape> cursors;
+    std::map<WindowKey, std::optional<TextInputArea>> text_areas;
     std::deque<std::vector<SystemEvent>> script;
     int waits = 0;
+    int surfaces_made = 0;
     bool senders_closed = false;
 
   private:
@@ -89,6 +96,8 @@ class FakeGraphics final : public HostGraphics {
     std::vector<WindowKey> targets;
     std::vector<WindowKey> closed;
     std::vector<WindowKey> rendered;
+    // Answers of the next frames, in order; Drawn once they run out.
+    std::deque<std::expected<FrameOutcome, RenderError>> outcomes;
 };
 
 class RecordingApp final : public AppHooks {
@@ -96,7 +105,7 @@ class RecordingApp final : public AppHooks {
     void init(FrameContext& ctx) override;
     void view(Ui& ui, AppWindowId id) override;
     void update(FrameContext& ctx, std::vector<UiEvent> events) override;
-    void on_input(FrameContext&, const InputBatch&) override {}
+    void on_input(FrameContext& ctx, const InputBatch& batch) override;
     void on_file_chosen(FrameContext& ctx, std::uint64_t request, std::vector<ChosenFile> files) override;
 
     int inits = 0;
@@ -105,8 +114,11 @@ class RecordingApp final : public AppHooks {
     std::vector<AppWindowId> views;
     std::vector<AppWindowId> updates;
     std::vector<std::pair<AppWindowId, std::uint64_t>> chosen;
+    std::vector<std::vector<InputEvent>> inputs;  // the batches on_input got
     std::function<void(FrameContext&)> on_init;
     std::function<void(FrameContext&)> on_update;
+    // Builds the view; without it the view is an empty root.
+    std::function<void(Ui&)> on_view;
 };
 
 }  // namespace vorla::testing

@@ -15,6 +15,10 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-host/menu_id.hpp"
+#include "vorla-host/wait_time.hpp"
+#include "vorla-ui/field_text.hpp"
 
 namespace vorla {
 namespace {
@@ -56,6 +60,25 @@ struct ShownMenus final : NoNativeMenus {
     std::shared_ptr<std::vector<WindowKey>> attached;
 };
 
+// Shows and hides on its chord and keeps nothing else.
+struct ChordInspector final : Inspector {
+    explicit ChordInspector(KeyChord chord) : chord(chord) {}
+    bool filter_input(Ui&, const InputEvent& input) override {
+        const auto* key = input.get<InputEvent::Key>();
+        if (key == nullptr || !key->pressed || key->key != chord.key) return true;
+        is_shown = !is_shown;
+        return false;
+    }
+    void update(Ui&, float, float) override { ++updates; }
+    void highlights(Ui&, std::vector<DrawCommand>&) override {}
+    bool shown() const override { return is_shown; }
+    bool needs_frame(Instant) const override { return false; }
+
+    KeyChord chord;
+    bool is_shown = false;
+    int updates = 0;
+};
+
 WindowRequest command(std::uint8_t kind, float x = 0, float y = 0) {
     WindowRequest request;
     request.kind = kind;
@@ -78,6 +101,11 @@ class Host : public ::testing::Test {
         parts.read_appearance = [this] { return look; };
         parts.clipboard = [this] { return ClipboardService::open(std::make_unique<RecordedClipboard>(clip)); };
         if (menus) parts.native_menus = [this] { return std::make_unique<ShownMenus>(attached); };
+        parts.make_inspector = [this](Ui&, const KeyChord& chord) {
+            auto made = std::make_unique<ChordInspector>(chord);
+            inspector = made.get();
+            return made;
+        };
         return parts;
     }
     WindowHost& make() {
@@ -109,6 +137,7 @@ class Host : public ::testing::Test {
     bool menus = false;
     std::shared_ptr<std::vector<WindowKey>> attached = std::make_shared<std::vector<WindowKey>>();
     std::unique_ptr<WindowHost> host;
+    ChordInspector* inspector = nullptr;
 };
 
 TEST_F(Host, WithoutTheMainWindowTheLoopRunsWindowlessAndInitNeverRuns) {
@@ -441,6 +470,215 @@ TEST_F(Host, AWindowOpeningWithNewHighContrastRethemesTheOthers) {
     queue(2);
     host.request_pass();
     EXPECT_EQ(std::ranges::count(app.views, 0u), static_cast<long>(main_views) + 1) << "nothing changed this time";
+}
+
+// Input, frames and host events over the fakes.
+class Frames : public Host {
+  protected:
+    WindowHost& opened() {
+        WindowHost& host = started();
+        host.draw_asked_frames();
+        key = key_of(0);
+        return host;
+    }
+    void input(WindowInput in) { host->handle({SystemEvent::Input{key, std::move(in)}}); }
+    static WindowInput press(const char* character) {
+        return WindowInput{WindowInput::KeyPress{.logical = {.characters = character, .named = std::nullopt},
+                                                 .physical = std::nullopt,
+                                                 .pressed = true,
+                                                 .repeat = false,
+                                                 .synthetic = false,
+                                                 .text = character,
+                                                 .held = std::nullopt}};
+    }
+    WindowEntry& entry() { return *host->entry_of(0); }
+
+    WindowKey key = 0;
+};
+
+TEST_F(Frames, AKeyAFocusedTextFieldTakesNeverReachesTheApp) {
+    WidgetId field;
+    app.on_view = [&](Ui& ui) {
+        const WidgetId root = ui.set_root(Style{});
+        field = ui.add(root, TextInputContent{FieldText(std::string("x"))}, Style{});
+    };
+    WindowHost& host = opened();
+    input(press("a"));
+    ASSERT_EQ(app.inputs.size(), 1u) << "nothing focused: the app hears it";
+    EXPECT_EQ(app.inputs[0], (std::vector<InputEvent>{InputEvent::Key{Key::character(U'a'), true, false},
+                                                      InputEvent::Text{"a"}}));
+    ASSERT_TRUE(entry().ui->focus(field));
+    input(press("b"));
+    EXPECT_EQ(app.inputs.size(), 1u);
+    EXPECT_TRUE(entry().ui->text(field).ends_with("b")) << "the field typed it";
+    EXPECT_TRUE(entry().frame_asked);
+    host.draw_asked_frames();
+    EXPECT_EQ(system.cursors.at(key), CursorShape::Default);
+    ASSERT_TRUE(system.text_areas.at(key)) << "the input method goes to the caret";
+    EXPECT_EQ(entry().ime_purpose, 1);
+}
+
+TEST_F(Frames, TheInspectorChordShowsAndHidesItAndReachesNeitherUiNorApp) {
+    config.inspector_key = KeyChord{Key::character(U'i'), Modifiers{}};
+    WindowHost& host = opened();
+    ASSERT_NE(inspector, nullptr);
+    input(press("i"));
+    EXPECT_TRUE(inspector->shown());
+    EXPECT_TRUE(entry().frame_asked);
+    EXPECT_EQ(app.inputs.size(), 0u) << "kept by the inspector, so the Ui and app get nothing";
+    host.draw_asked_frames();
+    EXPECT_EQ(inspector->updates, 1);
+    input(press("i"));
+    EXPECT_FALSE(inspector->shown());
+    EXPECT_TRUE(entry().frame_asked);
+    input(press("j"));
+    EXPECT_EQ(app.inputs.size(), 1u);
+}
+
+TEST_F(Frames, TwoScaleChangesBeforeAFrameRebuildOnce) {
+    WindowHost& host = opened();
+    const std::size_t views = app.views.size();
+    host.handle({SystemEvent::ScaleChanged{key, 1.5f}});
+    host.handle({SystemEvent::ScaleChanged{key, 2.0f}});
+    EXPECT_EQ(entry().scale, 2.0f);
+    EXPECT_EQ(entry().ui->scale_factor(), 2.0f);
+    host.draw_asked_frames();
+    host.draw_asked_frames();
+    EXPECT_EQ(app.views.size(), views + 1);
+    std::vector<InputEvent> out;
+    input(WindowInput{WindowInput::Wheel{.lines = true, .dx = 0, .dy = 1}});
+    EXPECT_EQ(app.inputs.back(), (std::vector<InputEvent>{InputEvent::WheelLines{0, -96}})) << "lines at the new scale";
+}
+
+TEST_F(Frames, ALostSurfaceIsMadeAgainAndTheNextFrameUpdatesAgain) {
+    WindowHost& host = opened();
+    const int surfaces = system.surfaces_made;
+    const std::size_t updates = app.updates.size();
+    graphics.outcomes.push_back(FrameOutcome::Lost);
+    host.handle({SystemEvent::RedrawRequested{key}});
+    host.draw_asked_frames();
+    EXPECT_EQ(system.surfaces_made, surfaces + 1);
+    EXPECT_TRUE(entry().frame_asked);
+    host.draw_asked_frames();
+    EXPECT_EQ(app.updates.size(), updates + 2);
+    EXPECT_TRUE(host.result());
+}
+
+TEST_F(Frames, ARenderFailureEndsTheRunAndTheFirstErrorWins) {
+    WindowHost& host = opened();
+    graphics.outcomes.push_back(std::unexpected(RenderError{.kind = RenderError::Kind::Gpu, .gpu = {}, .message = "gone"}));
+    system.surface_error = "no surface";
+    host.handle({SystemEvent::RedrawRequested{key}});
+    host.draw_asked_frames();
+    ASSERT_FALSE(host.result());
+    EXPECT_EQ(host.result().error().message(), "rendering failed");
+    EXPECT_TRUE(host.exit_requested());
+    graphics.outcomes.push_back(FrameOutcome::Lost);
+    host.handle({SystemEvent::RedrawRequested{key}});
+    host.draw_asked_frames();
+    EXPECT_EQ(host.result().error().render.message, "gone");
+}
+
+TEST_F(Frames, ASystemThemeChangeFollowsTheConfig) {
+    struct Case {
+        ThemeChoice choice;
+        bool dark_after;
+        bool rebuilt;
+    };
+    for (const Case c : {Case{ThemeChoice::dark, true, false}, Case{ThemeChoice::follow_system, false, true}}) {
+        config.theme = c.choice;
+        look.dark = SystemDark::dark;
+        WindowHost& host = opened();
+        const std::size_t views = app.views.size();
+        look.dark = SystemDark::light;
+        input(WindowInput{WindowInput::Focus{true}});
+        EXPECT_EQ(host.context().system_dark(), SystemDark::light);
+        EXPECT_EQ(entry().dark_theme, c.dark_after);
+        EXPECT_EQ(app.views.size(), views + (c.rebuilt ? 1 : 0));
+        EXPECT_TRUE(entry().focused);
+        EXPECT_TRUE(host.context().focused());
+        host.teardown();
+    }
+}
+
+TEST_F(Frames, AMinimisedWindowKeepsItsGeometryAndSize) {
+    WindowHost& host = opened();
+    const RecordedGeometry before = entry().geometry;
+    testing::FakeWindow& window = system.windows.at(key);
+    window.state.minimized = true;
+    window.state.width = 0;
+    window.state.height = 0;
+    host.handle({SystemEvent::Resized{key}});
+    EXPECT_EQ(entry().geometry.size, before.size);
+    EXPECT_EQ(entry().width, 1000.0f);
+    EXPECT_EQ(entry().height, 760.0f);
+
+    window.state.minimized = false;
+    window.state.width = 1000;
+    window.state.height = 760;
+    window.state.x = 70;
+    window.state.y = 80;
+    host.handle({SystemEvent::Moved{key}});
+    EXPECT_EQ(entry().geometry.position, (WindowPosition{70, 80})) << "the same size: a move is recorded";
+    window.state.width = 900;
+    window.state.x = 5;
+    host.handle({SystemEvent::Moved{key}});
+    EXPECT_EQ(entry().geometry.position, (WindowPosition{70, 80})) << "a move while resizing is not";
+}
+
+TEST_F(Frames, MenuItemsQuitWakeAndOpenTheMainWindowUnknownOnesAreDropped) {
+    config.quit_policy = QuitPolicy::never;
+    WindowHost& host = opened();
+    host.handle({SystemEvent::MenuItem{"vorla:nonsense"}});
+    entry().ui->start_chord(KeyChord{Key::character(U'k'), Modifiers{.control = true}});
+    entry().ui->poll_wakeup();
+    entry().frame_asked = false;
+    host.handle({SystemEvent::MenuItem{"vorla-tray:3"}});
+    EXPECT_TRUE(entry().frame_asked) << "a recognised item ends the chord's wait";
+    const std::vector<UiEvent> ended = entry().ui->poll_wakeup();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], UiEvent(UiEvent::ChordPending{})) << "the wait ended without a chord";
+    EXPECT_FALSE(entry().ui->wake_now()) << "nothing waits any more";
+    host.handle({SystemEvent::Input{999, press("a")}});
+    EXPECT_FALSE(host.context().windows().quit_mark);
+    EXPECT_TRUE(app.inputs.empty());
+
+    host.handle({SystemEvent::CloseRequested{key}});
+    host.request_pass();
+    ASSERT_TRUE(host.windows().empty());
+    host.handle({SystemEvent::MenuItem{action_menu_id(4)}});
+    EXPECT_EQ(host.early_menu_items(), std::vector<std::uint32_t>{4});
+    host.request_pass();
+    EXPECT_EQ(host.windows().size(), 1u) << "the main window opened for it";
+    EXPECT_TRUE(host.early_menu_items().empty());
+
+    host.handle({SystemEvent::MenuItem{"vorla:quit"}});
+    host.request_pass();
+    EXPECT_TRUE(host.windows().empty());
+    EXPECT_TRUE(host.exit_requested());
+}
+
+TEST_F(Frames, AnAccentDifferingOnlyInAlphaIsAChange) {
+    WindowHost& host = opened();
+    SystemAppearance appearance;
+    appearance.accent = Rgba{0.1f, 0.2f, 0.3f, 1.0f};
+    host.handle({SystemEvent::AppearanceChanged{appearance, SystemDark::unknown}});
+    EXPECT_EQ(host.appearance(), appearance);
+    appearance.accent->a = 0.5f;
+    host.handle({SystemEvent::AppearanceChanged{appearance, SystemDark::unknown}});
+    EXPECT_EQ(host.context().appearance(), appearance);
+}
+
+TEST(WaitTime, WholeMillisecondsRoundedUpAndNoneWithoutLimit) {
+    using namespace std::chrono;
+    const Instant now = Instant{} + 5s;
+    struct Case {
+        std::optional<Instant> deadline;
+        std::optional<int> ms;
+    };
+    for (const Case c : {Case{std::nullopt, std::nullopt}, Case{now + microseconds(15200), 16}, Case{now, 0},
+                         Case{now - 1s, 0}, Case{now + nanoseconds(1), 1}, Case{now + 24h * 30, 1 << 30}})
+        EXPECT_EQ(wait_milliseconds(c.deadline, now), c.ms);
 }
 
 }  // namespace

@@ -78,10 +78,13 @@ TEST(FrameWakeups, LosingTheWindowFocusWhileTheCaretIsHiddenAsksForOneFrame) {
 
 TEST(Tooltips, ATooltipIsDueAfterTheDelayOverItsOwnerAndAPressKeepsItAway) {
     InputWindow w;
+    // Buttons that take their hover look at once: no control motion asks for frames.
     Style tipped = placed(10, 10, 100, 30);
+    tipped.motion_off = true;
     tipped.tooltip = "first";
     w.button(w.root, tipped);
     tipped = placed(10, 100, 100, 30);
+    tipped.motion_off = true;
     tipped.tooltip = "second";
     w.button(w.root, tipped);
     settle(w);

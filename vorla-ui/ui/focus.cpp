@@ -361,6 +361,7 @@ void Ui::repair_modal_focus() {
         return;
     const std::vector<WidgetId> order = tab_order();
     if (order.empty()) return;
+    mark_frame();
     if (is_focusable(order.front())) focus_text(order.front());
     push_pending_event(UiEvent::FocusChanged{focused.value_or(WidgetId::none()),
                                              focus_->focused.value_or(WidgetId::none())});

@@ -20,9 +20,5 @@ void Ui::paint_overlay_ghost(std::size_t, PaintList&) {}
 // Leaving widgets fill this: the widget's exit motion, run when it is removed.
 void Ui::set_exit_motion(WidgetId, const Motion&) {}
 
-// Motion fills this: whether any control motion or transition runs.
-bool Ui::motions_running() const {
-    return false;
-}
 
 }  // namespace vorla

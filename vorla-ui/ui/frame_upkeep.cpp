@@ -1,5 +1,6 @@
 // The frame upkeep before layout: what every layout call brings up to the frame instant
-// before the geometry is known, in the order the layout pass calls it.
+// before the geometry is known, in the order the layout pass calls it. Control motion, the
+// last step, is control_motion.cpp.
 
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -10,8 +11,5 @@ namespace vorla {
 void Ui::drop_passed_deadlines(Instant now) {
     if (pending_->wakeups.remove_due(now)) mark_frame();
 }
-
-// The frame upkeep fills this: controls whose hover or press changed start their motion.
-void Ui::retarget_control_motion(Instant) {}
 
 }  // namespace vorla

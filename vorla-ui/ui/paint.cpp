@@ -43,11 +43,6 @@ bool is_layer_root(const Layers& layers, WidgetId id) {
 
 }  // namespace
 
-const Theme& Ui::theme_of(WidgetId id) const {
-    const Theme* scoped = themes_->find(node(id).effective_theme);
-    return scoped ? *scoped : *theme_;
-}
-
 void Ui::paint_widget(WidgetId id, PaintList& list) {
     const Rect* laid = layout_pass_->rects.find(id);
     if (!laid) return;

@@ -6,6 +6,7 @@
 // painters' per-widget lists and scratch.
 
 #include <cstdint>
+#include <vector>
 
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
@@ -44,6 +45,7 @@ CornerRadii focus_ring_radii(const CornerRadii& radii, float reach, const Theme&
 struct PaintState {
     CullingClip culling;
     SlidingIndicator indicator;
+    std::vector<WidgetId> indicator_items;  // what Ui::indicator_items answered last
     TextPaintTables text;
 };
 

@@ -50,6 +50,12 @@ void Ui::cancel_chord() {
     if (pending_->chord) end_chord();
 }
 
+bool Ui::wake_now() {
+    if (!pending_->chord) return false;
+    end_chord();
+    return true;
+}
+
 void Ui::end_chord() {
     pending_->chord.reset();
     push_pending_event(UiEvent::ChordPending{});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/ui/interaction_snapshot.hpp"
 #include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/side_table.hpp"
@@ -117,6 +118,8 @@ struct PointerState {
 
     SideTable<bool> hover_registry;  // widgets whose look follows hover within them
     TooltipHover tooltip;
+    InteractionSnapshot last_frame;  // as the last layout call saw it
+    std::vector<WidgetId> snapshot_widgets;  // the frame upkeep's scratch
 
     ThumbDrag thumb;
     SplitterDrag splitter;
@@ -132,6 +135,7 @@ struct PointerState {
     // Clears every reference to a removed widget.
     void forget(WidgetId id) {
         hover_registry.vacate(id);
+        last_frame.forget(id);
         for (WidgetId* ref : {&hit, &hovered, &hover_owner, &pressed, &touch_feedback,
                               &tooltip.candidate, &thumb.container, &auxiliary.widget,
                               &drag_left_window})

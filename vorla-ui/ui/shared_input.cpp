@@ -23,6 +23,12 @@ std::optional<Rect> Ui::ime_area() const {
     return std::nullopt;
 }
 
+std::uint8_t Ui::text_purpose() const {
+    const FocusState& focus = *focus_;
+    if (!focus.focused) return 0;
+    return node(*focus.focused).secret ? 2 : 1;
+}
+
 void Ui::report_clipboard_error(const ClipboardError& error) {
     const std::uint8_t error_class = error.kind == ClipboardError::Kind::Unsupported ? 0 : 1;
     push_pending_event(UiEvent::ClipboardError{error_class, error.format()});

@@ -31,32 +31,32 @@ void step_channel(BasicAnimation<V>& channel, Instant now, Write&& write) {
 
 }  // namespace
 
-PropertyChange restyled_property(WidgetNode& node, const StyleChange& change) {
+VisualChange restyled_property(WidgetNode& node, const StyleChange& change) {
     using Kind = StyleChange::Kind;
-    PropertyChange out;
+    VisualChange out;
     const std::array<float, 4>& old = change.old_value;
     switch (change.kind) {
         case Kind::background:
-            out = {PropertyChange::Kind::fill, node.fill, 0.0f, {}};
+            out = {VisualChange::Kind::fill, node.fill, 0.0f, {}};
             node.fill = color_of(old);
             break;
         case Kind::text_color:
             // A text colour that goes moves to the theme's text colour, kept present until
             // the transition ends.
-            out = {PropertyChange::Kind::text_color, node.text_color.value_or(Rgba{}), 0.0f, {}};
+            out = {VisualChange::Kind::text_color, node.text_color.value_or(Rgba{}), 0.0f, {}};
             out.to_theme_text = !node.text_color;
             node.text_color = color_of(old);
             break;
         case Kind::border_color:
-            out = {PropertyChange::Kind::border_color, node.border_color, 0.0f, {}};
+            out = {VisualChange::Kind::border_color, node.border_color, 0.0f, {}};
             node.border_color = color_of(old);
             break;
         case Kind::opacity:
-            out = {PropertyChange::Kind::opacity, {}, node.opacity, {}};
+            out = {VisualChange::Kind::opacity, {}, node.opacity, {}};
             node.opacity = old[0];
             break;
         case Kind::offset:
-            out = {PropertyChange::Kind::offset, {}, 0.0f, Point{node.offset_x, node.offset_y}};
+            out = {VisualChange::Kind::offset, {}, 0.0f, Point{node.offset_x, node.offset_y}};
             node.offset_x = old[0];
             node.offset_y = old[1];
             break;
@@ -64,8 +64,8 @@ PropertyChange restyled_property(WidgetNode& node, const StyleChange& change) {
     return out;
 }
 
-void Ui::transition_property(WidgetId id, const PropertyChange& change) {
-    using Kind = PropertyChange::Kind;
+void Ui::transition_property(WidgetId id, const VisualChange& change) {
+    using Kind = VisualChange::Kind;
     WidgetNode& record = node(id);
     // A moving widget jumps under reduced motion; colours and opacity only shorten.
     const std::optional<Motion> motion = Motion::for_widget(
@@ -148,6 +148,11 @@ void Ui::advance_transitions(Instant at) {
         return !t.idle();
     });
     flags_.needs_frame = true;
+}
+
+// Control motions run as widget hooks, which the frame counts apart.
+bool Ui::motions_running() const {
+    return widget_tables_->transitions.live_count() != 0;
 }
 
 bool Ui::offset_transition_running() const {

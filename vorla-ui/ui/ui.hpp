@@ -105,9 +105,10 @@ class Painter;
 struct PaintState;
 struct PendingEvents;
 struct PointerState;
-struct PropertyChange;
+struct VisualChange;
 struct RebuildState;
 struct RemovalState;
+struct InteractionSnapshot;
 struct RichSpan;
 struct RoleMatch;
 struct ScrollState;
@@ -317,7 +318,12 @@ class Ui {
     // --- Themes and style roles ---
 
     const Theme& theme() const { return *theme_; }
+    // Replaces the current theme (theme_change.cpp). Marks the frame even when nothing
+    // changed; a change of metrics empties the frame caches. Registered themes take the new
+    // typography and keep their own colours and metrics.
+    void set_theme(const Theme& theme);
     const ThemeTable& themes() const { return *themes_; }
+    ThemeTable& themes() { return *themes_; }
     StyleSheet& style_sheet() { return *style_sheet_; }
     const StyleSheet& style_sheet() const { return *style_sheet_; }
 
@@ -813,7 +819,7 @@ class Ui {
     std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
     // A link's rectangles, one per row (pieces on one row widen one rectangle).
     std::vector<Rect> link_rects(WidgetId id, std::size_t link) const;
-    // Frame upkeep (frame_upkeep.cpp): a flipped checkbox moves to its new state.
+    // Control motion (animation.cpp): a flipped checkbox moves to its new state.
     void animate_checked(WidgetId id, bool checked);
 
     // --- Scrolling (scroll.cpp, scroll_bars.cpp, smooth_scroll.cpp, overscroll.cpp) ---
@@ -1003,6 +1009,10 @@ class Ui {
     // the window losing focus): ChordPending without a chord, and the frame is marked.
     // Nothing at all while no chord is pending.
     void cancel_chord();
+    // Runs a pending wake-up now instead of at its instant (the window host, when a menu
+    // command arrives): the chord waiting for its second key ends as its time-out would end
+    // it, and the frame is marked. True when there was one; nothing otherwise.
+    bool wake_now();
     // Counts a click on `widget` at Ui::now: one more than the last click's count when that
     // was on the same widget less than 400 ms before, else 1.
     std::uint32_t count_click(WidgetId widget);
@@ -1107,7 +1117,7 @@ class Ui {
     // Moves one property from the value the node shows to the change's value with the
     // widget's transition motion (a moving widget jumps under reduced motion); without a
     // motion and a running transition the node takes the value at once.
-    void transition_property(WidgetId id, const PropertyChange& change);
+    void transition_property(WidgetId id, const VisualChange& change);
     // A fraction fill whose fraction a restyle changed glides there (animation slot 3).
     void transition_fraction_fill(WidgetId id, const Style& old, const Style& now);
     // After a full pass: the container's children whose place differs from the previous
@@ -1132,8 +1142,11 @@ class Ui {
     void paint_widget(WidgetId id, PaintList& list);
     PaintState& paint_state() { return *paint_; }
     // The theme in force for the widget: its scoped theme while that exists, else the
-    // current one.
+    // current one. Never fails: painting and measuring fall back where building would stop.
     const Theme& theme_of(WidgetId id) const;
+    // The theme of `id` in `table`; `fallback` for an absent, foreign, out-of-range, old or
+    // vacated id.
+    static const Theme& theme_of(const Theme& fallback, const ThemeTable& table, ThemeId id);
 
     // The common background and border painter: nothing for an invisible fill and border, a
     // FilledRect without radii or visible border, else a Box.
@@ -1152,7 +1165,13 @@ class Ui {
     void paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& list);
     void paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider,
                       PaintList& list);
+    // The base colour under the theme's hover and pressed overlays by the control's motion
+    // amounts; `hover` in place of the hover overlay (control_tint.cpp).
     Rgba control_tint(WidgetId id, Rgba base, std::optional<Rgba> hover) const;
+    // The control's (hover, press) amounts toward its pointer state now (control_motion.cpp).
+    Point control_motion(WidgetId id) const;
+    // A check box's label beside its box or switch track `box` (control_painters.cpp).
+    void paint_checkbox_label(WidgetId id, const Rect& rect, const Rect& box, PaintList& list);
     bool paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list);
     Rgba indicator_text_color(WidgetId id, Rgba color) const;
     Rgba image_tint(WidgetId id) const;
@@ -1245,6 +1264,9 @@ class Ui {
     // Where the input method's window belongs: the edited input's caret, else the focused
     // widget's box when it or an ancestor takes text; none otherwise.
     std::optional<Rect> ime_area() const;
+    // What the focused widget's text is for, as the input method hears of it: 0 nothing is
+    // focused, 1 plain text, 2 a secret (a password field).
+    std::uint8_t text_purpose() const;
     // Queues ClipboardError: class 0 for a clipboard that cannot hold the content, 1 for
     // every other failure, with the error's display text.
     void report_clipboard_error(const ClipboardError& error);
@@ -1296,6 +1318,9 @@ class Ui {
     WidgetId disclosure(WidgetId parent, bool open, float size, Rgba tint);
     // A 20 × 16 patch of `color` with a border that shows even when the colour is clear.
     WidgetId swatch(WidgetId parent, Rgba color);
+    // The busy indicator (widgets/spinner.cpp): a ring with an arc turning from the instant
+    // of this build. An automatic width or height is the body text size + 3 logical pixels.
+    WidgetId spinner(WidgetId parent, Style style);
 
     // --- Per-area state ---
 
@@ -1518,6 +1543,9 @@ class Ui {
     void drop_passed_deadlines(Instant now);
     void take_focus_request();
     void repair_modal_focus();
+    // The pointer's and touch's targets now, as the control motion compares them
+    // (control_motion.cpp).
+    InteractionSnapshot interaction_snapshot() const;
     void retarget_control_motion(Instant now);
     // The input-driven upkeep between the focus repair and the control motion
     // (input_upkeep.cpp).

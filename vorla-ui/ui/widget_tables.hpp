@@ -21,7 +21,7 @@
 namespace vorla {
 
 // One changed visual property with the value it goes to.
-struct PropertyChange {
+struct VisualChange {
     enum class Kind : std::uint8_t { fill, text_color, border_color, opacity, offset };
 
     Kind kind = Kind::fill;
@@ -45,7 +45,7 @@ std::chrono::nanoseconds preset_duration(const Theme& theme, std::uint8_t preset
 
 // A restyle's change as a transition: the node shows its old value again and the answer
 // carries the new one.
-PropertyChange restyled_property(WidgetNode& node, const StyleChange& change);
+VisualChange restyled_property(WidgetNode& node, const StyleChange& change);
 
 // The running transitions of one widget's properties. The node keeps the values shown; the
 // per-frame advance writes them from the channels.

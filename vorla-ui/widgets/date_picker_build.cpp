@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
+#include "vorla-ui/widgets/gapped_style.hpp"
 #include "vorla-ui/wording.hpp"
 
 namespace vorla {
@@ -37,13 +38,6 @@ constexpr float header_height = 20.0f;
 
 IconSource icon_of(const BuiltinSvg& svg) {
     return IconSource(svg.text, svg.key);
-}
-
-Style gapped(StyleLayout::Direction direction, float gap) {
-    Style style;
-    style.layout.flex_direction = direction;
-    style.layout.gap = StyleSize{StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
 }
 
 Style fixed_box(float width, float height) {
