@@ -373,6 +373,12 @@ struct Style {
     bool no_hover_feedback = false;
     bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus
     bool file_drop_target = false;     // takes files dropped on the window
+    // Touch: the widget takes horizontal or vertical finger pans itself, takes two-finger and
+    // trackpad gestures, or is pressed the moment a finger lands on it or inside it.
+    bool pan_x = false;
+    bool pan_y = false;
+    bool takes_gestures = false;
+    bool touch_press_at_once = false;
     // A text input's filter of its whole text, and what inserted tabs become (none: the
     // input's default).
     std::optional<CharFilter> char_filter;

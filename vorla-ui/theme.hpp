@@ -46,6 +46,9 @@ struct ThemeMetrics {
     float contrast_outline_width = 0.0f;
     float leading_bar_width = 0.0f;
     float min_target_size = 0.0f;
+    // How far (logical pixels) a finger that misses every tappable widget may be moved onto
+    // the nearest one; 0 or less turns this off.
+    float touch_reach = 44.0f;
     bool autohide_scrollbars = false;  // overlay bars: shown after scroll activity, then fading
     ShadowLevel shadow_small{3.0f, 8.0f, 1.0f};
     ShadowLevel shadow_medium{4.0f, 12.0f, 1.0f};

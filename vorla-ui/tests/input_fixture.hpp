@@ -27,11 +27,12 @@ inline Style placed(float x, float y, float w, float h, Style style = {}) {
 }
 
 struct InputWindow {
-    Ui ui{Fonts()};
+    Ui ui;
     Instant clock = Instant{} + std::chrono::hours(1);
     WidgetId root;
 
-    explicit InputWindow(float scale = 1.0f) {
+    // Without fonts unless given some (text then has no layout).
+    explicit InputWindow(float scale = 1.0f, Fonts fonts = Fonts()) : ui(std::move(fonts)) {
         ui.set_scale_factor(scale);
         root = ui.set_root(placed(0, 0, 800, 600));
         ui.set_frame_instant(clock);

@@ -192,11 +192,6 @@ bool Ui::run_at_every_caret(CaretOperation operation) {
     return changed;
 }
 
-// Text geometry fills this: the caret point of a text offset in the widget.
-std::optional<CaretPoint> Ui::point_of_offset(WidgetId, std::uint64_t) const {
-    return std::nullopt;
-}
-
 bool Ui::add_caret(std::uint64_t offset) {
     mark_frame();
     if (!focus_->edited) return false;

@@ -52,7 +52,7 @@ void Ui::layout_custom() {
 }
 
 bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput input,
-                           std::uint8_t key_action) {
+                           std::uint8_t key_action, const TouchStep* touch) {
     const Rect* laid_out = layout_pass_->rects.find(id);
     std::unique_ptr<CustomWidget>* stored = custom_widgets_->find(id);
     if (!laid_out || !stored || !*stored) return true;
@@ -74,6 +74,7 @@ bool Ui::send_custom_event(WidgetId id, const InputEvent& event, CustomInput inp
     context.modifiers = input_->modifiers;
     context.scale_factor = scale_factor_;
     context.key_action = key_action;
+    if (touch) context.touch = *touch;
     if (input_->last_press.widget == id) context.click_count = input_->last_press.count;
     const bool go_on = value->event(event, context);
 

@@ -84,6 +84,18 @@ enum class CustomInput : std::uint32_t {
     other = 255,
 };
 
+// Of a widget_drag or gesture event: the phase (0 started, 1 moved, 2 ended, 3 cancelled),
+// a gesture's scale and rotation (radians) and pan since its last step, a drag's release
+// velocity (physical pixels per second). The InputEvent is a PointerMoved with the drag's
+// movement from its start, or the gesture's centre relative to the widget.
+struct TouchStep {
+    std::uint8_t phase = 0;
+    float scale = 1.0f;
+    float rotation = 0.0f;
+    Point pan;
+    Point velocity;
+};
+
 // What event and access_action get, made fresh for each call.
 struct EventContext {
     CustomInput pointer_kind = CustomInput::other;
@@ -96,6 +108,7 @@ struct EventContext {
     Modifiers modifiers;
     float scale_factor = 1.0f;
     std::uint8_t key_action = 255;  // of a key_action event: the KeyAction; 255 otherwise
+    TouchStep touch;                // of a widget_drag or gesture event
     std::uint32_t click_count =
         0;  // presses in a row on this widget, 0 when the last was elsewhere
     bool request_layout =

@@ -1,6 +1,6 @@
 // What frames, wake-ups and the shared input operations read of areas not built yet. Until
 // each lands: no ghosts overlay the layers, nothing moves by itself beyond hooks and the
-// painted motions, no touch handles show, a text input has no caret rect, a removed widget
+// painted motions, a text input has no caret rect, a removed widget
 // leaves at once, and cut and paste edit without an undo step.
 
 #include "vorla-ui/ui/text_paint.hpp"
@@ -20,9 +20,5 @@ void Ui::paint_overlay_ghost(std::size_t, PaintList&) {}
 // Leaving widgets fill this: the widget's exit motion, run when it is removed.
 void Ui::set_exit_motion(WidgetId, const Motion&) {}
 
-// Touch selection fills this: Ui::touch_handles, the handles shown now.
-std::optional<std::span<const TouchHandle>> Ui::touch_handles() const {
-    return std::nullopt;
-}
 
 }  // namespace vorla

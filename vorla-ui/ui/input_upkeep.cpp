@@ -6,14 +6,14 @@
 
 namespace vorla {
 
-// The after-layout motion fills this: a fling scrolls on, slowing down.
-void Ui::advance_fling(Instant) {}
+// A fling scrolls on, slowing down (fling.cpp).
+void Ui::advance_fling(Instant now) { step_fling(now); }
 
-// The after-layout motion fills this: a touch held long enough becomes a long press.
-void Ui::advance_touch_press(Instant) {}
+// A resting finger shows the pressed look, then becomes a long press (touch.cpp).
+void Ui::advance_touch_press(Instant now) { step_touch_hold(now); }
 
-// The after-layout motion fills this: the touch-selection handles follow the selection.
-void Ui::update_selection_handles() {}
+// A held handle scrolls its text; the selection menu follows the selection (touch_select.cpp).
+void Ui::update_selection_handles() { step_touch_selection(now()); }
 
 // The after-layout motion fills this: a scheduled tooltip shows once its delay is over.
 void Ui::update_tooltip(Instant) {}

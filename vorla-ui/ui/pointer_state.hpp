@@ -104,9 +104,10 @@ struct PointerState {
     WidgetId pressed;      // captured from a primary press to its release
     std::uint8_t frame_zone_cursor = no_cursor;
 
-    // Kept by touch dispatch: 0 no gesture, 1 tap pending, 2 pressed, 3 and above scrolling,
-    // dragging and other gestures; the widget showing the pressed look under a held finger;
-    // the finger's force, which custom widgets get with their events.
+    // Kept by touch dispatch: the TouchGesture code (touch_state.hpp: 0 no gesture, 1 tap
+    // pending, 2 pressed, 3 and above scrolling, dragging and other gestures); the widget
+    // showing the pressed look under a held finger; the finger's force, which custom widgets
+    // get with their events.
     std::uint8_t touch_gesture = 0;
     WidgetId touch_feedback;
     float touch_force = 0.0f;

@@ -33,6 +33,8 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
+#include "vorla-ui/ui/touch_select_state.hpp"
+#include "vorla-ui/ui/touch_state.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -86,7 +88,9 @@ Ui::Ui(Fonts fonts)
       pointer_(std::make_unique<PointerState>()),
       chord_(std::make_unique<ChordState>()),
       paint_(std::make_unique<PaintState>()),
-      blink_(std::make_unique<BlinkState>()) {
+      blink_(std::make_unique<BlinkState>()),
+      touch_(std::make_unique<TouchState>()),
+      touch_select_(std::make_unique<TouchSelection>()) {
     layout_pass_->fonts_revision = fonts_.revision();
 }
 

@@ -129,6 +129,13 @@ struct TextPaintTables;
 struct ColorSpan;
 struct RememberedSelection;
 struct TouchHandle;
+struct TouchSelection;
+struct TouchState;
+struct TouchStep;
+struct PointerSample;
+struct PanTarget;
+struct TouchFinger;
+enum class TouchGesture : std::uint8_t;
 struct Theme;
 class ThemeTable;
 struct UiEvent;
@@ -465,7 +472,7 @@ class Ui {
     // Hands an input event to a laid-out custom widget, `input` saying what it is to the
     // widget; false when it consumed the event.
     bool send_custom_event(WidgetId id, const InputEvent& event, CustomInput input,
-                           std::uint8_t key_action = 255);
+                           std::uint8_t key_action = 255, const TouchStep* touch = nullptr);
     void paint_custom(WidgetId id, const Rect& rect, Painter& painter);
 
     // --- Charts (plot/chart_build.cpp) ---
@@ -729,9 +736,78 @@ class Ui {
     bool anchor_point(WidgetId popup, float x, float y) const;
     // Tooltips (tooltip.cpp).
     void hide_tooltip();
-    // Touch (touch.cpp).
+    // --- Touch (touch.cpp, touch_gestures.cpp, fling.cpp) ---
+    // A finger taps, presses, scrolls, drags a widget or a selection handle, presses the
+    // selection menu or makes half of a two-finger gesture; one gesture state decides. All
+    // answer "unhandled" like handle_event. Points are window points, physical pixels.
+
+    // The Touch event of handle_event: phase 0 started, 1 moved, 2 ended, 3 cancelled; a
+    // force counts only when known and finite, clamped to 0..1.
+    bool handle_touch(std::uint64_t id, float x, float y, std::uint8_t phase,
+                      std::optional<float> force);
+    // A finger lifted (or the platform cancelled it) at a point.
+    bool touch_end(std::uint64_t id, Point lift, bool cancelled);
+    // A trackpad pinch (kind 0, its delta) or rotation (kind 1, radians) step.
     bool trackpad_gesture(std::uint8_t kind, float value, std::uint8_t phase);
+    // Whether a finger landing there presses at once: a slider, a splitter, a custom widget
+    // without pans, a draggable widget, or inside a touch_press_at_once widget.
+    bool draggable_at(Point point) const;
+    // Who takes a pan from `start` that has moved by `movement`.
+    PanTarget pan_target(Point start, Point movement) const;
+    // The front-most hit-transparent widget under a point that takes pans, and its layer
+    // (0 the main tree, 1 + the index of its popup).
+    std::optional<std::pair<WidgetId, std::size_t>> pannable_at(Point point) const;
+    // Whether the widget or an ancestor below the first disabled one takes pans.
+    bool pans_inside(WidgetId id) const;
+    // The widget under a point when it or a container above it can scroll.
+    std::optional<WidgetId> scrollable_at(Point point) const;
+    // A drag step of a widget: to a custom widget first, else UiEvent::WidgetDrag.
+    void send_widget_drag(WidgetId id, std::uint8_t phase, Point movement, Point velocity);
+    // Cancels a running finger drag of a widget (phase 3, the movement so far).
     void finish_widget_drag();
+    // A gesture step: to a custom widget first (centre relative to it), else UiEvent::Gesture.
+    void send_gesture(WidgetId id, Point centre, float scale, Point pan, float rotation,
+                      std::uint8_t phase);
+    // A scrolling finger lifted: a fling when it moved fast enough.
+    void start_fling(std::span<const PointerSample> samples, WidgetId container, WidgetId touched);
+    // The pointer side of a finger that stops counting: outside, nothing hovered.
+    void cancel_touch_press();
+    // Ends a press without a click.
+    void end_press();
+    TouchState& touch_state() { return *touch_; }
+
+    // The layout pass's touch steps, each run once per frame at `now`: the fling moves on
+    // (bouncing at an end); a resting finger shows the pressed look after 100 ms and becomes
+    // a long press after 500 ms, a drag whose widget went is cancelled; a held handle
+    // scrolls the text when outside its field and the selection menu follows the selection.
+    void step_fling(Instant now);
+    void step_touch_hold(Instant now);
+    void step_touch_selection(Instant now);
+
+    // --- Touch selection (touch_select.cpp) ---
+
+    // The edited input's selection whose handles show: (widget, start, end).
+    std::optional<std::tuple<WidgetId, std::uint64_t, std::uint64_t>> touch_selection() const;
+    // Where the lone caret handle stands: (widget, offset).
+    std::optional<std::pair<WidgetId, std::uint64_t>> touch_caret_handle() const;
+    // A finger holding a handle moved to `point`.
+    void touch_selection_move(Point point);
+    // A long press at `point` inside the text input: the word under it selected, else the
+    // caret placed there with its menu.
+    void long_press_text(WidgetId id, Point point);
+    // After a tap or press on the edited text input: handles round a selection, else the
+    // caret handle.
+    void touch_select_after_tap();
+    void show_caret_handle(WidgetId id);
+    // Creates, keeps, rebuilds or removes the menu for the selection (a, b) of `id`.
+    void build_selection_menu(bool show, WidgetId id, std::uint64_t a, std::uint64_t b);
+    // The KeyAction value of the menu button under a point.
+    std::optional<std::uint8_t> selection_menu_item_at(Point point) const;
+    void remove_selection_menu();
+    // A menu command through keyboard handling: Select all keeps the handles, every other
+    // command ends touch selection.
+    bool touch_edit_command(std::uint8_t action);
+    TouchSelection& touch_select_state() { return *touch_select_; }
     // Text views (text_view.cpp).
     std::optional<std::uint64_t> gutter_line_at(WidgetId id) const;
     // Rich text (rich.cpp): the link under the pointer; LinkActivated for link `link`.
@@ -1383,6 +1459,22 @@ class Ui {
     void cancel_widget_drag();
     bool route_touch(const InputEvent& event);
     void end_touch_gestures();
+    // Touch dispatch's steps (touch.cpp, touch_gestures.cpp, touch_select.cpp).
+    Point snap_touch_point(Point point) const;
+    bool touch_started(std::uint64_t id, Point point);
+    bool first_finger_down(TouchFinger& finger, Point point);
+    bool second_finger_down();
+    bool touch_moved(std::uint64_t id, Point point);
+    void set_touch_gesture(TouchGesture gesture, std::uint64_t primary);
+    void record_touch_force();
+    void touch_leaves_pointer();
+    void touch_pointer_cleanup();
+    void drop_touch_finger(std::size_t index);
+    void long_press(const TouchFinger& finger);
+    void lift_from_handle();
+    void lift_from_menu(Point lift, bool cancelled);
+    void upkeep_selection_menu();
+    void autoscroll_held_handle(Instant now);
     void type_into_edited(std::string_view text);
     void compose_in_edited(std::string text,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor);
@@ -1552,6 +1644,8 @@ class Ui {
     std::unique_ptr<ChordState> chord_;
     std::unique_ptr<PaintState> paint_;
     std::unique_ptr<BlinkState> blink_;
+    std::unique_ptr<TouchState> touch_;
+    std::unique_ptr<TouchSelection> touch_select_;
 
     std::optional<WidgetId> root_;
     FrameFlags flags_;
