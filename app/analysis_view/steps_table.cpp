@@ -2,7 +2,7 @@
 
 #include "app/analysis_view/steps_table.hpp"
 
-#include <format>
+#include <fmt/format.h>
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/analysis_view/page_styles.hpp"
@@ -106,7 +106,7 @@ StepsTable steps_table_of(const Replay& replay) {
         row.turn = format_millis(step.execution_ms());
         row.moves = std::to_string(step.moves.size());
         if (const std::optional<double> tps = step.turns_per_second())
-            row.tps = std::format("{:.1f}", *tps);
+            row.tps = fmt::format("{:.1f}", *tps);
         row.notation = format_moves(step.moves);
         row.current = current == i;
         out.rows.push_back(std::move(row));
