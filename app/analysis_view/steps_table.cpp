@@ -14,11 +14,11 @@
 namespace tarvolen {
 namespace {
 
+namespace ps = page_style;
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLength;
 using vorla::WidgetId;
-namespace ps = page_style;
 
 Style plain(std::optional<Rgba> color) {
     return text_look(color, vorla::no_text_role, 400);
