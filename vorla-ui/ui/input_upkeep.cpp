@@ -1,5 +1,5 @@
 // The input-driven upkeep before layout: momentum, overscroll, touch presses, selection
-// handles and tooltips, advanced to the frame instant between the focus repair and the
+// handles, advanced to the frame instant between the focus repair and the
 // control motion.
 
 #include "vorla-ui/ui/ui.hpp"
@@ -14,8 +14,5 @@ void Ui::advance_touch_press(Instant now) { step_touch_hold(now); }
 
 // A held handle scrolls its text; the selection menu follows the selection (touch_select.cpp).
 void Ui::update_selection_handles() { step_touch_selection(now()); }
-
-// The after-layout motion fills this: a scheduled tooltip shows once its delay is over.
-void Ui::update_tooltip(Instant) {}
 
 }  // namespace vorla

@@ -90,10 +90,11 @@ void Ui::full_layout(float width, float height, Instant at) {
     walk_rects();
 
     follow_scroll_links();
-    start_layout_motions();
-    start_child_moves();
-    find_leaving_bounds();
-    advance_paint_motions();
+    if (start_layout_motions()) {
+        start_child_moves();
+        find_leaving_bounds();
+        advance_paint_motions();
+    }
     place_popovers();
     slide_selection_indicators();
     shape_text_fields();
@@ -147,7 +148,7 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
     if (shown) {
         const Style& style = record.build.effective_style;
         if (style.layout_motion) pass.layout_motion_containers.push_back(id);
-        if (style.reveal) pass.reveals.push_back(id);
+        if (style.reveal_kind()) pass.reveals.push_back(id);
         if (style.background_kind == 5) pass.selection_indicators.push_back(id);
     }
 
