@@ -5,4 +5,6 @@ list(APPEND VORLA_UI_SOURCES
   ui/scroll_links.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/anchor_test.cpp
-  tests/tooltip_test.cpp)
+  tests/tooltip_test.cpp
+  tests/scroll_links_test.cpp
+  tests/reveal_test.cpp)

@@ -1,0 +1,42 @@
+// Scroll links: a follower shows its leader's horizontal offset in the frame the leader
+// scrolled, within its own range, moving its children the right way in either direction.
+
+#include <gtest/gtest.h>
+
+#include "vorla-ui/tests/scroll_fixture.hpp"
+
+namespace vorla::testing {
+namespace {
+
+TEST(ScrollLinks, AFollowerMirrorsItsLeaderInTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool rtl;
+        float leader_x;
+        float follower_x;  // the follower's offset after the frame
+        float moved;       // how far its child moved right
+    };
+    const Case cases[] = {
+        {"left to right", false, 300, 300, -300},
+        {"past the follower's range", false, 700, 400, -400},
+        {"right to left", true, 10, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollWindow w;
+        w.ui.set_right_to_left(c.rtl);
+        const WidgetId leader = w.container(w.root, {0, 0, 200, 100}, 1000, 100, true, false);
+        const WidgetId follower = w.container(w.root, {0, 200, 200, 50}, 600, 50, true, false);
+        const WidgetId row = w.ui.node(follower).children.front();
+        w.ui.set_scroll_link(follower, leader);
+        w.lay_out();
+        const float before = w.ui.rect(row)->x;
+        w.ui.set_scroll_offset(leader, c.leader_x, 0);
+        w.lay_out();
+        EXPECT_FLOAT_EQ(w.offset(follower).x, c.follower_x);
+        EXPECT_FLOAT_EQ(w.ui.rect(row)->x - before, c.moved);
+    }
+}
+
+}  // namespace
+}  // namespace vorla::testing
