@@ -45,15 +45,7 @@ struct PopupPage {
 void BM_IdleInputUpkeep(benchmark::State& state) {
     PopupPage page(0);
     vorla::Ui& ui = *page.ui;
-    for (auto _ : state) {
-        ui.advance_fling(t0);
-        ui.release_idle_overscroll();
-        ui.drop_finished_refreshes(t0);
-        ui.spring_back_overscroll(t0);
-        ui.advance_touch_press(t0);
-        ui.update_selection_handles();
-        ui.update_tooltip(t0);
-    }
+    for (auto _ : state) ui.input_upkeep(t0);
 }
 BENCHMARK(BM_IdleInputUpkeep);
 

@@ -74,7 +74,9 @@ TEST(AnchoredPosition, SidesAlignmentFlipsAndArrows) {
         EXPECT_EQ(got.chosen_side, c.chosen);
         EXPECT_EQ(got.placed_side, c.placed);
         EXPECT_EQ(got.arrow_shown, c.arrow);
-        if (c.arrow) EXPECT_FLOAT_EQ(got.arrow_offset, c.arrow_offset);
+        if (c.arrow) {
+            EXPECT_FLOAT_EQ(got.arrow_offset, c.arrow_offset);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -112,13 +113,13 @@ TEST(Reveal, ANewRowGrowsFromNothingAndARemovedOneCollapsesItsColumn) {
 
     w.build({40.0f, std::nullopt});
     w.lay_out();
-    ASSERT_TRUE(w.ui.displayed_height(w.list));
-    EXPECT_FLOAT_EQ(*w.ui.displayed_height(w.list), 100);
+    ASSERT_TRUE(w.ui.widget_tables().noted_heights.current(w.list));
+    EXPECT_FLOAT_EQ(*w.ui.widget_tables().noted_heights.current(w.list), 100);
     w.at(milliseconds(100));
     w.lay_out();
-    ASSERT_TRUE(w.ui.displayed_height(w.list));
-    EXPECT_LT(*w.ui.displayed_height(w.list), 100);
-    EXPECT_GT(*w.ui.displayed_height(w.list), 40);
+    ASSERT_TRUE(w.ui.widget_tables().noted_heights.current(w.list));
+    EXPECT_LT(*w.ui.widget_tables().noted_heights.current(w.list), 100);
+    EXPECT_GT(*w.ui.widget_tables().noted_heights.current(w.list), 40);
 }
 
 TEST(SlidingIndicator, HeadsForTheSelectedItemAndGoesWithoutOne) {

@@ -25,8 +25,20 @@ TEST(ScrollLinks, AFollowerMirrorsItsLeaderInTheSameFrame) {
         SCOPED_TRACE(c.name);
         ScrollWindow w;
         w.ui.set_right_to_left(c.rtl);
-        const WidgetId leader = w.container(w.root, {0, 0, 200, 100}, 1000, 100, true, false);
-        const WidgetId follower = w.container(w.root, {0, 200, 200, 50}, 600, 50, true, false);
+        // Content reaching past the left edge in right to left, past the right edge otherwise.
+        auto strip = [&](Rect box, float content) {
+            Style style = placed(box.x, box.y, box.width, box.height);
+            style.scroll_x = true;
+            const WidgetId id = w.panel(w.root, style);
+            Style inside = placed(0, 0, content, box.height);
+            if (c.rtl)
+                inside.layout.inset = StyleEdges{StyleLength::automatic(), StyleLength::px(0),
+                                                 StyleLength::px(0), StyleLength::automatic()};
+            w.panel(id, inside);
+            return id;
+        };
+        const WidgetId leader = strip({0, 0, 200, 100}, 1000);
+        const WidgetId follower = strip({0, 200, 200, 50}, 600);
         const WidgetId row = w.ui.node(follower).children.front();
         w.ui.set_scroll_link(follower, leader);
         w.lay_out();

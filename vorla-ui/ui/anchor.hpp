@@ -14,7 +14,10 @@
 namespace vorla {
 
 // Requested sides: `before` is left in a left-to-right Ui and right in a right-to-left one.
-enum AnchorSide : std::uint8_t { side_above = 0, side_below = 1, side_before = 2, side_after = 3 };
+inline constexpr std::uint8_t side_above = 0;
+inline constexpr std::uint8_t side_below = 1;
+inline constexpr std::uint8_t side_before = 2;
+inline constexpr std::uint8_t side_after = 3;
 // Placed sides, after flipping and mirroring: 0 above, 1 below, 2 left of, 3 right of.
 inline constexpr std::uint8_t side_unplaced = 255;
 

@@ -6,6 +6,16 @@
 
 namespace vorla {
 
+void Ui::input_upkeep(Instant now) {
+    advance_fling(now);
+    release_idle_overscroll();
+    drop_finished_refreshes(now);
+    spring_back_overscroll(now);
+    advance_touch_press(now);
+    update_selection_handles();
+    update_tooltip(now);
+}
+
 // A fling scrolls on, slowing down (fling.cpp).
 void Ui::advance_fling(Instant now) { step_fling(now); }
 

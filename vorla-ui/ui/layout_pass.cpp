@@ -46,13 +46,7 @@ void Ui::upkeep_before_layout(Instant at) {
     drop_passed_deadlines(at);
     take_focus_request();
     repair_modal_focus();
-    advance_fling(at);
-    release_idle_overscroll();
-    drop_finished_refreshes(at);
-    spring_back_overscroll(at);
-    advance_touch_press(at);
-    update_selection_handles();
-    update_tooltip(at);
+    input_upkeep(at);
     retarget_control_motion(at);
 }
 

@@ -741,6 +741,9 @@ class Ui {
     // Places one popup beside its anchor inside `area`, its anchor's popup first; `visited`
     // holds the popups this pass has placed.
     void place_popup(WidgetId popup, const Rect& area, std::vector<WidgetId>& visited);
+    // Places every open popup in opening order inside the safe area: the viewport less the
+    // insets and the on-screen keyboard. The full layout pass calls it.
+    void place_popovers();
     // The popup's anchor entry, none without one.
     const AnchorEntry* anchor_entry(WidgetId popup) const;
     // Tooltips (tooltip.cpp).
@@ -1337,6 +1340,9 @@ class Ui {
 
     WidgetHooks& hooks() { return *hooks_; }
     WidgetTables& widget_tables() { return *widget_tables_; }
+    // The input-driven upkeep of a frame, in order: fling, overscroll, refreshes, touch
+    // press and long press, selection handles, tooltip (input_upkeep.cpp).
+    void input_upkeep(Instant now);
     TextState& text_state() { return *text_state_; }
     LayoutTree& layout_tree() { return *layout_tree_; }
     AccessState& access_state() { return *access_; }
@@ -1576,7 +1582,6 @@ class Ui {
     void request_reveal_anchors(std::span<const WidgetId> removed);
     void start_child_moves();
     void find_leaving_bounds();
-    void place_popovers();
     void set_anchor_entry(WidgetId popup, const PopupAnchor& settings);
     void slide_selection_indicators();
     // Text fields in the layout pass (text_fields_layout.cpp).
