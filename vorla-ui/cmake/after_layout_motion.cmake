@@ -7,4 +7,5 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/anchor_test.cpp
   tests/tooltip_test.cpp
   tests/scroll_links_test.cpp
-  tests/reveal_test.cpp)
+  tests/reveal_test.cpp
+  tests/input_upkeep_test.cpp)
