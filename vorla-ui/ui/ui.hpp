@@ -101,6 +101,8 @@ struct Locale;
 struct Modifiers;
 struct Motion;
 struct MotionPolicy;
+struct AnchorEntry;
+struct PopupAnchor;
 class NodeTable;
 struct ParentRecord;
 class Painter;
@@ -301,6 +303,7 @@ class Ui {
     // (motion_frame.cpp).
     void settle_animations();
     const InputTimings& input_timings() const { return timings_; }
+    void set_input_timings(const InputTimings& timings) { timings_ = timings; }
     FrameCounters& counters() { return counters_; }
 
     // --- Shared services ---
@@ -734,6 +737,17 @@ class Ui {
     std::uint8_t dismiss_popup_on_press();
     // Popover placement (after_layout.cpp): whether the point lies on a popup's arrow.
     bool anchor_point(WidgetId popup, float x, float y) const;
+    // Whether focus traversal may enter the popup from its anchor: it has an anchor entry,
+    // takes hits, and its live anchor lies outside it (anchor.cpp).
+    bool anchor_visible(WidgetId popup) const;
+    // Places one popup beside its anchor inside `area`, its anchor's popup first; `visited`
+    // holds the popups this pass has placed.
+    void place_popup(WidgetId popup, const Rect& area, std::vector<WidgetId>& visited);
+    // Places every open popup in opening order inside the safe area: the viewport less the
+    // insets and the on-screen keyboard. The full layout pass calls it.
+    void place_popovers();
+    // The popup's anchor entry, none without one.
+    const AnchorEntry* anchor_entry(WidgetId popup) const;
     // Tooltips (tooltip.cpp).
     void hide_tooltip();
     // --- Touch (touch.cpp, touch_gestures.cpp, fling.cpp) ---
@@ -1345,6 +1359,9 @@ class Ui {
 
     WidgetHooks& hooks() { return *hooks_; }
     WidgetTables& widget_tables() { return *widget_tables_; }
+    // The input-driven upkeep of a frame, in order: fling, overscroll, refreshes, touch
+    // press and long press, selection handles, tooltip (input_upkeep.cpp).
+    void input_upkeep(Instant now);
     TextState& text_state() { return *text_state_; }
     LayoutTree& layout_tree() { return *layout_tree_; }
     AccessState& access_state() { return *access_; }
@@ -1577,10 +1594,14 @@ class Ui {
     void update_tooltip(Instant now);
     // After the rect walk (after_layout.cpp).
     void follow_scroll_links();
-    void start_layout_motions();
+    // False when nothing moves: the motion steps up to the popover placement are skipped.
+    bool start_layout_motions();
+    void note_height_change(WidgetId id, const std::optional<Motion>& motion);
+    void note_scroll_ancestors(WidgetId from, const std::optional<Motion>& motion);
+    void request_reveal_anchors(std::span<const WidgetId> removed);
     void start_child_moves();
     void find_leaving_bounds();
-    void place_popovers();
+    void set_anchor_entry(WidgetId popup, const PopupAnchor& settings);
     void slide_selection_indicators();
     // Text fields in the layout pass (text_fields_layout.cpp).
     void prepare_text_fields();
