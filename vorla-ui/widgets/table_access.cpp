@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "vorla-ui/access_names.hpp"
 #include "vorla-ui/ui/access_override.hpp"
 
 namespace vorla {
 
 namespace {
+
+const char* truth(bool value) { return value ? "true" : "false"; }
 
 std::string count_text(std::size_t n) { return std::to_string(n); }
 
@@ -41,9 +42,9 @@ AccessOverride table_body_row_access(std::size_t display_row, std::optional<bool
                                      std::optional<std::size_t> level,
                                      std::optional<bool> expanded) {
     AccessOverride node = table_row_access(display_row + 1);
-    if (selected) set_access_property(node, AccessProp::selected, access_bool(*selected));
+    if (selected) set_access_property(node, AccessProp::selected, truth(*selected));
     if (level) set_access_property(node, AccessProp::level, count_text(*level));
-    if (expanded) set_access_property(node, AccessProp::expanded, access_bool(*expanded));
+    if (expanded) set_access_property(node, AccessProp::expanded, truth(*expanded));
     return node;
 }
 
@@ -52,7 +53,7 @@ AccessOverride table_cell_access(std::optional<std::string_view> label,
     AccessOverride node = access_override(AccessRole::cell);
     if (label) set_access_property(node, AccessProp::label, std::string(*label));
     if (column) set_access_property(node, AccessProp::column_index, count_text(*column));
-    if (selected) set_access_property(node, AccessProp::selected, access_bool(true));
+    if (selected) set_access_property(node, AccessProp::selected, truth(true));
     return node;
 }
 
@@ -67,7 +68,7 @@ AccessOverride table_columns_button_access(std::string_view label, bool menu_ope
     AccessOverride node = access_override(AccessRole::button);
     set_access_property(node, AccessProp::label, std::string(label));
     set_access_property(node, AccessProp::has_popup, "menu");
-    set_access_property(node, AccessProp::expanded, access_bool(menu_open));
+    set_access_property(node, AccessProp::expanded, truth(menu_open));
     return node;
 }
 

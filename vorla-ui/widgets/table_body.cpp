@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "vorla-ui/locale.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/key_action.hpp"

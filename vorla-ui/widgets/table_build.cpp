@@ -5,6 +5,7 @@
 
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
+#include "vorla-ui/ui/cursor_shape.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
@@ -306,7 +307,7 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
         body.reported_keys.push_back(action_value(KeyAction::Right));
     }
 
-    TableRowContext context{*this, visible, k};
+    TableRowContext context(*this, visible, k);
     if (list.current_row && *list.current_row < rows) context.current = *list.current_row;
     if (cell_selection) context.cursor = effective_current_column();
     context.marked = marked_columns(*this, visible, context.cursor);

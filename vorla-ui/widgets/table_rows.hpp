@@ -23,6 +23,9 @@ inline constexpr float table_row_padding_end = 16.0f;
 inline constexpr float table_group_indent = 16.0f;
 
 struct TableRowContext {
+    TableRowContext(const Table& owner, std::span<const std::size_t> shown, std::size_t frozen)
+        : table(owner), visible(shown), k(frozen) {}
+
     const Table& table;
     std::span<const std::size_t> visible;
     std::size_t k = 0;  // frozen columns shown
