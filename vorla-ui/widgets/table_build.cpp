@@ -335,8 +335,8 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
 
     WidgetId totals_scroll;
     if (any_total) totals_scroll = build_totals(ui, *this, out.root, visible, k, totals, rows);
+    if (split) out.totals_scroll = totals_scroll;
     if (k > 0) {
-        out.totals_scroll = totals_scroll;
         out.overflow = scrolling_part_overflows(ui, visible, k, ui.rect(out.root));
         out.hscroll = build_scroller(ui, *this, out.root, visible, k, out.overflow, theme);
     }
