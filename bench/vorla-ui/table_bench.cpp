@@ -25,7 +25,8 @@ using vorla::WidgetId;
 constexpr std::size_t row_count = 10'000;
 
 std::vector<vorla::Column> six_columns() {
-    return {{"Solve", 60}, {"Time", 90}, {"Ao5", 90}, {"Ao12", 90}, {"Scramble", 240}, {"Date", 120}};
+    return {{"Solve", 60}, {"Time", 90},      {"Ao5", 90},
+            {"Ao12", 90},  {"Scramble", 240}, {"Date", 120}};
 }
 
 std::vector<vorla::ModelRow> solve_rows() {
@@ -33,10 +34,11 @@ std::vector<vorla::ModelRow> solve_rows() {
     rows.reserve(row_count);
     for (std::size_t i = 0; i < row_count; ++i) {
         const std::size_t t = (i * 7919) % 30'000;
-        rows.push_back({i,
-                        {std::to_string(i + 1), std::to_string(t / 1000) + "." + std::to_string(t % 1000),
-                         std::to_string(t % 977), std::to_string(t % 1013), "R U R' U' F2 D' L2",
-                         "2026-12-" + std::to_string(1 + i % 28)}});
+        rows.push_back(
+            {i,
+             {std::to_string(i + 1), std::to_string(t / 1000) + "." + std::to_string(t % 1000),
+              std::to_string(t % 977), std::to_string(t % 1013), "R U R' U' F2 D' L2",
+              "2026-12-" + std::to_string(1 + i % 28)}});
     }
     return rows;
 }

@@ -29,7 +29,8 @@ std::string property(const Style& style, AccessProp prop) {
 
 std::vector<std::uint64_t> range(std::uint64_t first, std::uint64_t end) {
     std::vector<std::uint64_t> out;
-    for (std::uint64_t r = first; r < end; ++r) out.push_back(r);
+    for (std::uint64_t r = first; r < end; ++r)
+        out.push_back(r);
     return out;
 }
 
@@ -65,7 +66,8 @@ struct CellWindow {
             const WidgetId root = u.set_root(placed(0, 0, 800, 600));
             Style row = placed(50, 0, 700, 24);
             const WidgetId parent = u.panel(root, row);
-            cell = Table::build_cell(u, parent, ModelCell{"text", {}, {}}, 94.0f, current, selected);
+            cell =
+                Table::build_cell(u, parent, ModelCell{"text", {}, {}}, 94.0f, current, selected);
         });
         (void)ui.layout(800.0f, 600.0f);
     }
@@ -88,8 +90,8 @@ TEST(TableCells, PlainCellsAreLabelsAndDecoratedOnesPanelsOverTheGap) {
                                            {true, false, false, 47.0f, 100.0f, false, true},
                                            {true, true, false, 47.0f, 100.0f, true, true}}) {
         const CellWindow w(c.current, c.selected);
-        const std::string name = std::string(c.current ? "current" : "") +
-                                 (c.selected ? " selected" : "");
+        const std::string name =
+            std::string(c.current ? "current" : "") + (c.selected ? " selected" : "");
         EXPECT_EQ(std::holds_alternative<LabelContent>(w.ui.node_text(w.cell)), c.label) << name;
         ASSERT_TRUE(w.ui.rect(w.cell)) << name;
         EXPECT_EQ(w.ui.rect(w.cell)->x, c.x) << name;
@@ -123,7 +125,8 @@ TEST(TableFrozen, TheEffectiveFrozenCountAndTheSplit) {
         w.table.set_rows(numbered_rows(3));
         w.table.frozen = c.frozen;
         w.table.columns_button = c.columns_button;
-        for (const std::size_t column : c.hide) (void)w.table.set_column_visible(column, false);
+        for (const std::size_t column : c.hide)
+            (void)w.table.set_column_visible(column, false);
         w.show();
         EXPECT_EQ(w.widgets.frozen_shown, c.k) << c.name;
         EXPECT_EQ(w.widgets.hscroll.is_none(), c.k == 0) << c.name;
@@ -132,8 +135,7 @@ TEST(TableFrozen, TheEffectiveFrozenCountAndTheSplit) {
         const bool first_in_part = w.ui.parent(header) != w.widgets.root;
         EXPECT_EQ(first_in_part, c.split && c.k == 0) << c.name;
         const WidgetId last_parent = *w.ui.parent(w.widgets.header_cells.back());
-        const WidgetId header_row =
-            first_in_part ? *w.ui.parent(header) : header;
+        const WidgetId header_row = first_in_part ? *w.ui.parent(header) : header;
         EXPECT_EQ(last_parent != header_row, c.split) << c.name;
 
         const WidgetId target = c.k > 0 ? w.widgets.hscroll : w.widgets.body.viewport;
@@ -162,7 +164,8 @@ TEST(TableHeader, OnlyAVisibleSortedColumnShowsAMark) {
     }
     (void)w.table.set_column_visible(1, false);
     w.show();
-    for (const WidgetId cell : w.widgets.header_cells) EXPECT_EQ(w.ui.children(cell).size(), 1u);
+    for (const WidgetId cell : w.widgets.header_cells)
+        EXPECT_EQ(w.ui.children(cell).size(), 1u);
 }
 
 TEST(TableHeader, TheAccessibleRowCountHoldsTheHeaderAndTotals) {
@@ -230,7 +233,8 @@ TEST(TableBody, TheEditedRowIsBuiltLastWhenScrolledAwayAndKeepsItsFocus) {
     EXPECT_TRUE(w.widgets.editor_shown);
     EXPECT_EQ(w.ui.text(w.widgets.editor), "a5 typed");
     EXPECT_EQ(w.ui.focused(), std::optional(w.widgets.editor));
-    EXPECT_EQ(w.ui.rect(w.row_widget(5))->y - w.ui.rect(w.widgets.body.viewport)->y, 120.0f - 4800.0f);
+    EXPECT_EQ(w.ui.rect(w.row_widget(5))->y - w.ui.rect(w.widgets.body.viewport)->y,
+              120.0f - 4800.0f);
 }
 
 TEST(TableBody, OddRowsAreStripedAndGroupHeadersFilledWithTheirOwnColour) {
@@ -279,7 +283,8 @@ struct KindTable : TableWindow {
     explicit KindTable(std::size_t rows) {
         table.columns[0].title = "Kind";
         std::vector<ModelRow> data = numbered_rows(rows);
-        for (ModelRow& row : data) row.cells[0] = "  ";
+        for (ModelRow& row : data)
+            row.cells[0] = "  ";
         table.set_rows(std::move(data));
     }
     std::string label_text(std::uint64_t display_row) const {
@@ -330,7 +335,8 @@ TEST(TableGroupRows, TheLabelSpansLeadingColumnsWithoutSummariesUpToTheFrozenOne
     };
     for (const Case& c : cases) {
         KindTable w(6);
-        for (const std::size_t column : c.summaries) w.table.model.set_summary(column, SummaryKind::Count);
+        for (const std::size_t column : c.summaries)
+            w.table.model.set_summary(column, SummaryKind::Count);
         w.table.frozen = c.frozen;
         (void)w.table.set_grouping({2});
         w.show();
@@ -341,7 +347,8 @@ TEST(TableGroupRows, TheLabelSpansLeadingColumnsWithoutSummariesUpToTheFrozenOne
             if (w.ui.children(cells[i]).empty())
                 EXPECT_TRUE(w.is_label(cells[i])) << c.name;
             else  // the scrolling part holds the rest
-                for (const WidgetId cell : w.ui.children(cells[i])) EXPECT_TRUE(w.is_label(cell));
+                for (const WidgetId cell : w.ui.children(cells[i]))
+                    EXPECT_TRUE(w.is_label(cell));
         }
     }
 }

@@ -25,8 +25,9 @@ inline std::vector<ModelRow> numbered_rows(std::size_t count) {
     std::vector<ModelRow> rows;
     rows.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        rows.push_back({1000 + i,
-                        {"a" + std::to_string(i), std::to_string(i), "c" + std::to_string(i % 3), "d"}});
+        rows.push_back(
+            {1000 + i,
+             {"a" + std::to_string(i), std::to_string(i), "c" + std::to_string(i % 3), "d"}});
     return rows;
 }
 
@@ -67,7 +68,8 @@ struct TableWindow {
 
     std::vector<std::uint64_t> built_rows() const {
         std::vector<std::uint64_t> rows;
-        for (const ListRow& row : widgets.body.rows) rows.push_back(row.row);
+        for (const ListRow& row : widgets.body.rows)
+            rows.push_back(row.row);
         return rows;
     }
     WidgetId row_widget(std::uint64_t display_row) const {

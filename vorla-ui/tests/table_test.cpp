@@ -12,8 +12,8 @@ namespace vorla {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::four_columns;
+using ::testing::HasSubstr;
 using testing::numbered_rows;
 using testing::TableWindow;
 
@@ -42,7 +42,8 @@ TEST(TableRecordDeathTest, CallerErrorsNameTheColumn) {
     EXPECT_DEATH(table.move_column(7, 0), HasSubstr("Table::move_column: no column 7"));
     EXPECT_DEATH(table.set_column_visible(9, false),
                  HasSubstr("Table::set_column_visible: no column 9"));
-    EXPECT_DEATH(Table(four_columns(), 0.0f), HasSubstr("VirtualList: row height must be positive"));
+    EXPECT_DEATH(Table(four_columns(), 0.0f),
+                 HasSubstr("VirtualList: row height must be positive"));
 }
 
 TEST(TableRows, NewRowsKeepTheCurrentRowByIdOrClearItSilently) {
@@ -97,13 +98,15 @@ TEST(TableSelection, TwentySelectedRowsSurviveAResortWithTheAnchorOnTheTopmost) 
     TableWindow w;
     w.table.list.multi_selection = true;
     w.table.set_rows(numbered_rows(100));
-    for (std::uint64_t id = 1010; id < 1030; ++id) w.table.selected_ids.insert(id);
+    for (std::uint64_t id = 1010; id < 1030; ++id)
+        w.table.selected_ids.insert(id);
     w.table.restore_selection();
     ASSERT_EQ(w.table.list.selected.size(), 20u);
 
     (void)w.table.sort_by(0);  // text order: a0, a1, a10.. a19, a2, ...
     std::set<std::uint64_t> ids;
-    for (const std::uint64_t r : w.table.list.selected) ids.insert(w.table.model.id_at(r));
+    for (const std::uint64_t r : w.table.list.selected)
+        ids.insert(w.table.model.id_at(r));
     EXPECT_EQ(ids, w.table.selected_ids);
     EXPECT_EQ(ids.size(), 20u);
     EXPECT_EQ(w.table.list.anchor, std::optional<std::uint64_t>(*w.table.list.selected.begin()));

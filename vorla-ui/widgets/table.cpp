@@ -30,15 +30,18 @@ bool is_selection_event(const TableEvent& event) {
 Table::Table(std::vector<Column> table_columns, float row_height)
     : list(row_height), columns(std::move(table_columns)), style(filling_style()) {
     order.reserve(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) order.push_back(c);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        order.push_back(c);
 }
 
 // The new model keeps the old one's column settings (editable columns, summaries, filter),
 // and the table's sort and grouping, so that the header's marks tell the truth. Collapsed
 // groups start open.
 void Table::replace_model(VecModel next) {
-    for (const std::size_t column : model.editable()) next.set_editable(column, true);
-    for (const auto& [column, kind] : model.summaries()) next.set_summary(column, kind);
+    for (const std::size_t column : model.editable())
+        next.set_editable(column, true);
+    for (const auto& [column, kind] : model.summaries())
+        next.set_summary(column, kind);
     if (model.filter()) next.set_filter(model.filter());
     if (sort_ascending) next.set_sort(sort_column, *sort_ascending);
     if (!group_by.empty()) next.set_group_columns(group_by);
@@ -46,7 +49,9 @@ void Table::replace_model(VecModel next) {
     restore_selection();
 }
 
-void Table::set_rows(std::vector<ModelRow> rows) { replace_model(VecModel::with_ids(std::move(rows))); }
+void Table::set_rows(std::vector<ModelRow> rows) {
+    replace_model(VecModel::with_ids(std::move(rows)));
+}
 
 void Table::set_rows(std::vector<std::vector<std::string>> rows) {
     replace_model(VecModel(std::move(rows)));
@@ -66,7 +71,8 @@ void Table::restore_selection() {
     if (mapped) {
         const std::size_t count = model.display_count();
         shown.reserve(count);
-        for (std::size_t r = 0; r < count; ++r) shown.emplace(model.id_at(r), r);
+        for (std::size_t r = 0; r < count; ++r)
+            shown.emplace(model.id_at(r), r);
     }
     auto find = [&](std::uint64_t id) -> std::optional<std::size_t> {
         if (mapped) {
@@ -158,7 +164,8 @@ std::vector<TableEvent> Table::take_events(const TableWidgets* widgets, Ui& ui,
 
 void Table::move_column(std::size_t column, std::size_t position) {
     const auto at = std::find(order.begin(), order.end(), column);
-    if (at == order.end()) broken_invariant("Table::move_column: no column " + std::to_string(column));
+    if (at == order.end())
+        broken_invariant("Table::move_column: no column " + std::to_string(column));
     const std::size_t length = order.size();
     order.erase(at);
     const std::size_t to = std::min(position, length - 1);

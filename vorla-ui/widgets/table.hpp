@@ -229,8 +229,8 @@ class Table {
     std::size_t frozen_count(std::size_t visible_count) const;
     // Whether the scrolling columns are wider than the room the viewport leaves them; false
     // without a viewport rectangle (physical pixels).
-    bool scrolling_part_overflows(const Ui& ui, std::span<const std::size_t> visible,
-                                  std::size_t k, std::optional<Rect> viewport) const;
+    bool scrolling_part_overflows(const Ui& ui, std::span<const std::size_t> visible, std::size_t k,
+                                  std::optional<Rect> viewport) const;
 
     // "Freeze up to": the column's 1-based visible position; a hidden column changes nothing.
     TableEvent freeze_up_to(std::size_t column);

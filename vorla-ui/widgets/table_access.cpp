@@ -8,9 +8,13 @@ namespace vorla {
 
 namespace {
 
-const char* truth(bool value) { return value ? "true" : "false"; }
+const char* truth(bool value) {
+    return value ? "true" : "false";
+}
 
-std::string count_text(std::size_t n) { return std::to_string(n); }
+std::string count_text(std::size_t n) {
+    return std::to_string(n);
+}
 
 }  // namespace
 
@@ -57,7 +61,9 @@ AccessOverride table_cell_access(std::optional<std::string_view> label,
     return node;
 }
 
-AccessOverride table_body_access() { return access_override(AccessRole::row_group); }
+AccessOverride table_body_access() {
+    return access_override(AccessRole::row_group);
+}
 
 void set_active_descendant(AccessOverride& node, WidgetId widget) {
     const std::uint64_t bits = std::uint64_t{widget.generation} << 32 | widget.slot;
@@ -72,6 +78,8 @@ AccessOverride table_columns_button_access(std::string_view label, bool menu_ope
     return node;
 }
 
-AccessOverride table_part_access() { return access_override(AccessRole::generic_container); }
+AccessOverride table_part_access() {
+    return access_override(AccessRole::generic_container);
+}
 
 }  // namespace vorla

@@ -19,13 +19,6 @@ namespace {
 constexpr float expander_size = 16.0f;
 constexpr float expander_icon_size = 14.0f;
 
-Style fixed_width(float width) {
-    Style style;
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    return style;
-}
-
 bool blank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -48,13 +41,14 @@ void build_group_content(Ui& ui, WidgetId row, TableRowContext& context, std::si
     const Table& table = context.table;
     const std::size_t n = context.visible.size();
     std::vector<std::optional<std::string>> texts(n);
-    for (std::size_t p = 0; p < n; ++p) texts[p] = table.model.cell(r, context.visible[p]).text;
+    for (std::size_t p = 0; p < n; ++p)
+        texts[p] = table.model.cell(r, context.visible[p]).text;
     const std::size_t m = n == 0 ? 0 : table_label_span(texts, context.k);
     const std::string text = group_label(ui, table, group);
 
     const float width =
         std::max(0.0f, table_columns_width(table, context.visible, 0, m) - table_cell_gap);
-    Style cell = fixed_width(width);
+    Style cell = table_fixed_width(width);
     cell.layout.size.height = StyleLength::percent(100.0f);
     cell.layout.gap = {StyleLength::px(4.0f), StyleLength::px(4.0f)};
     cell.layout.align_items = StyleLayout::Align::center;
@@ -64,7 +58,7 @@ void build_group_content(Ui& ui, WidgetId row, TableRowContext& context, std::si
     const WidgetId label_cell = ui.panel(row, std::move(cell));
     if (cursor_here && context.current_cell.is_none()) context.current_cell = label_cell;
 
-    ui.panel(label_cell, fixed_width(static_cast<float>(group.level) * table_group_indent));
+    ui.panel(label_cell, table_fixed_width(static_cast<float>(group.level) * table_group_indent));
     Style box;
     box.layout.size = {StyleLength::px(expander_size), StyleLength::px(expander_size)};
     box.layout.min_size = box.layout.size;
@@ -100,7 +94,7 @@ void build_group_content(Ui& ui, WidgetId row, TableRowContext& context, std::si
 void build_editor_cell(Ui& ui, WidgetId parent, TableRowContext& context, std::size_t p,
                        const CellEdit& edit, WidgetId container) {
     const float width = context.table.columns[context.visible[p]].width;
-    Style cell = fixed_width(width);
+    Style cell = table_fixed_width(width);
     cell.layout.size.height = StyleLength::percent(100.0f);
     cell.layout.margin.left = StyleLength::px(-5.0f);
     cell.layout.margin.right = StyleLength::px(-1.0f);
@@ -113,17 +107,16 @@ void build_editor_cell(Ui& ui, WidgetId parent, TableRowContext& context, std::s
     field.layout.padding = {StyleLength::px(4.0f), StyleLength::px(4.0f), StyleLength::px(1.0f),
                             StyleLength::px(1.0f)};
     field = with_tooltip(std::move(field), edit.error);
-    field.reported_keys = {action_value(KeyAction::Enter),  action_value(KeyAction::Tab),
-                           action_value(KeyAction::Escape), action_value(KeyAction::Up),
-                           action_value(KeyAction::Down),   action_value(KeyAction::PageUp),
+    field.reported_keys = {action_value(KeyAction::Enter),   action_value(KeyAction::Tab),
+                           action_value(KeyAction::Escape),  action_value(KeyAction::Up),
+                           action_value(KeyAction::Down),    action_value(KeyAction::PageUp),
                            action_value(KeyAction::PageDown)};
     const WidgetId editor =
         ui.add_widget(slot, TextInputContent{FieldText(edit.text)}, std::move(field));
 
     const std::optional<WidgetId> focused = ui.focused();
-    if (focused != editor &&
-        (!focused || !ui.contains(*focused) || ui.is_ancestor(*focused, container) ||
-         context.table.focus_editor))
+    if (focused != editor && (!focused || !ui.contains(*focused) ||
+                              ui.is_ancestor(*focused, container) || context.table.focus_editor))
         ui.focus_at_offset(editor, ui.text_len(editor));
     if (context.editor.is_none()) context.editor = editor;
 }
@@ -145,9 +138,9 @@ void build_data_content(Ui& ui, WidgetId row, TableRowContext& context, std::siz
         }
         const bool selected = table.cell_selection && context.marked[c] && row_selected;
         const bool current = table.cell_selection && context.cursor == c && context.current == r;
-        const WidgetId cell = Table::build_cell(ui, parent, table.model.cell(r, c),
-                                                table.columns[c].width - table_cell_gap, current,
-                                                selected);
+        const WidgetId cell =
+            Table::build_cell(ui, parent, table.model.cell(r, c),
+                              table.columns[c].width - table_cell_gap, current, selected);
         if (current && context.current_cell.is_none()) context.current_cell = cell;
     }
 }
@@ -158,7 +151,8 @@ std::size_t table_label_span(std::span<const std::optional<std::string>> texts, 
     std::size_t limit = texts.size();
     if (k > 0) limit = std::min(limit, k);
     std::size_t m = 1;
-    while (m < limit && (!texts[m] || texts[m]->empty())) ++m;
+    while (m < limit && (!texts[m] || texts[m]->empty()))
+        ++m;
     return m;
 }
 
@@ -210,16 +204,17 @@ WidgetId build_table_row(Ui& ui, WidgetId container, TableRowContext& context,
         row.background = context.stripe;
     row.role_with_overrides("table.row", false, group ? explicit_field::background : 0);
     row.layout.position = StyleLayout::Position::absolute;
-    row.layout.inset = StyleEdges{StyleLength::px(0.0f), StyleLength::px(0.0f),
-                                  StyleLength::px(static_cast<float>(r) * height),
-                                  StyleLength::automatic()};
+    row.layout.inset =
+        StyleEdges{StyleLength::px(0.0f), StyleLength::px(0.0f),
+                   StyleLength::px(static_cast<float>(r) * height), StyleLength::automatic()};
     row.layout.size.height = StyleLength::px(height);
     row.layout.min_size.height = StyleLength::px(height);
     row.layout.padding.left = StyleLength::px(table_row_padding_start);
     row.layout.padding.right = StyleLength::px(table_row_padding_end);
     row.layout.gap = {StyleLength::px(table_cell_gap), StyleLength::px(table_cell_gap)};
     row.layout.align_items = StyleLayout::Align::center;
-    if (context.scrolls_sideways) row.layout.min_size.width = StyleLength::px(context.content_width);
+    if (context.scrolls_sideways)
+        row.layout.min_size.width = StyleLength::px(context.content_width);
     if (selected && !table.cell_selection) row.background = context.selection;
     row.clickable = true;
 
@@ -263,7 +258,8 @@ ListWidgets build_table_body(Ui& ui, WidgetId root, Style container, TableRowCon
     sizer.layout.size = {StyleLength::percent(100.0f),
                          StyleLength::px(static_cast<float>(count) * height)};
     sizer.layout.min_size.height = sizer.layout.size.height;
-    if (context.scrolls_sideways) sizer.layout.min_size.width = StyleLength::px(context.content_width);
+    if (context.scrolls_sideways)
+        sizer.layout.min_size.width = StyleLength::px(context.content_width);
     ui.panel(out.viewport, std::move(sizer));
 
     const auto [first, end] = list.visible_range(ui, out.viewport, count);

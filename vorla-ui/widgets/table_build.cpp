@@ -36,13 +36,6 @@ constexpr float sort_mark_size = 12.0f;
 constexpr float marker_width = 2.0f;
 constexpr float marker_height_before_layout = 28.0f;
 
-Style px_width(float width) {
-    Style style;
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    return style;
-}
-
 Style fixed_height(Style style, float height) {
     style.layout.size.height = StyleLength::px(height);
     style.layout.min_size.height = StyleLength::px(height);
@@ -55,7 +48,9 @@ void pad_like_rows(Style& style) {
     style.layout.gap = {StyleLength::px(table_cell_gap), StyleLength::px(table_cell_gap)};
 }
 
-IconSource icon_of(const BuiltinSvg& svg) { return IconSource(svg.text, svg.key); }
+IconSource icon_of(const BuiltinSvg& svg) {
+    return IconSource(svg.text, svg.key);
+}
 
 // The part of the header after its frozen cells; with k = 0 every cell lies in it.
 WidgetId build_header_part(Ui& ui, WidgetId header) {
@@ -102,7 +97,7 @@ HeaderBuild build_header(Ui& ui, const Table& table, WidgetId root,
             c == table.sort_column ? table.sort_ascending : std::nullopt;
         const Column& column = table.columns.at(c);
 
-        Style cell = px_width(column.width - table_cell_gap);
+        Style cell = table_fixed_width(column.width - table_cell_gap);
         cell.access = table_header_access(column.title, p, sort);
         cell.layout.padding = {StyleLength::px(8.0f), StyleLength::px(8.0f), StyleLength::px(4.0f),
                                StyleLength::px(4.0f)};
@@ -133,7 +128,7 @@ HeaderBuild build_header(Ui& ui, const Table& table, WidgetId root,
                     std::move(mark));
         }
 
-        Style handle = px_width(table_cell_gap);
+        Style handle = table_fixed_width(table_cell_gap);
         handle.cursor = static_cast<std::uint8_t>(CursorShape::ResizeEastWest);
         handle.clickable = true;
         ui.key(std::pair<std::string_view, std::size_t>("handle", c));
@@ -143,12 +138,13 @@ HeaderBuild build_header(Ui& ui, const Table& table, WidgetId root,
 
     if (table.columns_button) {
         Style button;
-        button.access = table_columns_button_access(
-            ui.wording_text(UiText(UiTextKind::columns)), table.menu.has_value());
+        button.access = table_columns_button_access(ui.wording_text(UiText(UiTextKind::columns)),
+                                                    table.menu.has_value());
         button.layout.padding.left = StyleLength::px(6.0f);
         button.layout.padding.right = StyleLength::px(6.0f);
         ui.key(std::string_view("columns"));
-        out.columns_widget = ui.add_widget(built.row, ButtonContent{std::string()}, std::move(button));
+        out.columns_widget =
+            ui.add_widget(built.row, ButtonContent{std::string()}, std::move(button));
         Style icon;
         icon.layout.size = {StyleLength::px(14.0f), StyleLength::px(14.0f)};
         icon.layout.min_size.height = StyleLength::px(14.0f);
@@ -177,8 +173,8 @@ WidgetId build_totals(Ui& ui, const Table& table, WidgetId root,
 
     if (m > 0) {
         const std::string total = ui.wording_text(UiText(UiTextKind::total));
-        Style label = px_width(std::max(0.0f, table_columns_width(table, visible, 0, m) -
-                                                  table_cell_gap));
+        Style label = table_fixed_width(
+            std::max(0.0f, table_columns_width(table, visible, 0, m) - table_cell_gap));
         label.access = table_cell_access(total, 0, false);
         label.font_weight = 700;
         ui.label(row, total, std::move(label));
@@ -201,14 +197,14 @@ WidgetId build_totals(Ui& ui, const Table& table, WidgetId root,
 WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
                         std::span<const std::size_t> visible, std::size_t k, bool overflow,
                         const Theme& theme) {
-    const float bar = overflow ? theme.metrics.scrollbar_width + 2.0f * theme.metrics.scrollbar_inset
-                               : 0.0f;
+    const float bar =
+        overflow ? theme.metrics.scrollbar_width + 2.0f * theme.metrics.scrollbar_inset : 0.0f;
     Style strip = fixed_height(Style{}, bar);
     strip.layout.flex_shrink = 0.0f;
     pad_like_rows(strip);
     const WidgetId row = ui.panel(root, std::move(strip));
-    ui.panel(row, px_width(std::max(0.0f, table_columns_width(table, visible, 0, k) -
-                                               table_cell_gap)));
+    ui.panel(row, table_fixed_width(
+                      std::max(0.0f, table_columns_width(table, visible, 0, k) - table_cell_gap)));
     Style scroller;
     scroller.layout.size.height = StyleLength::percent(100.0f);
     scroller.layout.min_size.width = StyleLength::px(0.0f);
@@ -216,9 +212,9 @@ WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
     scroller.scroll_x = true;
     scroller.clip = true;
     const WidgetId hscroll = ui.panel(row, std::move(scroller));
-    const float rest = std::max(
-        0.0f, table_columns_width(table, visible, k, visible.size()) - table_cell_gap);
-    ui.panel(hscroll, fixed_height(px_width(rest), 1.0f));
+    const float rest =
+        std::max(0.0f, table_columns_width(table, visible, k, visible.size()) - table_cell_gap);
+    ui.panel(hscroll, fixed_height(table_fixed_width(rest), 1.0f));
     return hscroll;
 }
 
@@ -253,7 +249,8 @@ std::vector<bool> marked_columns(const Table& table, std::span<const std::size_t
             break;
         }
         case ColumnSpan::Kind::all:
-            for (const std::size_t c : visible) marked[c] = true;
+            for (const std::size_t c : visible)
+                marked[c] = true;
             break;
     }
     return marked;
@@ -280,9 +277,8 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
         }
     }
     const bool grouped = !group_by.empty();
-    const float content_width =
-        table_columns_width(*this, visible, 0, visible.size()) + table_row_padding_start +
-        table_row_padding_end - table_cell_gap;
+    const float content_width = table_columns_width(*this, visible, 0, visible.size()) +
+                                table_row_padding_start + table_row_padding_end - table_cell_gap;
     out.frozen_shown = k;
 
     Style root = style;
@@ -343,7 +339,8 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
 
     const WidgetId target = k > 0 ? out.hscroll : container;
     ui.set_scroll_link(header.scrolling, target);
-    for (const WidgetId part : context.scroll_parts) ui.set_scroll_link(part, target);
+    for (const WidgetId part : context.scroll_parts)
+        ui.set_scroll_link(part, target);
     if (!totals_scroll.is_none()) ui.set_scroll_link(totals_scroll, target);
 
     if (!context.current_cell.is_none()) {
@@ -378,8 +375,9 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
 
     if (dragged_column) {
         float height = marker_height_before_layout;
-        if (const std::optional<Rect> at = ui.rect(header.row)) height = at->height / ui.scale_factor();
-        Style marker = fixed_height(px_width(marker_width), height);
+        if (const std::optional<Rect> at = ui.rect(header.row))
+            height = at->height / ui.scale_factor();
+        Style marker = fixed_height(table_fixed_width(marker_width), height);
         marker.layout.position = StyleLayout::Position::absolute;
         marker.layout.inset = StyleEdges{StyleLength::px(0.0f), StyleLength::automatic(),
                                          StyleLength::px(0.0f), StyleLength::automatic()};
@@ -419,7 +417,8 @@ std::optional<TableEvent> Table::apply_pending(Ui& ui, const TableWidgets& widge
             drop = drop_target(ui, widgets, ui.pointer().position.x, ui.pointer().position.y);
         const std::optional<Rect> root = ui.rect(widgets.root);
         const bool show = drop && root && drop->column != *dragged_column;
-        if (ui.node(widgets.column_marker).hidden == show) ui.set_visible(widgets.column_marker, show);
+        if (ui.node(widgets.column_marker).hidden == show)
+            ui.set_visible(widgets.column_marker, show);
         if (show) {
             const float x = drop->marker_x - ui.scale_factor() - root->x;
             if (ui.node(widgets.column_marker).offset_x != x)
@@ -443,8 +442,8 @@ std::optional<TableEvent> Table::apply_pending(Ui& ui, const TableWidgets& widge
 
     if (!widgets.root.is_none() && !widgets.hscroll.is_none() && ui.contains(widgets.root)) {
         const std::vector<std::size_t> shown = visible_columns();
-        if (scrolling_part_overflows(ui, shown, frozen_count(shown.size()), ui.rect(widgets.root)) !=
-            widgets.overflow)
+        if (scrolling_part_overflows(ui, shown, frozen_count(shown.size()),
+                                     ui.rect(widgets.root)) != widgets.overflow)
             return TableEvent{TableEvent::Changed{}};
     }
 

@@ -28,9 +28,12 @@ void widen_box(Style& style, float width) {
 
 StyleLayout::Align align_of(CellAlign align) {
     switch (align) {
-        case CellAlign::Centre: return StyleLayout::Align::center;
-        case CellAlign::End: return StyleLayout::Align::flex_end;
-        case CellAlign::Start: break;
+        case CellAlign::Centre:
+            return StyleLayout::Align::center;
+        case CellAlign::End:
+            return StyleLayout::Align::flex_end;
+        case CellAlign::Start:
+            break;
     }
     return StyleLayout::Align::flex_start;
 }
@@ -63,9 +66,9 @@ WidgetId Table::build_cell(Ui& ui, WidgetId parent, const ModelCell& cell, float
 
     Style box;
     box.layout.size = {StyleLength::px(width), StyleLength::percent(100.0f)};
-    box.access = table_cell_access(decorated ? std::optional<std::string_view>(cell.text)
-                                             : std::nullopt,
-                                   std::nullopt, selected);
+    box.access =
+        table_cell_access(decorated ? std::optional<std::string_view>(cell.text) : std::nullopt,
+                          std::nullopt, selected);
     if (cell.color) box.text_color = *cell.color;
     if (!decorated) {
         box.layout.align_self = StyleLayout::Align::center;

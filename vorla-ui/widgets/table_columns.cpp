@@ -5,6 +5,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/widgets/table.hpp"
+#include "vorla-ui/widgets/table_rows.hpp"
 
 namespace vorla {
 
@@ -12,13 +13,13 @@ namespace {
 
 // The narrowest a column can be dragged.
 constexpr float min_column_width = 32.0f;
-// Cells are their column's width less this gap; a row pads 8 px before and 16 px after.
-constexpr float cell_gap = 6.0f;
-constexpr float row_padding_start = 8.0f;
-constexpr float row_padding_end = 16.0f;
 
-TableEvent changed() { return TableEvent{TableEvent::Changed{}}; }
-TableEvent columns_changed() { return TableEvent{TableEvent::ColumnsChanged{}}; }
+TableEvent changed() {
+    return TableEvent{TableEvent::Changed{}};
+}
+TableEvent columns_changed() {
+    return TableEvent{TableEvent::ColumnsChanged{}};
+}
 
 std::optional<std::size_t> position_of(std::span<const std::size_t> list, std::size_t column) {
     const auto at = std::find(list.begin(), list.end(), column);
@@ -58,10 +59,10 @@ bool Table::scrolling_part_overflows(const Ui& ui, std::span<const std::size_t> 
     float rest = 0.0f;
     for (std::size_t p = 0; p < visible.size(); ++p)
         (p < k ? fixed : rest) += columns.at(visible[p]).width;
-    fixed = std::max(0.0f, fixed - cell_gap);
-    rest = std::max(0.0f, rest - cell_gap);
-    const float room = viewport->width / ui.scale_factor() - row_padding_start - row_padding_end -
-                       fixed - cell_gap;
+    fixed = std::max(0.0f, fixed - table_cell_gap);
+    rest = std::max(0.0f, rest - table_cell_gap);
+    const float room = viewport->width / ui.scale_factor() - table_row_padding_start -
+                       table_row_padding_end - fixed - table_cell_gap;
     return rest > room;
 }
 
@@ -126,9 +127,8 @@ void Table::begin_resize(std::size_t column, float pointer_x) {
 std::optional<TableEvent> Table::resize_to(const Ui& ui, float pointer_x) {
     if (!resize || resize->column >= columns.size()) return std::nullopt;
     const float d = (pointer_x - resize->start_x) / ui.scale_factor();
-    const float width =
-        std::max(min_column_width, ui.right_to_left() ? resize->start_width - d
-                                                      : resize->start_width + d);
+    const float width = std::max(
+        min_column_width, ui.right_to_left() ? resize->start_width - d : resize->start_width + d);
     float& stored = columns[resize->column].width;
     if (width == stored) return std::nullopt;
     stored = width;

@@ -22,13 +22,21 @@ inline constexpr float table_row_padding_end = 16.0f;
 // Per grouping level, a group header's label moves in by this much.
 inline constexpr float table_group_indent = 16.0f;
 
+// A style with its width and minimum width fixed at `width` logical pixels.
+inline Style table_fixed_width(float width) {
+    Style style;
+    style.layout.size.width = StyleLength::px(width);
+    style.layout.min_size.width = StyleLength::px(width);
+    return style;
+}
+
 struct TableRowContext {
     TableRowContext(const Table& owner, std::span<const std::size_t> shown, std::size_t frozen)
         : table(owner), visible(shown), k(frozen) {}
 
     const Table& table;
     std::span<const std::size_t> visible;
-    std::size_t k = 0;  // frozen columns shown
+    std::size_t k = 0;                   // frozen columns shown
     std::optional<std::size_t> current;  // the current display row, when below the count
     std::optional<std::size_t> cursor;   // the cell cursor's column (cell selection)
     std::vector<bool> marked;            // by column index: inside the cell selection's span
