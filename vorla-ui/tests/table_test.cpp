@@ -218,6 +218,39 @@ TEST(TableColumns, FreezingCountsVisiblePositions) {
     EXPECT_EQ(table.frozen, 0u);
 }
 
+TEST(TableColumns, WordMovesJumpOrMoveTheCurrentColumn) {
+    struct Case {
+        const char* name;
+        bool movable;
+        bool modifier;
+        bool forward;
+        std::size_t from;
+        std::optional<TableEvent> answer;
+        std::size_t current;
+        std::vector<std::size_t> order;
+    };
+    const std::vector<Case> cases = {
+        {"jump to the last", false, true, true, 0, changed, 3, {0, 1, 2, 3}},
+        {"jump to the first", true, false, false, 2, changed, 0, {0, 1, 2, 3}},
+        {"move right past a hidden column", true, true, true, 0, columns_changed, 0, {1, 2, 0, 3}},
+        {"move left", true, true, false, 3, columns_changed, 3, {0, 1, 3, 2}},
+        {"nothing past the end", true, true, true, 3, std::nullopt, 3, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        TableWindow w;
+        w.table.cell_selection = true;
+        w.table.movable_columns = c.movable;
+        (void)w.table.set_column_visible(1, false);
+        w.table.current_column = c.from;
+        w.table.column_span = ColumnSpan::all();
+        EXPECT_EQ(w.table.move_current_column(w.ui, nullptr, c.forward, c.modifier), c.answer)
+            << c.name;
+        EXPECT_EQ(w.table.current_column, std::optional(c.current)) << c.name;
+        EXPECT_EQ(w.table.order, c.order) << c.name;
+        EXPECT_EQ(w.table.column_span, ColumnSpan::current()) << c.name;
+    }
+}
+
 // Rows grouped by column C into c0 (rows 0, 3), c1 (1, 4) and c2 (2, 5).
 struct GroupedTable : TableWindow {
     GroupedTable() {

@@ -253,6 +253,12 @@ class Table {
     std::optional<ColumnDrop> drop_target(const Ui& ui, const TableWidgets& widgets, float x,
                                           float y) const;
 
+    // Word-left and word-right with cell selection: with movable columns and a modifier held,
+    // the current column moves one visible place (ColumnsChanged; nothing at the end), else
+    // the cell cursor jumps to the first or last visible column (Changed).
+    std::optional<TableEvent> move_current_column(Ui& ui, const TableWidgets* widgets, bool forward,
+                                                  bool modifier_held);
+
     // --- Selection (table.cpp) ---
 
     // Maps current_id, selected_ids and the edit's row id back to display rows.

@@ -120,6 +120,26 @@ TableEvent Table::toggle_group(Ui& ui, const TableWidgets* widgets, std::uint64_
     return TableEvent{TableEvent::GroupToggled{group, opened}};
 }
 
+std::optional<TableEvent> Table::move_current_column(Ui& ui, const TableWidgets* widgets,
+                                                     bool forward, bool modifier_held) {
+    if (!cell_selection) return std::nullopt;
+    const std::vector<std::size_t> shown = visible_columns();
+    const std::optional<std::size_t> current = effective_current_column();
+    if (shown.empty() || !current) return std::nullopt;
+    column_span = ColumnSpan::current();
+    if (!movable_columns || !modifier_held) {
+        current_column = forward ? shown.back() : shown.front();
+        return changed();
+    }
+    const std::size_t p = *position_of(shown, *current);
+    if (forward ? p + 1 >= shown.size() : p == 0) return std::nullopt;
+    if (!commit_before_action(ui, widgets)) return changed();
+    const std::size_t neighbour = shown[forward ? p + 1 : p - 1];
+    move_column(*current, *position_of(order, neighbour));
+    current_column = *current;
+    return columns_changed();
+}
+
 void Table::begin_resize(std::size_t column, float pointer_x) {
     resize = ColumnResize{column, pointer_x, columns.at(column).width};
 }
