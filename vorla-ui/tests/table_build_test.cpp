@@ -423,6 +423,11 @@ TEST(TablePending, TheErrorPopupFollowsItsEditorBackIntoView) {
     TableWindow w;
     w.table.set_rows(numbered_rows(10'000));
     w.table.edit = CellEdit{"a5", "bad", std::string("not a name"), 1005, 5, 0};
+    w.build();  // no rectangles yet: no popup, and the editor's appearing asks for one
+    EXPECT_TRUE(w.widgets.error_popup.is_none());
+    EXPECT_EQ(w.widgets.editor_rect, std::nullopt);
+    w.lay_out();
+    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed);
     w.fit_body(240.0f);
     ASSERT_FALSE(w.widgets.error_popup.is_none());
     EXPECT_EQ(w.widgets.error_text, std::optional<std::string>("not a name"));
