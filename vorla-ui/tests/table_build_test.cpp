@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "table_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_override.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
@@ -276,6 +278,76 @@ TEST(TableBody, TheSelectedRowIsFilledUnlessCellsAreSelected) {
     EXPECT_EQ(w.style_of(cursor).border_width, 2.0f);
     EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
               std::to_string(std::uint64_t{cursor.generation} << 32 | cursor.slot));
+}
+
+TEST(TableBody, TheBodyTakesCopyPasteAndSidewaysKeysByState) {
+    const auto has = [](const Style& style, KeyAction action) {
+        return std::find(style.reported_keys.begin(), style.reported_keys.end(),
+                         action_value(action)) != style.reported_keys.end();
+    };
+    struct Case {
+        const char* name;
+        std::size_t rows;
+        bool editable;
+        bool editing;
+        bool grouped;
+        bool copy;
+        bool paste;
+        bool sideways;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", 0, true, false, false, true, false, false},
+        {"an editable current row", 4, true, false, false, true, true, false},
+        {"nothing editable", 4, false, false, false, true, false, false},
+        {"editing", 4, true, true, false, false, true, false},
+        {"grouped", 4, false, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TableWindow w;
+        w.table.set_rows(numbered_rows(c.rows));
+        if (c.editable) w.table.model.set_editable(1, true);
+        if (c.grouped) (void)w.table.set_grouping({3});
+        w.table.select_row(1001);
+        if (c.editing) w.table.edit = CellEdit{"1", "1", std::nullopt, 1001, 1, 1};
+        w.show();
+        const Style& body = w.style_of(w.widgets.body.viewport);
+        EXPECT_EQ(has(body, KeyAction::Copy), c.copy) << c.name;
+        EXPECT_EQ(has(body, KeyAction::Paste), c.paste) << c.name;
+        EXPECT_EQ(has(body, KeyAction::Left) && has(body, KeyAction::Right), c.sideways) << c.name;
+        EXPECT_TRUE(has(body, KeyAction::Down)) << c.name;
+    }
+}
+
+TEST(TableBody, TheCellCursorOnAGroupHeaderOutlinesItsLabelCell) {
+    TableWindow w;
+    w.table.cell_selection = true;
+    w.table.set_rows(numbered_rows(4));
+    (void)w.table.set_grouping({2});
+    w.table.select_row(w.table.model.id_at(0));
+    w.show();
+    const WidgetId label_cell = w.ui.children(w.row_widget(0)).front();
+    EXPECT_EQ(w.style_of(label_cell).border_width, 2.0f);
+    EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
+              std::to_string(std::uint64_t{label_cell.generation} << 32 | label_cell.slot));
+}
+
+TEST(TableHeader, AnOpenColumnsMenuIsBuiltAndShownOnTheButton) {
+    TableWindow w;
+    w.table.columns_button = true;
+    w.table.set_rows(numbered_rows(2));
+    w.show();
+    EXPECT_EQ(w.widgets.menu_widgets, std::nullopt);
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::expanded), "false");
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::label), "Columns");
+
+    MenuEntry::Item hide;
+    hide.text = "Hide A";
+    hide.id = 1;
+    w.table.menu = TableMenu{TableMenu::Kind::columns_menu, 0, Menu({MenuEntry{hide}}, 10, 10)};
+    w.show();
+    ASSERT_TRUE(w.widgets.menu_widgets.has_value());
+    EXPECT_EQ(w.widgets.menu_widgets->levels.size(), 1u);
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::expanded), "true");
 }
 
 // Columns Kind, B, C, D; every row of kind "  " (blank) and of C "c<i % 3>".
