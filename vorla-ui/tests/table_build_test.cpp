@@ -478,17 +478,19 @@ TEST(TablePending, AStillTableAsksForNothing) {
 }
 
 TEST(TablePending, TheFrozenOverflowFlipAsksForABuild) {
-    TableWindow w;
-    w.table.set_rows(numbered_rows(3));
-    w.table.frozen = 1;
-    w.show();
-    EXPECT_FALSE(w.widgets.overflow);
-    w.table.columns[3].width = 900.0f;
-    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed);
-    w.show();
-    EXPECT_TRUE(w.widgets.overflow);
-    EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f);
-    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt);
+    for (const float scale : {1.0f, 2.0f}) {
+        TableWindow w(scale);
+        w.table.set_rows(numbered_rows(3));
+        w.table.frozen = 1;
+        w.show();
+        EXPECT_FALSE(w.widgets.overflow) << scale;
+        w.table.columns[3].width = 900.0f;
+        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed) << scale;
+        w.show();
+        EXPECT_TRUE(w.widgets.overflow) << scale;
+        EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f) << scale;
+        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt) << scale;
+    }
 }
 
 TEST(TablePending, TheErrorPopupFollowsItsEditorBackIntoView) {
@@ -519,32 +521,35 @@ TEST(TablePending, TheErrorPopupFollowsItsEditorBackIntoView) {
 }
 
 TEST(TablePending, TheDropMarkerHidesOverTheDraggedColumnsOwnHeader) {
-    TableWindow w;
-    w.table.movable_columns = true;
-    w.table.set_rows(numbered_rows(3));
-    (void)w.table.begin_column_drag(1);
-    w.show();
-    ASSERT_FALSE(w.widgets.column_marker.is_none());
-    auto point_at = [&](std::size_t p, float fraction) {
-        const Rect cell = *w.ui.rect(w.widgets.header_cells[p]);
-        w.ui.pointer().inside = true;
-        w.ui.pointer().position = Point{cell.x + cell.width * fraction, cell.y + cell.height / 2};
-        (void)w.table.apply_pending(w.ui, w.widgets);
-        w.lay_out();
-    };
-    point_at(1, 0.25f);
-    EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
-    point_at(2, 0.75f);  // after C: the far edge of its handle
-    EXPECT_FALSE(w.ui.node(w.widgets.column_marker).hidden);
-    const Rect handle = *w.ui.rect(w.widgets.handles[2]);
-    EXPECT_EQ(w.ui.node(w.widgets.column_marker).offset_x, handle.x + handle.width - 1.0f);
-    point_at(1, 0.75f);
-    EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
+    for (const float scale : {1.0f, 2.0f}) {
+        TableWindow w(scale);
+        w.table.movable_columns = true;
+        w.table.set_rows(numbered_rows(3));
+        (void)w.table.begin_column_drag(1);
+        w.show();
+        ASSERT_FALSE(w.widgets.column_marker.is_none());
+        auto point_at = [&](std::size_t p, float fraction) {
+            const Rect cell = *w.ui.rect(w.widgets.header_cells[p]);
+            w.ui.pointer().inside = true;
+            w.ui.pointer().position =
+                Point{cell.x + cell.width * fraction, cell.y + cell.height / 2};
+            (void)w.table.apply_pending(w.ui, w.widgets);
+            w.lay_out();
+        };
+        point_at(1, 0.25f);
+        EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
+        point_at(2, 0.75f);  // after C: the far edge of its handle
+        EXPECT_FALSE(w.ui.node(w.widgets.column_marker).hidden);
+        const Rect handle = *w.ui.rect(w.widgets.handles[2]);
+        EXPECT_EQ(w.ui.node(w.widgets.column_marker).offset_x, handle.x + handle.width - scale);
+        point_at(1, 0.75f);
+        EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
 
-    point_at(3, 0.25f);
-    EXPECT_EQ(w.table.drop_column(w.ui, w.widgets), TableEvent{TableEvent::ColumnsChanged{}});
-    EXPECT_THAT(w.table.order, ElementsAre(0, 2, 1, 3));
-    EXPECT_EQ(w.table.dragged_column, std::nullopt);
+        point_at(3, 0.25f);
+        EXPECT_EQ(w.table.drop_column(w.ui, w.widgets), TableEvent{TableEvent::ColumnsChanged{}});
+        EXPECT_THAT(w.table.order, ElementsAre(0, 2, 1, 3));
+        EXPECT_EQ(w.table.dragged_column, std::nullopt);
+    }
 }
 
 TEST(TablePending, StaleWidgetsMakeTheirStepsDoNothing) {
