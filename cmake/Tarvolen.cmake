@@ -107,6 +107,14 @@ function(tarvolen_tests target)
   endif()
 endfunction()
 
+# tarvolen_keep_libraries_loaded(<target>)
+# For a test executable that opens GL contexts on a display: it never unloads a library, so
+# the blocks a GL driver keeps stay reachable at exit (see keep_libraries_loaded.cpp).
+function(tarvolen_keep_libraries_loaded target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/vorla-render/tests/keep_libraries_loaded.cpp)
+  target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+endfunction()
+
 # tarvolen_fuzz_library(<target> SOURCES ... [LIBS ...] [INCLUDE_DIRS ...])
 # The few sources of a module that its fuzzers reach, as a small static library of the fuzz
 # build only. Fuzzers link these, never the module libraries: all a fuzzer links is compiled
