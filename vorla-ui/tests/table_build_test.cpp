@@ -277,7 +277,7 @@ TEST(TableBody, TheSelectedRowIsFilledUnlessCellsAreSelected) {
     EXPECT_EQ(w.style_of(cursor).background, palette.selected);
     EXPECT_EQ(w.style_of(cursor).border_width, 2.0f);
     EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
-              std::to_string(std::uint64_t{cursor.generation} << 32 | cursor.slot));
+              std::to_string(packed_widget_id(cursor)));
 }
 
 TEST(TableBody, TheBodyTakesCopyPasteAndSidewaysKeysByState) {
@@ -328,7 +328,7 @@ TEST(TableBody, TheCellCursorOnAGroupHeaderOutlinesItsLabelCell) {
     const WidgetId label_cell = w.ui.children(w.row_widget(0)).front();
     EXPECT_EQ(w.style_of(label_cell).border_width, 2.0f);
     EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
-              std::to_string(std::uint64_t{label_cell.generation} << 32 | label_cell.slot));
+              std::to_string(packed_widget_id(label_cell)));
 }
 
 TEST(TableHeader, AnOpenColumnsMenuIsBuiltAndShownOnTheButton) {
