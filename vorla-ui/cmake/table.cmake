@@ -10,4 +10,5 @@ list(APPEND VORLA_UI_SOURCES
   widgets/table_events.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/table_test.cpp
-  tests/table_build_test.cpp)
+  tests/table_build_test.cpp
+  tests/table_access_test.cpp)
