@@ -17,6 +17,13 @@ using testing::AccessNodes;
 using testing::numbered_rows;
 using testing::TableWindow;
 
+// A caption cell (of the totals row or a group header row): a cell at column 0 named `label`.
+void expect_caption(const AccessNodes& nodes, WidgetId caption, const char* label) {
+    EXPECT_EQ(nodes.of(caption).role, AccessRole::cell) << label;
+    EXPECT_EQ(nodes.text(caption, AccessProp::column_index), "0") << label;
+    EXPECT_EQ(nodes.text(caption, AccessProp::label), label);
+}
+
 TEST(TableAccessNodes, RowsCountFromTheHeaderAndTheTotalsRowComesLast) {
     for (const bool totals : {true, false}) {
         TableWindow w;
@@ -47,10 +54,7 @@ TEST(TableAccessNodes, RowsCountFromTheHeaderAndTheTotalsRowComesLast) {
         if (totals) {
             const WidgetId row = parts.at(2);
             EXPECT_EQ(nodes.text(row, AccessProp::row_index), "13");
-            const WidgetId caption = w.ui.children(row).front();
-            EXPECT_EQ(nodes.of(caption).role, AccessRole::cell);
-            EXPECT_EQ(nodes.text(caption, AccessProp::label), "Total");
-            EXPECT_EQ(nodes.text(caption, AccessProp::column_index), "0");
+            expect_caption(nodes, w.ui.children(row).front(), "Total");
         }
     }
 }
@@ -94,10 +98,7 @@ TEST(TableAccessNodes, AGroupedTableIsATreeGridWithLevelsByDepth) {
         EXPECT_EQ(nodes.text(w.row_widget(c.row), AccessProp::level), c.level) << c.row;
         EXPECT_EQ(nodes.text(w.row_widget(c.row), AccessProp::expanded), c.expanded) << c.row;
     }
-    const WidgetId caption = w.ui.children(w.row_widget(0)).front();
-    EXPECT_EQ(nodes.of(caption).role, AccessRole::cell);
-    EXPECT_EQ(nodes.text(caption, AccessProp::column_index), "0");
-    EXPECT_EQ(nodes.text(caption, AccessProp::label), "C: c0 (2)");
+    expect_caption(nodes, w.ui.children(w.row_widget(0)).front(), "C: c0 (2)");
 }
 
 TEST(TableAccessNodes, ByCellsTheCurrentCellIsTheBodysActiveDescendant) {
