@@ -6,9 +6,13 @@ list(APPEND VORLA_UI_SOURCES
   widgets/table_body.cpp
   widgets/table_build.cpp
   widgets/table_cell.cpp
+  widgets/table_clipboard.cpp
   widgets/table_columns.cpp
   widgets/table_edit.cpp
-  widgets/table_events.cpp)
+  widgets/table_events.cpp
+  widgets/table_keys.cpp
+  widgets/table_navigation.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/table_test.cpp
-  tests/table_build_test.cpp)
+  tests/table_build_test.cpp
+  tests/table_input_test.cpp)

@@ -298,9 +298,14 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     if (list.current_row && *list.current_row < rows &&
         !editable_columns_of(*list.current_row, visible).empty())
         body.reported_keys.push_back(action_value(KeyAction::Paste));
-    if (grouped) {
+    if (grouped || cell_selection) {
         body.reported_keys.push_back(action_value(KeyAction::Left));
         body.reported_keys.push_back(action_value(KeyAction::Right));
+    }
+    // The cell cursor's jumps and the keyboard column moves.
+    if (cell_selection) {
+        body.reported_keys.push_back(action_value(KeyAction::CtrlLeft));
+        body.reported_keys.push_back(action_value(KeyAction::CtrlRight));
     }
 
     TableRowContext context(*this, visible, k);
