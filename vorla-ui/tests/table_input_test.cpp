@@ -12,7 +12,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
-#include "vorla-ui/widgets/table_clipboard.hpp"
+#include "vorla-ui/widgets/clipboard_text.hpp"
 
 namespace vorla::testing {
 namespace {
