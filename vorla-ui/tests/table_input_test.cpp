@@ -235,6 +235,18 @@ TEST(TableEditing, ARefusedTextKeepsTheEditorUntilTheTextChanges) {
     EXPECT_EQ(w.table.edit->error, std::nullopt);
 }
 
+TEST(TableEditing, LosingTheFocusCommitsInPlace) {
+    InputTable w(5);
+    w.make_editable(1);
+    open_editor(w, 1);
+    w.ui.set_input_text(w.widgets.editor, "one");
+    EXPECT_EQ(w.table.handle_event(w.ui, w.widgets,
+                                   UiEvent::FocusChanged{w.widgets.editor, WidgetId::none()}),
+              (TableEvent{TableEvent::CellEdited{"1", "one", 1001, 1}}));
+    EXPECT_EQ(w.table.list.current_row, std::optional<std::uint64_t>(1));
+    EXPECT_TRUE(w.table.pending_events.empty());
+}
+
 TEST(TableEditing, EscapeDropsTheEditUnwritten) {
     InputTable w(5);
     w.make_editable(1);
@@ -456,6 +468,17 @@ TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
                                    UiEvent::DismissPopup{w.widgets.menu_widgets->levels[0].popup}),
               changed());
     EXPECT_FALSE(w.table.menu);
+}
+
+TEST(TableMenus, TheColumnsMenuNearTheLeftEdgeStartsAtZero) {
+    MenuTable w;
+    w.table.style.layout.size.width = StyleLength::px(120.0f);
+    w.show();
+    (void)w.click(w.widgets.columns_widget);
+    ASSERT_TRUE(w.table.menu);
+    EXPECT_EQ(w.table.menu->menu.position.x, 0.0f);
+    EXPECT_EQ(w.table.menu->menu.position.y, w.ui.rect(w.widgets.columns_widget)->y +
+                                                 w.ui.rect(w.widgets.columns_widget)->height);
 }
 
 TEST(TableMenus, ColumnItemsShowHiddenColumnsAndKeepTheMenuOpen) {
