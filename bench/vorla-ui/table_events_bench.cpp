@@ -64,10 +64,13 @@ void BM_TableTakeEvents(benchmark::State& state) {
         key(KeyAction::Down), key(KeyAction::Up),   UiEvent{UiEvent::Click{0, 1, row, {}}},
         UiEvent{UiEvent::DismissPopup{WidgetId::none()}},
     };
+    std::size_t answered = 0;
     for (auto _ : state) {
         std::vector<vorla::TableEvent> answers = table.take_events(&widgets, ui, events);
+        answered = answers.size();
         benchmark::DoNotOptimize(answers.data());
     }
+    state.counters["answers"] = static_cast<double>(answered);
 }
 BENCHMARK(BM_TableTakeEvents)->Arg(100)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
