@@ -581,5 +581,42 @@ TEST(TableKeys, ShiftRightWidensTheCellSpanAndDownDropsIt) {
     EXPECT_EQ(w.key(KeyAction::Right), std::nullopt);  // the edge
 }
 
+TEST(TableKeys, WordKeysMoveOrJumpTheCursorColumn) {
+    struct Case {
+        bool movable;
+        TableEvent answer;
+        std::size_t current;
+        std::vector<std::size_t> order;
+    };
+    const Case cases[] = {
+        {false, changed(), 3, {0, 1, 2, 3}},
+        {true, TableEvent{TableEvent::ColumnsChanged{}}, 1, {0, 2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        InputTable w(3);
+        w.table.cell_selection = true;
+        w.table.movable_columns = c.movable;
+        w.table.current_column = 1;
+        w.table.select_row(1000);
+        w.show();
+        EXPECT_EQ(w.key(KeyAction::CtrlRight, {}, Modifiers{false, true, false, false}), c.answer);
+        EXPECT_EQ(w.table.current_column, std::optional(c.current));
+        EXPECT_EQ(w.table.order, c.order);
+    }
+}
+
+TEST(TableKeys, AccessActionsFoldGroupHeadersOnly) {
+    InputTable w(6);
+    (void)w.table.set_grouping({2});
+    w.show();
+    const std::uint64_t group = w.table.model.id_at(0);
+    auto act = [&](std::uint8_t action, std::size_t row) {
+        return w.table.handle_event(w.ui, w.widgets, UiEvent::AccessAction{action, w.row_widget(row)});
+    };
+    EXPECT_EQ(act(4, 0), std::nullopt);  // already open
+    EXPECT_EQ(act(3, 1), std::nullopt);  // a data row
+    EXPECT_EQ(act(3, 0), (TableEvent{TableEvent::GroupToggled{group, false}}));
+}
+
 }  // namespace
 }  // namespace vorla::testing

@@ -81,8 +81,8 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
             if (!cell_selection) break;
             return move_current_column(ui, &widgets,
                                        static_cast<KeyAction>(key.action) == KeyAction::CtrlRight,
-                                       key.modifiers.control || key.modifiers.super ||
-                                           key.modifiers.alt);
+                                       key.modifiers != Modifiers{} ||
+                                           ui.input_refs().modifiers != Modifiers{});
         case KeyAction::Up:
         case KeyAction::Down:
         case KeyAction::Home:
