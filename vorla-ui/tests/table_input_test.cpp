@@ -130,6 +130,19 @@ TEST(TableNavigation, ClicksActivateOrSelectWithMultiSelection) {
     EXPECT_EQ(w.table.current_id, std::optional<std::uint64_t>(1005));
 }
 
+TEST(TableNavigation, AClickFollowsItsRowWhenTheRowsMovedSinceTheBuild) {
+    InputTable w(12);
+    const WidgetId row = w.row_widget(2);  // built for id 1002
+    (void)w.table.sort_by(1);
+    (void)w.table.sort_by(1);              // descending: 11, 10, ..., 0
+    ASSERT_EQ(w.table.model.display_index_of(1002), std::optional<std::size_t>(9));
+    EXPECT_EQ(w.click(row), selected(1002));
+    EXPECT_EQ(w.table.list.current_row, std::optional<std::uint64_t>(9));
+    // Its row gone, the click answers nothing.
+    w.table.set_rows(numbered_rows(2));
+    EXPECT_EQ(w.click(row), std::nullopt);
+}
+
 TEST(TableNavigation, ScrollToColumnShowsACutColumnJustEnough) {
     struct Case {
         std::size_t frozen;

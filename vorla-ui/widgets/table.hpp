@@ -157,6 +157,7 @@ struct TableWidgets {
     std::vector<WidgetId> handles;       // the resize handle after each header cell
     std::vector<std::size_t> visible;
     ListWidgets body;  // body.viewport is the body container
+    std::vector<std::uint64_t> row_ids;  // the row id each of body.rows was built for
     std::vector<TableExpander> expanders;
     std::optional<MenuBuild> menu_widgets;
     std::optional<std::string> error_text;
@@ -289,6 +290,9 @@ class Table {
     // model's lookup, accepted only below the display count.
     std::optional<std::size_t> display_row_of_id(
         const std::unordered_map<std::uint64_t, std::size_t>* shown, std::uint64_t id) const;
+    // Where a built row widget's row is shown now, through the id it was built for.
+    std::optional<std::size_t> display_row_of_widget(const TableWidgets& widgets,
+                                                     WidgetId widget) const;
 
     // --- Cell editing (table_edit.cpp) ---
 
@@ -341,7 +345,7 @@ class Table {
                                            const UiEvent::KeyAction& key);
     // A primary click on a built row: the cell cursor, an edit on a double click, or the list.
     std::optional<TableEvent> row_click(Ui& ui, const TableWidgets& widgets,
-                                        const UiEvent::Click& click, const ListRow& row);
+                                        const UiEvent::Click& click, WidgetId row);
 
     // --- State, as the owner and the other table steps see it ---
 

@@ -322,6 +322,9 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     std::optional<std::size_t> extra;
     if (edit) extra = edit->display_row;
     out.body = build_table_body(ui, out.root, std::move(body), context, extra);
+    out.row_ids.reserve(out.body.rows.size());
+    for (const ListRow& row : out.body.rows)
+        out.row_ids.push_back(model.id_at(row.row));
     const WidgetId container = out.body.viewport;
     out.expanders = std::move(context.expanders);
     out.editor = context.editor;

@@ -186,12 +186,10 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
         return std::move(*edited);
 
     if (const auto* action = event.get<UiEvent::AccessAction>()) {
-        for (const ListRow& row : widgets.body.rows) {
-            if (row.widget != action->widget) continue;
-            if (widgets.body.row_count != model.display_count()) return std::nullopt;
-            const std::optional<GroupInfo> group = model.group_of_row(row.row);
+        if (const std::optional<std::size_t> r = display_row_of_widget(widgets, action->widget)) {
+            const std::optional<GroupInfo> group = model.group_of_row(*r);
             if (!group) return std::nullopt;
-            const std::uint64_t id = model.id_at(row.row);
+            const std::uint64_t id = model.id_at(*r);
             if (action->action == access_collapse && group->expanded)
                 return toggle_group(ui, &widgets, id, false);
             if (action->action == access_expand && !group->expanded)
@@ -216,12 +214,11 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
             return toggle_group(ui, &widgets, expander->group,
                                 model.is_collapsed(expander->group));
         if (click->button == 0 && click->count == 2)
-            for (const ListRow& row : widgets.body.rows)
-                if (row.widget == click->widget && widgets.body.row_count == model.display_count() &&
-                    model.display()[row.row].is_group()) {
-                    const std::uint64_t id = model.id_at(row.row);
-                    return toggle_group(ui, &widgets, id, model.is_collapsed(id));
-                }
+            if (const std::optional<std::size_t> r = display_row_of_widget(widgets, click->widget);
+                r && model.display()[*r].is_group()) {
+                const std::uint64_t id = model.id_at(*r);
+                return toggle_group(ui, &widgets, id, model.is_collapsed(id));
+            }
         if (const std::optional<std::size_t> p = index_of(widgets.header_cells, click->widget);
             p && *p < widgets.visible.size()) {
             const Commit done = commit_and_refocus(ui, &widgets);
@@ -231,7 +228,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
         }
         if (click->button == 0)
             for (const ListRow& row : widgets.body.rows)
-                if (row.widget == click->widget) return row_click(ui, widgets, *click, row);
+                if (row.widget == click->widget) return row_click(ui, widgets, *click, row.widget);
     }
 
     if (const auto* press = event.get<UiEvent::PointerPressed>()) {
@@ -299,14 +296,14 @@ std::optional<std::size_t> column_under_pointer(Ui& ui, const TableWidgets& widg
 }  // namespace
 
 std::optional<TableEvent> Table::row_click(Ui& ui, const TableWidgets& widgets,
-                                           const UiEvent::Click& click, const ListRow& row) {
+                                           const UiEvent::Click& click, WidgetId row) {
     if (edit && edit->error) return changed();
-    const std::size_t rows = model.display_count();
-    if (widgets.body.row_count != rows || row.row >= rows) return std::nullopt;
-    const std::size_t r = static_cast<std::size_t>(row.row);
+    const std::optional<std::size_t> shown = display_row_of_widget(widgets, row);
+    if (!shown) return std::nullopt;
+    const std::size_t r = *shown;
     const bool data = !model.display()[r].is_group();
     std::optional<std::size_t> column;
-    if (const std::optional<std::size_t> p = column_under_pointer(ui, widgets, row.widget);
+    if (const std::optional<std::size_t> p = column_under_pointer(ui, widgets, row);
         p && *p < widgets.visible.size())
         column = widgets.visible[*p];
 

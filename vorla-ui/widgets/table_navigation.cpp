@@ -9,16 +9,10 @@ namespace vorla {
 
 std::optional<TableEvent> Table::navigate(Ui& ui, const ListWidgets& body, const UiEvent& event,
                                           const TableWidgets& widgets) {
-    (void)widgets;
     const std::size_t rows = model.display_count();
     // A row widget stands for the row id it was built for, wherever the rows moved since.
     const ListRowLookup lookup = [&](WidgetId widget) -> std::optional<std::uint64_t> {
-        for (const ListRow& row : body.rows) {
-            if (row.widget != widget) continue;
-            if (body.row_count == rows && row.row < rows) return row.row;
-            return std::nullopt;
-        }
-        return std::nullopt;
+        return display_row_of_widget(widgets, widget);
     };
     const std::optional<ListEvent> answer = list.handle_input(ui, body, event, rows, lookup);
     if (!answer) return std::nullopt;
@@ -86,6 +80,19 @@ std::optional<std::size_t> Table::display_row_of_id(
     const std::optional<std::size_t> r = model.display_index_of(id);
     if (r && *r >= model.display_count()) return std::nullopt;
     return r;
+}
+
+std::optional<std::size_t> Table::display_row_of_widget(const TableWidgets& widgets,
+                                                        WidgetId widget) const {
+    if (widget.is_none()) return std::nullopt;
+    const std::vector<ListRow>& built = widgets.body.rows;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i].widget != widget) continue;
+        if (i < widgets.row_ids.size()) return display_row_of_id(nullptr, widgets.row_ids[i]);
+        if (built[i].row < model.display_count()) return static_cast<std::size_t>(built[i].row);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorla
