@@ -424,6 +424,31 @@ TEST(TablePaste, RefusedAndNonEditableCells) {
     EXPECT_EQ(w.paste("z"), (TableEvent{TableEvent::Pasted{}}));
 }
 
+TEST(TablePaste, ABlockLooksPastAtMost1024DisplayRows) {
+    struct Case {
+        std::size_t folded;   // collapsed groups between the two data rows
+        std::size_t applied;
+    };
+    for (const Case& c : {Case{10, 2}, Case{1030, 1}}) {
+        Ui ui{Fonts()};
+        Table table(four_columns(), 24.0f);
+        table.set_rows(numbered_rows(c.folded + 2));
+        table.model.set_editable(1, true);
+        (void)table.set_grouping({0});  // a group per row
+        table.hidden = {0};
+        std::vector<std::uint64_t> groups;
+        for (std::size_t r = 2; r + 2 < table.model.display_count(); r += 2)
+            groups.push_back(table.model.id_at(r));
+        for (const std::uint64_t group : groups)
+            table.model.set_expanded(group, false);
+        table.select_row(1000);
+        const Event answer = table.paste_text(ui, nullptr, "x\ny\n");
+        ASSERT_TRUE(answer && answer->get<TableEvent::Pasted>());
+        EXPECT_EQ(answer->get<TableEvent::Pasted>()->applied.size(), c.applied)
+            << c.folded << " folded groups";
+    }
+}
+
 // --- Menus ---
 
 struct MenuTable : InputTable {
