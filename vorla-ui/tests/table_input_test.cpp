@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "table_fixture.hpp"
+#include "typing_fixture.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
@@ -337,6 +338,28 @@ TEST(TableClipboard, CopyLeavesGroupHeadersOut) {
     (void)w.key(KeyAction::SelectAll);
     (void)w.key(KeyAction::Copy);
     EXPECT_EQ(w.clipboard(), "a0\t0\na1\t1\na2\t2\n");
+}
+
+TEST(TableClipboard, FailuresGoToTheUiAndChangeNothing) {
+    InputTable w(3);
+    w.make_editable(1);
+    w.table.select_row(1001);
+    w.show();
+    ScriptedClipboard& clipboard = script_clipboard(w.ui);
+    clipboard.write_error = ClipboardError::other("the clipboard is busy");
+    clipboard.reads.push_back(std::unexpected(ClipboardError::other("no access")));
+    (void)w.ui.poll_wakeup();
+    EXPECT_EQ(w.key(KeyAction::Copy), std::nullopt);
+    EXPECT_EQ(w.key(KeyAction::Paste), std::nullopt);
+    std::vector<UiEvent::ClipboardError> errors;
+    for (const UiEvent& event : w.ui.poll_wakeup())
+        if (const auto* error = event.get<UiEvent::ClipboardError>()) errors.push_back(*error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].error_kind, 1);
+    EXPECT_EQ(w.table.model.cell(1, 1).text, "1");
+    // No text on the clipboard is nothing to paste, and no failure.
+    EXPECT_EQ(w.key(KeyAction::Paste), std::nullopt);
+    EXPECT_TRUE(w.ui.poll_wakeup().empty());
 }
 
 TEST(TableClipboard, SplitReadsTheSpreadsheetFormat) {
