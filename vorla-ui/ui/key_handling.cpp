@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/history.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_search.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -41,6 +42,13 @@ std::optional<float> slider_step(std::uint8_t a) {
 }  // namespace
 
 bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
+    // Escape ends a widget drag before anything else sees it, without a drop.
+    if (WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) && drag.started &&
+                                           drag.state == WidgetDrag::by_press) {
+        drag = WidgetDrag{};
+        mark_frame();
+        return false;
+    }
     std::uint8_t swapped = a;
     if (right_to_left() && !focus_->edited) {
         if (a == action_value(KeyAction::Left)) swapped = action_value(KeyAction::Right);

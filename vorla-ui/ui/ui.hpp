@@ -1220,6 +1220,9 @@ class Ui {
     WidgetId disclosure(WidgetId parent, bool open, float size, Rgba tint);
     // A 20 × 16 patch of `color` with a border that shows even when the colour is clear.
     WidgetId swatch(WidgetId parent, Rgba color);
+    // The busy indicator (widgets/spinner.cpp): a ring with an arc turning from the instant
+    // of this build. An automatic width or height is the body text size + 3 logical pixels.
+    WidgetId spinner(WidgetId parent, Style style);
 
     // --- Per-area state ---
 

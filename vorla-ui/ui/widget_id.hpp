@@ -32,6 +32,15 @@ struct WidgetId {
     }
 };
 
+// The 64-bit form of a handle (a tree item id, an accessibility node id): the generation in
+// the high 32 bits, the slot in the low.
+constexpr std::uint64_t packed_widget_id(WidgetId id) {
+    return std::uint64_t{id.generation} << 32 | id.slot;
+}
+constexpr WidgetId unpacked_widget_id(std::uint64_t bits) {
+    return WidgetId{static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)};
+}
+
 struct WidgetIdHash {
     std::size_t operator()(WidgetId id) const {
         const std::uint64_t bits = std::uint64_t{id.generation} << 32 | id.slot;

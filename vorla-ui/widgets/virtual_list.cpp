@@ -225,7 +225,7 @@ std::optional<ListEvent> VirtualList::handle_input(Ui& ui, const ListWidgets& wi
 
 ListWidgets VirtualList::build(Ui& ui, WidgetId parent, Style style, std::uint64_t row_count,
                                std::uint64_t extra_rows, const RowKey& row_key,
-                               const RowBuilder& build_row) const {
+                               const RowBuilder& build_row, const RowStyle& style_row) const {
     std::vector<std::uint8_t> claims = {
         action_value(KeyAction::Up),       action_value(KeyAction::Down),
         action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
@@ -268,6 +268,7 @@ ListWidgets VirtualList::build(Ui& ui, WidgetId parent, Style style, std::uint64
         if (row_width) place.layout.min_size.width = StyleLength::px(*row_width);
         place.layout.align_items = StyleLayout::Align::center;
         place.clickable = true;
+        if (style_row) style_row(place, row);
         ui.key(row_key ? row_key(row) : row);
         const WidgetId widget = ui.panel(rows, std::move(place));
         build_row(ui, widget, row);

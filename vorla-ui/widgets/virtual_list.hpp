@@ -63,6 +63,8 @@ struct VirtualList {
     // took the row's key); the list keys rows by `row_key`.
     using RowBuilder = std::function<void(Ui&, WidgetId row, std::uint64_t index)>;
     using RowKey = std::function<std::uint64_t(std::uint64_t index)>;
+    // Adds to the style of a row's panel (placed, full width, one row high) before it is built.
+    using RowStyle = std::function<void(Style& place, std::uint64_t index)>;
 
     std::optional<std::uint64_t> current_row;
     std::optional<std::uint64_t> anchor;
@@ -114,7 +116,7 @@ struct VirtualList {
     // rows, and the rows of the visible range plus up to `extra_rows` after it.
     ListWidgets build(Ui& ui, WidgetId parent, Style style, std::uint64_t row_count,
                       std::uint64_t extra_rows, const RowKey& row_key,
-                      const RowBuilder& build_row) const;
+                      const RowBuilder& build_row, const RowStyle& style_row = nullptr) const;
 
   private:
     float row_height_;

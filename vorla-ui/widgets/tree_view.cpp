@@ -1,0 +1,234 @@
+// The tree view's rows and ids: replacing the items, deriving the rows, toggles, and the
+// input that is not drag and drop.
+
+#include "vorla-ui/widgets/tree_view.hpp"
+
+#include <algorithm>
+
+#include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/wording.hpp"
+
+namespace vorla {
+
+TreeView::TreeView(std::vector<TreeItem> items, float row_height)
+    : list(row_height), items_(std::move(items)) {
+    list.claimed_commands = {action_value(KeyAction::Left), action_value(KeyAction::Right)};
+    visible_items();
+}
+
+std::optional<std::uint64_t> TreeView::row_of_id(std::uint64_t id) const {
+    if (const std::uint32_t* row = row_index_.find(id)) return *row;
+    return std::nullopt;
+}
+
+void TreeView::set_items(std::vector<TreeItem> items) {
+    items_ = std::move(items);
+    if (sort_order) TreeItems::sort_all(items_, sort_order);
+    present_.clear();
+    TreeItems::collect_ids(items_, present_);
+    const auto gone = [this](std::uint64_t id) { return !present_.contains(id); };
+    std::erase_if(expanded, gone);
+    for (const std::uint64_t id : requested)
+        if (gone(id)) vanished_requests.insert(id);
+    std::erase_if(requested, gone);
+    std::erase_if(collapsed_while_filtering, gone);
+    std::erase_if(selected_ids, gone);
+    if (current_item && gone(*current_item)) current_item.reset();
+    visible_items();
+}
+
+void TreeView::visible_items() {
+    rows_.clear();
+    paths_.clear();
+    const VisibleRules rules{expanded, collapsed_while_filtering, filter ? &filter : nullptr};
+    (void)TreeItem::collect_visible(items_, 0, std::nullopt, rules, rows_, paths_);
+    row_index_.clear();
+    for (std::uint64_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].loading) continue;
+        // A repeated id belongs to its later row.
+        auto [slot, fresh] = row_index_.try_emplace(rows_[row].id, static_cast<std::uint32_t>(row));
+        if (!fresh) *slot = static_cast<std::uint32_t>(row);
+    }
+    sync_selection();
+}
+
+void TreeView::sync_selection() {
+    list.current_row = current_item ? row_of_id(*current_item) : std::nullopt;
+    if (!list.multi_selection) return;
+    std::vector<std::uint64_t> shown;
+    for (const std::uint64_t id : selected_ids)
+        if (const std::optional<std::uint64_t> row = row_of_id(id)) shown.push_back(*row);
+    list.set_selected_rows(std::move(shown));
+}
+
+const TreeItem& TreeView::item_at_row(std::uint64_t row) const {
+    const TreeRowPath& path = paths_.at(row);
+    if (!path.parent) return items_.at(path.index);
+    return item_at_row(*path.parent).children.at(path.index);
+}
+
+bool TreeView::row_is_expanded(std::uint64_t row) const {
+    return row + 1 < rows_.size() && rows_[row + 1].depth > rows_[row].depth;
+}
+
+std::string TreeView::row_label(const Ui& ui, std::uint64_t row) const {
+    if (rows_.at(row).loading) return ui.wording_text(UiText(UiTextKind::loading));
+    return item_at_row(row).label;
+}
+
+std::uint64_t TreeView::row_level(std::uint64_t row) const { return rows_.at(row).depth + 1; }
+
+std::optional<bool> TreeView::row_expanded(std::uint64_t row) const {
+    if (!rows_.at(row).expandable) return std::nullopt;
+    return row_is_expanded(row);
+}
+
+std::optional<TreeEvent> TreeView::toggle(std::uint64_t id) {
+    const TreeItem* item = TreeItem::find(items_, id);
+    if (!item || !item->expandable()) return std::nullopt;
+    const std::uint64_t before = rows_.size();
+    bool now_expanded = false;
+    const bool filtering = static_cast<bool>(filter);
+    if (filtering) {
+        const bool matches = std::ranges::any_of(
+            item->children, [this](const TreeItem& child) { return child.matches_below(filter); });
+        if (!matches) return std::nullopt;
+        now_expanded = collapsed_while_filtering.erase(id) != 0;
+        if (!now_expanded) collapsed_while_filtering.insert(id);
+    } else {
+        now_expanded = expanded.erase(id) == 0;
+        if (now_expanded) expanded.insert(id);
+    }
+    visible_items();
+
+    last_toggle_token = ++toggle_counter;
+    rows_added = rows_.size() > before ? rows_.size() - before : 0;
+    last_toggle = now_expanded ? Toggle::expanded : Toggle::collapsed;
+
+    if (filtering) return TreeEvent{TreeEvent::rebuild};
+    if (now_expanded && item->has_children && item->children.empty() &&
+        requested.insert(id).second)
+        return TreeEvent{TreeEvent::children_requested, 0, id};
+    return TreeEvent{TreeEvent::toggled, static_cast<std::uint8_t>(now_expanded), id};
+}
+
+TreeEvent TreeView::select_item(Ui& ui, const ListWidgets& widgets, std::uint64_t id) {
+    current_item = id;
+    if (list.multi_selection) selected_ids = {id};
+    sync_selection();
+    if (list.current_row) list.scroll_to_row(ui, widgets, *list.current_row);
+    return TreeEvent{TreeEvent::current_changed, 0, id};
+}
+
+std::optional<std::pair<std::uint64_t, const TreeRow*>> TreeView::built_row(
+    const TreeWidgets& widgets, WidgetId widget) const {
+    const std::size_t count = std::min(widgets.list.rows.size(), widgets.rows.size());
+    for (std::size_t k = 0; k < count; ++k)
+        if (widgets.list.rows[k].widget == widget)
+            return std::pair{widgets.list.rows[k].row, &widgets.rows[k]};
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> TreeView::row_of(const TreeWidgets& widgets,
+                                              WidgetId row_widget) const {
+    const auto built = built_row(widgets, row_widget);
+    if (!built) return std::nullopt;
+    const auto [index, copy] = *built;
+    if (index < rows_.size() && rows_[index] == *copy) return index;
+    const std::optional<std::uint64_t> item_row = row_of_id(copy->id);
+    if (!copy->loading) return item_row;
+    if (item_row && *item_row + 1 < rows_.size() && rows_[*item_row + 1].loading)
+        return *item_row + 1;
+    return std::nullopt;
+}
+
+void TreeView::take_pending_toggle(const TreeWidgets& widgets) {
+    if (last_toggle != Toggle::none && widgets.toggle_token == last_toggle_token)
+        last_toggle = Toggle::none;
+}
+
+std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widgets,
+                                                const UiEvent& event) {
+    take_pending_toggle(widgets);
+
+    if (const auto* click = event.get<UiEvent::Click>()) {
+        for (const TreeExpander& expander : widgets.expanders)
+            if (expander.widget == click->widget) return toggle(expander.item);
+    }
+
+    if (const auto* key = event.get<UiEvent::KeyAction>();
+        key && key->widget == widgets.list.viewport &&
+        (key->action == action_value(KeyAction::Left) ||
+         key->action == action_value(KeyAction::Right))) {
+        if (!current_item) return std::nullopt;
+        const std::optional<std::uint64_t> at = row_of_id(*current_item);
+        if (!at) return std::nullopt;
+        const std::uint64_t r = *at;
+        const TreeRow& row = rows_[r];
+        if (key->action == action_value(KeyAction::Right)) {
+            if (!row.expandable) return std::nullopt;
+            if (!row_is_expanded(r)) return toggle(row.id);
+            if (rows_[r + 1].loading) return std::nullopt;
+            return select_item(ui, widgets.list, rows_[r + 1].id);
+        }
+        if (row_is_expanded(r)) return toggle(row.id);
+        for (std::uint64_t up = r; up-- > 0;)
+            if (rows_[up].depth < row.depth) return select_item(ui, widgets.list, rows_[up].id);
+        return std::nullopt;
+    }
+
+    if (const auto* started = event.get<UiEvent::DragStarted>(); started && reorderable)
+        return handle_drag_started(widgets, started->widget);
+    if (const auto* dropped = event.get<UiEvent::Dropped>())
+        return handle_dropped(ui, widgets, dropped->target, dropped->dragged);
+
+    if (const auto* action = event.get<UiEvent::AccessAction>()) {
+        if (const std::optional<std::uint64_t> r = row_of(widgets, action->widget)) {
+            const TreeRow& row = rows_[*r];
+            const bool open = row_is_expanded(*r);
+            if (action->action == access_action_expand && row.expandable && !open)
+                return toggle(row.id);
+            if (action->action == access_action_collapse && open) return toggle(row.id);
+            return std::nullopt;
+        }
+    }
+
+    return handle_list_input(ui, widgets, event);
+}
+
+std::optional<TreeEvent> TreeView::handle_list_input(Ui& ui, const TreeWidgets& widgets,
+                                                     const UiEvent& event) {
+    const std::optional<ListEvent> answer =
+        list.handle_input(ui, widgets.list, event, rows_.size(),
+                          [&](WidgetId widget) { return row_of(widgets, widget); });
+    if (!answer) return std::nullopt;
+    switch (answer->code) {
+        case ListEvent::current_row_changed:
+            if (answer->row >= rows_.size()) {
+                current_item.reset();
+                return std::nullopt;
+            }
+            current_item = rows_[answer->row].id;
+            return TreeEvent{TreeEvent::current_changed, 0, *current_item};
+        case ListEvent::row_activated:
+            if (answer->row >= rows_.size()) return std::nullopt;
+            return TreeEvent{TreeEvent::activated, 0, rows_[answer->row].id};
+        case ListEvent::selection_changed: {
+            // Selected items hidden under a collapsed parent stay selected.
+            std::erase_if(selected_ids, [this](std::uint64_t id) { return row_of_id(id).has_value(); });
+            for (const std::uint64_t row : list.selected)
+                if (row < rows_.size()) selected_ids.insert(rows_[row].id);
+            current_item.reset();
+            if (list.current_row && *list.current_row < rows_.size())
+                current_item = rows_[*list.current_row].id;
+            return TreeEvent{TreeEvent::selection_changed};
+        }
+        case ListEvent::rebuild_needed:
+            return TreeEvent{TreeEvent::rebuild};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorla
