@@ -316,9 +316,14 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     if (list.current_row && *list.current_row < rows &&
         !editable_columns_of(*list.current_row, visible).empty())
         body.reported_keys.push_back(action_value(KeyAction::Paste));
-    if (grouped) {
+    if (grouped || cell_selection) {
         body.reported_keys.push_back(action_value(KeyAction::Left));
         body.reported_keys.push_back(action_value(KeyAction::Right));
+    }
+    // The cell cursor's jumps and the keyboard column moves.
+    if (cell_selection) {
+        body.reported_keys.push_back(action_value(KeyAction::CtrlLeft));
+        body.reported_keys.push_back(action_value(KeyAction::CtrlRight));
     }
 
     TableRowContext context(*this, visible, k);
@@ -336,6 +341,9 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     std::optional<std::size_t> extra;
     if (edit) extra = edit->display_row;
     out.body = build_table_body(ui, out.root, std::move(body), context, extra);
+    out.row_ids.reserve(out.body.rows.size());
+    for (const ListRow& row : out.body.rows)
+        out.row_ids.push_back(model.id_at(row.row));
     const WidgetId container = out.body.viewport;
     out.expanders = std::move(context.expanders);
     out.editor = context.editor;
