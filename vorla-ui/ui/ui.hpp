@@ -131,6 +131,7 @@ struct RememberedSelection;
 struct TouchHandle;
 struct Theme;
 class ThemeTable;
+struct UiCounters;
 struct UiEvent;
 struct UiText;
 struct WidgetKind;
@@ -295,6 +296,10 @@ class Ui {
     void settle_animations();
     const InputTimings& input_timings() const { return timings_; }
     FrameCounters& counters() { return counters_; }
+    // The nine work counters in the inspector's order (inspect/inspect.cpp).
+    UiCounters ui_counters() const;
+    // The widget the pointer hovers; none (inspect/inspect.cpp).
+    std::optional<WidgetId> hovered_widget() const;
 
     // --- Shared services ---
 
