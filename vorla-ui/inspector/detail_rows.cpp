@@ -87,8 +87,15 @@ std::string short_number(float value) {
 
 std::string debug_number(float value) {
     const float magnitude = std::fabs(value);
-    if (std::isfinite(value) && value != 0.0f && (magnitude < 1e-4f || magnitude >= 1e16f))
-        return chars_text(value, std::chars_format::scientific);
+    if (std::isfinite(value) && value != 0.0f && (magnitude < 1e-4f || magnitude >= 1e16f)) {
+        // The exponent without a plus sign or leading zeros: 5e-5, 1e16.
+        std::string text = chars_text(value, std::chars_format::scientific);
+        std::size_t at = text.find('e') + 1;
+        if (text[at] == '+') text.erase(at, 1);
+        else if (text[at] == '-') ++at;
+        while (at + 1 < text.size() && text[at] == '0') text.erase(at, 1);
+        return text;
+    }
     std::string text = short_number(value);
     if (std::isfinite(value) && value == std::trunc(value)) text += ".0";
     return text;
