@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "vorla-ui/inspector/widget_tree_item.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -106,9 +107,9 @@ std::string color_text(Rgba color) {
     for (const float channel : {color.r, color.g, color.b, color.a}) {
         const float clamped = std::isnan(channel) ? 0.0f : std::clamp(channel, 0.0f, 1.0f);
         const auto byte = static_cast<unsigned>(std::round(clamped * 255.0f));
-        std::array<char, 3> digits{};
-        std::snprintf(digits.data(), digits.size(), "%02X", byte);
-        out += digits.data();
+        constexpr std::string_view hex = "0123456789ABCDEF";
+        out += hex[byte >> 4];
+        out += hex[byte & 15u];
     }
     return out;
 }

@@ -63,7 +63,7 @@ bool Inspector::handle_event(Ui& inspected, InputEvent event) {
                     if (!pointer_in_panel) inspected.handle_event(InputEvent::PointerLeft{});
                     pointer_in_panel = true;
                     hovered = WidgetId{};
-                    ui.handle_event(std::move(event));
+                    ui.handle_event(event);
                     return false;
                 }
                 leave_panel();
@@ -79,7 +79,7 @@ bool Inspector::handle_event(Ui& inspected, InputEvent event) {
             },
             [&](const InputEvent::PointerButton& button) {
                 if (pointer_in_panel) {
-                    ui.handle_event(std::move(event));
+                    ui.handle_event(event);
                     act_on_panel_events(inspected);
                     return false;
                 }
@@ -111,7 +111,7 @@ bool Inspector::handle_event(Ui& inspected, InputEvent event) {
 
 bool Inspector::forward_over_panel(InputEvent& event) {
     if (!pointer_in_panel) return true;
-    ui.handle_event(std::move(event));
+    ui.handle_event(event);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "vorla-ui/inspector/widget_tree_item.hpp"
 
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include "vorla-ui/ui/ui.hpp"

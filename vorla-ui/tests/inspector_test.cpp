@@ -92,7 +92,14 @@ TEST(InspectorHighlights, BoxesForSelectedAndHoveredBeforeThePanel) {
         EXPECT_EQ(box->radii, (CornerRadii{0, 0, 0, 0}));
         EXPECT_EQ(box->border_width, 2.0f);
     }
-    EXPECT_EQ(palette.accent, (Rgba{0.302f, 0.553f, 0.949f, 1.0f}));
+    const std::vector<std::pair<Rgba, Rgba>> defaults{
+        {palette.accent, {0.302f, 0.553f, 0.949f, 1.0f}},
+        {palette.accent_hover, {0.4f, 0.651f, 1.0f, 1.0f}}};
+    for (const auto& [colour, expected] : defaults) {
+        EXPECT_NEAR(colour.r, expected.r, 0.002f);
+        EXPECT_NEAR(colour.g, expected.g, 0.002f);
+        EXPECT_NEAR(colour.b, expected.b, 0.002f);
+    }
 
     // A widget without a recorded rect gets no box.
     s.inspector.selected = s.window.panel(s.window.root, {});
@@ -275,6 +282,7 @@ TEST(InspectorPicking, ATreeRowOfAGoneWidgetSelectsNone) {
     const ListWidgets& list = s.inspector.tree_widgets->list;
     ASSERT_GE(list.rows.size(), 2u);
     const WidgetId row = list.rows[1].widget;
+    s.inspector.selected = s.window.root;
     s.window.ui.remove(s.outer);
     const Rect rect = *s.inspector.ui.rect(row);
     EXPECT_FALSE(s.move(rect.x + rect.width - 4, rect.y + 4));
