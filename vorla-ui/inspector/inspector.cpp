@@ -129,12 +129,14 @@ PaintList Inspector::highlights(const Ui& inspected) {
     if (!open) return list;
     const Palette& palette = ui.theme().palette;
     const float scale = inspected.scale_factor();
+    // The accent for the selected widget, the lighter accent (the palette's info colour) for
+    // the hovered one.
     if (selected.generation != 0)
         if (const std::optional<Rect> rect = inspected.rect(selected))
             list.push_back(highlight_box(*rect, palette.accent, scale));
     if (hovered.generation != 0)
         if (const std::optional<Rect> rect = inspected.rect(hovered))
-            list.push_back(highlight_box(*rect, palette.accent_hover, scale));
+            list.push_back(highlight_box(*rect, palette.info, scale));
     PaintList panel = ui.paint_frame();
     list.insert(list.end(), std::make_move_iterator(panel.begin()),
                 std::make_move_iterator(panel.end()));

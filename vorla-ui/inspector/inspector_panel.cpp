@@ -63,7 +63,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     Style tree_area = column(0.0f);
     tree_area.layout.flex_grow = 1.0f;
     tree_area.layout.min_size.height = StyleLength::px(0.0f);
-    tree_area.background = palette.surface_alt;
+    tree_area.background = palette.field;
     const WidgetId area = ui.panel(panel, tree_area);
     tree_widgets = tree.build(ui, area);
 

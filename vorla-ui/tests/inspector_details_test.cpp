@@ -124,7 +124,7 @@ TEST(InspectorDetails, RowsShowWhatDiffersFromTheDefaults) {
     EXPECT_EQ(value_of(rows, "Tree"), "0 children, parent Panel");
     EXPECT_EQ(value_of(rows, "State"), "disabled, invalid: too long");
     EXPECT_EQ(value_of(rows, "Background"), "#4D8DF2FF");
-    EXPECT_EQ(value_of(rows, "Radius"), "[4.0, 2.5, 0.0, 5e-05]");
+    EXPECT_EQ(value_of(rows, "Radius"), "[4.0, 2.5, 0.0, 5e-5]");
     EXPECT_EQ(value_of(rows, "Tooltip"), "first\u2026");
     EXPECT_EQ(value_of(rows, "Size"), "50% x auto");
     EXPECT_EQ(value_of(rows, "Padding"), "0 0 0 1 (left right top bottom)");

@@ -7,6 +7,7 @@
 #include "vorla-ui/inspector/inspector.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 namespace {
@@ -47,9 +48,6 @@ struct Inspected {
     }
     const TreeView& tree() const { return inspector.tree; }
     bool expanded(WidgetId id) const { return tree().expanded.contains(packed_widget_id(id)); }
-    std::string label_text(WidgetId id) {
-        return std::get<LabelContent>(inspector.ui.node(id).content).text;
-    }
 };
 
 TEST(InspectorCounters, TheFirstUpdateReportsWorkSinceCreationThenOnlyNewWork) {
@@ -82,7 +80,7 @@ TEST(InspectorHighlights, BoxesForSelectedAndHoveredBeforeThePanel) {
     const PaintList list = s.inspector.highlights(s.window.ui);
     ASSERT_GE(list.size(), 3u);
     const Palette& palette = Theme::default_theme().palette;
-    const std::vector<Rgba> colours{palette.accent, palette.accent_hover};
+    const std::vector<Rgba> colours{palette.accent, palette.info};
     for (std::size_t i = 0; i < 2; ++i) {
         const auto* box = std::get_if<DrawCommand::Box>(&list[i].value);
         ASSERT_NE(box, nullptr);
@@ -94,7 +92,7 @@ TEST(InspectorHighlights, BoxesForSelectedAndHoveredBeforeThePanel) {
     }
     const std::vector<std::pair<Rgba, Rgba>> defaults{
         {palette.accent, {0.302f, 0.553f, 0.949f, 1.0f}},
-        {palette.accent_hover, {0.4f, 0.651f, 1.0f, 1.0f}}};
+        {palette.info, {0.4f, 0.651f, 1.0f, 1.0f}}};
     for (const auto& [colour, expected] : defaults) {
         EXPECT_NEAR(colour.r, expected.r, 0.002f);
         EXPECT_NEAR(colour.g, expected.g, 0.002f);
@@ -152,8 +150,9 @@ TEST(InspectorTree, APickExpandsTheAncestorsOnlyAndAGoneSelectionIsDropped) {
     s.window.lay_out();
     s.update();
     EXPECT_EQ(s.inspector.selected, WidgetId{});
-    EXPECT_EQ(s.inspector.highlights(s.window.ui).empty(), false);
-    const auto* first = std::get_if<DrawCommand::Box>(&s.inspector.highlights(s.window.ui)[0].value);
+    const PaintList after = s.inspector.highlights(s.window.ui);
+    ASSERT_FALSE(after.empty());
+    const auto* first = std::get_if<DrawCommand::Box>(&after[0].value);
     EXPECT_TRUE(first == nullptr || first->border_color != Theme::default_theme().palette.accent);
 }
 
