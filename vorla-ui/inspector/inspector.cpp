@@ -50,6 +50,9 @@ Inspector::Inspector(const Ui& inspected)
     : ui(inspected.fonts()), tree({}, tree_row_height), counters_seen(inspected.ui_counters()) {
     ui.set_theme(inspected.theme());
     ui.set_scale_factor(inspected.scale_factor());
+    // The list's viewport fills the tree area, so that only the rows in view are built.
+    tree.style.layout.flex_grow = 1.0f;
+    tree.style.layout.min_size.height = StyleLength::px(0.0f);
 }
 
 void Inspector::update(const Ui& inspected, float width, float height) {
