@@ -61,7 +61,7 @@ struct ShownMenus final : NoNativeMenus {
 };
 
 // Shows and hides on its chord and keeps nothing else.
-struct ChordInspector final : Inspector {
+struct ChordInspector final : WindowInspector {
     explicit ChordInspector(KeyChord chord) : chord(chord) {}
     bool filter_input(Ui&, const InputEvent& input) override {
         const auto* key = input.get<InputEvent::Key>();

@@ -140,6 +140,7 @@ struct TouchFinger;
 enum class TouchGesture : std::uint8_t;
 struct Theme;
 class ThemeTable;
+struct UiCounters;
 struct UiEvent;
 struct UiText;
 struct WidgetKind;
@@ -305,6 +306,10 @@ class Ui {
     const InputTimings& input_timings() const { return timings_; }
     void set_input_timings(const InputTimings& timings) { timings_ = timings; }
     FrameCounters& counters() { return counters_; }
+    // The nine work counters in the inspector's order (inspect/inspect.cpp).
+    UiCounters ui_counters() const;
+    // The widget the pointer hovers; none (inspect/inspect.cpp).
+    std::optional<WidgetId> hovered_widget() const;
 
     // --- Shared services ---
 
