@@ -1,0 +1,6 @@
+# Accessibility tree updates and the actions a screen reader asks for.
+list(APPEND VORLA_UI_SOURCES
+  ui/access/access_actions.cpp
+  ui/access/access_update.cpp)
+list(APPEND VORLA_UI_TEST_SOURCES
+  tests/access_tree_test.cpp)
