@@ -129,9 +129,14 @@ TEST(AccessUpdate, TheFocusTheReaderFollows) {
     const WidgetId text = w.add(w.root, rich, placed(0, 40, 300, 30));
     ASSERT_TRUE(w.ui.focus(field));
 
-    const WidgetId tooltip = w.ui.popup_at(10, 10, placed(0, 0, 50, 20));
+    w.lay_out();
+    // Not laid out again: the layout pass keeps its tooltip to itself.
+    const WidgetId tooltip = w.ui.popup_at(10, 10, Style{});
+    w.panel(tooltip, Style::access({}, AccessRole::label, [](AccessNode& n) { n.set_bool(AccessProp::selected, true); }));
     w.ui.layers().tooltip = tooltip;
-    EXPECT_EQ(w.update().focus, access_widget_id(field)) << "the tooltip never takes it";
+    EXPECT_EQ(w.ui.access_update().focus, access_widget_id(field)) << "the tooltip never takes it";
+    w.ui.layers().tooltip.reset();
+    w.ui.remove(tooltip);
 
     const WidgetId menu = w.ui.popup_at(10, 100, placed(0, 0, 100, 60));
     w.panel(menu, Style::access(placed(0, 0, 100, 20), AccessRole::menu_item));

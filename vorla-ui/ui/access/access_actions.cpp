@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"

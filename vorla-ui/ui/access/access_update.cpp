@@ -28,16 +28,13 @@ NodeIndex access_nodes_by_id(const std::vector<AccessRecord>& records) {
     return index;
 }
 
-}  // namespace
-
 // A menu's selected item is what the reader follows while the menu is open; the tooltip and
 // the touch-selection handles never take the reader's focus.
-static AccessNodeId access_focus(const Ui& ui, const Layers& layers, const FocusState& focus,
+AccessNodeId access_focus(const Ui& ui, const Layers& layers, const FocusState& focus,
                                  const NodeIndex& index) {
     const std::vector<WidgetId>& popups = ui.open_popups();
     for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
         const WidgetId popup = *it;
-        (void)ui.node(popup);
         if (!ui.shown(popup) || popup == layers.tooltip || popup == layers.touch_selection) continue;
         if (std::optional<AccessNodeId> selected = access_selected_descendant(ui, popup, index)) return *selected;
         break;
@@ -51,6 +48,8 @@ static AccessNodeId access_focus(const Ui& ui, const Layers& layers, const Focus
     const AccessNodeId own = access_widget_id(focused);
     return index.contains(own) ? own : access_root_id;
 }
+
+}  // namespace
 
 TreeUpdate Ui::access_update() {
     AccessState& state = *access_;
