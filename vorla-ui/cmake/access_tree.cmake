@@ -3,6 +3,7 @@
 list(APPEND VORLA_UI_SOURCES
   ui/access/access_actions.cpp
   ui/access/access_tree_mirror.cpp
-  ui/access/access_update.cpp)
+  ui/access/access_update.cpp
+  ui/access/text_run_cache.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/access_tree_test.cpp)

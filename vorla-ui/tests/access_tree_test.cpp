@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/access_tree_mirror.hpp"
+#include "vorla-ui/ui/access/text_run_cache.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -379,6 +380,46 @@ TEST(AccessAction, FocusBlurAndTheAppsActions) {
     const std::vector<UiEvent> menu = w.events();
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0], UiEvent(UiEvent::ContextMenu{Point{40, 15}, button}));
+}
+
+RunRecord run_over(std::uint64_t start, std::uint64_t end) {
+    RunRecord run;
+    run.start = start;
+    run.end = end;
+    for (std::uint64_t at = start; at < end; ++at) run.char_starts.push_back(at);
+    return run;
+}
+
+TEST(TextRunPosition, OffsetsOfTheDisplayedText) {
+    // "ab\ncd\n": two paragraphs with their breaks, then the empty last one.
+    std::vector<RunParagraph> paragraphs(3);
+    paragraphs[0] = {{run_over(0, 3)}, 1, 0};
+    paragraphs[1] = {{run_over(0, 3)}, 2, 3};
+    paragraphs[2] = {{run_over(0, 0)}, 4, 6};
+    struct Case {
+        std::uint64_t offset;
+        AccessNodeId node;
+        std::uint64_t character;
+    };
+    for (const Case& c : {Case{0, access_run_id(1, 0), 0},
+                          {2, access_text_bit + (1u << 20) + 1, 2},
+                          {3, access_text_bit + 2 * (1u << 20) + 1, 0},
+                          {5, access_run_id(2, 0), 2},
+                          {6, access_run_id(4, 0), 0},
+                          {99, access_run_id(4, 0), 0}}) {
+        const AccessTextPosition at = TextRunCache::position_of(paragraphs, c.offset);
+        EXPECT_EQ(at.node, c.node) << c.offset;
+        EXPECT_EQ(at.character, c.character) << c.offset;
+    }
+    paragraphs.pop_back();
+    const AccessTextPosition end = TextRunCache::position_of(paragraphs, 6);
+    EXPECT_EQ(end.node, access_run_id(2, 0));
+    EXPECT_EQ(end.character, 3u) << "after the last character of the last run";
+}
+
+TEST(TextRunPositionDeath, ATextWithoutRunsStops) {
+    std::vector<RunParagraph> paragraphs(1);
+    EXPECT_DEATH((void)TextRunCache::position_of(paragraphs, 0), "a text input has a run");
 }
 
 // A custom widget with two items that takes focus and keeps what the reader asked of them.
