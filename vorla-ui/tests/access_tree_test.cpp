@@ -22,6 +22,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 namespace {
@@ -54,6 +55,8 @@ Style disabled_style() {
     return style;
 }
 
+using ActionData = decltype(ActionRequest::data);
+
 struct TreeWindow : testing::InputWindow {
     TreeUpdate update() {
         lay_out();
@@ -65,13 +68,14 @@ struct TreeWindow : testing::InputWindow {
         for (const UiEvent& e : events()) found.push_back(e.kind());
         return found;
     }
-    bool act(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data = {}) {
-        ActionRequest request{target, action, std::move(data)};
+    bool act(AccessNodeId target, AccessAction action, const ActionData& data = none) {
+        ActionRequest request{target, action, data};
         return ui.handle_access_action(request);
     }
-    bool act(WidgetId target, AccessAction action, decltype(ActionRequest::data) data = {}) {
-        return act(access_widget_id(target), action, std::move(data));
+    bool act(WidgetId target, AccessAction action, const ActionData& data = none) {
+        return act(access_widget_id(target), action, data);
     }
+    static inline const ActionData none{std::monostate{}};
 };
 
 TEST(AccessUpdate, TheFirstIsWholeAndAnIdleOneCarriesOnlyTheFocus) {
@@ -96,7 +100,9 @@ TEST(AccessUpdate, TheFirstIsWholeAndAnIdleOneCarriesOnlyTheFocus) {
     EXPECT_EQ(idle.focus, access_widget_id(button));
 
     w.ui.reset_access();
-    EXPECT_EQ(ids_of(w.update()), ids_of(first)) << "the announcement node stays";
+    EXPECT_EQ(ids_of(w.update()), sorted({access_root_id, access_widget_id(w.root), access_widget_id(button),
+                                          access_widget_id(label)}))
+        << "whole again; the announcement went with the old state";
     EXPECT_TRUE(w.ui.access_tree().tree);
 }
 
@@ -237,15 +243,15 @@ TEST(AccessAction, Sliders) {
     struct Case {
         float value;
         AccessAction action;
-        decltype(ActionRequest::data) data;
+        ActionData data;
         float after;
         std::vector<std::uint8_t> kinds;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case& c : {
-             Case{4, AccessAction::increment, {}, 4.5f, {12}},
-             {4, AccessAction::decrement, {}, 3.5f, {12}},
-             {10, AccessAction::increment, {}, 10, {}},
+             Case{4, AccessAction::increment, std::monostate{}, 4.5f, {12}},
+             {4, AccessAction::decrement, std::monostate{}, 3.5f, {12}},
+             {10, AccessAction::increment, std::monostate{}, 10, {}},
              {4, AccessAction::set_value, 42.0, 10, {12}},
              {4, AccessAction::set_value, double(nan), 4, {12}},
              {4, AccessAction::set_value, std::monostate{}, 4, {24}},
@@ -260,8 +266,9 @@ TEST(AccessAction, Sliders) {
         for (const UiEvent& e : events) kinds.push_back(e.kind());
         EXPECT_EQ(kinds, c.kinds) << c.value << " " << static_cast<int>(c.action);
         EXPECT_EQ(std::get<SliderContent>(w.ui.node(slider).content).value, c.after);
-        if (!events.empty() && events[0].get<UiEvent::SliderChanged>())
+        if (!events.empty() && events[0].get<UiEvent::SliderChanged>()) {
             EXPECT_EQ(events[0].get<UiEvent::SliderChanged>()->value, c.after) << "the value after the change";
+        }
     }
 }
 
