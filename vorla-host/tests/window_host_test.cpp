@@ -18,6 +18,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-host/menu_id.hpp"
 #include "vorla-host/wait_time.hpp"
 #include "vorla-ui/field_text.hpp"
