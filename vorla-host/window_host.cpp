@@ -166,6 +166,9 @@ void WindowHost::handle(const SystemEvent& event) {
                    },
                    [&](const SystemEvent::MenuItem& e) { menu_item_chosen(e.id); },
                    [&](const SystemEvent::AppearanceChanged& e) { appearance_changed(e.appearance, e.dark); },
+                   [&](const SystemEvent::Access& e) {
+                       with_entry(e.window, [&](WindowEntry& entry) { access_requested(e.window, entry, e); });
+                   },
                    [](const SystemEvent::Other&) {},
                },
                event.what);

@@ -164,6 +164,9 @@ class WindowHost {
     void resized(WindowKey window, WindowEntry& entry);
 
     // Host events (host_events.cpp).
+    // A screen reader's request: the initial tree (after a layout at the window's size), an
+    // action (then a frame), or the reader leaving (a fresh accessibility state).
+    void access_requested(WindowKey window, WindowEntry& entry, const SystemEvent::Access& event);
     void menu_item_chosen(std::string_view id);
     void appearance_changed(const SystemAppearance& appearance, SystemDark dark);
     // The system's light or dark setting changed: stored, and followed when the config says.

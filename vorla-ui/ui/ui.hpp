@@ -55,6 +55,10 @@ enum class AccessRole : std::uint8_t;
 struct AccessBuild;
 struct AccessRecord;
 struct AccessState;
+struct ActionRequest;
+enum class AccessAction : std::uint8_t;
+struct AccessTextSelection;
+struct TreeUpdate;
 struct BlinkState;
 struct BuildState;
 struct Caret;
@@ -1327,6 +1331,24 @@ class Ui {
     // The announcement node of the next update (announcement_node in access_state.hpp).
     const std::optional<AccessRecord>& announcement_node();
 
+    // --- Accessibility tree updates and actions (access/access_update.cpp, access/access_actions.cpp) ---
+
+    // The nodes that differ from those last handed out, the tree data when nothing was handed
+    // out yet, and the focused node. Runs after every painted frame while a reader listens.
+    TreeUpdate access_update();
+    // A whole tree: a fresh accessibility state, then access_update.
+    TreeUpdate access_tree();
+    // A fresh accessibility state; the next update is a whole tree.
+    void reset_access();
+    // Carries out a reader's request on the node it names; marks the frame whatever comes of
+    // it. What cannot be done on a live widget goes to the app as an AccessAction event. A
+    // password's text in the request is zeroed once used.
+    bool handle_access_action(ActionRequest& request);
+    bool access_click(WidgetId id);
+    bool access_select_text(WidgetId id, const AccessTextSelection& selection);
+    bool access_set_text(WidgetId id, std::string_view text);
+    bool access_set_number(WidgetId id, double number);
+
     // --- Accessible names and icon buttons (access_label.cpp, icon_button.cpp) ---
 
     // Gives the accessibility override of the widget's Style the label and, when one is
@@ -1380,6 +1402,10 @@ class Ui {
     LayoutPassState& layout_pass_state() { return *layout_pass_; }
 
   private:
+    // The request on a custom widget's item, and on a live widget (access/access_actions.cpp).
+    bool access_item_action(WidgetId widget, std::uint64_t item, AccessAction action);
+    bool access_widget_action(WidgetId widget, ActionRequest& request);
+
     // The theme a Style is built with: its own, else the parent's (none: the base theme). A
     // stale one stops the program.
     ThemeId building_theme(const Style& style, WidgetId parent) const;
