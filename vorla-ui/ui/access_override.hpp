@@ -29,6 +29,13 @@ enum class AccessRole : std::uint16_t {
     dialog,
     scroll_view,
     spin_button,
+    table,
+    tree_grid,
+    row,
+    column_header,
+    cell,
+    row_group,
+    group,
 };
 
 enum class AccessProp : std::uint16_t {
@@ -39,6 +46,16 @@ enum class AccessProp : std::uint16_t {
     min_value,
     max_value,
     value_step,
+    row_count,
+    column_count,
+    row_index,     // 1-based
+    column_index,  // 0-based
+    level,         // 1-based
+    expanded,
+    selected,
+    sort_direction,     // "ascending" or "descending"
+    has_popup,          // "menu"
+    active_descendant,  // a WidgetId as its 64-bit number
 };
 
 // An override with the role and no properties.
