@@ -109,7 +109,7 @@ TrainerSources TrainerSources::system() {
 }
 
 std::size_t cross_color_option(Face face) {
-    const auto* at = std::ranges::find(cross_color_faces, face);
+    const auto at = std::ranges::find(cross_color_faces, face);
     return static_cast<std::size_t>(at - cross_color_faces.begin());
 }
 
