@@ -3,6 +3,8 @@
 
 #include "analysis/reconstruction.hpp"
 #include "app/tests/trainer_fixture.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
 
 namespace tarvolen::testing {
 namespace {
@@ -263,6 +265,51 @@ TEST_F(TrainerPageTest, UnreadableRowsMakeOpeningFailWithTheStoreText) {
     auto page = TrainerPage::open(db.path(), sources());
     ASSERT_FALSE(page);
     EXPECT_THAT(page.error().format(), StartsWith("recognition "));
+}
+
+// Builds the option controls as the cases panel does, so that their clicks come back.
+void build_controls(vorla::Ui& ui, TrainerPage& page) {
+    ui.rebuild([&](vorla::Ui& u) {
+        const vorla::WidgetId root = u.set_root(vorla::Style{});
+        for (SegmentedState* state : {&page.set_control, &page.mode_control, &page.cube_control,
+                                      &page.inspection_control, &page.order_control})
+            state->built = state->control.build(u, root);
+    });
+}
+
+vorla::UiEvent click(const SegmentedState& state, std::size_t segment) {
+    return vorla::UiEvent::Click{0, 1, state.built->segments.at(segment), {}};
+}
+
+TEST_F(TrainerPageTest, ControlEventsChangeTheSetAndTheOptions) {
+    vorla::Ui ui{vorla::Fonts()};
+    TrainerPage page = open();
+    page.restart_attempt(std::nullopt);
+    EXPECT_FALSE(page.take_events(ui, {}, std::nullopt));
+
+    build_controls(ui, page);
+    const vorla::UiEvent to_oll[] = {click(page.set_control, 1)};
+    EXPECT_TRUE(page.take_events(ui, to_oll, std::nullopt));
+    EXPECT_EQ(page.set, CaseKind::Oll);
+    EXPECT_EQ(page.selection, all_cases(CaseKind::Oll));
+    ASSERT_TRUE(page.key_drill);
+    EXPECT_EQ(page.key_drill->setup.drill_case.kind, CaseKind::Oll);
+
+    build_controls(ui, page);
+    const vorla::UiEvent options[] = {click(page.order_control, 1), click(page.cube_control, 1),
+                                      click(page.inspection_control, 1)};
+    EXPECT_TRUE(page.take_events(ui, options, std::nullopt));
+    EXPECT_TRUE(page.focus_slow && page.keyboard_cube && page.free_inspection);
+    // The keyboard cube waits for the cube's state.
+    EXPECT_FALSE(page.key_drill || page.drill);
+    EXPECT_EQ(page.settings(), (TrainerSettings{"oll", "U", true, true, false, true}));
+
+    build_controls(ui, page);
+    const vorla::UiEvent recognize[] = {click(page.mode_control, 1)};
+    EXPECT_TRUE(page.take_events(ui, recognize, CubieCube::solved()));
+    EXPECT_TRUE(page.recognition_mode());
+    EXPECT_FALSE(page.mode_control.built);
+    EXPECT_FALSE(page.drill);
 }
 
 }  // namespace
