@@ -3,6 +3,7 @@
 
 #include "analysis/reconstruction.hpp"
 #include "app/tests/trainer_fixture.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 
@@ -274,6 +275,7 @@ void build_controls(vorla::Ui& ui, TrainerPage& page) {
         for (SegmentedState* state : {&page.set_control, &page.mode_control, &page.cube_control,
                                       &page.inspection_control, &page.order_control})
             state->built = state->control.build(u, root);
+        page.cross_color_select.show(u, root);
     });
 }
 
@@ -303,6 +305,13 @@ TEST_F(TrainerPageTest, ControlEventsChangeTheSetAndTheOptions) {
     // The keyboard cube waits for the cube's state.
     EXPECT_FALSE(page.key_drill || page.drill);
     EXPECT_EQ(page.settings(), (TrainerSettings{"oll", "U", true, true, false, true}));
+
+    build_controls(ui, page);
+    const vorla::UiEvent yellow[] = {vorla::UiEvent::KeyAction{
+        vorla::action_value(vorla::KeyAction::Down), page.cross_color_select.last_build->button, {}}};
+    EXPECT_TRUE(page.take_events(ui, yellow, CubieCube::solved()));
+    EXPECT_EQ(page.cross_face, Face::D);
+    ASSERT_TRUE(page.drill);
 
     build_controls(ui, page);
     const vorla::UiEvent recognize[] = {click(page.mode_control, 1)};
