@@ -110,7 +110,9 @@ TEST_F(TrainerAttemptsTest, EscapeWhileTheTimerIsBusyKeepsTheCaseElseSkips) {
         ASSERT_TRUE(page.key_drill);
         EXPECT_EQ(page.key_drill->setup.drill_case == before, row.keeps_case);
         EXPECT_EQ(page.drills.size(), stored);
-        if (row.keeps_case) EXPECT_EQ(page.key_drill->timer.state(), State::Idle);
+        if (row.keeps_case) {
+            EXPECT_EQ(page.key_drill->timer.state(), State::Idle);
+        }
     }
 }
 
