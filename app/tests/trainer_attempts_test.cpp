@@ -213,6 +213,9 @@ TEST_F(TrainerAttemptsTest, AnswersAreTimedFromTheirOwnQuestion) {
     EXPECT_EQ(page.recognitions[1].answer, wrong);
     EXPECT_EQ(page.last_answer->answer, wrong);
     EXPECT_EQ(db.query("SELECT count(*) FROM recognitions"), "2");
+    const CaseStats stats = page.recognition_stats();
+    EXPECT_EQ(stats.at(other).skipped, 1u);
+    EXPECT_EQ(stats.at(asked).timed_sum, 5000u);
     EXPECT_EQ(stored_drills(), "");
 }
 

@@ -85,14 +85,19 @@ void TrainerPage::start_drill(const std::optional<CubieCube>& state) {
     key_drill = KeyDrill{std::move(timer), std::move(setup)};
 }
 
+CaseStats TrainerPage::recognition_stats() const {
+    CaseStats stats;
+    for (const StoredRecognition& r : recognitions)
+        stats[r.shown].add(DrillResult::from_answer(QuizAnswer{r.shown, r.answer, r.time_ms}));
+    return stats;
+}
+
 void TrainerPage::next_question(Instant now) {
     if (question) return;
     const std::optional<Case> previous =
         last_answer ? std::optional<Case>(last_answer->shown) : std::nullopt;
-    CaseStats answers;
-    for (const StoredRecognition& r : recognitions)
-        answers[r.shown].add(DrillResult::from_answer(QuizAnswer{r.shown, r.answer, r.time_ms}));
-    const std::optional<Case> asked = pick_next_case(selection, rng, focus_slow, answers, previous);
+    const std::optional<Case> asked =
+        pick_next_case(selection, rng, focus_slow, recognition_stats(), previous);
     if (!asked) return;
     const auto [before, after] = rng.next_pair();
     if (auto picture = asked->diagram_with_auf(before, after))

@@ -180,6 +180,9 @@ struct TrainerPage {
     void ensure_attempt(const std::optional<CubieCube>& state, bool now_linked);
     void restart_attempt(const std::optional<CubieCube>& state);
     void start_drill(const std::optional<CubieCube>& state);
+    // The answers as attempts of their asked case: a right one timed by its answer time, a
+    // wrong one skipped. What "Focus on slow" weighs questions by.
+    CaseStats recognition_stats() const;
     // Asks a question unless one is pending; nothing with an empty selection.
     void next_question(Instant now);
     void answer(const Case& named, Instant now);
