@@ -119,6 +119,20 @@ TEST(MostUsedCrossFace, CountsAndBreaksTiesTowardsWhiteThenTheLaterColour) {
     }
 }
 
+TEST_F(TrainerPageTest, FirstEntryTakesTheMostUsedCrossUnlessTheSettingsNamedOne) {
+    const std::vector<Reconstruction> solves(2, Reconstruction{Face::R, {}, std::nullopt, std::nullopt});
+    const std::vector<const Reconstruction*> list{&solves[0], &solves[1]};
+    for (bool named : {false, true}) {
+        TrainerPage page = open();
+        page.first_entry(list, named, std::nullopt);
+        page.enter(std::nullopt, false);
+        EXPECT_EQ(page.cross_face, named ? Face::U : Face::R) << named;
+        EXPECT_EQ(page.settings().cross, named ? "U" : "R");
+        EXPECT_TRUE(page.case_times.empty());
+        EXPECT_TRUE(page.key_drill);
+    }
+}
+
 TEST_F(TrainerPageTest, SelectionIsSavedInCanonicalOrderAndChangesEndTheAttempt) {
     TrainerPage page = open();
     page.restart_attempt(std::nullopt);

@@ -170,6 +170,17 @@ std::expected<TrainerPage, StoreError> TrainerPage::open(std::string_view path,
     return page;
 }
 
+void TrainerPage::first_entry(std::span<const Reconstruction* const> solves,
+                              bool settings_named_cross, const std::optional<CubieCube>& state) {
+    if (!settings_named_cross) set_cross_face(most_used_cross_face(solves), state);
+    case_times = case_times_of(solves);
+}
+
+void TrainerPage::enter(const std::optional<CubieCube>& state, bool now_linked) {
+    ensure_attempt(state, now_linked);
+    restart_attempt(state);
+}
+
 CubeSolver& TrainerPage::solver() const {
     return sources.solver ? *sources.solver : default_solver();
 }

@@ -149,6 +149,13 @@ struct TrainerPage {
     static std::expected<TrainerPage, StoreError> open(std::string_view path,
                                                        TrainerSources sources = TrainerSources::system());
 
+    // The first entering of the page in a run, over the timer page's analysed solves: the
+    // most used cross colour unless the settings named one, and `case_times`.
+    void first_entry(std::span<const Reconstruction* const> solves, bool settings_named_cross,
+                     const std::optional<CubieCube>& state);
+    // Every entering: whatever attempt was left in progress gives way to a new one.
+    void enter(const std::optional<CubieCube>& state, bool now_linked);
+
     // --- Options (trainer_page.cpp) ---
 
     // The settings file's trainer record, applied in order; the first refused text is the
