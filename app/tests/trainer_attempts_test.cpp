@@ -194,6 +194,7 @@ TEST_F(TrainerAttemptsTest, AnswersAreTimedFromTheirOwnQuestion) {
     ASSERT_TRUE(page.question);
     const Case asked = page.question->asked;
     page.handle(act::Answer{Case::pll("T")}, std::nullopt, std::nullopt, t0 + 1s);
+    page.handle(act::Answer{Case::oll(58)}, std::nullopt, std::nullopt, t0 + 1s);
     EXPECT_EQ(page.question->asked, asked);
     page.handle(act::Answer{asked}, std::nullopt, std::nullopt, t0 + 5s);
     ASSERT_EQ(page.recognitions.size(), 1u);

@@ -105,7 +105,10 @@ void TrainerPage::next_question(Instant now) {
 }
 
 void TrainerPage::answer(const Case& named, Instant now) {
-    if (!question || named.kind != question->asked.kind) return;
+    if (!question) return;
+    // An answer naming no case of the question's set is no answer.
+    const std::vector<Case> answers = all_cases(question->asked.kind);
+    if (std::ranges::find(answers, named) == answers.end()) return;
     const Question asked = *question;
     question.reset();
     const std::uint32_t time_ms = whole_ms(asked.shown_at, now);
