@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "table_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access_override.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
@@ -275,7 +277,77 @@ TEST(TableBody, TheSelectedRowIsFilledUnlessCellsAreSelected) {
     EXPECT_EQ(w.style_of(cursor).background, palette.selected);
     EXPECT_EQ(w.style_of(cursor).border_width, 2.0f);
     EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
-              std::to_string(std::uint64_t{cursor.generation} << 32 | cursor.slot));
+              std::to_string(packed_widget_id(cursor)));
+}
+
+TEST(TableBody, TheBodyTakesCopyPasteAndSidewaysKeysByState) {
+    const auto has = [](const Style& style, KeyAction action) {
+        return std::find(style.reported_keys.begin(), style.reported_keys.end(),
+                         action_value(action)) != style.reported_keys.end();
+    };
+    struct Case {
+        const char* name;
+        std::size_t rows;
+        bool editable;
+        bool editing;
+        bool grouped;
+        bool copy;
+        bool paste;
+        bool sideways;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", 0, true, false, false, true, false, false},
+        {"an editable current row", 4, true, false, false, true, true, false},
+        {"nothing editable", 4, false, false, false, true, false, false},
+        {"editing", 4, true, true, false, false, true, false},
+        {"grouped", 4, false, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TableWindow w;
+        w.table.set_rows(numbered_rows(c.rows));
+        if (c.editable) w.table.model.set_editable(1, true);
+        if (c.grouped) (void)w.table.set_grouping({3});
+        w.table.select_row(1001);
+        if (c.editing) w.table.edit = CellEdit{"1", "1", std::nullopt, 1001, 1, 1};
+        w.show();
+        const Style& body = w.style_of(w.widgets.body.viewport);
+        EXPECT_EQ(has(body, KeyAction::Copy), c.copy) << c.name;
+        EXPECT_EQ(has(body, KeyAction::Paste), c.paste) << c.name;
+        EXPECT_EQ(has(body, KeyAction::Left) && has(body, KeyAction::Right), c.sideways) << c.name;
+        EXPECT_TRUE(has(body, KeyAction::Down)) << c.name;
+    }
+}
+
+TEST(TableBody, TheCellCursorOnAGroupHeaderOutlinesItsLabelCell) {
+    TableWindow w;
+    w.table.cell_selection = true;
+    w.table.set_rows(numbered_rows(4));
+    (void)w.table.set_grouping({2});
+    w.table.select_row(w.table.model.id_at(0));
+    w.show();
+    const WidgetId label_cell = w.ui.children(w.row_widget(0)).front();
+    EXPECT_EQ(w.style_of(label_cell).border_width, 2.0f);
+    EXPECT_EQ(property(w.style_of(w.widgets.body.viewport), AccessProp::active_descendant),
+              std::to_string(packed_widget_id(label_cell)));
+}
+
+TEST(TableHeader, AnOpenColumnsMenuIsBuiltAndShownOnTheButton) {
+    TableWindow w;
+    w.table.columns_button = true;
+    w.table.set_rows(numbered_rows(2));
+    w.show();
+    EXPECT_EQ(w.widgets.menu_widgets, std::nullopt);
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::expanded), "false");
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::label), "Columns");
+
+    MenuEntry::Item hide;
+    hide.text = "Hide A";
+    hide.id = 1;
+    w.table.menu = TableMenu{TableMenu::Kind::columns_menu, 0, Menu({MenuEntry{hide}}, 10, 10)};
+    w.show();
+    ASSERT_TRUE(w.widgets.menu_widgets.has_value());
+    EXPECT_EQ(w.widgets.menu_widgets->levels.size(), 1u);
+    EXPECT_EQ(property(w.style_of(w.widgets.columns_widget), AccessProp::expanded), "true");
 }
 
 // Columns Kind, B, C, D; every row of kind "  " (blank) and of C "c<i % 3>".
@@ -406,23 +478,30 @@ TEST(TablePending, AStillTableAsksForNothing) {
 }
 
 TEST(TablePending, TheFrozenOverflowFlipAsksForABuild) {
-    TableWindow w;
-    w.table.set_rows(numbered_rows(3));
-    w.table.frozen = 1;
-    w.show();
-    EXPECT_FALSE(w.widgets.overflow);
-    w.table.columns[3].width = 900.0f;
-    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed);
-    w.show();
-    EXPECT_TRUE(w.widgets.overflow);
-    EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f);
-    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt);
+    for (const float scale : {1.0f, 2.0f}) {
+        TableWindow w(scale);
+        w.table.set_rows(numbered_rows(3));
+        w.table.frozen = 1;
+        w.show();
+        EXPECT_FALSE(w.widgets.overflow) << scale;
+        w.table.columns[3].width = 900.0f;
+        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed) << scale;
+        w.show();
+        EXPECT_TRUE(w.widgets.overflow) << scale;
+        EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f) << scale;
+        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt) << scale;
+    }
 }
 
 TEST(TablePending, TheErrorPopupFollowsItsEditorBackIntoView) {
     TableWindow w;
     w.table.set_rows(numbered_rows(10'000));
     w.table.edit = CellEdit{"a5", "bad", std::string("not a name"), 1005, 5, 0};
+    w.build();  // no rectangles yet: no popup, and the editor's appearing asks for one
+    EXPECT_TRUE(w.widgets.error_popup.is_none());
+    EXPECT_EQ(w.widgets.editor_rect, std::nullopt);
+    w.lay_out();
+    EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed);
     w.fit_body(240.0f);
     ASSERT_FALSE(w.widgets.error_popup.is_none());
     EXPECT_EQ(w.widgets.error_text, std::optional<std::string>("not a name"));
@@ -442,32 +521,35 @@ TEST(TablePending, TheErrorPopupFollowsItsEditorBackIntoView) {
 }
 
 TEST(TablePending, TheDropMarkerHidesOverTheDraggedColumnsOwnHeader) {
-    TableWindow w;
-    w.table.movable_columns = true;
-    w.table.set_rows(numbered_rows(3));
-    (void)w.table.begin_column_drag(1);
-    w.show();
-    ASSERT_FALSE(w.widgets.column_marker.is_none());
-    auto point_at = [&](std::size_t p, float fraction) {
-        const Rect cell = *w.ui.rect(w.widgets.header_cells[p]);
-        w.ui.pointer().inside = true;
-        w.ui.pointer().position = Point{cell.x + cell.width * fraction, cell.y + cell.height / 2};
-        (void)w.table.apply_pending(w.ui, w.widgets);
-        w.lay_out();
-    };
-    point_at(1, 0.25f);
-    EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
-    point_at(2, 0.75f);  // after C: the far edge of its handle
-    EXPECT_FALSE(w.ui.node(w.widgets.column_marker).hidden);
-    const Rect handle = *w.ui.rect(w.widgets.handles[2]);
-    EXPECT_EQ(w.ui.node(w.widgets.column_marker).offset_x, handle.x + handle.width - 1.0f);
-    point_at(1, 0.75f);
-    EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
+    for (const float scale : {1.0f, 2.0f}) {
+        TableWindow w(scale);
+        w.table.movable_columns = true;
+        w.table.set_rows(numbered_rows(3));
+        (void)w.table.begin_column_drag(1);
+        w.show();
+        ASSERT_FALSE(w.widgets.column_marker.is_none());
+        auto point_at = [&](std::size_t p, float fraction) {
+            const Rect cell = *w.ui.rect(w.widgets.header_cells[p]);
+            w.ui.pointer().inside = true;
+            w.ui.pointer().position =
+                Point{cell.x + cell.width * fraction, cell.y + cell.height / 2};
+            (void)w.table.apply_pending(w.ui, w.widgets);
+            w.lay_out();
+        };
+        point_at(1, 0.25f);
+        EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
+        point_at(2, 0.75f);  // after C: the far edge of its handle
+        EXPECT_FALSE(w.ui.node(w.widgets.column_marker).hidden);
+        const Rect handle = *w.ui.rect(w.widgets.handles[2]);
+        EXPECT_EQ(w.ui.node(w.widgets.column_marker).offset_x, handle.x + handle.width - scale);
+        point_at(1, 0.75f);
+        EXPECT_TRUE(w.ui.node(w.widgets.column_marker).hidden);
 
-    point_at(3, 0.25f);
-    EXPECT_EQ(w.table.drop_column(w.ui, w.widgets), TableEvent{TableEvent::ColumnsChanged{}});
-    EXPECT_THAT(w.table.order, ElementsAre(0, 2, 1, 3));
-    EXPECT_EQ(w.table.dragged_column, std::nullopt);
+        point_at(3, 0.25f);
+        EXPECT_EQ(w.table.drop_column(w.ui, w.widgets), TableEvent{TableEvent::ColumnsChanged{}});
+        EXPECT_THAT(w.table.order, ElementsAre(0, 2, 1, 3));
+        EXPECT_EQ(w.table.dragged_column, std::nullopt);
+    }
 }
 
 TEST(TablePending, StaleWidgetsMakeTheirStepsDoNothing) {

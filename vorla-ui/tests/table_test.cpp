@@ -296,10 +296,13 @@ TEST(TableGroups, WithMultiSelectionAFoldedSelectionMovesToTheGroup) {
 
 TEST(TableGroups, AnEditWhoseRowIsFoldedAwayIsDiscarded) {
     GroupedTable w;
+    // Folded in the model: a toggle through the table would commit the edit first.
     w.table.edit = CellEdit{"a0", "typed", std::nullopt, 1000, 1, 0};
-    (void)w.table.toggle_group(w.ui, nullptr, w.group_at(3), false);
+    w.table.model.set_expanded(w.group_at(3), false);
+    w.table.restore_selection();
     ASSERT_TRUE(w.table.edit.has_value());
-    (void)w.table.toggle_group(w.ui, nullptr, w.group_at(0), false);
+    w.table.model.set_expanded(w.group_at(0), false);
+    w.table.restore_selection();
     EXPECT_FALSE(w.table.edit.has_value());
 }
 

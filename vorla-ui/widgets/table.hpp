@@ -18,12 +18,14 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/widgets/menu.hpp"
 #include "vorla-ui/widgets/validator.hpp"
@@ -33,7 +35,6 @@
 namespace vorla {
 
 class Ui;
-struct UiEvent;
 
 // A column's title and width in logical pixels. Columns keep their index in `columns` for the
 // table's life; their order on screen is `order`.
@@ -156,6 +157,7 @@ struct TableWidgets {
     std::vector<WidgetId> handles;       // the resize handle after each header cell
     std::vector<std::size_t> visible;
     ListWidgets body;  // body.viewport is the body container
+    std::vector<std::uint64_t> row_ids;  // the row id each of body.rows was built for
     std::vector<TableExpander> expanders;
     std::optional<MenuBuild> menu_widgets;
     std::optional<std::string> error_text;
@@ -275,6 +277,75 @@ class Table {
     // Commits an open edit before a move, a group toggle or a menu action; false when the
     // commit was refused (the caller then only answers Changed). table_edit.cpp.
     bool commit_before_action(Ui& ui, const TableWidgets* widgets);
+
+    // --- Navigation (table_navigation.cpp) ---
+
+    // The body list's keys and row clicks, turned into Selected, Activated or SelectionChanged.
+    std::optional<TableEvent> navigate(Ui& ui, const ListWidgets& body, const UiEvent& event,
+                                       const TableWidgets& widgets);
+    // Scrolls the scrolling part sideways until the column is wholly visible; frozen and
+    // hidden columns stay as they are.
+    void scroll_to_column(Ui& ui, const TableWidgets& widgets, std::size_t column) const;
+    // Where the row id is shown now: through `shown` when the caller keeps that map, else the
+    // model's lookup, accepted only below the display count.
+    std::optional<std::size_t> display_row_of_id(
+        const std::unordered_map<std::uint64_t, std::size_t>* shown, std::uint64_t id) const;
+    // Where a built row widget's row is shown now, through the id it was built for.
+    std::optional<std::size_t> display_row_of_widget(const TableWidgets& widgets,
+                                                     WidgetId widget) const;
+
+    // --- Cell editing (table_edit.cpp) ---
+
+    enum class EditMove : std::uint8_t { stay, down, up, next_cell, previous_cell };
+    struct Commit {
+        enum class Kind : std::uint8_t { nothing, refused, edited };
+        Kind kind = Kind::nothing;
+        std::optional<TableEvent> edited;  // CellEdited with Kind::edited
+    };
+
+    // Opens an edit of the cell with `initial` as its whole text (else the cell's own); false
+    // on a group header or a cell that is not editable. An open edit is dropped unwritten.
+    bool begin_edit(std::size_t display_row, std::size_t column,
+                    std::optional<std::string> initial = std::nullopt);
+    // The cell an edit of the row opens on: the cursor's column with cell selection, else
+    // current_column or the first editable visible column.
+    std::optional<std::size_t> column_to_edit(std::size_t display_row) const;
+    // Checks and writes the edit; the editor's text is read while it is on screen.
+    Commit commit(Ui& ui, const TableWidgets* widgets);
+    // commit, then the body takes the focus back from the editor field.
+    Commit commit_and_refocus(Ui& ui, const TableWidgets* widgets);
+    std::optional<TableEvent> commit_and_move(Ui& ui, const TableWidgets* widgets, EditMove move);
+    // Drops the edit without writing; Changed.
+    TableEvent cancel_edit(Ui& ui, const TableWidgets* widgets);
+    // The editor's own events and text typed on the body while an edit is open; none when the
+    // event is not one of them.
+    std::optional<std::optional<TableEvent>> handle_edit_event(Ui& ui, const TableWidgets& widgets,
+                                                               const UiEvent& event);
+
+    // --- Clipboard (table_clipboard.cpp) ---
+
+    // The data rows copy and paste act on, ascending with multi-selection.
+    std::vector<std::size_t> target_rows() const;
+    // The columns copy and paste act on, in visible order.
+    std::vector<std::size_t> target_columns() const;
+    // The target cells as tab-separated text to the clipboard; nothing without target rows.
+    void copy_rows(Ui& ui) const;
+    // Reads the clipboard and pastes it: Pasted, Changed when the open edit was refused, or none.
+    std::optional<TableEvent> paste(Ui& ui, const TableWidgets* widgets);
+    std::optional<TableEvent> paste_text(Ui& ui, const TableWidgets* widgets,
+                                         std::string_view text);
+
+    // --- Event handling (table_events.cpp) ---
+
+    // The columns menu's items, and the header menu's for one column.
+    std::vector<MenuEntry> column_items(const Ui& ui) const;
+    std::vector<MenuEntry> header_menu_items(const Ui& ui, std::size_t column) const;
+    // A command on the body (or one the editor passes on): the keyboard map (table_keys.cpp).
+    std::optional<TableEvent> body_command(Ui& ui, const TableWidgets& widgets,
+                                           const UiEvent::KeyAction& key);
+    // A primary click on a built row: the cell cursor, an edit on a double click, or the list.
+    std::optional<TableEvent> row_click(Ui& ui, const TableWidgets& widgets,
+                                        const UiEvent::Click& click, WidgetId row);
 
     // --- State, as the owner and the other table steps see it ---
 

@@ -66,8 +66,8 @@ AccessOverride table_body_access() {
 }
 
 void set_active_descendant(AccessOverride& node, WidgetId widget) {
-    const std::uint64_t bits = std::uint64_t{widget.generation} << 32 | widget.slot;
-    set_access_property(node, AccessProp::active_descendant, std::to_string(bits));
+    set_access_property(node, AccessProp::active_descendant,
+                        std::to_string(packed_widget_id(widget)));
 }
 
 AccessOverride table_columns_button_access(std::string_view label, bool menu_open) {

@@ -28,7 +28,7 @@ AccessOverride table_body_row_access(std::size_t display_row, std::optional<bool
 // A cell; the label is given when the cell's widget is not the label that shows the text.
 AccessOverride table_cell_access(std::optional<std::string_view> label,
                                  std::optional<std::size_t> column, bool selected);
-// The body, with the current cell as its active descendant.
+// The body; set_active_descendant names the current cell (as packed_widget_id).
 AccessOverride table_body_access();
 void set_active_descendant(AccessOverride& node, WidgetId widget);
 // The columns button.

@@ -227,6 +227,24 @@ bool editing_text(const Ui& ui, WidgetId widget) {
     return std::holds_alternative<TextInputContent>(ui.node_text(widget));
 }
 
+WidgetId build_error_popup(Ui& ui, const Theme& theme, WidgetId editor, const Rect& at,
+                           const std::string& message) {
+    Style popup;
+    popup.layout.padding = {StyleLength::px(6.0f), StyleLength::px(6.0f), StyleLength::px(3.0f),
+                            StyleLength::px(3.0f)};
+    popup.border_width = theme.metrics.border_width;
+    popup.border_color = theme.palette.danger;
+    popup.background = theme.palette.popover;
+    const float r = theme.metrics.radius_small;
+    popup.corner_radii = CornerRadii{r, r, r, r};
+    if (const std::optional<ThemeId> editor_theme = ui.widget_theme_id(editor))
+        popup.theme = *editor_theme;
+    const WidgetId out =
+        ui.popup_at(at.x, at.y + at.height + 2.0f * ui.scale_factor(), std::move(popup));
+    ui.label(out, message, Style{});
+    return out;
+}
+
 std::vector<bool> marked_columns(const Table& table, std::span<const std::size_t> visible,
                                  std::optional<std::size_t> cursor) {
     std::vector<bool> marked(table.columns.size(), false);
@@ -298,9 +316,14 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     if (list.current_row && *list.current_row < rows &&
         !editable_columns_of(*list.current_row, visible).empty())
         body.reported_keys.push_back(action_value(KeyAction::Paste));
-    if (grouped) {
+    if (grouped || cell_selection) {
         body.reported_keys.push_back(action_value(KeyAction::Left));
         body.reported_keys.push_back(action_value(KeyAction::Right));
+    }
+    // The cell cursor's jumps and the keyboard column moves.
+    if (cell_selection) {
+        body.reported_keys.push_back(action_value(KeyAction::CtrlLeft));
+        body.reported_keys.push_back(action_value(KeyAction::CtrlRight));
     }
 
     TableRowContext context(*this, visible, k);
@@ -317,6 +340,9 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     std::optional<std::size_t> extra;
     if (edit) extra = edit->display_row;
     out.body = build_table_body(ui, out.root, std::move(body), context, extra);
+    out.row_ids.reserve(out.body.rows.size());
+    for (const ListRow& row : out.body.rows)
+        out.row_ids.push_back(model.id_at(row.row));
     const WidgetId container = out.body.viewport;
     out.expanders = std::move(context.expanders);
     out.editor = context.editor;
@@ -351,26 +377,13 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     }
 
     if (edit && out.editor_shown && edit->error) {
-        if (const std::optional<Rect> at = ui.rect(out.editor)) {
-            out.error_text = edit->error;
-            out.editor_rect = at;
-            const std::optional<Rect> viewport = ui.rect(container);
-            if (viewport && overlaps(*at, *viewport)) {
-                Style popup;
-                popup.layout.padding = {StyleLength::px(6.0f), StyleLength::px(6.0f),
-                                        StyleLength::px(3.0f), StyleLength::px(3.0f)};
-                popup.border_width = theme.metrics.border_width;
-                popup.border_color = theme.palette.danger;
-                popup.background = theme.palette.popover;
-                const float r = theme.metrics.radius_small;
-                popup.corner_radii = CornerRadii{r, r, r, r};
-                if (const std::optional<ThemeId> editor_theme = ui.widget_theme_id(out.editor))
-                    popup.theme = *editor_theme;
-                out.error_popup = ui.popup_at(at->x, at->y + at->height + 2.0f * ui.scale_factor(),
-                                              std::move(popup));
-                ui.label(out.error_popup, *edit->error, Style{});
-            }
-        }
+        out.error_text = edit->error;
+        out.editor_rect = ui.rect(out.editor);
+        const std::optional<Rect> viewport = ui.rect(container);
+        // An editor scrolled out of the body shows no popup until it comes back.
+        if (out.editor_rect && viewport && overlaps(*out.editor_rect, *viewport))
+            out.error_popup =
+                build_error_popup(ui, theme, out.editor, *out.editor_rect, *edit->error);
     }
 
     if (dragged_column) {
