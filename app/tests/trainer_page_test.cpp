@@ -335,5 +335,25 @@ TEST_F(TrainerPageTest, ControlEventsChangeTheSetAndTheOptions) {
     EXPECT_FALSE(page.drill);
 }
 
+TEST_F(TrainerPageTest, ARowOfTheCasesTableShowsItsCaseAndAnIdPastTheEndIsIgnored) {
+    vorla::Ui ui{vorla::Fonts()};
+    TrainerPage page = open();
+    TableState& cases = page.cases_table;
+    cases.table.set_rows(std::vector<vorla::ModelRow>{{2, {"H"}}, {999, {"?"}}});
+    for (int frame = 0; frame < 2; ++frame) {
+        ui.rebuild([&](vorla::Ui& u) { cases.built = cases.table.build(u, u.set_root(vorla::Style{})); });
+        (void)ui.layout(800.0f, 600.0f);
+    }
+    ASSERT_EQ(cases.built->body.rows.size(), 2u);
+    const auto click_row = [&](std::size_t row) {
+        const vorla::UiEvent events[] = {vorla::UiEvent::Click{0, 1, cases.built->body.rows[row].widget, {}}};
+        return page.take_events(ui, events, std::nullopt);
+    };
+    EXPECT_TRUE(click_row(0));
+    EXPECT_EQ(page.shown_case, all_cases(CaseKind::Pll).at(2));
+    click_row(1);
+    EXPECT_EQ(page.shown_case, all_cases(CaseKind::Pll).at(2));
+}
+
 }  // namespace
 }  // namespace tarvolen::testing
