@@ -17,10 +17,14 @@ using vorla::StyleLayout;
 
 // Numbers sort as numbers ("9" before "10"), everything else by bytes, numbers first.
 bool cell_less(std::string_view a, std::string_view b) {
+    const auto number = [](std::string_view text, double& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc{} && end == text.data() + text.size();
+    };
     double x = 0.0;
     double y = 0.0;
-    const bool a_number = std::from_chars(a.data(), a.data() + a.size(), x).ec == std::errc{};
-    const bool b_number = std::from_chars(b.data(), b.data() + b.size(), y).ec == std::errc{};
+    const bool a_number = number(a, x);
+    const bool b_number = number(b, y);
     if (a_number && b_number) return x < y;
     if (a_number != b_number) return a_number;
     return a < b;

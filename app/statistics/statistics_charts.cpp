@@ -1,5 +1,6 @@
 #include "app/statistics/statistics_charts.hpp"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>

@@ -49,7 +49,7 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
             static_cast<std::uint64_t>(solve.id),
             {std::to_string(i + 1), std::move(shown), time_text(i < ao5.size() ? ao5[i] : std::nullopt),
              time_text(i < ao12.size() ? ao12[i] : std::nullopt), count ? std::to_string(*count) : "",
-             tps ? fmt::format("{:.2}", *tps) : "", format_solve_date(solve.ended_at, zone)}});
+             tps ? fmt::format("{:.2f}", *tps) : "", format_solve_date(solve.ended_at, zone)}});
     }
     return rows;
 }

@@ -30,22 +30,22 @@ void StatisticsView::refresh(const TimingPage& page) {
     refresh(page.solves, page.revision);
 }
 
-void StatisticsView::refresh(std::span<const StoredSolve> solves, std::uint64_t revision) {
+void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {
     if (seen_revision == revision) return;
-    if (selected_solve && std::ranges::none_of(solves, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
+    if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
         selected_solve.reset();
     }
-    times = {times_chart(solves), std::nullopt};
-    spread = {spread_chart(solves), std::nullopt};
-    this->solves = {times_table(solves), std::nullopt};
+    times = {times_chart(session), std::nullopt};
+    spread = {spread_chart(session), std::nullopt};
+    this->solves = {times_table(session), std::nullopt};
     this->solves.table.select_row(selected_solve ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve))
                                                  : std::nullopt);
 
     solves_with_turns = 0;
     turns_per_face = {};
     analysed.clear();
-    for (std::size_t i = 0; i < solves.size(); ++i) {
-        const StoredSolve& solve = solves[i];
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        const StoredSolve& solve = session[i];
         if (solve.moves.empty()) continue;
         ++solves_with_turns;
         const std::vector<TimedMove> moves = solve.moves.unpacked();
