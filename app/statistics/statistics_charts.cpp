@@ -45,13 +45,6 @@ Chart titled(std::string x, std::string y, std::string description) {
     return chart;
 }
 
-std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
-    std::vector<SolveTime> times;
-    times.reserve(solves.size());
-    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
-    return times;
-}
-
 std::vector<double> in_seconds(std::span<const std::optional<SolveTime>> times) {
     std::vector<double> ys;
     ys.reserve(times.size());
@@ -60,6 +53,13 @@ std::vector<double> in_seconds(std::span<const std::optional<SolveTime>> times) 
 }
 
 }  // namespace
+
+std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
+    std::vector<SolveTime> times;
+    times.reserve(solves.size());
+    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
+    return times;
+}
 
 double seconds_of(std::optional<SolveTime> time) {
     if (!time || time->is_dnf()) return nan;

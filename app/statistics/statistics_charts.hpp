@@ -28,7 +28,10 @@ inline constexpr vorla::Rgba orange{0.929f, 0.682f, 0.259f, 1.0f};
 inline constexpr vorla::Rgba violet{0.69f, 0.533f, 0.965f, 1.0f};
 }  // namespace series_color
 
-// What every statistic counts for a solve, in seconds; NaN for a DNF or none.
+// Each solve's effective time, in session order.
+std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves);
+
+// A time in seconds; NaN for a DNF or none.
 double seconds_of(std::optional<SolveTime> time);
 
 vorla::Chart times_chart(std::span<const StoredSolve> solves);

@@ -7,6 +7,7 @@
 
 #include "app/main/view_kit.hpp"
 #include "app/statistics/solve_date.hpp"
+#include "app/statistics/statistics_charts.hpp"
 #include "app/timing/timing_page.hpp"
 #include "session/statistics.hpp"
 
@@ -55,9 +56,7 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
 }
 
 StatTable times_table(std::span<const StoredSolve> solves) {
-    std::vector<SolveTime> times;
-    times.reserve(solves.size());
-    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
+    const std::vector<SolveTime> times = effective_times(solves);
     StatTable table = table_of({{"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
                                 {"TPS", 64}, {"Date", 150}},
                                0);

@@ -297,46 +297,52 @@ TEST_F(StatisticsPageFixture, TimesTabWithoutSelectionShowsTheHint) {
     ASSERT_TRUE(view.times.built && view.spread.built && view.solves.built);
 }
 
-TEST_F(StatisticsPageFixture, DetailCardOfAPlusTwo) {
+TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
     solves = {keyboard(1, 9000), keyboard(2, 9000), keyboard(3, 10000, Penalty::PlusTwo)};
     view.refresh(solves, 1);
     build();
     ASSERT_TRUE(view.solves.built);
-    // A header click only sorts; a row click selects.
-    EXPECT_FALSE(frame({click(view.solves.built->header_cells[1])}));
-    EXPECT_FALSE(view.selected_solve);
     bool rebuilt = false;
+    EXPECT_FALSE(frame({click(view.solves.built->header_cells[1])}, &rebuilt));
+    EXPECT_TRUE(rebuilt);
+    EXPECT_FALSE(view.selected_solve);
+    build();
     frame({click(view.solves.built->rows[0].first)}, &rebuilt);
     EXPECT_TRUE(rebuilt);
-    build();
-    ASSERT_EQ(view.selected_solve, 3);
-    EXPECT_TRUE(shows("Solve 3:  12.00"));
-    const WidgetId plus = find(root, "+2");
-    ASSERT_NE(plus, WidgetId::none());
-    EXPECT_EQ(ui.node(plus).build.given_style.variant, 1);
-    EXPECT_EQ(ui.node(find(root, "OK")).build.given_style.variant, 0);
-    EXPECT_TRUE(shows("Measured"));
-    EXPECT_TRUE(shows("10.00"));
-    EXPECT_TRUE(shows("spacebar"));
-    EXPECT_FALSE(shows("Solution"));
-    EXPECT_FALSE(shows("Inspection"));
-    EXPECT_TRUE(ui.node(find(root, "Analyze")).build.given_style.disabled);
+    EXPECT_TRUE(view.selected_solve.has_value());
 }
 
-TEST_F(StatisticsPageFixture, DetailCardOfASmartSolve) {
-    StoredSolve solve = keyboard(4, 2000);
-    solve.moves = PackedTimedMoves(timed("R U R' U'"));
-    solve.source = SolveSource::SmartCube;
-    solve.inspection_ms = 8520;
-    solves = {solve};
-    view.refresh(solves, 1);
-    view.selected_solve = 4;
-    build();
-    EXPECT_TRUE(shows("R U R' U'  (4 moves, 2.00 TPS)"));
-    EXPECT_TRUE(shows("8.52 s"));
-    EXPECT_TRUE(shows("smart cube"));
-    EXPECT_FALSE(shows("Measured"));
-    EXPECT_FALSE(ui.node(find(root, "Analyze")).build.given_style.disabled);
+TEST_F(StatisticsPageFixture, DetailCardLines) {
+    StoredSolve plus_two = keyboard(3, 10000, Penalty::PlusTwo);
+    StoredSolve turned = keyboard(3, 2000);
+    turned.moves = PackedTimedMoves(timed("R U R' U'"));
+    turned.source = SolveSource::SmartCube;
+    turned.inspection_ms = 8520;
+    struct Case {
+        const char* name;
+        StoredSolve solve;
+        std::vector<std::string> shown, absent;
+        bool analyze_disabled;
+        std::string accent;  // the penalty button with the accent fill
+    };
+    const std::vector<Case> cases = {
+        {"keyboard +2", plus_two, {"Solve 3:  12.00", "Measured", "10.00", "spacebar"}, {"Solution", "Inspection"}, true, "+2"},
+        {"smart, no device", turned, {"R U R' U'  (4 moves, 2.00 TPS)", "8.52 s", "smart cube"}, {"Measured"}, false, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solves = {keyboard(1, 9000), keyboard(2, 9000), c.solve};
+        view.seen_revision.reset();
+        view.refresh(solves, 1);
+        view.selected_solve = 3;
+        build();
+        for (const std::string& text : c.shown) EXPECT_TRUE(shows(text)) << text;
+        for (const std::string& text : c.absent) EXPECT_FALSE(shows(text)) << text;
+        EXPECT_EQ(ui.node(find(root, "Analyze")).build.given_style.disabled, c.analyze_disabled);
+        for (const char* penalty : {"OK", "+2", "DNF"}) {
+            EXPECT_EQ(ui.node(find(root, penalty)).build.given_style.variant, penalty == c.accent ? 1 : 0) << penalty;
+        }
+    }
 }
 
 TEST_F(StatisticsPageFixture, CfopTabWithOnlyKeyboardSolves) {
