@@ -12,6 +12,7 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
 
 namespace tarvolen {
 namespace {

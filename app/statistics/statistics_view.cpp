@@ -14,13 +14,22 @@ namespace tarvolen {
 
 StatisticsView StatisticsView::make() {
     StatisticsView view{
+        .seen_revision = std::nullopt,
         .times = {times_chart({}), std::nullopt},
         .spread = {spread_chart({}), std::nullopt},
         .solves = {times_table({}), std::nullopt},
+        .selected_solve = std::nullopt,
         .steps = {steps_chart({}), std::nullopt},
         .oll = {case_table("OLL", {}), std::nullopt},
         .pll = {case_table("PLL", {}), std::nullopt},
+        .confirm = std::nullopt,
         .tab_switch = vorla::SegmentedControl({"Times", "CFOP"}, 0),
+        .tab_built = std::nullopt,
+        .analysed = {},
+        .solves_with_turns = 0,
+        .turns_per_face = {},
+        .rename_state = 2,
+        .analyses = 0,
     };
     view.tab_switch.label = "Page";
     return view;
