@@ -99,7 +99,7 @@ TEST(StatisticsCharts, TimesSeriesFollowTheEffectiveTimes) {
          {keyboard(1, 10000), keyboard(2, 11000), keyboard(3, 12000), keyboard(4, 13000),
           keyboard(5, 10000, Penalty::PlusTwo)},
          {10, 11, 12, 13, 12},
-         {nan, nan, nan, nan, 12}},
+         {nan, nan, nan, nan, 11.667}},  // 10 and 13 trimmed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +398,9 @@ TEST_F(StatisticsPageFixture, ConfirmDialogAnswers) {
         const auto action = frame(events);
         EXPECT_FALSE(view.confirm);
         ASSERT_EQ(action.has_value(), c.deletes);
-        if (action) EXPECT_EQ(std::get<timing_action::DeleteSolve>(*action).solve_id, 7);
+        if (action) {
+            EXPECT_EQ(std::get<timing_action::DeleteSolve>(*action).solve_id, 7);
+        }
         EXPECT_FALSE(frame(events));  // answered once
     }
 }
