@@ -297,6 +297,20 @@ TEST_F(StatisticsPageFixture, TimesTabWithoutSelectionShowsTheHint) {
     ASSERT_TRUE(view.times.built && view.spread.built && view.solves.built);
 }
 
+TEST_F(StatisticsPageFixture, LegendClicksHideAndShowASeries) {
+    solves = {keyboard(1, 9000), keyboard(2, 9500)};
+    view.refresh(solves, 1);
+    for (const bool visible : {false, true}) {
+        build();
+        ASSERT_TRUE(view.times.built);
+        ASSERT_FALSE(view.times.built->legend_rows.empty());
+        bool rebuilt = false;
+        frame({click(view.times.built->legend_rows[0].first)}, &rebuilt);
+        EXPECT_TRUE(rebuilt);
+        EXPECT_EQ(view.times.chart.series[0].visible, visible);
+    }
+}
+
 TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
     solves = {keyboard(1, 9000), keyboard(2, 9000), keyboard(3, 10000, Penalty::PlusTwo)};
     view.refresh(solves, 1);
