@@ -421,6 +421,11 @@ struct Style {
     // bits 0x000F when the Style paints its own colours.
     Style& role_with_overrides(std::string_view name, bool own_colors, ExplicitFields overrides);
 
+    // `base` as a table cell's box for a column `width` logical pixels wide: 6 px wider,
+    // overlapping its neighbours by 3 px on each side, padded back by 3 px, as high as the
+    // row, with a 2 px outline in `outline`. Defined with the table (widgets/table_cell.cpp).
+    static Style table_cell(Style base, float width, Rgba outline);
+
     // Each bit set when its property differs from its default, ORed with explicit_flags.
     ExplicitFields explicit_fields() const;
 

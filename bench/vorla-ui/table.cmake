@@ -1,0 +1,3 @@
+# The table: a build of 6 columns over 10,000 rows with a 240 px body scrolled to its middle,
+# and new rows with the table's sort applied.
+tarvolen_bench(vorla_ui_table_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/table_bench.cpp LIBS vorla_ui)
