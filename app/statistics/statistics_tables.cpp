@@ -22,7 +22,7 @@ std::string mean_text(double ms) {
     return format_millis(std::isnan(rounded) ? 0u : static_cast<std::uint32_t>(rounded));
 }
 
-StatTable table_of(std::vector<RowsColumn> columns, float min_height) {
+StatTable table_of(std::vector<vorla::Column> columns, float min_height) {
     StatTable table(std::move(columns), 24.0f);
     table.striped = true;
     table.style.layout.min_size.height = StyleLength::px(min_height);

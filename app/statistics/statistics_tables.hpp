@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/cfop_summary.hpp"
-#include "app/statistics/rows_table.hpp"
 #include "storage/solve_records.hpp"
+#include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 
 namespace date {
@@ -19,7 +19,7 @@ class time_zone;
 
 namespace tarvolen {
 
-using StatTable = RowsTable;
+using StatTable = vorla::Table;
 
 // One row per solve, the newest first, keyed by the solve id: "#", "Time", "ao5", "ao12",
 // "Moves", "TPS", "Date". ao5 and ao12 run beside the solves, oldest first.

@@ -114,17 +114,20 @@ bool chart_events(vorla::Ui& ui, BuiltChart& chart, std::span<const vorla::UiEve
 }
 
 // The table's events; with `selected` given, the last selected row's id is stored there.
-bool table_events(BuiltTable& table, std::span<const vorla::UiEvent> events,
+bool table_events(vorla::Ui& ui, BuiltTable& table, std::span<const vorla::UiEvent> events,
                   std::optional<std::int64_t>* selected) {
     if (!table.built) return false;
-    return any_change(events, [&](const vorla::UiEvent& event) {
-        const auto reported = table.table.handle_event(*table.built, event);
-        if (!reported) return false;
-        if (selected != nullptr && reported->kind == RowsTableEvent::selected) {
-            *selected = static_cast<std::int64_t>(reported->row);
+    const std::vector<vorla::TableEvent> reported = table.table.take_events(&*table.built, ui, events);
+    if (selected != nullptr) {
+        for (const vorla::TableEvent& event : reported) {
+            if (const auto* row = event.get<vorla::TableEvent::Selected>()) {
+                *selected = static_cast<std::int64_t>(row->row);
+            } else if (const auto* activated = event.get<vorla::TableEvent::Activated>()) {
+                *selected = static_cast<std::int64_t>(activated->row);
+            }
         }
-        return true;
-    });
+    }
+    return !reported.empty();
 }
 
 // A press of the dialog's button i, or its dismissal (none).
@@ -172,9 +175,9 @@ std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span
     for (BuiltChart* chart : {&times, &spread, &steps}) {
         if (chart_events(ui, *chart, events)) rebuild = true;
     }
-    if (table_events(oll, events, nullptr)) rebuild = true;
-    if (table_events(pll, events, nullptr)) rebuild = true;
-    if (table_events(solves, events, &selected_solve)) rebuild = true;
+    if (table_events(ui, oll, events, nullptr)) rebuild = true;
+    if (table_events(ui, pll, events, nullptr)) rebuild = true;
+    if (table_events(ui, solves, events, &selected_solve)) rebuild = true;
 
     if (!confirm || !confirm->dialog.built) return std::nullopt;
     std::optional<DialogAnswer> last;

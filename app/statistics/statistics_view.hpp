@@ -59,7 +59,7 @@ struct BuiltChart {
 
 struct BuiltTable {
     StatTable table;
-    std::optional<RowsTableWidgets> built;
+    std::optional<vorla::TableWidgets> built;
 };
 
 // The turn counters, by face U R F D L B.

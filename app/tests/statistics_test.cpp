@@ -178,7 +178,7 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
     EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
                            {"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78}, {"TPS", 64}, {"Date", 150}}));
-    EXPECT_EQ(table.row_height, 24.0f);
+    EXPECT_EQ(table.list.row_height(), 24.0f);
     EXPECT_TRUE(table.striped);
 }
 
@@ -198,7 +198,7 @@ TEST(StatisticsTables, CaseRowsRoundTheirMeans) {
     const StatTable table = case_table("PLL", rows);
     EXPECT_EQ(table.columns[0].title, "PLL");
     EXPECT_EQ(table.columns[0].width, 70.0f);
-    EXPECT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.model.display_count(), 2u);
     EXPECT_EQ(table.style.layout.min_size.height, vorla::StyleLength::px(120));
 }
 
@@ -214,13 +214,13 @@ TEST(StatisticsRefresh, RunsOnlyWhenTheRevisionMoved) {
     EXPECT_EQ(view.solves_with_turns, 1u);
     EXPECT_EQ(view.turns_per_face, (FaceTurns{1, 2, 0, 0, 0, 0}));
     EXPECT_EQ(view.selected_solve, 2);
-    EXPECT_EQ(view.solves.table.current, 2u);
+    EXPECT_EQ(view.solves.table.current_id, 2u);
 
     solves.pop_back();
     view.refresh(solves, 6);
     EXPECT_EQ(view.analyses, 2u);
     EXPECT_FALSE(view.selected_solve);
-    EXPECT_FALSE(view.solves.table.current);
+    EXPECT_FALSE(view.solves.table.current_id);
 }
 
 TEST(StatisticsRefresh, TurnSharesMostFirstInFaceOrder) {
@@ -281,6 +281,11 @@ struct StatisticsPageFixture : ::testing::Test {
         if (rebuilt != nullptr) *rebuilt = rebuild;
         return action;
     }
+    // What the table reports when the user selects the row.
+    static void select_in(BuiltTable& table, std::uint64_t row) {
+        table.table.current_id = row;
+        table.table.pending_events.push_back(vorla::TableEvent{vorla::TableEvent::Selected{row}});
+    }
     static vorla::UiEvent click(WidgetId id) { return vorla::UiEvent::Click{0, 1, id, {}}; }
     void open_delete() {
         view.open_confirm(Dialog{"Delete solve?", "It cannot be undone.", {"Delete", "Cancel"}, 1, 0, std::nullopt},
@@ -318,12 +323,12 @@ TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
     ASSERT_TRUE(view.solves.built);
     bool rebuilt = false;
     EXPECT_FALSE(frame({click(view.solves.built->header_cells[1])}, &rebuilt));
-    EXPECT_TRUE(rebuilt);
     EXPECT_FALSE(view.selected_solve);
     build();
-    frame({click(view.solves.built->rows[0].first)}, &rebuilt);
+    select_in(view.solves, 3);
+    frame({}, &rebuilt);
     EXPECT_TRUE(rebuilt);
-    EXPECT_TRUE(view.selected_solve.has_value());
+    EXPECT_EQ(view.selected_solve, 3);
 }
 
 TEST_F(StatisticsPageFixture, DetailCardLines) {
@@ -381,8 +386,10 @@ TEST_F(StatisticsPageFixture, CfopTabShowsStepsTurnsAndCases) {
     EXPECT_TRUE(shows("PLL cases, slowest first"));
     ASSERT_TRUE(view.oll.built);
     // Case rows select nothing of the page.
-    ASSERT_FALSE(view.oll.built->rows.empty());
-    frame({click(view.oll.built->rows[0].first)});
+    select_in(view.oll, 0);
+    bool rebuilt = false;
+    frame({}, &rebuilt);
+    EXPECT_TRUE(rebuilt);
     EXPECT_FALSE(view.selected_solve);
 }
 

@@ -63,7 +63,7 @@ void BM_TimesTable(benchmark::State& state) {
     const std::vector<StoredSolve> solves = session(10'000, false);
     for (auto _ : state) {
         StatTable table = times_table(solves);
-        benchmark::DoNotOptimize(table.rows.data());
+        benchmark::DoNotOptimize(&table);
     }
 }
 BENCHMARK(BM_TimesTable)->Unit(benchmark::kMillisecond);
