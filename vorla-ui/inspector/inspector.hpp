@@ -62,7 +62,7 @@ class Inspector {
     // while closed.
     PaintList highlights(const Ui& inspected);
     // True: the event goes on to the inspected Ui.
-    bool handle_event(Ui& inspected, InputEvent event);
+    bool handle_event(Ui& inspected, const InputEvent& event);
     // While open, whether the panel's Ui asks for a frame.
     bool needs_frame() const { return open && ui.wants_frame(); }
 
@@ -79,7 +79,7 @@ class Inspector {
     void leave_panel();
     void close();
     // Wheel input to the panel while the pointer is over it.
-    bool forward_over_panel(InputEvent& event);
+    bool forward_over_panel(const InputEvent& event);
     void act_on_panel_events(const Ui& inspected);
 };
 

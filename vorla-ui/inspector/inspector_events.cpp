@@ -43,7 +43,7 @@ void Inspector::close() {
     leave_panel();
 }
 
-bool Inspector::handle_event(Ui& inspected, InputEvent event) {
+bool Inspector::handle_event(Ui& inspected, const InputEvent& event) {
     if (const InputEvent::Key* key = event.get<InputEvent::Key>(); key && key->pressed) {
         if (toggle_chord &&
             KeyChord::normalize(key->key, inspected.input_refs().modifiers) ==
@@ -109,7 +109,7 @@ bool Inspector::handle_event(Ui& inspected, InputEvent event) {
         event.payload);
 }
 
-bool Inspector::forward_over_panel(InputEvent& event) {
+bool Inspector::forward_over_panel(const InputEvent& event) {
     if (!pointer_in_panel) return true;
     ui.handle_event(event);
     return false;
