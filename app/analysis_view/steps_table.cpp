@@ -1,0 +1,136 @@
+// The steps card: a table of the solve's CFOP steps and their turns.
+
+#include "app/analysis_view/steps_table.hpp"
+
+#include <fmt/format.h>
+
+#include "app/analysis_view/analysis_view.hpp"
+#include "app/analysis_view/page_styles.hpp"
+#include "app/main/step_colors.hpp"
+#include "app/main/view_kit.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+namespace ps = page_style;
+using vorla::Rgba;
+using vorla::Style;
+using vorla::StyleLength;
+using vorla::WidgetId;
+
+Style plain(std::optional<Rgba> color) {
+    return text_look(color, vorla::no_text_role, 400);
+}
+
+Style sized(Style style, float width) {
+    return ps::fixed_width(style, width);
+}
+
+// The coloured dot and the step's name, in the first column's width.
+void step_cell(vorla::Ui& ui, WidgetId row, const StepsRow& step, std::optional<Rgba> color) {
+    Style look = ps::row(8);
+    look.layout.align_items = vorla::StyleLayout::Align::center;
+    const WidgetId cell = ui.panel(row, ps::fixed_width(look, steps_columns[0].width));
+    tinted_box(ui, cell, step_color(step.kind));
+    ui.label(cell, step.label, plain(color));
+}
+
+// Answers the last widget it built.
+WidgetId table(vorla::Ui& ui, WidgetId card, const StepsTable& content) {
+    const vorla::Palette& palette = ui.theme().palette;
+    bold_label(ui, card, "Steps");
+    Style header_look = ps::row(6);
+    const WidgetId header = ui.panel(card, ps::padding(header_look, 8, 0));
+    for (const StepsColumn& column : steps_columns)
+        ui.label(header, column.header, sized(plain(palette.text_muted), column.width));
+
+    for (const StepsRow& step : content.rows) {
+        Style row_look = ps::row(6);
+        ps::padding(row_look, 8, 4);
+        ps::rounded(row_look, 6);
+        row_look.layout.align_items = vorla::StyleLayout::Align::center;
+        if (step.current) row_look.background = palette.highlight;
+        const WidgetId row = ui.panel(card, row_look);
+        step_cell(ui, row, step, std::nullopt);
+        const std::array<const std::string*, 4> values{&step.time, &step.look, &step.turn, &step.moves};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ui.label(row, *values[i], sized(plain(std::nullopt), steps_columns[i + 1].width));
+        if (step.tps) ui.label(row, *step.tps, sized(plain(std::nullopt), steps_columns[5].width));
+    }
+    if (content.f2l) {
+        Style note = plain(palette.text_muted);
+        ui.label(card, *content.f2l, ps::padding(note, 8, 0));
+    }
+    if (content.unfinished)
+        ui.label(card, "The solve did not reach the solved state.", plain(palette.warning));
+    Style gap;
+    ui.panel(card, ps::fixed_height(gap, 8));
+    WidgetId last = bold_label(ui, card, "Turns");
+    for (const StepsRow& step : content.rows) {
+        if (step.notation.empty()) continue;
+        Style row_look = ps::row(8);
+        row_look.layout.align_items = vorla::StyleLayout::Align::center;
+        const WidgetId row = ui.panel(card, ps::padding(row_look, 8, 0));
+        step_cell(ui, row, step, palette.text_muted);
+        Style moves = plain(std::nullopt);
+        moves.layout.flex_grow = 1;
+        moves.layout.min_size.width = StyleLength::px(0);
+        last = ui.label(row, step.notation, moves);
+    }
+    return last;
+}
+
+}  // namespace
+
+std::optional<std::string_view> steps_note(const Replay& replay) {
+    if (replay.reconstruction) return std::nullopt;
+    if (replay.turns.empty())
+        return "This solve has no recorded turns (it was timed with the spacebar).";
+    return "No cross was found in this solve.";
+}
+
+StepsTable steps_table_of(const Replay& replay) {
+    StepsTable out;
+    if (!replay.reconstruction) return out;
+    const Reconstruction& split = *replay.reconstruction;
+    const std::optional<std::size_t> current = replay.current_step();
+    for (std::size_t i = 0; i < split.steps.size(); ++i) {
+        const Step& step = split.steps[i];
+        StepsRow row;
+        row.kind = step.kind;
+        row.label = step.kind.label(step.pair);
+        row.time = format_millis(step.end_ms - step.prev_end_ms);
+        row.look = format_millis(step.recognition_ms());
+        row.turn = format_millis(step.execution_ms());
+        row.moves = std::to_string(step.moves.size());
+        if (const std::optional<double> tps = step.turns_per_second())
+            row.tps = fmt::format("{:.1f}", *tps);
+        row.notation = format_moves(step.moves);
+        row.current = current == i;
+        out.rows.push_back(std::move(row));
+    }
+    if (const std::optional<std::uint32_t> f2l = split.f2l_ms())
+        out.f2l = "F2L together " + format_millis(*f2l);
+    out.unfinished = split.steps.size() != 7;
+    return out;
+}
+
+WidgetId AnalysisView::steps_table(vorla::Ui& ui, WidgetId parent) const {
+    const vorla::Palette& palette = ui.theme().palette;
+    Style card_look = card_style(ui);
+    ps::fixed_width(card_look, 500);
+    card_look.layout.min_size.height = StyleLength::px(0);
+    card_look.layout.gap = {StyleLength::px(6), StyleLength::px(6)};
+    const WidgetId card = ui.panel(parent, card_look);
+    if (!replay) {
+        bold_label(ui, card, "Steps");
+        return ui.label(card, "-", plain(palette.text_muted));
+    }
+    if (const std::optional<std::string_view> note = steps_note(*replay))
+        return ui.label(card, *note, plain(palette.text_muted));
+    return table(ui, card, steps_table_of(*replay));
+}
+
+}  // namespace tarvolen
