@@ -26,3 +26,6 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/main/greeting_build_settings.hpp.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/app/main/greeting_build_settings.hpp @ONLY)
 target_sources(app PRIVATE main/greeting.cpp main/today.cpp)
 target_link_libraries(app PRIVATE date::date date::date-tz)
+
+# The app's state, its theme and the steps of its start.
+target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)

@@ -1,0 +1,66 @@
+#include "app/main/app_start.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace tarvolen {
+
+DataFolder make_data_folder(const std::optional<std::filesystem::path>& platform_dir) {
+    DataFolder data;
+    if (!platform_dir) {
+        data.error = "this system has no data directory";
+        return data;
+    }
+    data.has_data_dir = true;
+    const std::filesystem::path folder = *platform_dir / "tarvolen";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    if (error) {
+        data.error = fmt::format("cannot make {}: {}", folder.string(), error.message());
+        return data;
+    }
+    data.folder = folder;
+    return data;
+}
+
+OpenedDatabase open_database(const std::filesystem::path& folder, TimingSources sources) {
+    OpenedDatabase opened;
+    const std::string path = (folder / "tarvolen.db").string();
+    auto timing = TimingPage::open(path, std::move(sources));
+    if (!timing) {
+        opened.error = fmt::format("cannot open {}: {}", path, timing.error().format());
+        return opened;
+    }
+    // The trainer opens the same database once its page exists; until then it cannot fail.
+    opened.trainer.emplace();
+    opened.timing.emplace(std::move(*timing));
+    return opened;
+}
+
+Updater clear_update_folder(ContextHandle context, const std::filesystem::path& folder,
+                            UpdateEndpoint endpoint) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(folder, error);
+    if (!error && std::filesystem::exists(status)) {
+        // remove_all does not follow a symlink: a linked folder goes as a link.
+        std::filesystem::remove_all(folder, error);
+        if (error)
+            std::fprintf(stderr, "tarvolen: cannot remove %s: %s\n", folder.string().c_str(),
+                         error.message().c_str());
+    }
+    return Updater(std::move(endpoint), folder, std::move(context));
+}
+
+std::optional<Greeting> greeting_on(const vorla::Date& today, const std::optional<Birthday>& birthday) {
+    if (!birthday || !birthday->falls_on(today)) return std::nullopt;
+    return start_greeting(*birthday, birthday->age_on(today));
+}
+
+}  // namespace tarvolen
