@@ -29,3 +29,8 @@ target_link_libraries(app PRIVATE date::date date::date-tz)
 
 # The app's state, its theme and the steps of its start.
 target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)
+
+# The program: its entry, window icon, start-failure report and the hooks over the app state.
+find_package(SDL2 REQUIRED)
+add_executable(tarvolen main/main.cpp main/tarvolen_app.cpp main/window_icon.cpp main/start_error.cpp)
+target_link_libraries(tarvolen PRIVATE app vorla_host vorla_render SDL2::SDL2 tarvolen_warnings)
