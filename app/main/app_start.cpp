@@ -1,5 +1,6 @@
 #include "app/main/app_start.hpp"
 
+#include <array>
 #include <cstdio>
 #include <system_error>
 
@@ -56,6 +57,24 @@ Updater clear_update_folder(ContextHandle context, const std::filesystem::path& 
                          error.message().c_str());
     }
     return Updater(std::move(endpoint), folder, std::move(context));
+}
+
+SettingsGrid settings_grid(std::optional<vorla::ColorPicker::Images> images) {
+    SettingsGrid grid({});
+    grid.picker_images = images;
+    grid.title = "The cube's colors";
+    return grid;
+}
+
+std::expected<vorla::ColorPicker::Images, std::string> register_picker_images(const ImageRegistrar& registrar) {
+    std::array<vorla::ImageId, 3> ids{};
+    std::size_t registered = 0;
+    for (const vorla::PickerBitmap& bitmap : vorla::ColorPicker::initial_bitmaps()) {
+        auto id = registrar(bitmap);
+        if (!id) return std::unexpected("No color picker: " + id.error().format());
+        ids[registered++] = *id;
+    }
+    return vorla::ColorPicker::Images{ids[0], ids[1], ids[2]};
 }
 
 std::optional<Greeting> greeting_on(const vorla::Date& today, const std::optional<Birthday>& birthday) {

@@ -3,7 +3,9 @@
 // update folder and the start's greeting. Each answers what it made and the text of what
 // failed; none stops the program.
 
+#include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,7 +14,11 @@
 #include "app/main/page_placeholders.hpp"
 #include "app/timing/timing_page.hpp"
 #include "app/update/update_endpoint.hpp"
+#include "app/settings/color_target.hpp"
 #include "app/update/updater.hpp"
+#include "vorla-render/image_error.hpp"
+#include "vorla-ui/picker/color_picker.hpp"
+#include "vorla-ui/widgets/property_grid.hpp"
 
 namespace tarvolen {
 
@@ -39,6 +45,19 @@ OpenedDatabase open_database(const std::filesystem::path& folder,
 // updater; a removal failure is logged and the updater is made all the same.
 Updater clear_update_folder(ContextHandle context, const std::filesystem::path& folder,
                             UpdateEndpoint endpoint = built_in_update_endpoint());
+
+// The Settings page's colour editor, titled "The cube's colors"; without images a swatch
+// opens no picker.
+using SettingsGrid = vorla::PropertyGrid<ColorTarget>;
+SettingsGrid settings_grid(std::optional<vorla::ColorPicker::Images> images);
+
+// Registers one RGBA bitmap with the renderer.
+using ImageRegistrar =
+    std::function<std::expected<vorla::ImageId, vorla::ImageError>(const vorla::PickerBitmap&)>;
+
+// The colour picker's three gradients, registered in order; the first refusal answers
+// "No color picker: " and its text, and the rest are not registered.
+std::expected<vorla::ColorPicker::Images, std::string> register_picker_images(const ImageRegistrar& registrar);
 
 // The start greeting when today is the birthday.
 std::optional<Greeting> greeting_on(const vorla::Date& today, const std::optional<Birthday>& birthday);

@@ -37,6 +37,12 @@ void bind_app_shortcuts(vorla::Ui& ui, AppBindings& bindings) {
 
 void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
     ui.set_theme(app_theme());
+    if (seams.register_image) {
+        if (auto images = register_picker_images(seams.register_image))
+            state.settings_grid = settings_grid(*images);
+        else
+            state.notice = std::move(images.error());
+    }
     bind_app_shortcuts(ui, state.bindings);
 
     // The old link goes first, so its command channel closes before the new thread starts.

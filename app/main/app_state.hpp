@@ -63,6 +63,7 @@ struct AppState {
     VirtualCube virtual_cube;
     vorla::Date today;
     CubeLook look;
+    SettingsGrid settings_grid = tarvolen::settings_grid(std::nullopt);
     std::optional<SettingsStore> settings;
     bool cross_face_chosen = false;
     bool case_times_ready = false;
@@ -86,6 +87,7 @@ struct StartSeams {
     UpdateEndpoint endpoint = built_in_update_endpoint();
     std::optional<Birthday> birthday = built_birthday();
     TimingSources sources = TimingSources::system();
+    ImageRegistrar register_image;  // none: no colour picker
 };
 
 // The state main hands the window host: the virtual cube started at `start`, today's date.

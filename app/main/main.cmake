@@ -29,6 +29,7 @@ target_link_libraries(app PRIVATE date::date date::date-tz)
 
 # The app's state, its theme and the steps of its start.
 target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)
+target_link_libraries(app PUBLIC vorla_render)
 
 # The program: its entry, window icon, start-failure report and the hooks over the app state.
 find_package(SDL2 REQUIRED)

@@ -1,11 +1,16 @@
 #include "app/main/tarvolen_app.hpp"
 
+#include "vorla-host/host_graphics.hpp"
+
 namespace tarvolen {
 
 void TarvolenApp::init(vorla::FrameContext& ctx) {
     StartSeams seams;
     seams.data_dir = ctx.context.app_data_dir();
     seams.context = ctx.context.clone();
+    seams.register_image = [&gpu = ctx.gpu](const vorla::PickerBitmap& bitmap) {
+        return gpu.register_image(bitmap.pixels, bitmap.width, bitmap.height);
+    };
     start_app(state_, ctx.ui, std::move(seams));
     ctx.wants_rebuild = true;
 }

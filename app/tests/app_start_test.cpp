@@ -143,6 +143,31 @@ TEST(UpdateFolder, ARemovalFailureIsLoggedAndTheUpdaterStillMade) {
     EXPECT_EQ(updater.folder(), parent / "update");
 }
 
+TEST(PickerImages, AreRegisteredInOrderUntilTheFirstRefusal) {
+    int calls = 0;
+    const auto registered = register_picker_images([&](const vorla::PickerBitmap& bitmap) {
+        EXPECT_EQ(bitmap.pixels.size(), std::size_t{bitmap.width} * bitmap.height * 4);
+        return std::expected<vorla::ImageId, vorla::ImageError>(
+            vorla::ImageId{static_cast<std::uint32_t>(++calls), 1});
+    });
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_EQ(registered->field.index, 1u);
+    EXPECT_EQ(registered->hue.index, 2u);
+    EXPECT_EQ(registered->alpha.index, 3u);
+
+    calls = 0;
+    const auto refused = register_picker_images(
+        [&](const vorla::PickerBitmap&) -> std::expected<vorla::ImageId, vorla::ImageError> {
+            if (++calls == 2) return std::unexpected(vorla::ImageError{});
+            return vorla::ImageId{1, 1};
+        });
+    EXPECT_EQ(calls, 2);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_THAT(refused.error(), StartsWith("No color picker: " + vorla::ImageError{}.format()));
+    EXPECT_EQ(settings_grid(std::nullopt).title, "The cube's colors");
+    EXPECT_FALSE(settings_grid(std::nullopt).picker_images.has_value());
+}
+
 TEST(StartGreeting, ComesOnlyOnTheBirthday) {
     const Birthday birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
     struct Case {
