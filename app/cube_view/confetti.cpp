@@ -8,6 +8,7 @@
 
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {

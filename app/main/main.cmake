@@ -31,7 +31,11 @@ target_link_libraries(app PRIVATE date::date date::date-tz)
 target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)
 target_link_libraries(app PUBLIC vorla_render)
 
-# The program: its entry, window icon, start-failure report and the hooks over the app state.
+# The program: its run over the window host, window icon, start-failure report and the
+# hooks over the app state; the executable is its entry alone.
 find_package(SDL2 REQUIRED)
-add_executable(tarvolen main/main.cpp main/tarvolen_app.cpp main/window_icon.cpp main/start_error.cpp)
-target_link_libraries(tarvolen PRIVATE app vorla_host vorla_render SDL2::SDL2 tarvolen_warnings)
+target_sources(app PRIVATE main/program.cpp main/tarvolen_app.cpp main/window_icon.cpp
+                           main/start_error.cpp)
+target_link_libraries(app PUBLIC vorla_host PRIVATE SDL2::SDL2)
+add_executable(tarvolen main/main.cpp)
+target_link_libraries(tarvolen PRIVATE app tarvolen_warnings)

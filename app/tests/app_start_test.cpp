@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,18 +128,13 @@ TEST(UpdateFolder, IsEmptiedAndALinkedFolderGoesAsALink) {
 }
 
 TEST(UpdateFolder, ARemovalFailureIsLoggedAndTheUpdaterStillMade) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root removes from a read-only folder";
-    DataHome home;
-    const fs::path parent = home.dir() / "locked";
-    fs::create_directories(parent / "update");
-    std::ofstream(parent / "update" / "file") << "x";
-    fs::permissions(parent / "update", fs::perms::owner_read | fs::perms::owner_exec);
+    // Nothing in /proc can be unlinked, not even by root.
+    const fs::path undeletable = "/proc/self/fdinfo";
     ::testing::internal::CaptureStderr();
-    const Updater updater = clear_update_folder(context(), parent / "update");
+    const Updater updater = clear_update_folder(context(), undeletable);
     const std::string log = ::testing::internal::GetCapturedStderr();
-    fs::permissions(parent / "update", fs::perms::owner_all);
-    EXPECT_THAT(log, StartsWith("tarvolen: cannot remove " + (parent / "update").string() + ": "));
-    EXPECT_EQ(updater.folder(), parent / "update");
+    EXPECT_THAT(log, StartsWith("tarvolen: cannot remove " + undeletable.string() + ": "));
+    EXPECT_EQ(updater.folder(), undeletable);
 }
 
 TEST(PickerImages, AreRegisteredInOrderUntilTheFirstRefusal) {
