@@ -60,7 +60,7 @@ Updater clear_update_folder(ContextHandle context, const std::filesystem::path& 
 }
 
 SettingsGrid settings_grid(std::optional<vorla::ColorPicker::Images> images) {
-    SettingsGrid grid({});
+    SettingsGrid grid(std::vector<vorla::Property<ColorTarget>>{});
     grid.picker_images = images;
     grid.title = "The cube's colors";
     return grid;
