@@ -105,7 +105,7 @@ TEST(Database, ANewerSchemaOpensNeitherPage) {
     EXPECT_THAT(opened.error.value_or(""), StartsWith("cannot open " + home.temp.path() + ": "));
     EXPECT_THAT(opened.error.value_or(""), HasSubstr("newer tarvolen"));
 
-    const OpenedDatabase fresh = open_database(home.dir() / "new");
+    const OpenedDatabase fresh = open_database(make_data_folder(home.dir() / "new").folder.value());
     EXPECT_FALSE(fresh.error.has_value());
 }
 
@@ -178,7 +178,9 @@ TEST(StartGreeting, ComesOnlyOnTheBirthday) {
     for (const Case& c : cases) {
         const auto greeting = greeting_on(c.today, c.birthday);
         EXPECT_EQ(greeting.has_value(), c.body.has_value());
-        if (greeting && c.body) EXPECT_EQ(greeting->body, *c.body);
+        if (greeting && c.body) {
+            EXPECT_EQ(greeting->body, *c.body);
+        }
     }
 }
 

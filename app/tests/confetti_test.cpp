@@ -121,9 +121,9 @@ TEST(Confetti, AfterOneSecondAPieceHasTravelledWithDragAndFallen) {
 TEST(Confetti, APieceSeenEdgeOnKeepsFifteenPercentOfItsWidth) {
     const ConfettiPiece piece = confetti_piece(1, 0);
     // The first moment after the start where cos(3 phase + 9 l) is zero.
-    const double half_turn = std::numbers::pi / 9.0;
-    double l = std::fmod(std::numbers::pi / 2.0 - 3.0 * piece.phase, half_turn);
-    if (l < 0) l += half_turn;
+    double l = std::fmod(std::numbers::pi / 2.0 - 3.0 * piece.phase, std::numbers::pi);
+    if (l < 0) l += std::numbers::pi;
+    l /= 9.0;
     const Mesh mesh = mesh_at(started(), l, 2.0f);
     const auto& v = mesh.vertices;
     EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 0.15 * 2.0 * piece.width, 0.01);
@@ -148,8 +148,11 @@ TEST(Confetti, FadesOutAndThenDrawsNothing) {
     for (const Case& c : cases) {
         const Mesh mesh = mesh_at(confetti, c.seconds);
         EXPECT_EQ(mesh.drawn, c.drawn) << c.seconds;
-        if (c.drawn) EXPECT_NEAR(mesh.vertices.front().color.a, c.alpha, 2e-3) << c.seconds;
-        else EXPECT_TRUE(mesh.vertices.empty()) << c.seconds;
+        if (c.drawn) {
+            EXPECT_NEAR(mesh.vertices.front().color.a, c.alpha, 2e-3) << c.seconds;
+        } else {
+            EXPECT_TRUE(mesh.vertices.empty()) << c.seconds;
+        }
     }
     EXPECT_FALSE(mesh_at(Confetti{}, 0.0).drawn);
 }
