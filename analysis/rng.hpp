@@ -3,6 +3,7 @@
 // state, advanced by every draw. Not for anything that needs unpredictability.
 
 #include <cstdint>
+#include <utility>
 
 namespace tarvolen {
 
@@ -21,6 +22,11 @@ class Rng {
     // 0..3: the top two bits of the low 32 bits of one output.
     constexpr std::uint8_t next_quarter() {
         return static_cast<std::uint8_t>(static_cast<std::uint32_t>(next()) >> 30);
+    }
+    // Two quarters from two draws, in draw order: a question's U turns before and after.
+    constexpr std::pair<std::uint8_t, std::uint8_t> next_pair() {
+        const std::uint8_t first = next_quarter();
+        return {first, next_quarter()};
     }
     // Exactly uniform in lo..hi (inclusive): multiply-high with rejection. lo when hi < lo.
     std::uint32_t uniform(std::uint32_t lo, std::uint32_t hi);

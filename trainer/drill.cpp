@@ -20,9 +20,13 @@ std::expected<Drill, SolveError> Drill::create(DrillSetup setup, const CubieCube
     return Drill{std::move(setup), std::nullopt, Guiding{std::move(*guide)}};
 }
 
+std::optional<Moves> cross_solution(const DrillSetup& setup, const CubieCube& state) {
+    if (setup.drill_case.kind != CaseKind::Cross) return std::nullopt;
+    return CrossTable::solve(state.facelets_in(setup.orientation));
+}
+
 std::optional<Moves> cross_solution(const Drill& drill, const CubieCube& state) {
-    if (drill.setup.drill_case.kind != CaseKind::Cross) return std::nullopt;
-    return CrossTable::solve(state.facelets_in(drill.setup.orientation));
+    return cross_solution(drill.setup, state);
 }
 
 bool Drill::goal_reached(const CubieCube& state) const {

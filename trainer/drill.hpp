@@ -61,5 +61,7 @@ struct Drill {
 
 // The optimal cross solution of `state` seen in the drill's hold; none for OLL and PLL.
 std::optional<Moves> cross_solution(const Drill& drill, const CubieCube& state);
+// The same for a setup's case and hold.
+std::optional<Moves> cross_solution(const DrillSetup& setup, const CubieCube& state);
 
 }  // namespace tarvolen

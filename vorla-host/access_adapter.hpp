@@ -1,7 +1,11 @@
 #pragma once
-// AccessAdapter: a window's bridge to the platform's screen reader. It must exist before
-// the window is first shown. The bridge is built elsewhere; until then every window gets an
-// InactiveAccessAdapter, which reports no screen reader and posts nothing.
+// AccessAdapter: a window's bridge to the platform's screen reader. It is made with the hidden
+// window, before the window is first shown, so that the reader never sees a window without a
+// tree. While it is not active no tree update is built at all. The reader's requests (the
+// initial tree, an action, the reader leaving) come back to the host as SystemEvent::Access
+// on the loop's thread. InactiveAccessAdapter reports no reader and posts nothing.
+
+#include "vorla-ui/ui/access/tree_update.hpp"
 
 namespace vorla {
 
@@ -10,11 +14,14 @@ class AccessAdapter {
     virtual ~AccessAdapter() = default;
     // Whether a screen reader listens, so that frames hand it tree updates.
     virtual bool active() const = 0;
+    // The nodes that changed since the last update, or a whole tree.
+    virtual void update(TreeUpdate update) = 0;
 };
 
 class InactiveAccessAdapter final : public AccessAdapter {
   public:
     bool active() const override { return false; }
+    void update(TreeUpdate) override {}
 };
 
 }  // namespace vorla

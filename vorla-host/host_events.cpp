@@ -1,8 +1,10 @@
-// Host events besides requests and dialog answers: a chosen native menu item and a changed
-// system appearance.
+// Host events besides requests and dialog answers: a chosen native menu item, a changed
+// system appearance and a screen reader's requests.
 
 #include "vorla-host/menu_id.hpp"
 #include "vorla-host/window_host.hpp"
+#include "vorla-ui/overloaded.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
@@ -38,6 +40,27 @@ void WindowHost::system_theme_changed(SystemDark dark) {
     context_->set_system_dark(dark);
     if (config_.theme != ThemeChoice::follow_system) return;
     for (auto& [key, entry] : windows_) apply_window_theme(entry, dark == SystemDark::dark, true);
+}
+
+void WindowHost::access_requested(WindowKey window, WindowEntry& entry, const SystemEvent::Access& event) {
+    std::visit(Overloaded{
+                   [&](const SystemEvent::Access::InitialTree&) {
+                       const WindowState state = system_->state(window);
+                       if (auto laid = entry.ui->layout(static_cast<float>(state.width),
+                                                        static_cast<float>(state.height));
+                           !laid) {
+                           store_error(HostError::layout(laid.error().format()));
+                           return;
+                       }
+                       if (entry.access->active()) entry.access->update(entry.ui->access_tree());
+                   },
+                   [&](ActionRequest& request) {
+                       entry.ui->handle_access_action(request);
+                       entry.frame_asked = true;
+                   },
+                   [&](const SystemEvent::Access::Deactivated&) { entry.ui->reset_access(); },
+               },
+               event.request);
 }
 
 }  // namespace vorla

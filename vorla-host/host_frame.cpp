@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "vorla-host/window_host.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -94,7 +95,6 @@ void WindowHost::tell_window_input_state(WindowKey window, WindowEntry& entry) {
     entry.ime_purpose = entry.ui->text_purpose();
 }
 
-// The accessibility tree update goes here once the Ui makes one.
-void WindowHost::send_access_update(WindowEntry&) {}
+void WindowHost::send_access_update(WindowEntry& entry) { entry.access->update(entry.ui->access_update()); }
 
 }  // namespace vorla

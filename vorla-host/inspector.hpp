@@ -1,8 +1,8 @@
 #pragma once
-// Inspector: the widget inspector of one window as the host drives it: it may keep an input
+// WindowInspector: the widget inspector of one window as the host drives it: it may keep an input
 // (its toggle chord, and pointer input while shown), is updated and adds its highlights to a
 // frame while shown, and says when its own panel needs a frame. The panel itself is built
-// elsewhere; until then windows get a DormantInspector, which is never shown.
+// elsewhere (PanelInspector); DormantInspector is one that is never shown.
 
 #include <memory>
 #include <vector>
@@ -16,9 +16,9 @@ namespace vorla {
 struct InputEvent;
 class Ui;
 
-class Inspector {
+class WindowInspector {
   public:
-    virtual ~Inspector() = default;
+    virtual ~WindowInspector() = default;
     // False when the inspector keeps the input; true when it goes on to the Ui.
     virtual bool filter_input(Ui& inspected, const InputEvent& input) = 0;
     // Rebuilds and lays out the panel at the window's physical size.
@@ -30,7 +30,7 @@ class Inspector {
     virtual bool needs_frame(Instant now) const = 0;
 };
 
-class DormantInspector final : public Inspector {
+class DormantInspector final : public WindowInspector {
   public:
     bool filter_input(Ui&, const InputEvent&) override { return true; }
     void update(Ui&, float, float) override {}

@@ -5,6 +5,7 @@
 
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/sdl_clipboard.hpp"
+#include "vorla-host/panel_inspector.hpp"
 #include "vorla-host/portal_settings.hpp"
 #include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -34,7 +35,9 @@ void fill_default_parts(HostParts& parts) {
         };
     }
     if (!parts.make_inspector)
-        parts.make_inspector = [](Ui&, const KeyChord&) { return std::make_unique<DormantInspector>(); };
+        parts.make_inspector = [](Ui& inspected, const KeyChord& toggle) {
+            return std::make_unique<PanelInspector>(inspected, toggle);
+        };
     if (!parts.make_access_adapter)
         parts.make_access_adapter = [](WindowKey) { return std::make_unique<InactiveAccessAdapter>(); };
     if (!parts.clipboard)
@@ -163,6 +166,9 @@ void WindowHost::handle(const SystemEvent& event) {
                    },
                    [&](const SystemEvent::MenuItem& e) { menu_item_chosen(e.id); },
                    [&](const SystemEvent::AppearanceChanged& e) { appearance_changed(e.appearance, e.dark); },
+                   [&](const SystemEvent::Access& e) {
+                       with_entry(e.window, [&](WindowEntry& entry) { access_requested(e.window, entry, e); });
+                   },
                    [](const SystemEvent::Other&) {},
                },
                event.what);

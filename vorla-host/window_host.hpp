@@ -40,7 +40,7 @@ struct HostParts {
     std::function<std::unique_ptr<NativeMenus>()> native_menus;
     // Read when a window opens (and, with the event loop, when one gains focus).
     std::function<SystemLook()> read_appearance;
-    std::function<std::unique_ptr<Inspector>(Ui& inspected, const KeyChord& toggle)> make_inspector;
+    std::function<std::unique_ptr<WindowInspector>(Ui& inspected, const KeyChord& toggle)> make_inspector;
     std::function<std::unique_ptr<AccessAdapter>(WindowKey window)> make_access_adapter;
     // The clipboard service for the context; none: the system's (SDL's text clipboard).
     ClipboardOpener clipboard;
@@ -49,7 +49,7 @@ struct HostParts {
 struct WindowEntry {
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<Ui> ui;
-    std::unique_ptr<Inspector> inspector;  // with the config's inspector chord only
+    std::unique_ptr<WindowInspector> inspector;  // with the config's inspector chord only
     std::unique_ptr<AccessAdapter> access;
     RecordedGeometry geometry;
     Modifiers modifiers;
@@ -164,6 +164,9 @@ class WindowHost {
     void resized(WindowKey window, WindowEntry& entry);
 
     // Host events (host_events.cpp).
+    // A screen reader's request: the initial tree (after a layout at the window's size), an
+    // action (then a frame), or the reader leaving (a fresh accessibility state).
+    void access_requested(WindowKey window, WindowEntry& entry, const SystemEvent::Access& event);
     void menu_item_chosen(std::string_view id);
     void appearance_changed(const SystemAppearance& appearance, SystemDark dark);
     // The system's light or dark setting changed: stored, and followed when the config says.

@@ -20,6 +20,7 @@
 #include "vorla-host/file_dialog.hpp"
 #include "vorla-host/platform_window.hpp"
 #include "vorla-host/window_input.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/cursor_shape.hpp"
 #include "vorla-ui/ui/instant.hpp"
 
@@ -146,13 +147,21 @@ struct SystemEvent {
         SystemAppearance appearance;
         SystemDark dark = SystemDark::unknown;
     };
+    // A screen reader's request through the window's AccessAdapter.
+    struct Access {
+        struct InitialTree {};
+        struct Deactivated {};
+        WindowKey window = 0;
+        // Mutable: the host zeroes a password's text in an action once it is used.
+        mutable std::variant<InitialTree, ActionRequest, Deactivated> request;
+    };
     // Anything the host does not handle.
     struct Other {
         std::optional<WindowKey> window;
     };
 
     std::variant<CloseRequested, Destroyed, Resized, RedrawRequested, ScaleChanged, Moved, Input, QuitRequested,
-                 Request, Chosen, MenuItem, AppearanceChanged, Other>
+                 Request, Chosen, MenuItem, AppearanceChanged, Access, Other>
         what;
 };
 

@@ -20,8 +20,10 @@
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/char_filter.hpp"
+#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/tab_input.hpp"
 #include "vorla-ui/ui/theme_id.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 
@@ -301,6 +303,24 @@ class StyleRole {
     std::uint8_t index_;
 };
 
+// Where a popup hangs: beside a widget's rect (kind 0), the caret of a widget being edited
+// (1) or a fixed rectangle in physical pixels (2); on side 0 above, 1 below, 2 before, 3
+// after, aligned 0 start, 1 centre, 2 end; gap and arrow size in logical pixels.
+struct PopupAnchor {
+    std::uint8_t kind = 0;
+    WidgetId widget;
+    Rect rectangle;
+    std::uint8_t side = 1;
+    std::uint8_t align = 0;
+    float gap = 4.0f;
+    bool flip = true;
+    bool arrow = false;
+    float arrow_size = 8.0f;
+    bool slide = false;  // a slide-in comes from the anchor's direction
+
+    bool operator==(const PopupAnchor&) const = default;
+};
+
 struct Style {
     StyleLayout layout;
 
@@ -410,6 +430,7 @@ struct Style {
     std::optional<Motion> transition_motion;
     std::optional<std::chrono::nanoseconds> stagger;
     std::optional<std::uint8_t> reveal;  // reveal kind 0..2
+    std::optional<PopupAnchor> anchor;   // read by Ui::popup
 
     // What the screen reader is told of the widget beyond what its kind says; filled by
     // Style::access.
@@ -421,11 +442,23 @@ struct Style {
     ThemeId theme;                         // ui 0: the parent's theme applies
     ExplicitFields explicit_flags = 0;     // properties set explicitly to their default
 
+    // The reveal kind: the reveal setting, else an appear preset 0..2; none without either.
+    std::optional<std::uint8_t> reveal_kind() const {
+        if (reveal) return reveal;
+        if (appear_motion <= 2) return appear_motion;
+        return std::nullopt;
+    }
+
     // Sets the built-in role by name; the mask is explicit_fields() at this moment.
     Style& role(std::string_view name);
     // Sets the built-in role with the caller's override flags, adding the colour and border
     // bits 0x000F when the Style paints its own colours.
     Style& role_with_overrides(std::string_view name, bool own_colors, ExplicitFields overrides);
+
+    // `base` as a table cell's box for a column `width` logical pixels wide: 6 px wider,
+    // overlapping its neighbours by 3 px on each side, padded back by 3 px, as high as the
+    // row, with a 2 px outline in `outline`. Defined with the table (widgets/table_cell.cpp).
+    static Style table_cell(Style base, float width, Rgba outline);
 
     // Each bit set when its property differs from its default, ORed with explicit_flags.
     ExplicitFields explicit_fields() const;

@@ -25,6 +25,16 @@ TEST(Rng, QuarterIsTheTopBitsOfTheLowWord) {
         EXPECT_EQ(a.next_quarter(), static_cast<std::uint32_t>(b.next()) >> 30);
 }
 
+TEST(Rng, PairIsTwoQuartersInDrawOrder) {
+    Rng a{11}, b{11};
+    for (int i = 0; i < 16; ++i) {
+        const auto [first, second] = a.next_pair();
+        EXPECT_EQ(first, b.next_quarter());
+        EXPECT_EQ(second, b.next_quarter());
+    }
+    EXPECT_EQ(a.state(), b.state());
+}
+
 TEST(Rng, UniformCoversItsRangeOnly) {
     Rng rng{1};
     std::array<int, 5> seen{};

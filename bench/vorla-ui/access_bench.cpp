@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "button_window.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
@@ -16,13 +17,7 @@ namespace {
 
 void BM_AccessNodesOfTenThousandButtons(benchmark::State& state) {
     vorla::Ui ui{vorla::Fonts()};
-    const vorla::WidgetId root = ui.set_root(vorla::Style{});
-    for (int group = 0; group < 100; ++group) {
-        const vorla::WidgetId row = ui.panel(root, vorla::Style{});
-        for (int i = 0; i < 100; ++i)
-            ui.add(row, vorla::ButtonContent{"Button " + std::to_string(group * 100 + i)}, vorla::Style{});
-    }
-    (void)ui.layout(1920.0f, 1080.0f);
+    const vorla::WidgetId root = vorla::bench::ten_thousand_buttons(ui);
 
     std::vector<vorla::AccessRecord> out;
     std::size_t nodes = 0;

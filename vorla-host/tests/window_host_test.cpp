@@ -10,12 +10,15 @@
 #include "fake_window_system.hpp"
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/platform_clipboard.hpp"
+#include "vorla-host/recording_access_adapter.hpp"
 #include "vorla-host/run.hpp"
 #include "vorla-render/rgba_image.hpp"
+#include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-host/menu_id.hpp"
 #include "vorla-host/wait_time.hpp"
 #include "vorla-ui/field_text.hpp"
@@ -61,7 +64,7 @@ struct ShownMenus final : NoNativeMenus {
 };
 
 // Shows and hides on its chord and keeps nothing else.
-struct ChordInspector final : Inspector {
+struct ChordInspector final : WindowInspector {
     explicit ChordInspector(KeyChord chord) : chord(chord) {}
     bool filter_input(Ui&, const InputEvent& input) override {
         const auto* key = input.get<InputEvent::Key>();
@@ -106,6 +109,11 @@ class Host : public ::testing::Test {
             inspector = made.get();
             return made;
         };
+        if (reader)
+            parts.make_access_adapter = [this](WindowKey key) {
+                reader_saw_shown = system.windows.at(key).state.visible;
+                return std::make_unique<RecordingAccessAdapter>(reader);
+            };
         return parts;
     }
     WindowHost& make() {
@@ -138,6 +146,8 @@ class Host : public ::testing::Test {
     std::shared_ptr<std::vector<WindowKey>> attached = std::make_shared<std::vector<WindowKey>>();
     std::unique_ptr<WindowHost> host;
     ChordInspector* inspector = nullptr;
+    std::shared_ptr<RecordingAccessAdapter::Log> reader;
+    bool reader_saw_shown = true;
 };
 
 TEST_F(Host, WithoutTheMainWindowTheLoopRunsWindowlessAndInitNeverRuns) {
@@ -667,6 +677,42 @@ TEST_F(Frames, AnAccentDifferingOnlyInAlphaIsAChange) {
     appearance.accent->a = 0.5f;
     host.handle({SystemEvent::AppearanceChanged{appearance, SystemDark::unknown}});
     EXPECT_EQ(host.context().appearance(), appearance);
+}
+
+TEST_F(Frames, AScreenReaderGetsUpdatesOnlyWhileActiveAndItsRequestsReachTheUi) {
+    reader = std::make_shared<RecordingAccessAdapter::Log>();
+    reader->active = false;
+    WidgetId box;
+    app.on_view = [&](Ui& ui) {
+        const WidgetId root = ui.set_root(Style{});
+        box = ui.add(root, CheckboxContent{"Inspect", false}, Style{});
+    };
+    WindowHost& host = opened();
+    EXPECT_FALSE(reader_saw_shown) << "made with the hidden window";
+    EXPECT_TRUE(reader->updates.empty()) << "inactive: no update built";
+
+    reader->active = true;
+    const auto access = [&](auto request) { host.handle({SystemEvent::Access{key, std::move(request)}}); };
+    access(SystemEvent::Access::InitialTree{});
+    ASSERT_EQ(reader->updates.size(), 1u);
+    EXPECT_TRUE(reader->updates[0].tree) << "a whole tree";
+
+    entry().frame_asked = false;
+    access(ActionRequest{access_widget_id(box), AccessAction::click, {}});
+    EXPECT_TRUE(entry().frame_asked);
+    EXPECT_TRUE(std::get<CheckboxContent>(entry().ui->node(box).content).checked);
+    host.draw_asked_frames();
+    ASSERT_EQ(reader->updates.size(), 2u);
+    EXPECT_FALSE(reader->updates[1].tree);
+    const auto sent_box = std::ranges::find(reader->updates[1].nodes, access_widget_id(box), &AccessRecord::id);
+    ASSERT_NE(sent_box, reader->updates[1].nodes.end()) << "the toggled box is sent again";
+    EXPECT_EQ(sent_box->node.boolean(AccessProp::toggled), true);
+
+    access(SystemEvent::Access::Deactivated{});
+    entry().frame_asked = true;
+    host.draw_asked_frames();
+    ASSERT_EQ(reader->updates.size(), 3u);
+    EXPECT_TRUE(reader->updates[2].tree) << "a fresh state sends the whole tree again";
 }
 
 TEST(WaitTime, WholeMillisecondsRoundedUpAndNoneWithoutLimit) {

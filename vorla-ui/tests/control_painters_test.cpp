@@ -249,7 +249,9 @@ TEST(SlidingSelection, MidWayTheIndicatorIsPaintedInPiecesOverTheItems) {
     }
     page.lay_out();
     ASSERT_EQ(page.ui.indicator_items(container).size(), 3u);
-    // The selection slides from item 1 to item 2; halfway it stands at 1.5.
+    // The selection slides from item 1 to item 2; halfway it stands at 1.5. The layout pass
+    // already stood the indicator on item 2, so it starts over from item 1.
+    WidgetHooks::remove(page.ui.hooks().entry(container), slot_key(4));
     AnimatedValue::animate(page.ui.hooks().entry(container), container, slot_key(4), 1.0f, 2.0f,
                            Motion::timed(100ms, Easing::linear), false, t0);
     page.at(50ms);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "access_nodes.hpp"
 #include "vorla-ui/color/color.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
@@ -690,6 +691,126 @@ TEST(PropertyGridEvents, NothingBeforeTheFirstBuild) {
     Ui ui{Fonts()};
     const std::vector<UiEvent> events = {UiEvent::Click{0, 1, WidgetId::none(), {}}};
     EXPECT_THAT(grid.take_changes(ui, events), IsEmpty());
+}
+
+// --- Accessibility ---
+
+Prop described(Prop p, std::string description) {
+    p.description = std::move(description);
+    return p;
+}
+
+WidgetId editor_of(const GridWindow& window, std::size_t index) {
+    for (const auto& [widget, i] : window.view().editors)
+        if (i == index) return widget;
+    ADD_FAILURE() << "no editor for property " << index;
+    return WidgetId::none();
+}
+
+TEST(PropertyGridAccess, TheTitleAndEachCategoryNameTheirGroups) {
+    GridWindow window({color_prop(U, "Up", "Faces"), color_prop(Gap, "Gap", "Frame")});
+    window.grid.title = "The cube's colors";
+    window.grid.collapsed = {"Frame"};
+    window.build();
+    const testing::AccessNodes nodes(window.ui);
+    EXPECT_EQ(nodes.of(window.view().root).role, AccessRole::group);
+    EXPECT_EQ(nodes.text(window.view().root, AccessProp::label), "The cube's colors");
+    const auto& headers = window.view().headers;
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(nodes.of(headers[0].first).role, AccessRole::button);
+    EXPECT_EQ(nodes.text(headers[0].first, AccessProp::expanded), "true");
+    EXPECT_EQ(nodes.text(headers[1].first, AccessProp::expanded), "false");
+    const WidgetId body = window.ui.parent(window.row(0)).value();
+    EXPECT_EQ(nodes.of(body).role, AccessRole::group);
+    EXPECT_EQ(nodes.text(body, AccessProp::label), "Faces");
+
+    window.grid.title.reset();
+    window.build();
+    EXPECT_EQ(testing::AccessNodes(window.ui).text(window.view().root, AccessProp::label), "(unset)");
+}
+
+TEST(PropertyGridAccess, AReadOnlyRowTakesItsRoleFromItsValue) {
+    struct Case {
+        Prop property;
+        AccessRole role;
+        const char* value;
+        const char* toggled;
+    };
+    const std::vector<Case> cases = {
+        {prop(U, "Size", number_kind(0, 10, 0.25), number(1.5), {}, true), AccessRole::spin_button,
+         "1.50", "(unset)"},
+        {prop(U, "Count", {PropertyKind::Integer{0, 9}}, integer(4), {}, true),
+         AccessRole::spin_button, "4", "(unset)"},
+        {prop(U, "Logo", {PropertyKind::Bool{}}, {PropertyValue::Bool{true}}, {}, true),
+         AccessRole::check_box, "(unset)", "true"},
+        {prop(U, "Size", choice_kind(), choice(1), {}, true), AccessRole::combo_box, "medium",
+         "(unset)"},
+        {prop(U, "Day", {PropertyKind::Date{}}, {PropertyValue::Date{}}, {}, true),
+         AccessRole::date_input, "", "(unset)"},
+        {prop(U, "Up", {PropertyKind::Color{}}, color(1, 0.5f, 0), {}, true),
+         AccessRole::text_input, "#FF8000", "(unset)"},
+        {prop(U, "Name", {PropertyKind::Text{}}, text("cube"), {}, true), AccessRole::text_input,
+         "cube", "(unset)"},
+    };
+    for (const Case& c : cases) {
+        GridWindow window({described(c.property, "Shown as it is")});
+        window.build();
+        const testing::AccessNodes nodes(window.ui);
+        const WidgetId row = editor_of(window, 0);
+        const std::string name = c.property.label + " " + std::string(c.value);
+        EXPECT_EQ(nodes.of(row).role, c.role) << name;
+        EXPECT_TRUE(nodes.of(row).has_flag(AccessFlag::read_only)) << name;
+        EXPECT_EQ(nodes.text(row, AccessProp::value), c.value) << name;
+        EXPECT_EQ(nodes.text(row, AccessProp::toggled), c.toggled) << name;
+        EXPECT_EQ(nodes.text(row, AccessProp::label), c.property.label) << name;
+        EXPECT_EQ(nodes.text(row, AccessProp::description), "Shown as it is") << name;
+        if (c.role == AccessRole::check_box) {
+            EXPECT_EQ(nodes.of(window.ui.children(row).at(0)).role, AccessRole::generic_container);
+        }
+    }
+}
+
+TEST(PropertyGridAccess, EditorsAreLabelledAndDescribedByTheErrorFirst) {
+    struct Case {
+        const char* name;
+        Prop property;
+        std::optional<std::string> error;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {"text", prop(U, "Name", {PropertyKind::Text{}}, text("cube")), std::nullopt, "About it"},
+        {"rejected text", prop(U, "Name", {PropertyKind::Text{}}, text("cube")), "Too long",
+         "Too long"},
+        {"check box", prop(U, "Logo", {PropertyKind::Bool{}}, {PropertyValue::Bool{false}}),
+         std::nullopt, "About it"},
+        {"hex input", color_prop(U, "Up"), "Not a colour", "Not a colour"},
+        {"number field", number_prop(U, "Size", 2), std::nullopt, "About it"},
+        {"select", prop(U, "Size", choice_kind(), choice(0)), "Pick one", "Pick one"},
+    };
+    for (const Case& c : cases) {
+        GridWindow window({described(c.property, "About it")});
+        window.grid.editors[0].error = c.error;
+        window.build();
+        const testing::AccessNodes nodes(window.ui);
+        const WidgetId editor = editor_of(window, 0);
+        EXPECT_EQ(nodes.text(editor, AccessProp::label), c.property.label) << c.name;
+        EXPECT_EQ(nodes.text(editor, AccessProp::description), c.description) << c.name;
+    }
+}
+
+TEST(PropertyGridAccess, TheSwatchButtonTellsWhetherItsPickerIsOpen) {
+    CubeColors page;
+    page.open_picker(2);
+    const testing::AccessNodes nodes(page.ui);
+    for (const std::size_t index : {1u, 2u}) {
+        const WidgetId button = page.swatch(index);
+        EXPECT_EQ(nodes.of(button).role, AccessRole::button);
+        EXPECT_EQ(nodes.text(button, AccessProp::label), "Choose color");
+        EXPECT_EQ(nodes.text(button, AccessProp::has_popup), "dialog");
+        EXPECT_EQ(nodes.text(button, AccessProp::expanded), index == 2 ? "true" : "false");
+    }
+    EXPECT_EQ(nodes.of(page.input(2)).role, AccessRole::text_input);
+    EXPECT_EQ(nodes.text(page.input(2), AccessProp::label), "Front");
 }
 
 }  // namespace

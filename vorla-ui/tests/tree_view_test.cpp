@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "access_nodes.hpp"
 #include "input_fixture.hpp"
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -260,16 +262,17 @@ TEST(TreeViewKeys, RightExpandsThenDescendsLeftAscendsThenCollapses) {
 TEST(TreeViewKeys, ScreenReaderActionsToggleOnlyIntoTheOtherState) {
     TreeWindow w;
     w.show();
+    const auto code = [](AccessAction action) { return static_cast<std::uint8_t>(action); };
     struct Step {
         std::uint8_t action;
         std::optional<TreeEvent> answer;
     };
     const Step steps[] = {
-        {access_action_collapse, std::nullopt},
-        {access_action_expand, toggled(true, 1)},
-        {access_action_expand, std::nullopt},
-        {7, std::nullopt},
-        {access_action_collapse, toggled(false, 1)},
+        {code(AccessAction::collapse), std::nullopt},
+        {code(AccessAction::expand), toggled(true, 1)},
+        {code(AccessAction::expand), std::nullopt},
+        {code(AccessAction::increment), std::nullopt},
+        {code(AccessAction::collapse), toggled(false, 1)},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(w.send(UiEvent::AccessAction{step.action, w.row_widget(0)}), step.answer)
@@ -277,7 +280,7 @@ TEST(TreeViewKeys, ScreenReaderActionsToggleOnlyIntoTheOtherState) {
         w.build();
     }
     const WidgetId leaf = w.row_widget(1);
-    EXPECT_EQ(w.send(UiEvent::AccessAction{access_action_expand, leaf}), std::nullopt);
+    EXPECT_EQ(w.send(UiEvent::AccessAction{code(AccessAction::expand), leaf}), std::nullopt);
 }
 
 TEST(TreeViewIds, TheCurrentItemAndTheSelectionSurviveACollapse) {
@@ -538,6 +541,39 @@ TEST(TreeViewDrops, AForeignWidgetDropsOnAnItemWhenItsKindIsAccepted) {
             EXPECT_EQ(answer, (TreeEvent{TreeEvent::dropped_on, 0, 6, packed_widget_id(foreign)}));
         else
             EXPECT_EQ(answer, std::nullopt) << c.kind;
+    }
+}
+
+TEST(TreeViewAccess, RowsAreTreeItemsWithLevelSelectionAndExpansion) {
+    TreeWindow w;
+    w.tree.expanded = {1, 4};
+    w.tree.current_item = 2;
+    w.tree.visible_items();
+    w.show();
+    ASSERT_EQ(rows_text(w.tree), "1@0 2@1 4@1 4*@2 5@0 6@0");
+    const testing::AccessNodes nodes(w.ui);
+    EXPECT_EQ(nodes.of(w.widgets.list.viewport).role, AccessRole::tree);
+
+    struct Case {
+        std::uint64_t row;
+        const char* label;
+        const char* level;
+        const char* selected;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {0, "A", "1", "false", "true"},          {1, "A1", "2", "true", "false"},
+        {2, "A2", "2", "false", "true"},         {3, "Loading…", "3", "(unset)", "(unset)"},
+        {4, "B", "1", "false", "(unset)"},       {5, "C", "1", "false", "false"},
+    };
+    for (const Case& c : cases) {
+        const WidgetId row = w.row_widget(c.row);
+        EXPECT_EQ(nodes.of(row).role, AccessRole::tree_item) << c.row;
+        EXPECT_EQ(nodes.text(row, AccessProp::label), c.label) << c.row;
+        EXPECT_EQ(nodes.text(row, AccessProp::level), c.level) << c.row;
+        EXPECT_EQ(nodes.text(row, AccessProp::selected), c.selected) << c.row;
+        EXPECT_EQ(nodes.text(row, AccessProp::expanded), c.expanded) << c.row;
+        EXPECT_EQ(nodes.of(row).has_flag(AccessFlag::busy), c.row == 3) << c.row;
     }
 }
 

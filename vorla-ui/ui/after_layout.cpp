@@ -1,25 +1,42 @@
-// The steps of a full layout pass that need the new geometry, in the order the pass calls
-// them around the paint-motion advance.
+// Sliding selection indicators after layout: each sliding-selection container's indicator
+// heads for its first selected item; with none selected its motion goes.
 
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_hooks.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 
-// The after-layout motion fills this: a horizontal follower takes its leader's offset.
-void Ui::follow_scroll_links() {}
+namespace {
 
-// The after-layout motion fills this: reveals and layout-change motions of the containers
-// the rect walk listed start from their old geometry.
-void Ui::start_layout_motions() {}
+constexpr std::uint8_t indicator_slot = 4;
 
-// The after-layout motion fills this: popovers take their place beside their anchors.
-void Ui::place_popovers() {}
+}  // namespace
 
-// The after-layout motion fills this: whether a window point lies on the arrow a placed
-// popover points at its anchor with (physical pixels).
-bool Ui::anchor_point(WidgetId, float, float) const { return false; }
-
-// The after-layout motion fills this: sliding selection indicators move to their item.
-void Ui::slide_selection_indicators() {}
+void Ui::slide_selection_indicators() {
+    const std::vector<WidgetId>& containers = layout_pass_->selection_indicators;
+    if (containers.empty()) return;
+    const Instant at = now();
+    for (const WidgetId container : containers) {
+        const std::span<const WidgetId> items = indicator_items(container);
+        std::optional<std::size_t> selected;
+        for (std::size_t i = 0; i < items.size() && !selected; ++i)
+            if (node(items[i]).build.effective_style.background_kind < 2) selected = i;
+        if (!selected) {
+            hooks().remove_keyed(container, slot_key(indicator_slot));
+            continue;
+        }
+        std::optional<Motion> motion;
+        if (!motion_.reduce_motion && !motion_off_for(container))
+            motion = Motion::timed(theme_of(container).metrics.motion_normal, Easing::cubic_out)
+                         .scaled(motion_.scale);
+        AnimatedValue::tick(hooks().entry(container), container, slot_key(indicator_slot),
+                            static_cast<float>(*selected), motion, at);
+    }
+}
 
 }  // namespace vorla

@@ -163,7 +163,9 @@ WidgetId Ui::popup(StyleEdges inset, Style style) {
     style.layout.position = StyleLayout::Position::absolute;
     style.layout.inset = inset;
     if (rebuild_) rebuild_->next_is_popup = true;
+    const std::optional<PopupAnchor> anchor = style.anchor;
     const WidgetId id = add_widget(*root_, PanelContent{}, std::move(style));
+    if (anchor) set_anchor_entry(id, *anchor);
     (rebuild_ ? rebuild_->popups_opened : layers_->open_popups).push_back(id);
     return id;
 }

@@ -65,16 +65,21 @@ void Ui::animate_child_moves(WidgetId container, const std::optional<Motion>& mo
     }
 }
 
-// Each full pass counts itself here, before the containers' children compare their places
-// with the previous pass.
+// The containers with a layout-change motion, then the widgets whose height change this pass
+// noted, compare their children's places with the previous pass's.
 void Ui::start_child_moves() {
     WidgetTables& tables = *widget_tables_;
-    const std::uint64_t pass = ++tables.full_passes;
+    const std::uint64_t pass = tables.full_passes;
     const Instant at = now();
-    for (const WidgetId container : layout_pass_->layout_motion_containers)
-        if (contains(container))
-            animate_child_moves(container, node(container).build.effective_style.layout_motion, 0,
-                                at);
+    std::vector<HeightNote>& notes = tables.notes;
+    for (const WidgetId container : layout_pass_->layout_motion_containers) {
+        if (!contains(container)) continue;
+        std::erase_if(notes, [container](const HeightNote& note) { return note.widget == container; });
+        animate_child_moves(container, node(container).build.effective_style.layout_motion, 0,
+                            at);
+    }
+    for (const HeightNote& note : notes)
+        if (contains(note.widget)) animate_child_moves(note.widget, note.motion, 1, at);
     if (tables.child_positions.live_count() != 0)
         tables.child_positions.retain(
             [pass](WidgetId, const ChildPosition& position) { return position.pass == pass; });

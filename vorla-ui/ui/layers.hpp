@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "vorla-ui/ui/anchor.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
@@ -17,6 +18,8 @@ struct Layers {
     std::optional<WidgetId> tooltip;
     std::optional<WidgetId> touch_selection;
     SideTable<WidgetId> anchors;  // by popover
+    SideTable<AnchorEntry> anchor_entries;  // by popup: its anchor and last placement
+    std::vector<WidgetId> placed;  // the popups one placement pass has placed
 };
 
 }  // namespace vorla

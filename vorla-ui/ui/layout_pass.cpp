@@ -46,13 +46,7 @@ void Ui::upkeep_before_layout(Instant at) {
     drop_passed_deadlines(at);
     take_focus_request();
     repair_modal_focus();
-    advance_fling(at);
-    release_idle_overscroll();
-    drop_finished_refreshes(at);
-    spring_back_overscroll(at);
-    advance_touch_press(at);
-    update_selection_handles();
-    update_tooltip(at);
+    input_upkeep(at);
     retarget_control_motion(at);
 }
 
@@ -90,10 +84,11 @@ void Ui::full_layout(float width, float height, Instant at) {
     walk_rects();
 
     follow_scroll_links();
-    start_layout_motions();
-    start_child_moves();
-    find_leaving_bounds();
-    advance_paint_motions();
+    if (start_layout_motions()) {
+        start_child_moves();
+        find_leaving_bounds();
+        advance_paint_motions();
+    }
     place_popovers();
     slide_selection_indicators();
     shape_text_fields();
@@ -147,7 +142,7 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
     if (shown) {
         const Style& style = record.build.effective_style;
         if (style.layout_motion) pass.layout_motion_containers.push_back(id);
-        if (style.reveal) pass.reveals.push_back(id);
+        if (style.reveal_kind()) pass.reveals.push_back(id);
         if (style.background_kind == 5) pass.selection_indicators.push_back(id);
     }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vorla-ui/ui/widget_id.hpp"
@@ -24,6 +25,12 @@ class NodeTable {
     // slot) fall outside the bounds, so no handle of slot 0 is ever live.
     bool contains(WidgetId id) const {
         return id.slot - 1u < generations_.size() - 1u && generations_[id.slot] == id.generation;
+    }
+
+    // The widget living in the slot, whatever its generation.
+    std::optional<WidgetId> live_at(std::uint32_t slot) const {
+        if (slot - 1u >= generations_.size() - 1u || !nodes_[slot]) return std::nullopt;
+        return WidgetId{generations_[slot], slot};
     }
 
     // Only for a live handle.

@@ -88,6 +88,7 @@ void Ui::remove(std::span<const WidgetId> ids) {
     state.topmost.resize(kept);
 
     mark_frame();
+    request_reveal_anchors(state.topmost);
     leave_behind(state.topmost);
     layout_pass_->child_ranges.invalidate_all();
 
@@ -125,6 +126,7 @@ void Ui::forget_references(WidgetId id) {
     clear_if_removed(input_->last_changed_field, id);
     clear_if_removed(layers_->tooltip, id);
     clear_if_removed(layers_->touch_selection, id);
+    layers_->anchor_entries.vacate(id);
     pointer_->forget(id);
     if (input_->file_hover && input_->file_hover->target == id)
         input_->file_hover->target = WidgetId::none();

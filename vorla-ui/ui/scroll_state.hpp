@@ -65,6 +65,7 @@ struct ScrollState {
     std::array<std::vector<WidgetId>, 2> chains;
     std::vector<WidgetId> path;
     std::array<std::vector<Point>, 2> chain_offsets;
+    std::vector<WidgetId> link_children;  // a follower's children while they move
 
     void forget(WidgetId id) {
         content_sizes.vacate(id);

@@ -20,6 +20,14 @@ bool SpringSlots::advance(WidgetId id, float from, float to, const std::optional
     return true;
 }
 
+bool SpringSlots::redirect(WidgetId id, float to, Instant now) {
+    SpringSlot* slot = table_.find(id);
+    if (!slot || slot->animation.idle()) return false;
+    slot->shrinking = slot->current > to;
+    slot->animation.redirect(to, now);
+    return true;
+}
+
 void point_animations(const SideTable<Animation2>& table, Instant now,
                       std::vector<PointAnimationValue>& out) {
     out.clear();

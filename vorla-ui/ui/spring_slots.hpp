@@ -26,6 +26,10 @@ class SpringSlots {
     bool advance(WidgetId id, float from, float to, const std::optional<Motion>& motion,
                  Instant now);
 
+    // Re-bases a running entry toward `to` so that its shown value goes on smoothly; false
+    // without one.
+    bool redirect(WidgetId id, float to, Instant now);
+
     // Brings every entry to `now`: entries whose widget is gone (`live(id)` false) or whose
     // animation finished are vacated.
     template <class Live>

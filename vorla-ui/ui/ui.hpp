@@ -55,6 +55,10 @@ enum class AccessRole : std::uint8_t;
 struct AccessBuild;
 struct AccessRecord;
 struct AccessState;
+struct ActionRequest;
+enum class AccessAction : std::uint8_t;
+struct AccessTextSelection;
+struct TreeUpdate;
 struct BlinkState;
 struct BuildState;
 struct Caret;
@@ -101,6 +105,8 @@ struct Locale;
 struct Modifiers;
 struct Motion;
 struct MotionPolicy;
+struct AnchorEntry;
+struct PopupAnchor;
 class NodeTable;
 struct ParentRecord;
 class Painter;
@@ -138,6 +144,7 @@ struct TouchFinger;
 enum class TouchGesture : std::uint8_t;
 struct Theme;
 class ThemeTable;
+struct UiCounters;
 struct UiEvent;
 struct UiText;
 struct WidgetKind;
@@ -301,7 +308,12 @@ class Ui {
     // (motion_frame.cpp).
     void settle_animations();
     const InputTimings& input_timings() const { return timings_; }
+    void set_input_timings(const InputTimings& timings) { timings_ = timings; }
     FrameCounters& counters() { return counters_; }
+    // The nine work counters in the inspector's order (inspect/inspect.cpp).
+    UiCounters ui_counters() const;
+    // The widget the pointer hovers; none (inspect/inspect.cpp).
+    std::optional<WidgetId> hovered_widget() const;
 
     // --- Shared services ---
 
@@ -734,6 +746,17 @@ class Ui {
     std::uint8_t dismiss_popup_on_press();
     // Popover placement (after_layout.cpp): whether the point lies on a popup's arrow.
     bool anchor_point(WidgetId popup, float x, float y) const;
+    // Whether focus traversal may enter the popup from its anchor: it has an anchor entry,
+    // takes hits, and its live anchor lies outside it (anchor.cpp).
+    bool anchor_visible(WidgetId popup) const;
+    // Places one popup beside its anchor inside `area`, its anchor's popup first; `visited`
+    // holds the popups this pass has placed.
+    void place_popup(WidgetId popup, const Rect& area, std::vector<WidgetId>& visited);
+    // Places every open popup in opening order inside the safe area: the viewport less the
+    // insets and the on-screen keyboard. The full layout pass calls it.
+    void place_popovers();
+    // The popup's anchor entry, none without one.
+    const AnchorEntry* anchor_entry(WidgetId popup) const;
     // Tooltips (tooltip.cpp).
     void hide_tooltip();
     // --- Touch (touch.cpp, touch_gestures.cpp, fling.cpp) ---
@@ -1308,6 +1331,24 @@ class Ui {
     // The announcement node of the next update (announcement_node in access_state.hpp).
     const std::optional<AccessRecord>& announcement_node();
 
+    // --- Accessibility tree updates and actions (access/access_update.cpp, access/access_actions.cpp) ---
+
+    // The nodes that differ from those last handed out, the tree data when nothing was handed
+    // out yet, and the focused node. Runs after every painted frame while a reader listens.
+    TreeUpdate access_update();
+    // A whole tree: a fresh accessibility state, then access_update.
+    TreeUpdate access_tree();
+    // A fresh accessibility state; the next update is a whole tree.
+    void reset_access();
+    // Carries out a reader's request on the node it names; marks the frame whatever comes of
+    // it. What cannot be done on a live widget goes to the app as an AccessAction event. A
+    // password's text in the request is zeroed once used.
+    bool handle_access_action(ActionRequest& request);
+    bool access_click(WidgetId id);
+    bool access_select_text(WidgetId id, const AccessTextSelection& selection);
+    bool access_set_text(WidgetId id, std::string_view text);
+    bool access_set_number(WidgetId id, double number);
+
     // --- Accessible names and icon buttons (access_label.cpp, icon_button.cpp) ---
 
     // Gives the accessibility override of the widget's Style the label and, when one is
@@ -1345,6 +1386,9 @@ class Ui {
 
     WidgetHooks& hooks() { return *hooks_; }
     WidgetTables& widget_tables() { return *widget_tables_; }
+    // The input-driven upkeep of a frame, in order: fling, overscroll, refreshes, touch
+    // press and long press, selection handles, tooltip (input_upkeep.cpp).
+    void input_upkeep(Instant now);
     TextState& text_state() { return *text_state_; }
     LayoutTree& layout_tree() { return *layout_tree_; }
     AccessState& access_state() { return *access_; }
@@ -1358,6 +1402,10 @@ class Ui {
     LayoutPassState& layout_pass_state() { return *layout_pass_; }
 
   private:
+    // The request on a custom widget's item, and on a live widget (access/access_actions.cpp).
+    bool access_item_action(WidgetId widget, std::uint64_t item, AccessAction action);
+    bool access_widget_action(WidgetId widget, ActionRequest& request);
+
     // The theme a Style is built with: its own, else the parent's (none: the base theme). A
     // stale one stops the program.
     ThemeId building_theme(const Style& style, WidgetId parent) const;
@@ -1577,10 +1625,14 @@ class Ui {
     void update_tooltip(Instant now);
     // After the rect walk (after_layout.cpp).
     void follow_scroll_links();
-    void start_layout_motions();
+    // False when nothing moves: the motion steps up to the popover placement are skipped.
+    bool start_layout_motions();
+    void note_height_change(WidgetId id, const std::optional<Motion>& motion);
+    void note_scroll_ancestors(WidgetId from, const std::optional<Motion>& motion);
+    void request_reveal_anchors(std::span<const WidgetId> removed);
     void start_child_moves();
     void find_leaving_bounds();
-    void place_popovers();
+    void set_anchor_entry(WidgetId popup, const PopupAnchor& settings);
     void slide_selection_indicators();
     // Text fields in the layout pass (text_fields_layout.cpp).
     void prepare_text_fields();

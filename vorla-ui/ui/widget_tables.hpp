@@ -119,6 +119,26 @@ struct LeavingWidget {
     void paint_snapshot(Point by, PaintList& out) const;
 };
 
+// A widget's laid-out height in the full pass that last wrote it. A new widget's reveal
+// record carries the share of its height it starts from instead.
+struct HeightRecord {
+    std::uint64_t pass = 0;
+    float height = 0.0f;
+    std::optional<float> start_fraction;
+};
+
+// A removed revealed widget's parent, whose height change the next full pass animates.
+struct AnchorRequest {
+    WidgetId widget;
+    Motion motion;
+};
+
+// A widget whose height change one full pass animates, with the first motion given to it.
+struct HeightNote {
+    WidgetId widget;
+    std::optional<Motion> motion;
+};
+
 struct WidgetTables {
     SideTable<WidgetTransition> transitions;
     SideTable<ChildPosition> child_positions;
@@ -132,6 +152,14 @@ struct WidgetTables {
     std::vector<std::pair<WidgetId, std::uint32_t>> appear_staggers;  // this frame's, by parent
     WidgetIdSet moved_away;  // departing widgets whose key a new widget took over
     std::uint64_t full_passes = 0;
+    SideTable<HeightRecord> reveal_records;
+    SideTable<HeightRecord> container_records;
+    std::vector<AnchorRequest> anchor_requests;  // taken whole by each full pass
+    std::vector<AnchorRequest> taken_requests;   // the pass's room
+    std::vector<HeightNote> notes;               // one full pass's
+    std::vector<WidgetId> chain;                 // a scroll-ancestor chain being noted
+    float previous_width = -1.0f;  // the viewport of the last full pass
+    float previous_height = -1.0f;
 
     void remove(WidgetId id) {
         transitions.vacate(id);
@@ -140,6 +168,8 @@ struct WidgetTables {
         appears.vacate(id);
         reveal_heights.vacate(id);
         noted_heights.vacate(id);
+        reveal_records.vacate(id);
+        container_records.vacate(id);
     }
 };
 

@@ -218,7 +218,7 @@ struct PropertyGrid {
     void build(Ui& ui, WidgetId parent) {
         PropertyGridView view = last_build ? std::move(*last_build) : PropertyGridView{};
         view.clear();
-        view.root = ui.panel(parent, property_grid_root_style(style));
+        view.root = ui.panel(parent, property_grid_root_style(style, title));
         view.revision = revision;
         const bool images = picker_images.has_value();
 
@@ -239,7 +239,7 @@ struct PropertyGrid {
             view.headers.emplace_back(header, *category);
             view.focus_order.emplace_back(header, header);
             if (!expanded) continue;
-            const WidgetId body = build_category_body(ui, group_id);
+            const WidgetId body = build_category_body(ui, group_id, *category);
             for (std::size_t i = 0; i < properties.size(); ++i)
                 if (properties[i].category == *category) build_row(ui, body, i, true, images, view);
         }
@@ -310,8 +310,9 @@ struct PropertyGrid {
     void build_row(Ui& ui, WidgetId parent, std::size_t i, bool in_category, bool images,
                    PropertyGridView& view) {
         ui.key(std::pair<int, std::uint64_t>(0, std::hash<K>{}(properties[i].key)));
+        const bool picker_open = color_popup && color_popup->index == i;
         build_property_row(ui, parent, properties[i], editors.at(i), i, label_width, in_category,
-                           images, view);
+                           images, picker_open, view);
     }
 
     std::optional<Change> category_change(const std::string& category, bool expand) {

@@ -5,10 +5,12 @@
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/access/property_grid_access.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/widgets/gapped_style.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
+#include "vorla-ui/wording.hpp"
 
 namespace vorla {
 
@@ -27,15 +29,31 @@ struct BuiltEditor {
     WidgetId focus;
 };
 
+PropertyValueKind access_kind(const PropertyValue& value) {
+    if (value.get<PropertyValue::Number>()) return PropertyValueKind::number;
+    if (value.get<PropertyValue::Integer>()) return PropertyValueKind::integer;
+    if (value.get<PropertyValue::Bool>()) return PropertyValueKind::boolean;
+    if (value.get<PropertyValue::Choice>()) return PropertyValueKind::choice;
+    if (value.get<PropertyValue::Date>()) return PropertyValueKind::date;
+    if (value.get<PropertyValue::Color>()) return PropertyValueKind::color;
+    return PropertyValueKind::text;
+}
+
 BuiltEditor build_read_only(Ui& ui, WidgetId area, const PropertyFields& property) {
-    const WidgetId value = ui.panel(area, gapped(StyleLayout::Direction::row, 4.0f));
-    if (const auto* b = property.value.get<PropertyValue::Bool>()) {
-        Style check;
+    const auto* b = property.value.get<PropertyValue::Bool>();
+    const std::string text = b ? std::string() : property_value_text(ui.locale(), property);
+    const WidgetId value = ui.panel(
+        area, read_only_property_access(gapped(StyleLayout::Direction::row, 4.0f),
+                                        ReadOnlyPropertyAccess{access_kind(property.value),
+                                                               property.label, text,
+                                                               b && b->value, property.description}));
+    if (b) {
+        Style check = property_check_mark_access(Style{});
         check.disabled = true;
         ui.add_widget(value, CheckboxContent{std::string(), b->value}, std::move(check));
     } else {
         if (const auto* c = property.value.get<PropertyValue::Color>()) ui.swatch(value, c->value);
-        ui.label(value, property_value_text(ui.locale(), property), Style{});
+        ui.label(value, text, Style{});
     }
     return {{PropertyEditorWidgets::ReadOnly{}}, value};
 }
@@ -45,7 +63,7 @@ WidgetId text_input(Ui& ui, WidgetId area, std::string_view text, Style style) {
 }
 
 BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
-                         const EditorSlot& slot, bool picker_images) {
+                         const EditorSlot& slot, bool picker_images, bool picker_open) {
     const PropertyEditor& editor = slot.editor;
     if (const auto* field = std::get_if<NumberField>(&editor.state)) {
         NumberFieldIds ids = field->build(ui, area);
@@ -67,21 +85,24 @@ BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
 
     const PropertyValue& value = property.value;
     if (const auto* b = value.get<PropertyValue::Bool>()) {
-        const WidgetId check =
-            ui.add_widget(area, CheckboxContent{std::string(), b->value}, Style{});
+        const WidgetId check = ui.add_widget(
+            area, CheckboxContent{std::string(), b->value},
+            property_boolean_editor_access(Style{}, property.label, slot.error, property.description));
         return {{PropertyEditorWidgets::Bool{check}}, check};
     }
     if (const auto* c = value.get<PropertyValue::Color>()) {
         WidgetId swatch;
         if (picker_images) {
-            Style button;
+            Style button = property_color_button_access(
+                Style{}, ui.wording_text(UiText(UiTextKind::choose_color)), picker_open);
             button.layout.padding = StyleEdges::all(StyleLength::px(3.0f));
             swatch = ui.add_widget(area, ButtonContent{std::string()}, std::move(button));
             ui.swatch(swatch, c->value);
         } else {
             ui.swatch(area, c->value);
         }
-        Style hex = fixed_width(Style{}, 112.0f);
+        Style hex = property_text_editor_access(fixed_width(Style{}, 112.0f), property.label,
+                                                slot.error, property.description);
         hex.placeholder = "#RRGGBB";
         const WidgetId input =
             text_input(ui, area, slot.pending_text ? *slot.pending_text : Color::hex_text(c->value),
@@ -89,7 +110,8 @@ BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
         return {{PropertyEditorWidgets::Color{swatch, input}}, input};
     }
     if (const auto* t = value.get<PropertyValue::Text>()) {
-        Style grow;
+        Style grow = property_text_editor_access(Style{}, property.label, slot.error,
+                                                 property.description);
         grow.layout.flex_grow = 1.0f;
         const WidgetId input =
             text_input(ui, area, slot.pending_text ? *slot.pending_text : t->text, std::move(grow));
@@ -100,8 +122,9 @@ BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
 
 }  // namespace
 
-Style property_grid_root_style(std::optional<Style> base) {
+Style property_grid_root_style(std::optional<Style> base, std::optional<std::string_view> title) {
     Style root = base ? std::move(*base) : Style{};
+    if (title) root = property_grid_access(std::move(root), *title);
     root.layout.flex_direction = StyleLayout::Direction::column;
     root.reported_keys = {property_keys::up, property_keys::down};
     return root;
@@ -110,7 +133,7 @@ Style property_grid_root_style(std::optional<Style> base) {
 WidgetId build_category_header(Ui& ui, WidgetId group, std::string_view category, bool expanded) {
     const Theme& theme = ui.theme_of(group);
     const Rgba tint = theme.palette.text;
-    Style header = gapped(StyleLayout::Direction::row, 6.0f);
+    Style header = property_category_header_access(gapped(StyleLayout::Direction::row, 6.0f), expanded);
     header.layout.align_items = StyleLayout::Align::center;
     header.layout.padding.top = StyleLength::px(5.0f);
     header.layout.padding.bottom = StyleLength::px(5.0f);
@@ -126,15 +149,16 @@ WidgetId build_category_header(Ui& ui, WidgetId group, std::string_view category
     return id;
 }
 
-WidgetId build_category_body(Ui& ui, WidgetId group) {
-    Style body = gapped(StyleLayout::Direction::column, 0.0f);
+WidgetId build_category_body(Ui& ui, WidgetId group, std::string_view category) {
+    Style body =
+        property_category_body_access(gapped(StyleLayout::Direction::column, 0.0f), category);
     body.layout.padding.left = StyleLength::px(category_indent);
     return ui.panel(group, std::move(body));
 }
 
 void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property, EditorSlot& slot,
                         std::size_t index, float label_width, bool in_category, bool picker_images,
-                        PropertyGridView& view) {
+                        bool picker_open, PropertyGridView& view) {
     const float width = in_category
                             ? (label_width > category_indent ? label_width - category_indent : 0.0f)
                             : label_width;
@@ -168,10 +192,15 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
 
     BuiltEditor built = property.read_only
                             ? build_read_only(ui, editor_area, property)
-                            : build_editor(ui, editor_area, property, slot, picker_images);
+                            : build_editor(ui, editor_area, property, slot, picker_images, picker_open);
     if (auto* number = std::get_if<PropertyEditorWidgets::Number>(&built.widgets.shape);
         number && drag_handle)
         number->ids.label = label_id;
+    // The number field, select and date picker bring their own roles; the grid names them.
+    if (built.widgets.get<PropertyEditorWidgets::Number>() ||
+        built.widgets.get<PropertyEditorWidgets::Choice>() ||
+        built.widgets.get<PropertyEditorWidgets::Date>())
+        ui.set_access_label(built.focus, property.label, property_access_description(property, slot));
     if (!property.read_only) ui.set_tooltip(built.focus, slot.error);
     if (slot.show_value) {
         // The Ui keeps a typed text while the built text stays the same; a value from the

@@ -41,19 +41,20 @@ enum class RowResult : std::uint8_t {
 };
 
 // The root's Style: the owner's (or the default panel's) stacked vertically, claiming Up
-// and Down in place of any key list it had.
-Style property_grid_root_style(std::optional<Style> base);
+// and Down in place of any key list it had; a group named by `title` when there is one.
+Style property_grid_root_style(std::optional<Style> base, std::optional<std::string_view> title);
 
 // The header of a category under its group, with its chevron and text; answers the header.
 WidgetId build_category_header(Ui& ui, WidgetId group, std::string_view category, bool expanded);
 // The body a category's rows go into.
-WidgetId build_category_body(Ui& ui, WidgetId group);
+WidgetId build_category_body(Ui& ui, WidgetId group, std::string_view category);
 
 // One property's row under `parent`, its key already set; appends its entries to the view.
-// `label_width` is the grid's; `in_category` narrows it by the indent.
+// `label_width` is the grid's; `in_category` narrows it by the indent; `picker_open` whether
+// the colour picker is open for this property.
 void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property, EditorSlot& slot,
                         std::size_t index, float label_width, bool in_category, bool picker_images,
-                        PropertyGridView& view);
+                        bool picker_open, PropertyGridView& view);
 
 // Stores an edited value: clears the slot's error and typed text, then answers value when v
 // differs from the property's value, refresh when only an error went, else none.

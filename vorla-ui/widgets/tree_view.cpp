@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -188,9 +189,9 @@ std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widge
         if (const std::optional<std::uint64_t> r = row_of(widgets, action->widget)) {
             const TreeRow& row = rows_[*r];
             const bool open = row_is_expanded(*r);
-            if (action->action == access_action_expand && row.expandable && !open)
-                return toggle(row.id);
-            if (action->action == access_action_collapse && open) return toggle(row.id);
+            const auto asked = static_cast<AccessAction>(action->action);
+            if (asked == AccessAction::expand && row.expandable && !open) return toggle(row.id);
+            if (asked == AccessAction::collapse && open) return toggle(row.id);
             return std::nullopt;
         }
     }

@@ -57,10 +57,6 @@ enum class DropPosition : std::uint8_t { before = 0, after = 1, into = 2 };
 // The drag kind of the tree's own rows.
 inline constexpr std::uint32_t tree_row_drag_kind = 0x40000000u;
 
-// The screen reader's action codes for a tree row.
-inline constexpr std::uint8_t access_action_collapse = 3;
-inline constexpr std::uint8_t access_action_expand = 4;
-
 // What a custom row content builder gets beside the item.
 struct TreeRowState {
     std::uint64_t depth = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/access/tree_view_access.hpp"
 #include "vorla-ui/ui/key_hash.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/widgets/tree_view.hpp"
@@ -58,13 +59,17 @@ TreeWidgets TreeView::build(Ui& ui, WidgetId parent) {
 
     const float height = list.row_height();
     out.list = list.build(
-        ui, parent, style, rows_.size(), extra,
+        ui, parent, tree_list_access(style), rows_.size(), extra,
         [this](std::uint64_t r) {
             const TreeRow& row = rows_.at(r);
             return key_hash(std::pair{row.id, row.loading});
         },
         [&](Ui& u, WidgetId widget, std::uint64_t r) { build_row(u, r, widget, look, out); },
         [&](Style& place, std::uint64_t r) {
+            const TreeRow& row = rows_.at(r);
+            place = row.loading ? tree_placeholder_access(std::move(place), look.loading_text, row.depth)
+                                : tree_row_access(std::move(place), row_label(ui, r), row.depth,
+                                                  list.is_selected(r), row_expanded(r));
             place.layout.inset.right = StyleLength::px(0.0f);
             place.layout.min_size.height = StyleLength::px(height);
             place.layout.padding.left = StyleLength::px(padding_left);

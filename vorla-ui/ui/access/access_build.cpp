@@ -176,6 +176,11 @@ std::optional<AccessNodeId> selected_descendant(
 
 }  // namespace
 
+std::optional<AccessNodeId> access_selected_descendant(
+    const Ui& ui, WidgetId id, const std::unordered_map<AccessNodeId, const AccessNode*>& nodes) {
+    return selected_descendant(ui, id, nodes);
+}
+
 AccessRole Ui::access_role(WidgetId id) {
     const WidgetNode& record = node(id);
     const std::optional<AccessNode>& given = record.build.given_style.access_override;

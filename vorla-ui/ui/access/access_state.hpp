@@ -67,4 +67,10 @@ struct AccessBuild {
 // all), else the one made last; none before the first announcement.
 const std::optional<AccessRecord>& announcement_node(AccessState& state);
 
+class Ui;
+// The first descendant of `id` (itself left out), children before their subtrees, whose node
+// in `nodes` is selected.
+std::optional<AccessNodeId> access_selected_descendant(
+    const Ui& ui, WidgetId id, const std::unordered_map<AccessNodeId, const AccessNode*>& nodes);
+
 }  // namespace vorla

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "vorla-ui/ui/access/access_ids.hpp"
+
 namespace vorla {
 
 Style table_access(Style style, const TableAccessShape& shape) {
@@ -39,6 +41,12 @@ Style table_scrolling_cells_access(Style style) {
 }
 
 Style table_body_access(Style style) { return Style::access(std::move(style), AccessRole::row_group); }
+
+Style table_active_cell_access(Style style, WidgetId cell) {
+    if (!style.access_override) style = table_body_access(std::move(style));
+    style.access_override->set(AccessProp::active_descendant, AccessNodeRef{access_widget_id(cell)});
+    return style;
+}
 
 Style table_row_access(Style style, const TableAccessShape& shape, const TableRowAccess& row) {
     return Style::access(std::move(style), AccessRole::row, [&](AccessNode& node) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 
@@ -51,6 +52,9 @@ Style table_columns_button_access(Style style, std::string_view wording, bool me
 // The part of the header, a row or the totals row holding the cells after the frozen columns.
 Style table_scrolling_cells_access(Style style);
 Style table_body_access(Style style);
+// The body's override (a row group when it has none yet) naming the current cell as its
+// active descendant, for a table that navigates by cells.
+Style table_active_cell_access(Style style, WidgetId cell);
 Style table_row_access(Style style, const TableAccessShape& shape, const TableRowAccess& row);
 // The caption cell of a group header row, with the caption as the row shows it.
 Style table_group_caption_access(Style style, std::string_view caption);

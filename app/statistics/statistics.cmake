@@ -1,0 +1,7 @@
+# The Statistics page: its charts and tables, state, view and events.
+find_package(date REQUIRED)
+target_sources(app PRIVATE
+  statistics/statistics_charts.cpp statistics/statistics_tables.cpp
+  statistics/solve_date.cpp statistics/dialog_build.cpp statistics/statistics_view.cpp
+  statistics/statistics_page.cpp)
+target_link_libraries(app PUBLIC analysis date::date-tz)

@@ -1,0 +1,130 @@
+#include "app/statistics/statistics_charts.hpp"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "analysis/cfop_summary.hpp"
+#include "app/timing/timing_page.hpp"
+#include "session/statistics.hpp"
+#include "vorla-ui/plot/histogram.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::Chart;
+using vorla::Series;
+using vorla::SeriesKind;
+using vorla::StyleLength;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+Series colored(Series series, vorla::Rgba color) {
+    series.color = color;
+    return series;
+}
+
+// Minimum height 200; the times and steps charts also grow.
+vorla::Style chart_box(bool grow) {
+    vorla::Style style;
+    style.layout.min_size.height = StyleLength::px(200);
+    if (grow) {
+        style.layout.flex_grow = 1;
+    } else {
+        style.layout.size.height = StyleLength::px(200);
+    }
+    return style;
+}
+
+Chart titled(std::string x, std::string y, std::string description) {
+    Chart chart;
+    chart.x_axis.title = std::move(x);
+    chart.y_axis.title = std::move(y);
+    chart.description = std::move(description);
+    return chart;
+}
+
+std::vector<double> in_seconds(std::span<const std::optional<SolveTime>> times) {
+    std::vector<double> ys;
+    ys.reserve(times.size());
+    for (const auto& time : times) ys.push_back(seconds_of(time));
+    return ys;
+}
+
+}  // namespace
+
+std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
+    std::vector<SolveTime> times;
+    times.reserve(solves.size());
+    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
+    return times;
+}
+
+double seconds_of(std::optional<SolveTime> time) {
+    if (!time || time->is_dnf()) return nan;
+    return static_cast<double>(time->ms) / 1000.0;
+}
+
+Chart times_chart(std::span<const StoredSolve> solves) {
+    const std::vector<SolveTime> times = effective_times(solves);
+    std::vector<double> xs;
+    std::vector<double> singles;
+    xs.reserve(times.size());
+    singles.reserve(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        xs.push_back(static_cast<double>(i + 1));
+        singles.push_back(seconds_of(times[i]));
+    }
+    std::vector<double> ao5 = in_seconds(rolling_averages(times, 5));
+    std::vector<double> ao12 = in_seconds(rolling_averages(times, 12));
+
+    Chart chart = titled("solve", "seconds", "Times of the session's solves, with their ao5 and ao12");
+    chart.series.push_back(colored(Series(SeriesKind::Points, "single", xs, std::move(singles)),
+                                   series_color::slate));
+    chart.series.push_back(
+        colored(Series(SeriesKind::Line, "ao5", xs, std::move(ao5)), series_color::teal));
+    chart.series.push_back(
+        colored(Series(SeriesKind::Line, "ao12", std::move(xs), std::move(ao12)), series_color::orange));
+    chart.style = chart_box(true);
+    return chart;
+}
+
+Chart spread_chart(std::span<const StoredSolve> solves) {
+    std::vector<double> values;
+    values.reserve(solves.size());
+    for (const StoredSolve& solve : solves) {
+        const SolveTime time = effective_time(solve);
+        if (time.is_time()) values.push_back(seconds_of(time));
+    }
+    Chart chart = titled("seconds", "solves", "How the session's times spread");
+    chart.series.push_back(
+        colored(Series::histogram("solves", values, vorla::Bins{vorla::Bins::Auto{}}), series_color::teal));
+    chart.style = chart_box(false);
+    return chart;
+}
+
+Chart steps_chart(std::span<const AnalysedSolve> analysed) {
+    std::vector<double> xs;
+    std::array<std::vector<double>, part_count> ys;
+    for (const AnalysedSolve& solve : analysed) {
+        if (solve.reconstruction.steps.size() != 7) continue;
+        xs.push_back(static_cast<double>(solve.number));
+        for (int part = 0; part < part_count; ++part) {
+            const auto totals = case_step_totals(solve.reconstruction, part);
+            ys[part].push_back(totals ? static_cast<double>(totals->time_ms) / 1000.0 : nan);
+        }
+    }
+    static constexpr std::array<const char*, part_count> names{"Cross", "F2L", "OLL", "PLL"};
+    static constexpr std::array<vorla::Rgba, part_count> colors{
+        series_color::blue, series_color::teal, series_color::orange, series_color::violet};
+    Chart chart = titled("solve", "seconds", "The cross, F2L, OLL and PLL of each solve");
+    for (int part = 0; part < part_count; ++part) {
+        chart.series.push_back(
+            colored(Series(SeriesKind::Bars, names[part], xs, std::move(ys[part])), colors[part]));
+    }
+    chart.style = chart_box(true);
+    return chart;
+}
+
+}  // namespace tarvolen

@@ -1,0 +1,41 @@
+#pragma once
+// The Statistics page's charts, made from the open session's solves: the times with their
+// ao5 and ao12, the spread of the times and each analysed solve's CFOP steps. The builders
+// keep no state; a missing value is NaN, which the chart leaves out.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "analysis/reconstruction.hpp"
+#include "storage/solve_records.hpp"
+#include "vorla-ui/palette.hpp"
+#include "vorla-ui/plot/chart.hpp"
+
+namespace tarvolen {
+
+// A solve with recorded turns whose CFOP analysis succeeded, with its 1-based number.
+struct AnalysedSolve {
+    std::uint64_t number = 0;
+    Reconstruction reconstruction;
+};
+
+namespace series_color {
+inline constexpr vorla::Rgba slate{0.55f, 0.6f, 0.68f, 1.0f};
+inline constexpr vorla::Rgba blue{0.4f, 0.659f, 0.988f, 1.0f};
+inline constexpr vorla::Rgba teal{0.176f, 0.784f, 0.706f, 1.0f};
+inline constexpr vorla::Rgba orange{0.929f, 0.682f, 0.259f, 1.0f};
+inline constexpr vorla::Rgba violet{0.69f, 0.533f, 0.965f, 1.0f};
+}  // namespace series_color
+
+// Each solve's effective time, in session order.
+std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves);
+
+// A time in seconds; NaN for a DNF or none.
+double seconds_of(std::optional<SolveTime> time);
+
+vorla::Chart times_chart(std::span<const StoredSolve> solves);
+vorla::Chart spread_chart(std::span<const StoredSolve> solves);
+vorla::Chart steps_chart(std::span<const AnalysedSolve> analysed);
+
+}  // namespace tarvolen

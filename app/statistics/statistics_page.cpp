@@ -1,0 +1,294 @@
+// The Statistics page's body: the "Times" and "CFOP" tabs, the detail card and the dialog.
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "app/main/app_bindings.hpp"
+#include "app/main/view_kit.hpp"
+#include "app/statistics/solve_date.hpp"
+#include "app/statistics/statistics_view.hpp"
+#include "app/timing/timing_page.hpp"
+#include "vorla-ui/field_text.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::Rgba;
+using vorla::Style;
+using vorla::StyleLayout;
+using vorla::StyleLength;
+using vorla::WidgetId;
+
+struct FaceLook {
+    std::string_view name;
+    Rgba color;
+};
+
+constexpr std::array<FaceLook, 6> face_looks{{
+    {"white", {0.95f, 0.95f, 0.95f, 1.0f}},
+    {"red", {0.80f, 0.10f, 0.12f, 1.0f}},
+    {"green", {0.00f, 0.62f, 0.28f, 1.0f}},
+    {"yellow", {1.00f, 0.84f, 0.00f, 1.0f}},
+    {"orange", {1.00f, 0.45f, 0.00f, 1.0f}},
+    {"blue", {0.00f, 0.32f, 0.75f, 1.0f}},
+}};
+
+Style flow(StyleLayout::Direction direction, float gap) {
+    Style style;
+    style.layout.flex_direction = direction;
+    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
+    return style;
+}
+
+Style padded(Style style, float padding) {
+    style.layout.padding = vorla::StyleEdges::all(StyleLength::px(padding));
+    return style;
+}
+
+Style rounded(Style style, Rgba background, float radius) {
+    style.background = background;
+    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
+    return style;
+}
+
+// A page column: grows, or keeps the given width.
+Style page_column(std::optional<float> width) {
+    Style style = flow(StyleLayout::Direction::column, 14);
+    style.layout.min_size.height = StyleLength::px(0);
+    if (width) {
+        style.layout.size.width = StyleLength::px(*width);
+        style.layout.min_size.width = style.layout.size.width;
+    } else {
+        style.layout.flex_grow = 1;
+        style.layout.min_size.width = StyleLength::px(0);
+    }
+    return style;
+}
+
+Style growing_card(const vorla::Ui& ui) {
+    Style style = card_style(ui);
+    style.layout.flex_grow = 1;
+    style.layout.min_size.height = StyleLength::px(0);
+    return style;
+}
+
+void chart_card(vorla::Ui& ui, WidgetId parent, std::string_view title, BuiltChart& chart, bool grow) {
+    const WidgetId card = ui.panel(parent, grow ? growing_card(ui) : card_style(ui));
+    bold_label(ui, card, title);
+    chart.built = ui.chart(chart.chart, card);
+}
+
+void table_card(vorla::Ui& ui, WidgetId parent, std::string_view title, BuiltTable& table) {
+    const WidgetId card = ui.panel(parent, growing_card(ui));
+    bold_label(ui, card, title);
+    table.built = table.table.build(ui, card);
+}
+
+const StoredSolve* find_solve(std::span<const StoredSolve> solves, std::int64_t id, std::size_t& number) {
+    for (std::size_t i = 0; i < solves.size(); ++i) {
+        if (solves[i].id == id) {
+            number = i + 1;
+            return &solves[i];
+        }
+    }
+    return nullptr;
+}
+
+Style muted(const vorla::Ui& ui) {
+    Style style;
+    style.text_color = ui.theme().palette.text_muted;
+    return style;
+}
+
+std::string timed_with(const StoredSolve& solve) {
+    switch (solve.source) {
+        case SolveSource::SmartCube: return solve.device ? "smart cube " + *solve.device : "smart cube";
+        case SolveSource::Virtual: return "virtual cube";
+        case SolveSource::Keyboard: return "spacebar";
+        case SolveSource::Import: return "imported";
+    }
+    return "imported";
+}
+
+WidgetId text_button(vorla::Ui& ui, WidgetId parent, std::string_view text, std::uint8_t variant,
+                     bool disabled = false) {
+    Style style;
+    style.variant = variant;
+    style.disabled = disabled;
+    return ui.add(parent, vorla::ButtonContent{std::string(text)}, style);
+}
+
+}  // namespace
+
+WidgetId caption_value_panel(vorla::Ui& ui, WidgetId parent, Rgba caption_color, std::string_view caption,
+                             std::string_view value) {
+    const WidgetId row = ui.panel(parent, flow(StyleLayout::Direction::row, 8));
+    Style caption_look;
+    caption_look.text_color = caption_color;
+    caption_look.layout.size.width = StyleLength::px(90);
+    caption_look.layout.min_size.width = caption_look.layout.size.width;
+    ui.label(row, caption, caption_look);
+    Style value_look;
+    value_look.layout.flex_grow = 1;
+    ui.label(row, value, value_look);
+    return row;
+}
+
+WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, std::size_t number,
+                     AppBindings& bindings) {
+    const vorla::Theme& theme = ui.theme();
+    const Rgba caption = theme.palette.text_muted;
+    ui.key("detail");
+    const WidgetId card = ui.panel(
+        parent, rounded(padded(flow(StyleLayout::Direction::column, 6), 16), theme.palette.surface,
+                        theme.metrics.radius_large));
+
+    Style header = flow(StyleLayout::Direction::row, 8);
+    header.layout.align_items = StyleLayout::Align::center;
+    const WidgetId row = ui.panel(card, header);
+    Style title;
+    title.font_size = 20;
+    title.font_weight = 700;
+    title.layout.flex_grow = 1;
+    ui.label(row, fmt::format("Solve {}:  {}", number, effective_time(solve).format()), title);
+
+    static constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
+        {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
+    for (const auto& [text, penalty] : penalties) {
+        const WidgetId button = text_button(ui, row, text, solve.penalty == penalty ? 1 : 0);
+        bind_message(bindings, button,
+                     AppBinding::message(app_message::Timing{timing_action::SetPenalty{solve.id, penalty}}));
+    }
+    const WidgetId analyze = text_button(ui, row, "Analyze", 0, solve.moves.empty());
+    bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
+    const WidgetId remove = text_button(ui, row, "Delete", 2);
+    bind_message(bindings, remove, AppBinding::message(app_message::ConfirmDelete{ConfirmKind::Solve, solve.id}));
+
+    caption_value_panel(ui, card, caption, "Scramble", format_moves(solve.scramble));
+    const std::vector<TimedMove> moves = solve.moves.unpacked();
+    if (const auto simplified = simplified_moves(moves)) {
+        const auto tps = turns_per_second(moves, solve.time_ms);
+        caption_value_panel(ui, card, caption, "Solution",
+                            fmt::format("{}  ({} moves{})", format_moves(*simplified), simplified->size(),
+                                        tps ? fmt::format(", {:.2f} TPS", *tps) : std::string()));
+    }
+    if (solve.inspection_ms) {
+        caption_value_panel(ui, card, caption, "Inspection", format_millis(*solve.inspection_ms) + " s");
+    }
+    if (solve.penalty != Penalty::None) {
+        caption_value_panel(ui, card, caption, "Measured", format_millis(solve.time_ms));
+    }
+    caption_value_panel(ui, card, caption, "Timed with", timed_with(solve));
+    caption_value_panel(ui, card, caption, "Ended", format_solve_date(solve.ended_at, system_zone()));
+
+    Style comment_row = flow(StyleLayout::Direction::row, 8);
+    comment_row.layout.align_items = StyleLayout::Align::center;
+    const WidgetId comment = ui.panel(card, comment_row);
+    Style comment_caption = muted(ui);
+    comment_caption.layout.size.width = StyleLength::px(90);
+    comment_caption.layout.min_size.width = comment_caption.layout.size.width;
+    ui.label(comment, "Comment", comment_caption);
+    Style field;
+    field.layout.flex_grow = 1;
+    ui.key(solve.id);
+    const WidgetId input = ui.add(comment, vorla::TextInputContent{vorla::FieldText(solve.comment)}, field);
+    const std::int64_t id = solve.id;
+    bind_message(bindings, input, AppBinding::on_text(TextEvent::submitted, [id](std::string_view text) {
+                     return MaybeMessage(app_message::Timing{timing_action::SetComment{std::string(text), id}});
+                 }));
+    return card;
+}
+
+WidgetId StatisticsView::build_tab_switch(vorla::Ui& ui, WidgetId parent) {
+    tab_built = tab_switch.build(ui, parent);
+    return tab_built->row;
+}
+
+WidgetId StatisticsView::view(vorla::Ui& ui, WidgetId parent, std::span<const StoredSolve> solves,
+                              AppBindings& bindings) {
+    if (tab_switch.selected_index() == std::size_t{1}) {
+        build_cfop_tab(ui, parent);
+    } else {
+        build_times_tab(ui, parent, solves, bindings);
+    }
+    WidgetId last = parent;
+    if (confirm) last = confirm->dialog.build(ui, parent).scrim;
+    return last;
+}
+
+void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<const StoredSolve> shown,
+                                     AppBindings& bindings) {
+    const vorla::Theme& theme = ui.theme();
+    ui.key("left");
+    const WidgetId left = ui.panel(parent, page_column(std::nullopt));
+    chart_card(ui, left, "Times", times, true);
+    chart_card(ui, left, "Spread", spread, false);
+
+    ui.key("right");
+    const WidgetId right = ui.panel(parent, page_column(600));
+    Style table_look = rounded(padded(flow(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
+                               theme.metrics.radius_large);
+    table_look.layout.flex_grow = 1;
+    table_look.layout.min_size.height = StyleLength::px(0);
+    const WidgetId table_box = ui.panel(right, table_look);
+    solves.built = solves.table.build(ui, table_box);
+
+    std::size_t number = 0;
+    const StoredSolve* solve = selected_solve ? find_solve(shown, *selected_solve, number) : nullptr;
+    if (solve != nullptr) {
+        detail_card(ui, right, *solve, number, bindings);
+    } else {
+        ui.key("hint");
+        ui.label(right, "Select a solve to see it in detail.", muted(ui));
+    }
+}
+
+void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
+    const vorla::Theme& theme = ui.theme();
+    ui.key("left");
+    const WidgetId left = ui.panel(parent, page_column(std::nullopt));
+    if (analysed.empty()) {
+        const WidgetId card = ui.panel(left, card_style(ui));
+        ui.label(card, "No solves with recorded turns yet: time solves on a smart cube to see their steps.",
+                 muted(ui));
+        return;
+    }
+    chart_card(ui, left, "Steps, solve by solve", steps, true);
+
+    const std::vector<TurnShare> shares = turn_shares(turns_per_face);
+    if (!shares.empty()) {
+        const WidgetId card = ui.panel(left, card_style(ui));
+        bold_label(ui, card, "Turns per face, by center color");
+        const WidgetId tiles = ui.panel(card, flow(StyleLayout::Direction::row, 8));
+        for (const TurnShare& share : shares) {
+            const FaceLook& look = face_looks[share.face];
+            Style tile_look = rounded(padded(flow(StyleLayout::Direction::column, 6), 10),
+                                      theme.palette.surface_alt, theme.metrics.radius_medium);
+            tile_look.layout.flex_grow = 1;
+            const WidgetId tile = ui.panel(tiles, tile_look);
+            Style name_row = flow(StyleLayout::Direction::row, 6);
+            name_row.layout.align_items = StyleLayout::Align::center;
+            const WidgetId top = ui.panel(tile, name_row);
+            Style square = rounded(Style{}, look.color, 3);
+            square.layout.size = {StyleLength::px(12), StyleLength::px(12)};
+            square.layout.min_size = square.layout.size;
+            ui.panel(top, square);
+            ui.label(top, look.name, text_look(std::nullopt, small_text, 400));
+            Style percent;
+            percent.font_size = 20;
+            percent.font_weight = 700;
+            ui.label(tile, share.percent, percent);
+        }
+    }
+
+    ui.key("right");
+    const WidgetId right = ui.panel(parent, page_column(460));
+    table_card(ui, right, "OLL cases, slowest first", oll);
+    table_card(ui, right, "PLL cases, slowest first", pll);
+}
+
+}  // namespace tarvolen

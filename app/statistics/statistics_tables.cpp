@@ -1,0 +1,88 @@
+#include "app/statistics/statistics_tables.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/main/view_kit.hpp"
+#include "app/statistics/solve_date.hpp"
+#include "app/statistics/statistics_charts.hpp"
+#include "app/timing/timing_page.hpp"
+#include "session/statistics.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::StyleLength;
+
+// A mean in milliseconds as a timer text: rounded half away from zero, kept to u32.
+std::string mean_text(double ms) {
+    const double rounded = std::clamp(std::round(ms), 0.0, 4294967295.0);
+    return format_millis(std::isnan(rounded) ? 0u : static_cast<std::uint32_t>(rounded));
+}
+
+StatTable table_of(std::vector<vorla::Column> columns, float min_height) {
+    StatTable table(std::move(columns), 24.0f);
+    table.striped = true;
+    table.style.layout.min_size.height = StyleLength::px(min_height);
+    table.style.layout.flex_grow = 1;
+    return table;
+}
+
+}  // namespace
+
+std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
+                                              std::span<const std::optional<SolveTime>> ao5,
+                                              std::span<const std::optional<SolveTime>> ao12,
+                                              const date::time_zone& zone) {
+    std::vector<vorla::ModelRow> rows;
+    rows.reserve(solves.size());
+    for (std::size_t i = solves.size(); i-- > 0;) {
+        const StoredSolve& solve = solves[i];
+        const SolveTime time = effective_time(solve);
+        std::string shown = time.format();
+        if (solve.penalty == Penalty::PlusTwo) shown += '+';
+        const std::vector<TimedMove> moves = solve.moves.unpacked();
+        const auto count = move_count(moves);
+        const auto tps = turns_per_second(moves, solve.time_ms);
+        rows.push_back(vorla::ModelRow{
+            static_cast<std::uint64_t>(solve.id),
+            {std::to_string(i + 1), std::move(shown), time_text(i < ao5.size() ? ao5[i] : std::nullopt),
+             time_text(i < ao12.size() ? ao12[i] : std::nullopt), count ? std::to_string(*count) : "",
+             tps ? fmt::format("{:.2f}", *tps) : "", format_solve_date(solve.ended_at, zone)}});
+    }
+    return rows;
+}
+
+StatTable times_table(std::span<const StoredSolve> solves) {
+    const std::vector<SolveTime> times = effective_times(solves);
+    StatTable table = table_of({{"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
+                                {"TPS", 64}, {"Date", 150}},
+                               0);
+    table.set_rows(times_table_rows(solves, rolling_averages(times, 5), rolling_averages(times, 12),
+                                    system_zone()));
+    return table;
+}
+
+std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> rows) {
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(rows.size());
+    for (const CaseRow& row : rows) {
+        cells.push_back({row.name, std::to_string(row.count), mean_text(row.mean_time_ms),
+                         mean_text(row.mean_recognition_ms), format_millis(row.best_ms)});
+    }
+    return cells;
+}
+
+StatTable case_table(std::string_view title, std::span<const CaseRow> rows) {
+    StatTable table =
+        table_of({{std::string(title), 70}, {"Count", 80}, {"Mean", 80}, {"Look", 76}, {"Best", 76}}, 120);
+    std::vector<vorla::ModelRow> model;
+    std::uint64_t id = 0;
+    for (auto& cells : case_table_rows(rows)) model.push_back(vorla::ModelRow{id++, std::move(cells)});
+    table.set_rows(std::move(model));
+    return table;
+}
+
+}  // namespace tarvolen

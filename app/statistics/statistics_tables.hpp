@@ -1,0 +1,36 @@
+#pragma once
+// The Statistics page's tables: every solve of the open session, newest first, and the OLL
+// and PLL cases met in its analysed solves. The builders keep no state.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/cfop_summary.hpp"
+#include "storage/solve_records.hpp"
+#include "vorla-ui/widgets/table.hpp"
+#include "vorla-ui/widgets/vec_model.hpp"
+
+namespace date {
+class time_zone;
+}
+
+namespace tarvolen {
+
+using StatTable = vorla::Table;
+
+// One row per solve, the newest first, keyed by the solve id: "#", "Time", "ao5", "ao12",
+// "Moves", "TPS", "Date". ao5 and ao12 run beside the solves, oldest first.
+std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
+                                              std::span<const std::optional<SolveTime>> ao5,
+                                              std::span<const std::optional<SolveTime>> ao12,
+                                              const date::time_zone& zone);
+StatTable times_table(std::span<const StoredSolve> solves);
+
+// Name, count, mean, look and best of each case, in the order given.
+std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> rows);
+StatTable case_table(std::string_view title, std::span<const CaseRow> rows);
+
+}  // namespace tarvolen

@@ -1,0 +1,195 @@
+#include "app/statistics/statistics_view.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "analysis/cfop_summary.hpp"
+#include "app/timing/timing_page.hpp"
+#include "cube-core/cubie_cube.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace tarvolen {
+
+StatisticsView StatisticsView::make() {
+    StatisticsView view{
+        .seen_revision = std::nullopt,
+        .times = {times_chart({}), std::nullopt},
+        .spread = {spread_chart({}), std::nullopt},
+        .solves = {times_table({}), std::nullopt},
+        .selected_solve = std::nullopt,
+        .steps = {steps_chart({}), std::nullopt},
+        .oll = {case_table("OLL", {}), std::nullopt},
+        .pll = {case_table("PLL", {}), std::nullopt},
+        .confirm = std::nullopt,
+        .tab_switch = vorla::SegmentedControl({"Times", "CFOP"}, 0),
+        .tab_built = std::nullopt,
+        .analysed = {},
+        .solves_with_turns = 0,
+        .turns_per_face = {},
+        .rename_state = 2,
+        .analyses = 0,
+    };
+    view.tab_switch.label = "Page";
+    return view;
+}
+
+void StatisticsView::refresh(const TimingPage& page) {
+    refresh(page.solves, page.revision);
+}
+
+void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {
+    if (seen_revision == revision) return;
+    if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
+        selected_solve.reset();
+    }
+    times = {times_chart(session), std::nullopt};
+    spread = {spread_chart(session), std::nullopt};
+    this->solves = {times_table(session), std::nullopt};
+    this->solves.table.select_row(selected_solve ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve))
+                                                 : std::nullopt);
+
+    solves_with_turns = 0;
+    turns_per_face = {};
+    analysed.clear();
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        const StoredSolve& solve = session[i];
+        if (solve.moves.empty()) continue;
+        ++solves_with_turns;
+        const std::vector<TimedMove> moves = solve.moves.unpacked();
+        for (const TimedMove& move : moves) {
+            turns_per_face[move.move.face.index % 6] += move.move.amount == TurnAmount::Half ? 2 : 1;
+        }
+        auto reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve.scramble), moves);
+        if (reconstruction) analysed.push_back(AnalysedSolve{i + 1, std::move(*reconstruction)});
+    }
+    steps = {steps_chart(analysed), std::nullopt};
+
+    std::vector<const Reconstruction*> list;
+    list.reserve(analysed.size());
+    for (const AnalysedSolve& solve : analysed) list.push_back(&solve.reconstruction);
+    oll = {case_table("OLL", oll_case_times(list)), std::nullopt};
+    pll = {case_table("PLL", pll_case_times(list)), std::nullopt};
+    ++analyses;
+    seen_revision = revision;
+}
+
+void StatisticsView::open_confirm(Dialog dialog, ConfirmAction action) {
+    dialog.built.reset();
+    confirm = PendingConfirm{std::move(dialog), std::move(action)};
+}
+
+std::vector<TurnShare> turn_shares(const FaceTurns& turns) {
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : turns) total += count;
+    if (total == 0) return {};
+    std::vector<TurnShare> shares;
+    for (std::uint8_t face = 0; face < 6; ++face) {
+        const float share = static_cast<float>(turns[face]) / static_cast<float>(total) * 100.0f;
+        shares.push_back(TurnShare{face, fmt::format("{:.0f}%", share)});
+    }
+    std::ranges::stable_sort(shares, [&](const TurnShare& a, const TurnShare& b) {
+        return turns[a.face] > turns[b.face];
+    });
+    return shares;
+}
+
+namespace {
+
+// Whether any change came of the events, each through `routine`.
+template <class Routine>
+bool any_change(std::span<const vorla::UiEvent> events, Routine&& routine) {
+    bool changed = false;
+    for (const vorla::UiEvent& event : events) changed = routine(event) || changed;
+    return changed;
+}
+
+bool chart_events(vorla::Ui& ui, BuiltChart& chart, std::span<const vorla::UiEvent> events) {
+    if (!chart.built) return false;
+    return any_change(events, [&](const vorla::UiEvent& event) {
+        return !std::holds_alternative<vorla::ChartEvent::NotMine>(
+            chart.chart.handle_event(ui, *chart.built, event).value);
+    });
+}
+
+// The table's events; with `selected` given, the last selected row's id is stored there.
+bool table_events(vorla::Ui& ui, BuiltTable& table, std::span<const vorla::UiEvent> events,
+                  std::optional<std::int64_t>* selected) {
+    if (!table.built) return false;
+    const std::vector<vorla::TableEvent> reported = table.table.take_events(&*table.built, ui, events);
+    if (selected != nullptr) {
+        for (const vorla::TableEvent& event : reported) {
+            if (const auto* row = event.get<vorla::TableEvent::Selected>()) {
+                *selected = static_cast<std::int64_t>(row->row);
+            } else if (const auto* activated = event.get<vorla::TableEvent::Activated>()) {
+                *selected = static_cast<std::int64_t>(activated->row);
+            }
+        }
+    }
+    return !reported.empty();
+}
+
+// A press of the dialog's button i, or its dismissal (none).
+struct DialogAnswer {
+    std::optional<std::size_t> button;
+};
+
+std::optional<DialogAnswer> dialog_answer(const vorla::DialogHandle& built, const vorla::UiEvent& event) {
+    if (const auto* click = std::get_if<vorla::UiEvent::Click>(&event.payload)) {
+        for (std::size_t i = 0; i < built.buttons.size(); ++i) {
+            if (built.buttons[i] == click->widget) return DialogAnswer{i};
+        }
+        if (click->widget == built.scrim) return DialogAnswer{};
+    }
+    if (const auto* dismiss = std::get_if<vorla::UiEvent::DismissPopup>(&event.payload)) {
+        if (dismiss->popup == built.scrim) return DialogAnswer{};
+    }
+    return std::nullopt;
+}
+
+TimingAction confirmed(const ConfirmAction& action) {
+    return std::visit(
+        [](const auto& chosen) -> TimingAction {
+            using T = std::decay_t<decltype(chosen)>;
+            if constexpr (std::is_same_v<T, confirm_action::DeleteSolve>) {
+                return timing_action::DeleteSolve{chosen.solve_id};
+            } else if constexpr (std::is_same_v<T, confirm_action::DeleteSession>) {
+                return timing_action::DeleteSession{};
+            } else {
+                return timing_action::ImportCsTimer{chosen.exported};
+            }
+        },
+        action);
+}
+
+}  // namespace
+
+std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events,
+                                                        bool& rebuild) {
+    if (tab_built && any_change(events, [&](const vorla::UiEvent& event) {
+            return tab_switch.handle_event(ui, *tab_built, event).has_value();
+        })) {
+        rebuild = true;
+    }
+    for (BuiltChart* chart : {&times, &spread, &steps}) {
+        if (chart_events(ui, *chart, events)) rebuild = true;
+    }
+    if (table_events(ui, oll, events, nullptr)) rebuild = true;
+    if (table_events(ui, pll, events, nullptr)) rebuild = true;
+    if (table_events(ui, solves, events, &selected_solve)) rebuild = true;
+
+    if (!confirm || !confirm->dialog.built) return std::nullopt;
+    std::optional<DialogAnswer> last;
+    for (const vorla::UiEvent& event : events) {
+        if (auto answer = dialog_answer(*confirm->dialog.built, event)) last = answer;
+    }
+    if (!last) return std::nullopt;
+    rebuild = true;
+    std::optional<TimingAction> action;
+    if (last->button == std::size_t{0}) action = confirmed(confirm->action);
+    confirm.reset();
+    return action;
+}
+
+}  // namespace tarvolen

@@ -1,0 +1,133 @@
+#pragma once
+// StatisticsView: the Statistics page's state, one per app state. It shows the session the
+// Timer page has open: its refresh rebuilds the charts, tables, analysed solves and turn
+// counts only when the Timer page's revision moved, since it analyses every solve with turns;
+// the view builds what the refresh computed (only the selected solve's simplified moves and
+// turns per second are computed there). It also holds the page's confirm dialog and the
+// action its confirm button carries out, which take_events answers.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/statistics/statistics_charts.hpp"
+#include "app/statistics/statistics_tables.hpp"
+#include "app/timing/dialog.hpp"
+#include "app/timing/timing_action.hpp"
+#include "storage/cstimer_import.hpp"
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/widgets/segmented.hpp"
+
+namespace vorla {
+class Ui;
+struct UiEvent;
+}  // namespace vorla
+
+namespace tarvolen {
+
+class AppBindings;
+struct TimingPage;
+
+namespace confirm_action {
+struct DeleteSolve {
+    std::int64_t solve_id = 0;
+};
+struct DeleteSession {};
+struct Import {
+    CsTimerExport exported;  // owned by the dialog; confirming passes a copy on
+};
+}  // namespace confirm_action
+
+// What the confirm dialog's first button does, in its fixed order.
+using ConfirmAction = std::variant<confirm_action::DeleteSolve, confirm_action::DeleteSession,
+                                   confirm_action::Import>;
+
+struct PendingConfirm {
+    Dialog dialog;
+    ConfirmAction action;
+};
+
+// A chart with the ids of its last build; none after a refresh replaced it.
+struct BuiltChart {
+    vorla::Chart chart;
+    std::optional<vorla::ChartIds> built;
+};
+
+struct BuiltTable {
+    StatTable table;
+    std::optional<vorla::TableWidgets> built;
+};
+
+// The turn counters, by face U R F D L B.
+using FaceTurns = std::array<std::uint64_t, 6>;
+
+struct StatisticsView {
+    std::optional<std::uint64_t> seen_revision;
+    BuiltChart times;
+    BuiltChart spread;
+    BuiltTable solves;
+    std::optional<std::int64_t> selected_solve;
+    BuiltChart steps;
+    BuiltTable oll;
+    BuiltTable pll;
+    std::optional<PendingConfirm> confirm;
+    vorla::SegmentedControl tab_switch;
+    std::optional<vorla::SegmentedBuild> tab_built;
+    std::vector<AnalysedSolve> analysed;
+    std::uint64_t solves_with_turns = 0;
+    FaceTurns turns_per_face{};
+    std::uint8_t rename_state = 2;  // the sessions panel's name editor: closed
+    std::uint64_t analyses = 0;     // refreshes that analysed the session, for tests and benches
+
+    // The empty page: the builders over no solves, "Times" chosen.
+    static StatisticsView make();
+
+    // Brings everything up to date with the Timer page's session, unless its revision is the
+    // one seen last.
+    void refresh(const TimingPage& page);
+    void refresh(std::span<const StoredSolve> solves, std::uint64_t revision);
+
+    // The "Times" | "CFOP" switch under `parent`; its ids are kept for take_events.
+    vorla::WidgetId build_tab_switch(vorla::Ui& ui, vorla::WidgetId parent);
+
+    // Opens the confirm dialog with the action of its first button.
+    void open_confirm(Dialog dialog, ConfirmAction action);
+
+    // The page body under `parent` (a row) for the open session; answers the last widget built.
+    vorla::WidgetId view(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,
+                         AppBindings& bindings);
+
+    // The frame's events, after input: the switch, charts and tables react (each change sets
+    // `rebuild`), a row of the solves table becomes the selected solve, and an answer of the
+    // confirm dialog drops it and gives the confirmed action.
+    std::optional<TimingAction> take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events,
+                                            bool& rebuild);
+
+  private:
+    void build_times_tab(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,
+                         AppBindings& bindings);
+    void build_cfop_tab(vorla::Ui& ui, vorla::WidgetId parent);
+};
+
+// Faces ordered by turn count, most first, equal counts in face order; with each face's
+// share of all turns as "{:.0}%". Empty when no turn was counted.
+struct TurnShare {
+    std::uint8_t face = 0;
+    std::string percent;
+};
+std::vector<TurnShare> turn_shares(const FaceTurns& turns);
+
+// One caption-and-value line under `parent`; answers its row.
+vorla::WidgetId caption_value_panel(vorla::Ui& ui, vorla::WidgetId parent, vorla::Rgba caption_color,
+                                    std::string_view caption, std::string_view value);
+
+// The details of one solve (number `number`, 1-based) with its penalty buttons, "Analyze",
+// "Delete" and its comment; answers the card.
+vorla::WidgetId detail_card(vorla::Ui& ui, vorla::WidgetId parent, const StoredSolve& solve,
+                            std::size_t number, AppBindings& bindings);
+
+}  // namespace tarvolen

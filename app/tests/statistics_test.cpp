@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <date/tz.h>
+
+#include "app/main/app_bindings.hpp"
+#include "app/statistics/solve_date.hpp"
+#include "app/statistics/statistics_view.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::WidgetId;
+
+Moves moves_of(std::string_view text) {
+    return parse_moves(text).value();
+}
+
+// Turns 100 ms apart from 0.
+std::vector<TimedMove> timed(std::string_view text) {
+    std::vector<TimedMove> out;
+    std::uint32_t ms = 0;
+    for (const Move& move : moves_of(text)) {
+        out.push_back({ms, move});
+        ms += 100;
+    }
+    return out;
+}
+
+StoredSolve keyboard(std::int64_t id, std::uint32_t ms, Penalty penalty = Penalty::None) {
+    StoredSolve solve;
+    solve.id = id;
+    solve.time_ms = ms;
+    solve.penalty = penalty;
+    solve.scramble = moves_of("R U");
+    solve.ended_at = id * 1000;
+    return solve;
+}
+
+// Cross on D, four pairs, OLL 45 and the T perm; without `pll` it stops after the OLL.
+constexpr std::string_view cfop_turns =
+    "D' F' R2 L U' L' U L U L U' L' U R U' R' U' R' U R F R U R' U' F'";
+constexpr std::string_view t_perm = " R U R' U' R' F R2 U' R' U' R U R' F'";
+
+StoredSolve smart(std::int64_t id, bool complete = true) {
+    const std::string text = std::string(cfop_turns) + std::string(complete ? t_perm : "");
+    const std::vector<TimedMove> turns = timed(text);
+    StoredSolve solve = keyboard(id, turns.back().ms + 100);
+    Moves all;
+    for (const TimedMove& t : turns) all.push_back(t.move);
+    // The scramble the full solve undoes; without the PLL the cube ends unsolved.
+    const Moves full = moves_of(std::string(cfop_turns) + std::string(t_perm));
+    solve.scramble.clear();
+    for (auto it = full.rbegin(); it != full.rend(); ++it) solve.scramble.push_back(it->inverse());
+    solve.moves = PackedTimedMoves(turns);
+    solve.source = SolveSource::SmartCube;
+    return solve;
+}
+
+std::vector<double> ys(const vorla::Chart& chart, std::size_t series) {
+    return *chart.series.at(series).ys;
+}
+
+// NaN compared as equal to NaN.
+void expect_values(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::isnan(want[i])) {
+            EXPECT_TRUE(std::isnan(got[i])) << i;
+        } else {
+            EXPECT_DOUBLE_EQ(got[i], want[i]) << i;
+        }
+    }
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(StatisticsCharts, TimesSeriesFollowTheEffectiveTimes) {
+    struct Case {
+        const char* name;
+        std::vector<StoredSolve> solves;
+        std::vector<double> single, ao5;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {}, {}},
+        {"all DNF",
+         {keyboard(1, 9000, Penalty::Dnf), keyboard(2, 9000, Penalty::Dnf), keyboard(3, 9000, Penalty::Dnf),
+          keyboard(4, 9000, Penalty::Dnf), keyboard(5, 9000, Penalty::Dnf)},
+         {nan, nan, nan, nan, nan},
+         {nan, nan, nan, nan, nan}},
+        {"four, then a +2 fifth",
+         {keyboard(1, 10000), keyboard(2, 11000), keyboard(3, 12000), keyboard(4, 13000),
+          keyboard(5, 10000, Penalty::PlusTwo)},
+         {10, 11, 12, 13, 12},
+         {nan, nan, nan, nan, 11.667}},  // 10 and 13 trimmed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vorla::Chart chart = times_chart(c.solves);
+        ASSERT_EQ(chart.series.size(), 3u);
+        EXPECT_EQ(chart.series[0].name, "single");
+        EXPECT_EQ(chart.series[0].kind, vorla::SeriesKind::Points);
+        EXPECT_EQ(chart.series[0].color, series_color::slate);
+        EXPECT_EQ(chart.series[1].name, "ao5");
+        EXPECT_EQ(chart.series[2].name, "ao12");
+        EXPECT_EQ(chart.series[2].kind, vorla::SeriesKind::Line);
+        expect_values(ys(chart, 0), c.single);
+        expect_values(ys(chart, 1), c.ao5);
+        expect_values(ys(chart, 2), std::vector<double>(c.single.size(), nan));
+        EXPECT_EQ(chart.x_axis.title, "solve");
+        EXPECT_EQ(chart.y_axis.title, "seconds");
+        EXPECT_EQ(chart.description, "Times of the session's solves, with their ao5 and ao12");
+    }
+}
+
+TEST(StatisticsCharts, SpreadLeavesDnfOutAndCountsPlusTwo) {
+    const std::vector<StoredSolve> solves = {keyboard(1, 10000, Penalty::PlusTwo), keyboard(2, 5000, Penalty::Dnf)};
+    const vorla::Chart chart = spread_chart(solves);
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].name, "solves");
+    EXPECT_EQ(chart.series[0].kind, vorla::SeriesKind::HistogramBars);
+    const std::vector<double> edges = *chart.series[0].xs;
+    const std::vector<double> counts = ys(chart, 0);
+    ASSERT_FALSE(edges.empty());
+    EXPECT_LE(edges.front(), 12.0);
+    EXPECT_GE(edges.back(), 12.0);
+    double total = 0;
+    for (double c : counts) total += c;
+    EXPECT_EQ(total, 1.0);  // only the +2, the DNF left out
+    EXPECT_EQ(chart.style.layout.size.height, vorla::StyleLength::px(200));
+    EXPECT_EQ(chart.description, "How the session's times spread");
+    EXPECT_TRUE(spread_chart({}).series[0].xs->empty());
+}
+
+TEST(StatisticsCharts, StepsDrawOnlyCompleteReconstructionsAtTheirNumbers) {
+    StatisticsView view = StatisticsView::make();
+    const std::vector<StoredSolve> solves = {keyboard(1, 9000), keyboard(2, 9000), smart(3), smart(4, false)};
+    view.refresh(solves, 1);
+    ASSERT_EQ(view.analysed.size(), 2u);
+    const vorla::Chart& chart = view.steps.chart;
+    ASSERT_EQ(chart.series.size(), 4u);
+    const std::vector<std::string> names = {chart.series[0].name, chart.series[1].name, chart.series[2].name,
+                                            chart.series[3].name};
+    EXPECT_EQ(names, (std::vector<std::string>{"Cross", "F2L", "OLL", "PLL"}));
+    EXPECT_EQ(*chart.series[0].xs, std::vector<double>{3.0});
+    for (const auto& series : chart.series) {
+        EXPECT_EQ(series.kind, vorla::SeriesKind::Bars);
+        ASSERT_EQ(series.ys->size(), 1u);
+        EXPECT_GT((*series.ys)[0], 0.0) << series.name;
+    }
+    EXPECT_EQ(chart.description, "The cross, F2L, OLL and PLL of each solve");
+}
+
+TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
+    StoredSolve plus_two = keyboard(30, 10000, Penalty::PlusTwo);
+    StoredSolve turned = keyboard(20, 2000);
+    turned.moves = PackedTimedMoves(timed("R U R' U'"));
+    turned.ended_at = 0;
+    const std::vector<StoredSolve> solves = {keyboard(10, 9000, Penalty::Dnf), turned, plus_two};
+    const std::vector<std::optional<SolveTime>> none(3);
+    const auto rows = times_table_rows(solves, none, none, *date::locate_zone("UTC"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].id, 30u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"3", "12.00+", "-", "-", "", "", "1970-01-01 00:00"}));
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"2", "2.00", "-", "-", "4", "2.00", "1970-01-01 00:00"}));
+    EXPECT_EQ(rows[2].cells[1], "DNF");
+    EXPECT_EQ(rows[2].id, 10u);
+
+    const StatTable table = times_table(solves);
+    std::vector<std::pair<std::string, float>> columns;
+    for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
+    EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
+                           {"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78}, {"TPS", 64}, {"Date", 150}}));
+    EXPECT_EQ(table.list.row_height(), 24.0f);
+    EXPECT_TRUE(table.striped);
+}
+
+TEST(StatisticsTables, SolveDates) {
+    const date::time_zone& utc = *date::locate_zone("UTC");
+    EXPECT_EQ(format_solve_date(0, utc), "1970-01-01 00:00");
+    EXPECT_EQ(format_solve_date(1'710'000'000'000, *date::locate_zone("Europe/Berlin")), "2024-03-09 17:00");
+    EXPECT_EQ(format_solve_date(253'402'207'200'000, utc).rfind("bad time: ", 0), std::string::npos);
+    EXPECT_EQ(format_solve_date(253'402'207'200'001, utc).rfind("bad time: ", 0), 0u);
+    EXPECT_EQ(format_solve_date(-377'705'023'201'001, utc).rfind("bad time: ", 0), 0u);
+}
+
+TEST(StatisticsTables, CaseRowsRoundTheirMeans) {
+    const std::vector<CaseRow> rows = {{"45", 3, 999.5, 1234.4, 800}, {"Skip", 1, 0.4, -3.0, 0}};
+    EXPECT_EQ(case_table_rows(rows), (std::vector<std::vector<std::string>>{
+                                         {"45", "3", "1.00", "1.23", "0.80"}, {"Skip", "1", "0.00", "0.00", "0.00"}}));
+    const StatTable table = case_table("PLL", rows);
+    EXPECT_EQ(table.columns[0].title, "PLL");
+    EXPECT_EQ(table.columns[0].width, 70.0f);
+    EXPECT_EQ(table.model.display_count(), 2u);
+    EXPECT_EQ(table.style.layout.min_size.height, vorla::StyleLength::px(120));
+}
+
+TEST(StatisticsRefresh, RunsOnlyWhenTheRevisionMoved) {
+    StatisticsView view = StatisticsView::make();
+    StoredSolve a = smart(1);
+    a.moves = PackedTimedMoves(timed("R2 U'"));
+    std::vector<StoredSolve> solves = {a, keyboard(2, 9000)};
+    view.selected_solve = 2;
+    view.refresh(solves, 5);
+    view.refresh(solves, 5);
+    EXPECT_EQ(view.analyses, 1u);
+    EXPECT_EQ(view.solves_with_turns, 1u);
+    EXPECT_EQ(view.turns_per_face, (FaceTurns{1, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(view.selected_solve, 2);
+    EXPECT_EQ(view.solves.table.current_id, 2u);
+
+    solves.pop_back();
+    view.refresh(solves, 6);
+    EXPECT_EQ(view.analyses, 2u);
+    EXPECT_FALSE(view.selected_solve);
+    EXPECT_FALSE(view.solves.table.current_id);
+}
+
+TEST(StatisticsRefresh, TurnSharesMostFirstInFaceOrder) {
+    struct Case {
+        FaceTurns turns;
+        std::vector<std::pair<int, std::string>> shares;
+    };
+    const std::vector<Case> cases = {
+        {{10, 10, 5, 0, 0, 0}, {{0, "40%"}, {1, "40%"}, {2, "20%"}, {3, "0%"}, {4, "0%"}, {5, "0%"}}},
+        {{1, 2, 0, 0, 0, 0}, {{1, "67%"}, {0, "33%"}, {2, "0%"}, {3, "0%"}, {4, "0%"}, {5, "0%"}}},
+        {{0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> got;
+        for (const TurnShare& s : turn_shares(c.turns)) got.emplace_back(s.face, s.percent);
+        EXPECT_EQ(got, c.shares);
+    }
+}
+
+struct StatisticsPageFixture : ::testing::Test {
+    vorla::Ui ui{vorla::Fonts()};
+    AppBindings bindings;
+    WidgetId root;
+    StatisticsView view = StatisticsView::make();
+    std::vector<StoredSolve> solves;
+
+    void build() {
+        ui.rebuild([&](vorla::Ui& u) {
+            root = u.set_root(vorla::Style{});
+            view.build_tab_switch(u, root);
+            view.view(u, root, solves, bindings);
+        });
+    }
+    void texts_under(WidgetId id, std::vector<std::string>& out) const {
+        const std::string_view text = ui.text(id);
+        if (!text.empty()) out.emplace_back(text);
+        for (WidgetId child : ui.children(id)) texts_under(child, out);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        texts_under(root, out);
+        return out;
+    }
+    bool shows(std::string_view text) const {
+        const auto all = texts();
+        return std::ranges::find(all, text) != all.end();
+    }
+    WidgetId find(WidgetId id, std::string_view text) const {
+        if (ui.text(id) == text) return id;
+        for (WidgetId child : ui.children(id)) {
+            if (const WidgetId found = find(child, text); found != WidgetId::none()) return found;
+        }
+        return WidgetId::none();
+    }
+    std::optional<TimingAction> frame(std::vector<vorla::UiEvent> events, bool* rebuilt = nullptr) {
+        bool rebuild = false;
+        auto action = view.take_events(ui, events, rebuild);
+        if (rebuilt != nullptr) *rebuilt = rebuild;
+        return action;
+    }
+    // What the table reports when the user selects the row.
+    static void select_in(BuiltTable& table, std::uint64_t row) {
+        table.table.current_id = row;
+        table.table.pending_events.push_back(vorla::TableEvent{vorla::TableEvent::Selected{row}});
+    }
+    static vorla::UiEvent click(WidgetId id) { return vorla::UiEvent::Click{0, 1, id, {}}; }
+    void open_delete() {
+        view.open_confirm(Dialog{"Delete solve?", "It cannot be undone.", {"Delete", "Cancel"}, 1, 0, std::nullopt},
+                          confirm_action::DeleteSolve{7});
+    }
+};
+
+TEST_F(StatisticsPageFixture, TimesTabWithoutSelectionShowsTheHint) {
+    build();
+    EXPECT_TRUE(shows("Times"));
+    EXPECT_TRUE(shows("Spread"));
+    EXPECT_TRUE(shows("Select a solve to see it in detail."));
+    EXPECT_EQ(view.tab_switch.label, "Page");
+    ASSERT_TRUE(view.times.built && view.spread.built && view.solves.built);
+}
+
+TEST_F(StatisticsPageFixture, LegendClicksHideAndShowASeries) {
+    solves = {keyboard(1, 9000), keyboard(2, 9500)};
+    view.refresh(solves, 1);
+    for (const bool visible : {false, true}) {
+        build();
+        ASSERT_TRUE(view.times.built);
+        ASSERT_FALSE(view.times.built->legend_rows.empty());
+        bool rebuilt = false;
+        frame({click(view.times.built->legend_rows[0].first)}, &rebuilt);
+        EXPECT_TRUE(rebuilt);
+        EXPECT_EQ(view.times.chart.series[0].visible, visible);
+    }
+}
+
+TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
+    solves = {keyboard(1, 9000), keyboard(2, 9000), keyboard(3, 10000, Penalty::PlusTwo)};
+    view.refresh(solves, 1);
+    build();
+    ASSERT_TRUE(view.solves.built);
+    bool rebuilt = false;
+    EXPECT_FALSE(frame({click(view.solves.built->header_cells[1])}, &rebuilt));
+    EXPECT_FALSE(view.selected_solve);
+    build();
+    select_in(view.solves, 3);
+    frame({}, &rebuilt);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(view.selected_solve, 3);
+}
+
+TEST_F(StatisticsPageFixture, DetailCardLines) {
+    StoredSolve plus_two = keyboard(3, 10000, Penalty::PlusTwo);
+    StoredSolve turned = keyboard(3, 2000);
+    turned.moves = PackedTimedMoves(timed("R U R' U'"));
+    turned.source = SolveSource::SmartCube;
+    turned.inspection_ms = 8520;
+    struct Case {
+        const char* name;
+        StoredSolve solve;
+        std::vector<std::string> shown, absent;
+        bool analyze_disabled;
+        std::string accent;  // the penalty button with the accent fill
+    };
+    const std::vector<Case> cases = {
+        {"keyboard +2", plus_two, {"Solve 3:  12.00", "Measured", "10.00", "spacebar"}, {"Solution", "Inspection"}, true, "+2"},
+        {"smart, no device", turned, {"R U R' U'  (4 moves, 2.00 TPS)", "8.52 s", "smart cube"}, {"Measured"}, false, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solves = {keyboard(1, 9000), keyboard(2, 9000), c.solve};
+        view.seen_revision.reset();
+        view.refresh(solves, 1);
+        view.selected_solve = 3;
+        build();
+        for (const std::string& text : c.shown) EXPECT_TRUE(shows(text)) << text;
+        for (const std::string& text : c.absent) EXPECT_FALSE(shows(text)) << text;
+        EXPECT_EQ(ui.node(find(root, "Analyze")).build.given_style.disabled, c.analyze_disabled);
+        for (const char* penalty : {"OK", "+2", "DNF"}) {
+            EXPECT_EQ(ui.node(find(root, penalty)).build.given_style.variant, penalty == c.accent ? 1 : 0) << penalty;
+        }
+    }
+}
+
+TEST_F(StatisticsPageFixture, CfopTabWithOnlyKeyboardSolves) {
+    solves = {keyboard(1, 9000)};
+    view.refresh(solves, 1);
+    view.tab_switch.select(1);
+    build();
+    EXPECT_TRUE(shows("No solves with recorded turns yet: time solves on a smart cube to see their steps."));
+    EXPECT_FALSE(shows("Steps, solve by solve"));
+    EXPECT_FALSE(shows("OLL cases, slowest first"));
+}
+
+TEST_F(StatisticsPageFixture, CfopTabShowsStepsTurnsAndCases) {
+    solves = {keyboard(1, 9000), smart(2)};
+    view.refresh(solves, 1);
+    build();
+    frame({click(view.tab_built->segments[1])});
+    build();
+    EXPECT_TRUE(shows("Steps, solve by solve"));
+    EXPECT_TRUE(shows("Turns per face, by center color"));
+    EXPECT_TRUE(shows("OLL cases, slowest first"));
+    EXPECT_TRUE(shows("PLL cases, slowest first"));
+    ASSERT_TRUE(view.oll.built);
+    // Case rows select nothing of the page.
+    select_in(view.oll, 0);
+    bool rebuilt = false;
+    frame({}, &rebuilt);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_FALSE(view.selected_solve);
+}
+
+TEST_F(StatisticsPageFixture, ConfirmDialogAnswers) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> buttons;  // 9: a dismissal
+        bool deletes;
+    };
+    const std::vector<Case> cases = {
+        {"Delete", {0}, true},
+        {"Cancel", {1}, false},
+        {"outside", {9}, false},
+        {"Cancel then Delete", {1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_delete();
+        EXPECT_FALSE(frame({}));  // not built yet: nothing is answered
+        build();
+        const vorla::DialogHandle built = *view.confirm->dialog.built;
+        std::vector<vorla::UiEvent> events;
+        for (std::size_t b : c.buttons) {
+            events.push_back(b == 9 ? vorla::UiEvent(vorla::UiEvent::DismissPopup{built.scrim})
+                                    : click(built.buttons[b]));
+        }
+        const auto action = frame(events);
+        EXPECT_FALSE(view.confirm);
+        ASSERT_EQ(action.has_value(), c.deletes);
+        if (action) {
+            EXPECT_EQ(std::get<timing_action::DeleteSolve>(*action).solve_id, 7);
+        }
+        EXPECT_FALSE(frame(events));  // answered once
+    }
+}
+
+TEST_F(StatisticsPageFixture, ImportGivesACopyOfTheExport) {
+    CsTimerExport exported;
+    view.open_confirm(Dialog{"Import from csTimer?", "", {"Import", "Cancel"}, 0, std::nullopt, std::nullopt},
+                      confirm_action::Import{exported});
+    build();
+    const auto action = frame({click(view.confirm->dialog.built->buttons[0])});
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(std::holds_alternative<timing_action::ImportCsTimer>(*action));
+    EXPECT_FALSE(view.confirm);
+}
+
+}  // namespace
+}  // namespace tarvolen

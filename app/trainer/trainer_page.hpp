@@ -1,0 +1,213 @@
+#pragma once
+// TrainerPage: the state behind the Trainer page, a plain record the app shell drives on the
+// UI thread. It owns its own store connection and the current case set's data (drills,
+// answers, selection, statistics), which always belong to `set` together: a set change loads
+// the new set's data aside and swaps it in whole, or keeps the old set on failure.
+//
+// At most one attempt is under way: a drill on a followed cube (`drill`), a keyboard-timer
+// drill (`key_drill`) or a recognition question (`question`). Every entry takes the instants
+// and cube states it needs as arguments; stored end times come from `sources.wall_clock`.
+// Store failures never stop the page: their text becomes `error`, the latest replacing the
+// earlier.
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/drill_case.hpp"
+#include "analysis/drill_setup.hpp"
+#include "analysis/rng.hpp"
+#include "app/timing/wall_clock.hpp"
+#include "app/trainer/trainer_action.hpp"
+#include "app/trainer/trainer_panel.hpp"
+#include "app/trainer/trainer_settings.hpp"
+#include "cube-core/cubie_cube.hpp"
+#include "session/clock.hpp"
+#include "session/key_timer.hpp"
+#include "storage/drill_records.hpp"
+#include "storage/store.hpp"
+#include "trainer/case_picking.hpp"
+#include "trainer/drill.hpp"
+#include "trainer/drill_result.hpp"
+#include "vorla-ui/plot/chart.hpp"
+#include "vorla-ui/widgets/segmented.hpp"
+#include "vorla-ui/widgets/select.hpp"
+#include "vorla-ui/widgets/table.hpp"
+
+namespace vorla {
+class Ui;
+struct UiEvent;
+}  // namespace vorla
+
+namespace tarvolen {
+
+struct Reconstruction;
+
+// A segmented control with the ids of its last build; none until built.
+struct SegmentedState {
+    vorla::SegmentedControl control;
+    std::optional<vorla::SegmentedBuild> built;
+};
+
+struct TableState {
+    vorla::Table table;
+    std::optional<vorla::TableWidgets> built;
+};
+
+struct ChartState {
+    vorla::Chart chart;
+    std::optional<vorla::ChartIds> built;
+};
+
+// A case timed with the keyboard timer; the user sets it up by hand.
+struct KeyDrill {
+    KeyTimer timer;
+    DrillSetup setup;
+};
+
+// The pending recognition question: shown since `shown_at`, asked with `picture`.
+struct Question {
+    Instant shown_at;
+    Case asked;
+    CaseDiagram picture;
+};
+
+// What the case view's table rows and chart were last made for; `set` 255 = never built.
+struct ChartKey {
+    std::uint8_t set = 255;
+    std::uint64_t drills = 0;
+    std::optional<Case> shown;
+};
+
+// What the page takes from outside besides its database. Tests hand in a fixed wall clock
+// and seed.
+struct TrainerSources {
+    WallClock wall_clock;
+    CubeSolver* solver = nullptr;  // outlives the page; null: the program's solver
+    std::optional<std::uint64_t> seed;  // none: a fresh random seed
+
+    static TrainerSources system();
+};
+
+// The colours of the cross colour select, in option order, with their faces.
+inline constexpr std::array<std::string_view, 6> cross_color_names = {"White", "Yellow", "Green",
+                                                                      "Blue",  "Red",    "Orange"};
+inline constexpr std::array<Face, 6> cross_color_faces = {Face::U, Face::D, Face::F,
+                                                          Face::B, Face::R, Face::L};
+// The option index of a face's colour.
+std::size_t cross_color_option(Face face);
+
+// The face whose cross the analysed solves used most; ties go to White, then to the colour
+// later in Yellow, Green, Blue, Red, Orange. White without solves.
+Face most_used_cross_face(std::span<const Reconstruction* const> solves);
+// Each OLL and PLL case's mean step time (ms) over the analysed solves; skips are no case.
+std::unordered_map<Case, double> case_times_of(std::span<const Reconstruction* const> solves);
+
+struct TrainerPage {
+    TableState cases_table;
+    ChartState attempts_chart;
+    std::optional<KeyDrill> key_drill;
+    std::vector<StoredDrill> drills;  // the set's, oldest first
+    std::vector<Case> selection;      // canonical order, no repeats
+    std::vector<StoredRecognition> recognitions;  // the set's, oldest first
+    SegmentedState set_control;
+    vorla::SelectView cross_color_select;
+    SegmentedState order_control;
+    SegmentedState cube_control;
+    SegmentedState mode_control;
+    SegmentedState inspection_control;
+    std::optional<Drill> drill;
+    std::optional<DrillResult> last_drill;
+    std::optional<Moves> solution;  // the previous cross case's optimal cross solution
+    std::optional<std::string> error;
+    std::optional<Question> question;
+    Store store;
+    std::optional<Case> shown_case;
+    std::optional<QuizAnswer> last_answer;
+    ChartKey chart_key;
+    CaseStats case_stats;
+    std::unordered_map<Case, double> case_times;
+    Rng rng;
+    vorla::WidgetId clock;
+    bool focus_slow = false;
+    bool linked = false;
+    bool keyboard_cube = false;
+    bool recognize = false;
+    bool free_inspection = false;
+    CaseKind set = CaseKind::Pll;
+    TrainerPanel panel = TrainerPanel::Run;
+    Face cross_face = Face::U;
+    TrainerSources sources;
+
+    // Opens the database and loads the PLL set; the first store failure is the answer.
+    static std::expected<TrainerPage, StoreError> open(std::string_view path,
+                                                       TrainerSources sources = TrainerSources::system());
+
+    // The first entering of the page in a run, over the timer page's analysed solves: the
+    // most used cross colour unless the settings named one, and `case_times`.
+    void first_entry(std::span<const Reconstruction* const> solves, bool settings_named_cross,
+                     const std::optional<CubieCube>& state);
+    // Every entering: whatever attempt was left in progress gives way to a new one.
+    void enter(const std::optional<CubieCube>& state, bool now_linked);
+
+    // --- Options (trainer_page.cpp) ---
+
+    // The settings file's trainer record, applied in order; the first refused text is the
+    // answer and leaves the later keys unapplied.
+    std::expected<void, std::string> apply_settings(const TrainerSettings& settings,
+                                                    const std::optional<CubieCube>& state);
+    TrainerSettings settings() const;
+    void set_cross_face(Face face, const std::optional<CubieCube>& state);
+    // Loads the set aside and swaps it in; on failure the old set stays whole and `error`
+    // holds the store's text. The attempt restarts either way.
+    void change_set(CaseKind kind, const std::optional<CubieCube>& state);
+    // The option controls', the select's, the table's and the chart's events of the pass;
+    // whether anything changed, so that the page needs a rebuild.
+    bool take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events,
+                     const std::optional<CubieCube>& state);
+    void handle(const TrainerAction& action, const std::optional<CubieCube>& state,
+                std::optional<std::string_view> device, Instant now);
+    // The cases of `cases` that belong to the set, in canonical order, stored as its selection.
+    void save_selection(const std::vector<Case>& cases, const std::optional<CubieCube>& state);
+    // "Slowest 10".
+    void select_slowest(const std::optional<CubieCube>& state);
+    // Recognition mode: Recognize chosen and a last-layer set.
+    bool recognition_mode() const { return recognize && set != CaseKind::Cross; }
+    // The timer inspects only for crosses with 15 s inspection chosen.
+    bool key_inspection() const { return set == CaseKind::Cross && !free_inspection; }
+
+    // --- Attempts (trainer_attempts.cpp) ---
+
+    void ensure_attempt(const std::optional<CubieCube>& state, bool now_linked);
+    void restart_attempt(const std::optional<CubieCube>& state);
+    void start_drill(const std::optional<CubieCube>& state);
+    // The answers as attempts of their asked case: a right one timed by its answer time, a
+    // wrong one skipped. What "Focus on slow" weighs questions by.
+    CaseStats recognition_stats() const;
+    // Asks a question unless one is pending; nothing with an empty selection.
+    void next_question(Instant now);
+    void answer(const Case& named, Instant now);
+    // A turn of the followed cube with the state after it; true when it finished a drill.
+    bool on_turn(Move move, std::optional<std::uint32_t> cube_time, std::optional<Instant> instant,
+                 const CubieCube& after, std::optional<std::string_view> device);
+    void skip(const std::optional<CubieCube>& state, std::optional<std::string_view> device);
+    void on_escape(const std::optional<CubieCube>& state, std::optional<std::string_view> device);
+    void on_space_down(Instant now);
+    void on_space_up(Instant now);
+    void on_key_down(Instant now);
+    void finish_key_drill(const Solve& timed);
+    void record_drill(DrillResult result, std::optional<std::string_view> device);
+
+  private:
+    TrainerPage(Store opened, TrainerSources given);
+    CubeSolver& solver() const;
+    std::int64_t now_ms() const;
+};
+
+}  // namespace tarvolen

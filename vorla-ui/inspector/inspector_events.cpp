@@ -1,0 +1,138 @@
+// The inspector's share of the window's events: its toggle chord, the pointer over its
+// panel, picking, the panel's buttons and the tree's selection. Everything else goes on to
+// the inspected Ui. Keys never reach the panel's Ui: its tree is driven by the pointer.
+
+#include <variant>
+
+#include "vorla-ui/inspector/inspector.hpp"
+#include "vorla-ui/overloaded.hpp"
+#include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace vorla {
+
+namespace {
+
+constexpr std::uint8_t primary_button = 0;
+
+bool is_click_on(const UiEvent& event, WidgetId widget) {
+    const UiEvent::Click* click = event.get<UiEvent::Click>();
+    return click && widget.generation != 0 && click->widget == widget;
+}
+
+}  // namespace
+
+bool Inspector::in_panel(float x, float y) const {
+    if (panel_root.generation == 0 || !ui.contains(panel_root)) return false;
+    const std::optional<Rect> rect = ui.rect(panel_root);
+    return rect && x >= rect->x && y >= rect->y && x < rect->x + rect->width &&
+           y < rect->y + rect->height;
+}
+
+void Inspector::leave_panel() {
+    if (!pointer_in_panel) return;
+    pointer_in_panel = false;
+    ui.handle_event(InputEvent::PointerLeft{});
+}
+
+void Inspector::close() {
+    open = false;
+    picking = false;
+    hovered = WidgetId{};
+    leave_panel();
+}
+
+bool Inspector::handle_event(Ui& inspected, InputEvent event) {
+    if (const InputEvent::Key* key = event.get<InputEvent::Key>(); key && key->pressed) {
+        if (toggle_chord &&
+            KeyChord::normalize(key->key, inspected.input_refs().modifiers) ==
+                toggle_chord->normalized()) {
+            if (open) close();
+            else open = true;
+            return false;
+        }
+    }
+    if (!open) return true;
+
+    return std::visit(
+        Overloaded{
+            [&](const InputEvent::PointerMoved& moved) {
+                pointer = std::pair{moved.x, moved.y};
+                if (in_panel(moved.x, moved.y)) {
+                    if (!pointer_in_panel) inspected.handle_event(InputEvent::PointerLeft{});
+                    pointer_in_panel = true;
+                    hovered = WidgetId{};
+                    ui.handle_event(event);
+                    return false;
+                }
+                leave_panel();
+                if (!picking) return true;
+                hovered = inspected.hit_test(moved.x, moved.y).value_or(WidgetId{});
+                return false;
+            },
+            [&](const InputEvent::PointerLeft&) {
+                pointer.reset();
+                hovered = WidgetId{};
+                leave_panel();
+                return true;
+            },
+            [&](const InputEvent::PointerButton& button) {
+                if (pointer_in_panel) {
+                    ui.handle_event(event);
+                    act_on_panel_events(inspected);
+                    return false;
+                }
+                if (!picking) return true;
+                if (button.pressed && button.button == primary_button) {
+                    picking = false;
+                    hovered = WidgetId{};
+                    selected = pointer ? inspected.hit_test(pointer->first, pointer->second)
+                                             .value_or(WidgetId{})
+                                       : WidgetId{};
+                    reveal_selected = true;
+                }
+                return false;
+            },
+            [&](const InputEvent::WheelPixels&) { return forward_over_panel(event); },
+            [&](const InputEvent::WheelLines&) { return forward_over_panel(event); },
+            [&](const InputEvent::Key& key) {
+                if (key.pressed && picking && key.key == ChordKey::named(NamedKey::escape)) {
+                    picking = false;
+                    hovered = WidgetId{};
+                    return false;
+                }
+                return true;
+            },
+            [](const auto&) { return true; },
+        },
+        event.payload);
+}
+
+bool Inspector::forward_over_panel(InputEvent& event) {
+    if (!pointer_in_panel) return true;
+    ui.handle_event(event);
+    return false;
+}
+
+void Inspector::act_on_panel_events(const Ui& inspected) {
+    std::vector<UiEvent> events = std::exchange(ui.pending_events().events, {});
+    for (const UiEvent& taken : events) {
+        if (is_click_on(taken, pick_button)) picking = !picking;
+        if (is_click_on(taken, close_button)) close();
+    }
+    if (!tree_widgets) return;
+    std::vector<TreeEvent> outcomes;
+    for (const UiEvent& taken : events)
+        if (std::optional<TreeEvent> outcome = tree.handle_input(ui, *tree_widgets, taken))
+            outcomes.push_back(*outcome);
+    if (std::optional<TreeEvent> outcome = tree.drop_target(ui, *tree_widgets))
+        outcomes.push_back(*outcome);
+    for (const TreeEvent& outcome : outcomes) {
+        if (outcome.tag != TreeEvent::current_changed) continue;
+        const WidgetId widget = unpacked_widget_id(outcome.first);
+        selected = inspected.contains(widget) ? widget : WidgetId{};
+    }
+}
+
+}  // namespace vorla

@@ -1,0 +1,96 @@
+// The tooltip popup the frame upkeep builds once a scheduled tooltip is due: when it shows,
+// where and how it is laid out, and what keeps it away.
+
+#include <gtest/gtest.h>
+
+#include "vorla-ui/tests/input_fixture.hpp"
+#include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace vorla::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct TooltipWindow : InputWindow {
+    WidgetId owner;
+
+    explicit TooltipWindow(float scale = 1.0f) : InputWindow(scale) {
+        InputTimings timings = ui.input_timings();
+        timings.tooltip_delay = milliseconds(500);
+        ui.set_input_timings(timings);
+        Style style = placed(100, 100, 50, 20);
+        style.tooltip = "Undo the last solve";
+        owner = panel(root, style);
+        lay_out();
+        // Scheduled now, with the pointer resting in the window.
+        PointerState& pointer = ui.pointer();
+        pointer.inside = true;
+        pointer.position = Point{110 * scale, 110 * scale};
+        pointer.tooltip.candidate = owner;
+        pointer.tooltip.since = clock;
+    }
+    std::optional<WidgetId> shown() { return ui.layers().tooltip; }
+};
+
+TEST(TooltipPopup, ShowsOnceTheDelayHasPassedBesideThePointer) {
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        TooltipWindow w(scale);
+        w.at(milliseconds(499));
+        w.lay_out();
+        EXPECT_FALSE(w.shown());
+        w.at(milliseconds(1));
+        w.lay_out();
+        ASSERT_TRUE(w.shown());
+        const WidgetId popup = *w.shown();
+        const std::optional<Rect> box = w.ui.rect(popup);
+        ASSERT_TRUE(box);
+        EXPECT_FLOAT_EQ(box->x, (110 + 12) * scale);
+        EXPECT_FLOAT_EQ(box->y, (110 + 18) * scale);
+        const WidgetNode& record = w.ui.node(popup);
+        ASSERT_EQ(record.children.size(), 1u);
+        const StyleLayout& layout = record.build.given_style.layout;
+        EXPECT_EQ(layout.max_size.width, StyleLength::px(320));
+        EXPECT_EQ(layout.padding, (StyleEdges{StyleLength::px(8), StyleLength::px(8),
+                                              StyleLength::px(4), StyleLength::px(4)}));
+        EXPECT_TRUE(w.ui.pointer().tooltip.warm);
+    }
+}
+
+TEST(TooltipPopup, StaysAwayWhileHeldSuppressedOutsideOrGone) {
+    struct Case {
+        const char* name;
+        void (*arrange)(TooltipWindow&);
+    };
+    const Case cases[] = {
+        {"a button held", [](TooltipWindow& w) { w.ui.pointer().pressed = w.owner; }},
+        {"pointer outside", [](TooltipWindow& w) { w.ui.pointer().inside = false; }},
+        {"suppressed", [](TooltipWindow& w) { w.ui.pointer().tooltip.suppressed = true; }},
+        {"owner removed", [](TooltipWindow& w) { w.ui.remove(w.owner); }},
+        {"no text", [](TooltipWindow& w) { w.ui.set_tooltip(w.owner, std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TooltipWindow w;
+        c.arrange(w);
+        w.at(milliseconds(600));
+        w.lay_out();
+        EXPECT_FALSE(w.shown());
+    }
+}
+
+TEST(TooltipPopup, AnErrorTextShowsWhenTheWidgetHasNoTooltip) {
+    TooltipWindow w;
+    w.ui.set_tooltip(w.owner, std::nullopt);
+    w.ui.set_error_text(w.owner, "Not a time");
+    w.at(milliseconds(500));
+    w.lay_out();
+    ASSERT_TRUE(w.shown());
+    const WidgetId label = w.ui.node(*w.shown()).children.front();
+    EXPECT_EQ(std::get<LabelContent>(w.ui.node(label).content).text, "Not a time");
+}
+
+}  // namespace
+}  // namespace vorla::testing

@@ -1,0 +1,244 @@
+// Accessibility actions: a reader's request names a node; its id tells whether it stands for
+// a link, a custom widget's item, a text run or a widget, and the request is carried out on
+// that. What a live widget cannot do here goes to the app as an AccessAction event (a table
+// opens its group rows from those); a request on nothing live answers false and queues nothing.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
+#include "vorla-ui/ui/custom_widget.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
+#include "vorla-ui/ui/node_table.hpp"
+#include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/rich_text_layout.hpp"
+#include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace vorla {
+
+namespace {
+
+constexpr AccessNodeId top_two_bits = 0xC000000000000000ull;
+constexpr AccessNodeId top_three_bits = 0xE000000000000000ull;
+
+// Zero-fills the request's text (a password), all of its buffer, before it is released.
+void wipe_request_text(ActionRequest& request) {
+    if (auto* text = std::get_if<std::string>(&request.data)) {
+        std::memset(text->data(), 0, text->capacity());
+        text->clear();
+    }
+}
+
+std::size_t link_count(const WidgetNode& record) {
+    const auto* rich = std::get_if<RichTextContent>(&record.content);
+    if (!rich) return 0;
+    return text_runs_merged(rich->spans).size();
+}
+
+}  // namespace
+
+bool Ui::handle_access_action(ActionRequest& request) {
+    mark_frame();
+    const AccessNodeId id = request.target;
+    if (id == access_root_id) return false;
+
+    if ((id & top_two_bits) == access_link_bit) {
+        const auto slot = static_cast<std::uint32_t>(id >> 16 & 0x3FFFFFFFFFFFull);
+        const std::size_t link = id & 0xFFFF;
+        const std::optional<WidgetId> widget = nodes_->live_at(slot);
+        if (!widget) return false;
+        const WidgetNode& record = node(*widget);
+        if (record.disabled || link_count(record) <= link) return false;
+        if (request.action == AccessAction::focus) {
+            focus(*widget);
+            focus_->focused_link = static_cast<std::uint32_t>(link);
+            return true;
+        }
+        if (request.action == AccessAction::click) {
+            activate_link(*widget, link);
+            return true;
+        }
+        return false;
+    }
+
+    if ((id & top_three_bits) == access_item_bit) {
+        const auto& items = access_->item_ids;
+        const auto found = std::ranges::find(items, id, [](const auto& entry) { return entry.second; });
+        // An id no item has may be a widget of a high generation.
+        if (found != items.end()) return access_item_action(found->first.widget, found->first.item, request.action);
+    }
+
+    if ((id & access_text_bit) != 0) {
+        // Group nodes stand for no text, and runs resolve only through a text input's cache.
+        return false;
+    }
+
+    const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u, static_cast<std::uint32_t>(id)};
+    if (!contains(widget)) return false;
+    return access_widget_action(widget, request);
+}
+
+bool Ui::access_item_action(WidgetId widget, std::uint64_t item, AccessAction action) {
+    if (!contains(widget) || node(widget).disabled) return false;
+    bool answer = false;
+    if (action == AccessAction::focus) {
+        const std::unique_ptr<CustomWidget>* custom = custom_widgets_->find(widget);
+        const bool can_focus = node(widget).focusable || (custom && *custom && (*custom)->focusable());
+        if (can_focus) {
+            focus(widget);
+            answer = true;
+        }
+    }
+    const Rect* laid_out = layout_pass_->rects.find(widget);
+    std::unique_ptr<CustomWidget>* stored = custom_widgets_->find(widget);
+    if (!laid_out || !stored || !*stored) return answer;
+
+    // Out of the table while it runs, so that the widget cannot reach itself.
+    std::unique_ptr<CustomWidget> value = std::move(*stored);
+    custom_widgets_->vacate(widget);
+    EventContext context;
+    context.now = now();
+    context.id = widget;
+    context.events = &pending_events().events;
+    context.rect = Rect{laid_out->x / scale_factor_, laid_out->y / scale_factor_, laid_out->width / scale_factor_,
+                        laid_out->height / scale_factor_};
+    context.scale_factor = scale_factor_;
+    const bool done = value->access_action(item, action, context);
+    custom_widgets_->entry(widget) = std::move(value);
+    if (context.request_layout) mark_layout_dirty(widget);
+    if (!done) {
+        mark_frame();
+        return true;
+    }
+    return answer;
+}
+
+bool Ui::access_widget_action(WidgetId widget, ActionRequest& request) {
+    const auto app_event = [&] {
+        push_pending_event(UiEvent::AccessAction{static_cast<std::uint8_t>(request.action), widget});
+        return false;
+    };
+    const WidgetNode& record = node(widget);
+    const WidgetKindTag kind = kind_tag(record.content);
+    switch (request.action) {
+        case AccessAction::click:
+            return access_click(widget) || app_event();
+        case AccessAction::focus:
+            if (!accepts_focus(widget)) return app_event();
+            focus(widget);
+            return true;
+        case AccessAction::blur:
+            set_focus(std::nullopt);
+            return true;
+        case AccessAction::decrement:
+        case AccessAction::increment:
+            if (kind != WidgetKindTag::slider) return app_event();
+            step_slider(widget, request.action == AccessAction::increment ? 0.05f : -0.05f);
+            return true;
+        case AccessAction::replace_selected_text: {
+            const auto* text = std::get_if<std::string>(&request.data);
+            if (!text || kind != WidgetKindTag::text_input) return app_event();
+            const bool password = record.build.effective_style.password;
+            if (focus_->focused != widget || focus_->edited != widget) focus(widget);
+            // Only into the target: were its focus refused, the text would land in whichever
+            // field has the carets, a password one too.
+            if (focus_->focused != widget || focus_->edited != widget) {
+                if (password || edited_text_is_password()) wipe_request_text(request);
+                return app_event();
+            }
+            const std::string before(std::get<TextInputContent>(node(widget).content).text.as_str());
+            insert_text(*text);
+            if (password) wipe_request_text(request);
+            if (std::get<TextInputContent>(node(widget).content).text.as_str() != before)
+                push_pending_event(UiEvent::TextChanged{widget});
+            return true;
+        }
+        case AccessAction::scroll_into_view:
+            scroll_into_view(widget, 0.0f);
+            return true;
+        case AccessAction::set_text_selection: {
+            const auto* selection = std::get_if<AccessTextSelection>(&request.data);
+            if (!selection) return app_event();
+            return access_select_text(widget, *selection) || app_event();
+        }
+        case AccessAction::set_value: {
+            bool done = false;
+            if (const auto* text = std::get_if<std::string>(&request.data)) {
+                done = access_set_text(widget, *text);
+                if (record.build.effective_style.password) wipe_request_text(request);
+            } else if (const auto* number = std::get_if<double>(&request.data)) {
+                done = access_set_number(widget, *number);
+            } else {
+                return app_event();
+            }
+            return done || app_event();
+        }
+        case AccessAction::show_context_menu: {
+            const std::optional<Rect> box = rect(widget);
+            const Point centre = box ? Point{box->x + box->width / 2, box->y + box->height / 2} : Point{};
+            push_pending_event(UiEvent::ContextMenu{centre, widget});
+            return true;
+        }
+        default:
+            return app_event();
+    }
+}
+
+bool Ui::access_click(WidgetId id) {
+    WidgetNode& record = node(id);
+    if (record.disabled) return false;
+    switch (kind_tag(record.content)) {
+        case WidgetKindTag::panel:
+            if (!record.clickable) return false;
+            push_pending_event(UiEvent::Click{0, 1, id, Modifiers{}});
+            return true;
+        case WidgetKindTag::button:
+            push_pending_event(UiEvent::Click{0, 1, id, Modifiers{}});
+            return true;
+        case WidgetKindTag::checkbox: {
+            auto& box = std::get<CheckboxContent>(record.content);
+            box.checked = !box.checked;
+            animate_checked(id, box.checked);
+            flags_.needs_frame = true;
+            push_pending_event(UiEvent::Toggled{box.checked, id});
+            return true;
+        }
+        case WidgetKindTag::text_input:
+            focus(id);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Text positions resolve through the input's text runs, which this Ui does not build yet: no
+// position resolves.
+bool Ui::access_select_text(WidgetId id, const AccessTextSelection&) {
+    (void)node(id);
+    return false;
+}
+
+bool Ui::access_set_text(WidgetId id, std::string_view text) {
+    if (kind_tag(node(id).content) != WidgetKindTag::text_input) return false;
+    set_input_text(id, text);
+    push_pending_event(UiEvent::TextChanged{id});
+    push_pending_event(UiEvent::EditCommitted{id});
+    return true;
+}
+
+bool Ui::access_set_number(WidgetId id, double number) {
+    if (kind_tag(node(id).content) != WidgetKindTag::slider) return false;
+    change_slider_value(id, static_cast<float>(number), false);
+    push_pending_event(UiEvent::SliderChanged{std::get<SliderContent>(node(id).content).value, id});
+    return true;
+}
+
+}  // namespace vorla
