@@ -31,7 +31,8 @@ DataFolder make_data_folder(const std::optional<std::filesystem::path>& platform
     return data;
 }
 
-OpenedDatabase open_database(const std::filesystem::path& folder, TimingSources sources) {
+OpenedDatabase open_database(const std::filesystem::path& folder, TimingSources sources,
+                             TrainerSources trainer_sources) {
     OpenedDatabase opened;
     const std::string path = (folder / "tarvolen.db").string();
     auto timing = TimingPage::open(path, std::move(sources));
@@ -39,9 +40,14 @@ OpenedDatabase open_database(const std::filesystem::path& folder, TimingSources 
         opened.error = fmt::format("cannot open {}: {}", path, timing.error().format());
         return opened;
     }
-    // The trainer opens the same database once its page exists; until then it cannot fail.
-    opened.trainer.emplace();
+    // Without the trainer the timing page just opened is dropped: both pages or neither.
+    auto trainer = TrainerPage::open(path, std::move(trainer_sources));
+    if (!trainer) {
+        opened.error = fmt::format("cannot open {}: {}", path, trainer.error().format());
+        return opened;
+    }
     opened.timing.emplace(std::move(*timing));
+    opened.trainer.emplace(std::move(*trainer));
     return opened;
 }
 

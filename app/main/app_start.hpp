@@ -11,8 +11,8 @@
 
 #include "app/context_handle.hpp"
 #include "app/main/greeting.hpp"
-#include "app/main/page_placeholders.hpp"
 #include "app/timing/timing_page.hpp"
+#include "app/trainer/trainer_page.hpp"
 #include "app/update/update_endpoint.hpp"
 #include "app/settings/color_target.hpp"
 #include "app/update/updater.hpp"
@@ -39,7 +39,8 @@ struct OpenedDatabase {
 
 // Opens tarvolen.db in `folder` for the Timer page and the trainer; both or neither.
 OpenedDatabase open_database(const std::filesystem::path& folder,
-                             TimingSources sources = TimingSources::system());
+                             TimingSources sources = TimingSources::system(),
+                             TrainerSources trainer_sources = TrainerSources::system());
 
 // Empties the update folder (a symlink is removed as a link, never its target) and makes the
 // updater; a removal failure is logged and the updater is made all the same.

@@ -11,8 +11,27 @@ namespace {
 constexpr std::uint32_t focus_mode_command = 1;
 constexpr std::uint32_t reset_view_command = 2;
 
+// The trainer page as the settings reader sees it, over the tracked cube state.
+class StartTrainer final : public SettingsTrainer {
+  public:
+    StartTrainer(TrainerPage& page, std::optional<CubieCube> state) : page_(page), state_(std::move(state)) {}
+
+    std::optional<std::string> apply_settings(const TrainerSettings& settings) override {
+        auto applied = page_.apply_settings(settings, state_);
+        if (applied) return std::nullopt;
+        return std::move(applied.error());
+    }
+
+  private:
+    TrainerPage& page_;
+    std::optional<CubieCube> state_;
+};
+
 void read_settings(AppState& state) {
-    SettingsStart start = start_settings(nullptr);
+    std::optional<StartTrainer> trainer;
+    if (state.trainer)
+        trainer.emplace(*state.trainer, state.cube_known ? std::optional(state.cube_state) : std::nullopt);
+    SettingsStart start = start_settings(trainer ? &*trainer : nullptr);
     if (start.notice) state.notice = std::move(start.notice);
     if (start.look) state.look = *start.look;
     state.cross_face_chosen = start.cross_face_chosen;
@@ -52,7 +71,8 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
     const DataFolder data = make_data_folder(seams.data_dir);
     if (data.error) state.database_error = data.error;
     if (data.folder) {
-        OpenedDatabase opened = open_database(*data.folder, std::move(seams.sources));
+        OpenedDatabase opened =
+            open_database(*data.folder, std::move(seams.sources), std::move(seams.trainer_sources));
         if (opened.error) state.database_error = std::move(opened.error);
         if (opened.timing && opened.trainer) {
             state.timing = std::move(opened.timing);

@@ -18,11 +18,12 @@
 #include "app/main/app_start.hpp"
 #include "app/main/greeting.hpp"
 #include "app/main/page.hpp"
-#include "app/main/page_placeholders.hpp"
 #include "app/main/update_state.hpp"
 #include "app/settings/cube_look.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/statistics/statistics_view.hpp"
 #include "app/timing/timing_page.hpp"
+#include "app/trainer/trainer_page.hpp"
 #include "app/update/updater.hpp"
 #include "cube-core/cubie_cube.hpp"
 #include "smartcube/virtual_cube.hpp"
@@ -44,7 +45,7 @@ struct RecentTurn {
 struct AppState {
     static constexpr std::size_t recent_turn_limit = 24;
 
-    StatisticsView statistics;
+    StatisticsView statistics = StatisticsView::make();
     std::optional<TimingPage> timing;
     std::optional<TrainerPage> trainer;
     AnalysisView analysis;
@@ -87,6 +88,7 @@ struct StartSeams {
     UpdateEndpoint endpoint = built_in_update_endpoint();
     std::optional<Birthday> birthday = built_birthday();
     TimingSources sources = TimingSources::system();
+    TrainerSources trainer_sources = TrainerSources::system();
     ImageRegistrar register_image;  // none: no colour picker
 };
 

@@ -237,6 +237,38 @@ TEST_F(StartFixture, WithoutADataDirectoryNoDatabaseAndNoUpdateCheck) {
     EXPECT_TRUE(state.greeting.has_value());
 }
 
+TEST_F(StartFixture, SettingsJsonsTrainerRecordReachesTheOpenedTrainer) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    struct Case {
+        const char* json;
+        CaseKind set;
+        Face cross;
+        bool recognize;
+        bool cross_chosen;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {R"({"trainer": {"set": "oll", "cross": "D", "recognize": true}})", CaseKind::Oll, Face::D,
+         true, true, std::nullopt},
+        // A refused set keeps the trainer's defaults and leaves its complaint as the notice.
+        {R"({"trainer": {"set": "OLL", "recognize": true}})", CaseKind::Pll, Face::U, false, false,
+         "Settings: unknown case set OLL in the settings"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(home.dir() / "tarvolen");
+        std::ofstream(home.dir() / "tarvolen" / "settings.json") << c.json;
+        AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
+        start_app(started, ui, seams(home.dir()));
+        ASSERT_TRUE(started.trainer.has_value()) << c.json;
+        EXPECT_EQ(started.trainer->set, c.set) << c.json;
+        EXPECT_EQ(started.trainer->cross_face, c.cross) << c.json;
+        EXPECT_EQ(started.trainer->recognize, c.recognize) << c.json;
+        EXPECT_EQ(started.cross_face_chosen, c.cross_chosen) << c.json;
+        EXPECT_EQ(started.notice, c.notice) << c.json;
+        EXPECT_TRUE(started.settings.has_value()) << c.json;
+    }
+}
+
 TEST_F(StartFixture, CtrlFAndCtrlRGiveTheirMessagesAndReplaceEarlierOnes) {
     state.bindings.bind_shortcut(1, app_message::Connect{});
     bind_app_shortcuts(ui, state.bindings);
