@@ -3,7 +3,9 @@
 // 6 the gap (the body between the stickers), 7 the logo. It keys the colour rows of the
 // settings page.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "cube-core/move.hpp"
@@ -24,3 +26,9 @@ struct ColorTarget {
 inline constexpr ColorTarget ColorTarget::Gap{6}, ColorTarget::Logo{7};
 
 }  // namespace tarvolen
+
+// Keys the settings grid's rows.
+template <>
+struct std::hash<tarvolen::ColorTarget> {
+    std::size_t operator()(tarvolen::ColorTarget target) const noexcept { return target.slot; }
+};

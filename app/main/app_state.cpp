@@ -1,0 +1,98 @@
+#include "app/main/app_state.hpp"
+
+#include "app/main/app_theme.hpp"
+#include "app/settings/settings_start.hpp"
+#include "vorla-ui/ui/shortcuts.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+constexpr std::uint32_t focus_mode_command = 1;
+constexpr std::uint32_t reset_view_command = 2;
+
+// The trainer page as the settings reader sees it, over the tracked cube state.
+class StartTrainer final : public SettingsTrainer {
+  public:
+    StartTrainer(TrainerPage& page, std::optional<CubieCube> state) : page_(page), state_(std::move(state)) {}
+
+    std::optional<std::string> apply_settings(const TrainerSettings& settings) override {
+        auto applied = page_.apply_settings(settings, state_);
+        if (applied) return std::nullopt;
+        return std::move(applied.error());
+    }
+
+  private:
+    TrainerPage& page_;
+    std::optional<CubieCube> state_;
+};
+
+void read_settings(AppState& state) {
+    std::optional<StartTrainer> trainer;
+    if (state.trainer)
+        trainer.emplace(*state.trainer, state.cube_known ? std::optional(state.cube_state) : std::nullopt);
+    SettingsStart start = start_settings(trainer ? &*trainer : nullptr);
+    if (start.notice) state.notice = std::move(start.notice);
+    if (start.look) state.look = *start.look;
+    state.cross_face_chosen = start.cross_face_chosen;
+    state.settings = std::move(start.store);
+}
+
+}  // namespace
+
+AppState initial_app_state(SmartCubeClock::time_point start, vorla::Date today) {
+    AppState state;
+    state.virtual_cube.start = start;
+    state.today = today;
+    return state;
+}
+
+void bind_app_shortcuts(vorla::Ui& ui, AppBindings& bindings) {
+    ui.shortcuts().bind(focus_mode_command, vorla::Shortcut::ctrl(vorla::Key::character(U'f')));
+    ui.shortcuts().bind(reset_view_command, vorla::Shortcut::ctrl(vorla::Key::character(U'r')));
+    bindings.bind_shortcut(focus_mode_command, app_message::ToggleFocusMode{});
+    bindings.bind_shortcut(reset_view_command, app_message::ResetView{});
+}
+
+void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
+    ui.set_theme(app_theme());
+    if (seams.register_image) {
+        if (auto images = register_picker_images(seams.register_image))
+            state.settings_grid = settings_grid(*images);
+        else
+            state.notice = std::move(images.error());
+    }
+    bind_app_shortcuts(ui, state.bindings);
+
+    // The old link goes first, so its command channel closes before the new thread starts.
+    state.link.reset();
+    state.link.emplace(start_bluetooth_thread(seams.context, std::move(seams.central)));
+
+    const DataFolder data = make_data_folder(seams.data_dir);
+    if (data.error) state.database_error = data.error;
+    if (data.folder) {
+        OpenedDatabase opened =
+            open_database(*data.folder, std::move(seams.sources), std::move(seams.trainer_sources));
+        if (opened.error) state.database_error = std::move(opened.error);
+        if (opened.timing && opened.trainer) {
+            state.timing = std::move(opened.timing);
+            state.trainer = std::move(opened.trainer);
+        }
+    }
+
+    read_settings(state);
+
+    if (auto greeting = greeting_on(state.today, seams.birthday)) {
+        state.greeting = std::move(greeting);
+        state.confetti_pending = true;
+    }
+
+    if (data.has_data_dir) {
+        state.updater.emplace(clear_update_folder(seams.context, *seams.data_dir / "tarvolen" / "update",
+                                                  std::move(seams.endpoint)));
+        state.update_state = update_state::Checking{};
+        state.updater->start_check();
+    }
+}
+
+}  // namespace tarvolen

@@ -1,0 +1,105 @@
+#pragma once
+// AppState: the app's whole state, one per program. main builds it with what needs no window
+// (initial_app_state); the window host's init hook completes it with `start` once the window
+// and its Ui exist. From then on only the hooks and handlers change it, on the UI thread.
+// Every failure of the start becomes a text here (database_error, notice); nothing stops.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/analysis_view/analysis_view.hpp"
+#include "app/connection/bluetooth_thread.hpp"
+#include "app/connection/link_records.hpp"
+#include "app/main/app_bindings.hpp"
+#include "app/main/app_start.hpp"
+#include "app/main/greeting.hpp"
+#include "app/main/page.hpp"
+#include "app/main/update_state.hpp"
+#include "app/settings/cube_look.hpp"
+#include "app/settings/settings_store.hpp"
+#include "app/statistics/statistics_view.hpp"
+#include "app/timing/timing_page.hpp"
+#include "app/trainer/trainer_page.hpp"
+#include "app/update/updater.hpp"
+#include "cube-core/cubie_cube.hpp"
+#include "smartcube/virtual_cube.hpp"
+#include "vorla-ui/date/date.hpp"
+#include "vorla-ui/ui/widget_id.hpp"
+
+namespace vorla {
+class Ui;
+}
+
+namespace tarvolen {
+
+// A cube turn as the Play page lists it.
+struct RecentTurn {
+    Face face;
+    TurnAmount amount;
+};
+
+struct AppState {
+    static constexpr std::size_t recent_turn_limit = 24;
+
+    StatisticsView statistics = StatisticsView::make();
+    std::optional<TimingPage> timing;
+    std::optional<TrainerPage> trainer;
+    AnalysisView analysis;
+    std::optional<std::string> database_error;
+    Page page = Page::Play;
+    bool focus_mode = false;
+    std::optional<std::uint64_t> pending_import;
+    std::optional<LinkEnds> link;
+    LinkStatus link_status = LinkStatus::idle();
+    std::optional<std::string> device_info;
+    std::optional<std::uint8_t> battery;
+    bool cube_known = true;
+    std::uint8_t cube_serial = 0;
+    CubieCube cube_state = CubieCube::solved();
+    std::deque<RecentTurn> recent_turns;
+    VirtualCube virtual_cube;
+    vorla::Date today;
+    CubeLook look;
+    SettingsGrid settings_grid = tarvolen::settings_grid(std::nullopt);
+    std::optional<SettingsStore> settings;
+    bool cross_face_chosen = false;
+    bool case_times_ready = false;
+    std::optional<std::string> notice;
+    AppBindings bindings;
+    vorla::WidgetId cube_view = vorla::WidgetId::none();
+    vorla::WidgetId confetti = vorla::WidgetId::none();
+    bool confetti_pending = false;
+    std::optional<Greeting> greeting;
+    std::optional<Updater> updater;
+    UpdateState update_state;
+    std::optional<std::string> update_error;
+    std::optional<std::filesystem::path> installer;
+};
+
+// What the start reads from outside, so each step can be tested without a window.
+struct StartSeams {
+    std::optional<std::filesystem::path> data_dir;  // the platform's data folder
+    ContextHandle context;
+    CentralFactory central = platform_central();
+    UpdateEndpoint endpoint = built_in_update_endpoint();
+    std::optional<Birthday> birthday = built_birthday();
+    TimingSources sources = TimingSources::system();
+    TrainerSources trainer_sources = TrainerSources::system();
+    ImageRegistrar register_image;  // none: no colour picker
+};
+
+// The state main hands the window host: the virtual cube started at `start`, today's date.
+AppState initial_app_state(SmartCubeClock::time_point start, vorla::Date today);
+
+// Binds Ctrl+F to focus mode and Ctrl+R to the view's reset, in the Ui and in the bindings.
+void bind_app_shortcuts(vorla::Ui& ui, AppBindings& bindings);
+
+// Completes the state once the window exists: theme, shortcuts, the Bluetooth thread, data
+// folder and database, settings.json, the greeting and the first update check.
+void start_app(AppState& state, vorla::Ui& ui, StartSeams seams);
+
+}  // namespace tarvolen

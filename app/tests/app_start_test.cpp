@@ -1,0 +1,293 @@
+// The app's start without a window: its theme and shortcuts, the data folder, the database,
+// the update folder and the greeting, then the whole start on a Ui with a fake central and a
+// temporary data folder.
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/main/app_state.hpp"
+#include "app/main/app_theme.hpp"
+#include "smartcube/tests/fake_central.hpp"
+#include "storage/tests/temp_db.hpp"
+#include "vorla-ui/fonts.hpp"
+#include "vorla-ui/ui/shortcuts.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace tarvolen {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct QuietWaker final : vorla::ContextSender {
+    bool send(vorla::ContextRequest) override { return true; }
+};
+
+ContextHandle context() { return ContextHandle(std::make_shared<QuietWaker>()); }
+
+// A temporary folder standing in for the platform's data folder.
+struct DataHome {
+    testing::TempDb temp;
+    fs::path dir() const { return fs::path(temp.path()).parent_path(); }
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(AppTheme, IsDarkWithTheAppsRadiiAndTextStyles) {
+    const vorla::Theme theme = app_theme();
+    EXPECT_EQ(theme.metrics.radius_small, 6.0f);
+    EXPECT_EQ(theme.metrics.radius_medium, 9.0f);
+    EXPECT_EQ(theme.metrics.radius_large, 14.0f);
+    EXPECT_EQ(theme.metrics.radius_xlarge, 14.0f);
+    EXPECT_EQ(theme.typography.small, (vorla::TextStyle{12.5f, 1.4f, 400, 0}));
+    EXPECT_EQ(theme.typography.title, (vorla::TextStyle{16.0f, 1.35f, 600, 0}));
+    EXPECT_EQ(theme.typography.heading, (vorla::TextStyle{22.0f, 1.3f, 700, 0}));
+    EXPECT_NEAR(theme.palette.accent.g, 0.784f, 1e-3f);
+    EXPECT_LT(theme.palette.background.r, theme.palette.text.r);
+}
+
+TEST(DataFolder, IsMadePrivateOrLeavesTheReason) {
+    const DataFolder none = make_data_folder(std::nullopt);
+    EXPECT_EQ(none.error, "this system has no data directory");
+    EXPECT_FALSE(none.has_data_dir);
+
+    DataHome home;
+    const DataFolder made = make_data_folder(home.dir() / "deeper");
+    ASSERT_TRUE(made.folder.has_value()) << made.error.value_or("");
+    EXPECT_EQ(*made.folder, home.dir() / "deeper" / "tarvolen");
+    EXPECT_EQ(fs::status(*made.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    std::ofstream(home.dir() / "tarvolen") << "a file, not a folder";
+    const DataFolder blocked = make_data_folder(home.dir());
+    EXPECT_FALSE(blocked.folder.has_value());
+    EXPECT_TRUE(blocked.has_data_dir);
+    EXPECT_THAT(blocked.error.value_or(""),
+                StartsWith("cannot make " + (home.dir() / "tarvolen").string() + ": "));
+}
+
+TEST(Database, ANewerSchemaOpensNeitherPage) {
+    DataHome home;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(home.temp.path().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const OpenedDatabase opened = open_database(home.dir());
+    EXPECT_FALSE(opened.timing.has_value());
+    EXPECT_FALSE(opened.trainer.has_value());
+    EXPECT_THAT(opened.error.value_or(""), StartsWith("cannot open " + home.temp.path() + ": "));
+    EXPECT_THAT(opened.error.value_or(""), HasSubstr("newer tarvolen"));
+
+    const OpenedDatabase fresh = open_database(make_data_folder(home.dir() / "new").folder.value());
+    EXPECT_FALSE(fresh.error.has_value());
+}
+
+TEST(UpdateFolder, IsEmptiedAndALinkedFolderGoesAsALink) {
+    DataHome home;
+    const fs::path update = home.dir() / "update";
+    fs::create_directories(update / "inner");
+    std::ofstream(update / "inner" / "tarvolen-setup.exe") << "old";
+    const Updater updater = clear_update_folder(context(), update);
+    EXPECT_FALSE(fs::exists(update));
+    EXPECT_EQ(updater.folder(), update);
+
+    const fs::path target = home.dir() / "kept";
+    fs::create_directories(target);
+    std::ofstream(target / "precious") << "mine";
+    fs::create_directory_symlink(target, update);
+    clear_update_folder(context(), update);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(update)));
+    EXPECT_TRUE(fs::exists(target / "precious"));
+}
+
+TEST(UpdateFolder, ARemovalFailureIsLoggedAndTheUpdaterStillMade) {
+    // Nothing in /proc can be unlinked, not even by root.
+    const fs::path undeletable = "/proc/self/fdinfo";
+    ::testing::internal::CaptureStderr();
+    const Updater updater = clear_update_folder(context(), undeletable);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, StartsWith("tarvolen: cannot remove " + undeletable.string() + ": "));
+    EXPECT_EQ(updater.folder(), undeletable);
+}
+
+TEST(PickerImages, AreRegisteredInOrderUntilTheFirstRefusal) {
+    int calls = 0;
+    const auto registered = register_picker_images([&](const vorla::PickerBitmap& bitmap) {
+        EXPECT_EQ(bitmap.pixels.size(), std::size_t{bitmap.width} * bitmap.height * 4);
+        return std::expected<vorla::ImageId, vorla::ImageError>(
+            vorla::ImageId{static_cast<std::uint32_t>(++calls), 1});
+    });
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_EQ(registered->field.index, 1u);
+    EXPECT_EQ(registered->hue.index, 2u);
+    EXPECT_EQ(registered->alpha.index, 3u);
+
+    calls = 0;
+    const auto refused = register_picker_images(
+        [&](const vorla::PickerBitmap&) -> std::expected<vorla::ImageId, vorla::ImageError> {
+            if (++calls == 2) return std::unexpected(vorla::ImageError{});
+            return vorla::ImageId{1, 1};
+        });
+    EXPECT_EQ(calls, 2);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_THAT(refused.error(), StartsWith("No color picker: " + vorla::ImageError{}.format()));
+    EXPECT_EQ(settings_grid(std::nullopt).title, "The cube's colors");
+    EXPECT_FALSE(settings_grid(std::nullopt).picker_images.has_value());
+}
+
+TEST(StartGreeting, ComesOnlyOnTheBirthday) {
+    const Birthday birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
+    struct Case {
+        vorla::Date today;
+        std::optional<Birthday> birthday;
+        std::optional<std::string> body;
+    };
+    const Case cases[] = {
+        {vorla::Date{2024, 3, 9}, birthday, "30 years.\n\n— us"},
+        {vorla::Date{2025, 3, 9}, birthday, "31 years.\n\n— us"},
+        {vorla::Date{2024, 3, 10}, birthday, std::nullopt},
+        {vorla::Date{2024, 3, 9}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto greeting = greeting_on(c.today, c.birthday);
+        EXPECT_EQ(greeting.has_value(), c.body.has_value());
+        if (greeting && c.body) {
+            EXPECT_EQ(greeting->body, *c.body);
+        }
+    }
+}
+
+// The whole start on a Ui, with the data folder and the settings under a temporary
+// XDG_DATA_HOME and a Bluetooth thread over a fake central.
+struct StartFixture : ::testing::Test {
+    DataHome home;
+    vorla::Ui ui{vorla::Fonts()};
+    AppState state = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 3, 9});
+
+    StartSeams seams(std::optional<fs::path> data_dir) {
+        StartSeams s;
+        s.data_dir = std::move(data_dir);
+        s.context = context();
+        s.central = [](asio::io_context&) { return std::make_shared<testing::FakeCentral>(); };
+        s.endpoint = UpdateEndpoint{};
+        s.birthday = Birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
+        return s;
+    }
+};
+
+TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    start_app(state, ui, seams(home.dir()));
+    EXPECT_FALSE(state.database_error.has_value()) << *state.database_error;
+    EXPECT_TRUE(state.timing.has_value());
+    EXPECT_TRUE(state.trainer.has_value());
+    EXPECT_EQ(state.page, Page::Play);
+    EXPECT_EQ(state.link_status, LinkStatus::idle());
+    EXPECT_TRUE(state.link.has_value());
+    EXPECT_TRUE(state.cube_known);
+    EXPECT_EQ(state.cube_state, CubieCube::solved());
+    EXPECT_TRUE(state.recent_turns.empty());
+    EXPECT_FALSE(state.notice.has_value()) << *state.notice;
+    EXPECT_TRUE(state.settings.has_value());
+    EXPECT_TRUE(state.updater.has_value());
+    EXPECT_TRUE(std::holds_alternative<update_state::Checking>(state.update_state));
+    ASSERT_TRUE(state.greeting.has_value());
+    EXPECT_EQ(state.greeting->body, "30 years.\n\n— us");
+    EXPECT_TRUE(state.confetti_pending);
+    EXPECT_TRUE(vorla::themes_equal(ui.theme(), app_theme()));
+}
+
+TEST_F(StartFixture, WithoutADataDirectoryNoDatabaseAndNoUpdateCheck) {
+    ScopedEnv data_home("XDG_DATA_HOME", "relative/data");
+    ScopedEnv no_home("HOME", nullptr);
+    start_app(state, ui, seams(std::nullopt));
+    EXPECT_EQ(state.database_error, "this system has no data directory");
+    EXPECT_FALSE(state.timing.has_value());
+    EXPECT_FALSE(state.trainer.has_value());
+    EXPECT_FALSE(state.updater.has_value());
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
+    EXPECT_THAT(state.notice.value_or(""), StartsWith("Settings: "));
+    EXPECT_TRUE(state.greeting.has_value());
+}
+
+TEST_F(StartFixture, SettingsJsonsTrainerRecordReachesTheOpenedTrainer) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    struct Case {
+        const char* json;
+        CaseKind set;
+        Face cross;
+        bool recognize;
+        bool cross_chosen;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {R"({"trainer": {"set": "oll", "cross": "D", "recognize": true}})", CaseKind::Oll, Face::D,
+         true, true, std::nullopt},
+        // A refused set keeps the trainer's defaults and leaves its complaint as the notice.
+        {R"({"trainer": {"set": "OLL", "recognize": true}})", CaseKind::Pll, Face::U, false, false,
+         "Settings: unknown case set OLL in the settings"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(home.dir() / "tarvolen");
+        std::ofstream(home.dir() / "tarvolen" / "settings.json") << c.json;
+        AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
+        start_app(started, ui, seams(home.dir()));
+        ASSERT_TRUE(started.trainer.has_value()) << c.json;
+        EXPECT_EQ(started.trainer->set, c.set) << c.json;
+        EXPECT_EQ(started.trainer->cross_face, c.cross) << c.json;
+        EXPECT_EQ(started.trainer->recognize, c.recognize) << c.json;
+        EXPECT_EQ(started.cross_face_chosen, c.cross_chosen) << c.json;
+        EXPECT_EQ(started.notice, c.notice) << c.json;
+        EXPECT_TRUE(started.settings.has_value()) << c.json;
+    }
+}
+
+TEST_F(StartFixture, CtrlFAndCtrlRGiveTheirMessagesAndReplaceEarlierOnes) {
+    state.bindings.bind_shortcut(1, app_message::Connect{});
+    bind_app_shortcuts(ui, state.bindings);
+    const vorla::Modifiers ctrl{.control = true};
+    struct Case {
+        char32_t key;
+        std::uint32_t command;
+    };
+    for (const Case& c : {Case{U'f', 1}, Case{U'r', 2}}) {
+        const auto match = ui.shortcuts().match_chord(
+            vorla::KeyChord::normalize(vorla::Key::character(c.key), ctrl), {}, true);
+        EXPECT_EQ(match, (vorla::ChordMatch{vorla::ChordMatch::Kind::command, c.command}));
+    }
+    const vorla::UiEvent events[] = {vorla::UiEvent::Shortcut{1}, vorla::UiEvent::Shortcut{2}};
+    const auto messages = collect_messages(state.bindings, ui, events);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<app_message::ToggleFocusMode>(messages[0]));
+    EXPECT_TRUE(std::holds_alternative<app_message::ResetView>(messages[1]));
+}
+
+}  // namespace
+}  // namespace tarvolen
