@@ -92,5 +92,38 @@ TEST(TooltipPopup, AnErrorTextShowsWhenTheWidgetHasNoTooltip) {
     EXPECT_EQ(std::get<LabelContent>(w.ui.node(label).content).text, "Not a time");
 }
 
+TEST(TooltipPopup, FadesInUnlessThePointerWentStraightOnFromAShownOne) {
+    struct Case {
+        const char* name;
+        void (*between)(TooltipWindow&);
+        bool fades;
+    };
+    const Case cases[] = {
+        {"straight to the next owner", [](TooltipWindow&) {}, false},
+        {"through empty space", [](TooltipWindow& w) { w.move(400, 400); }, true},
+        {"after a press", [](TooltipWindow& w) { w.press(); w.release(); }, true},
+        {"after leaving the window", [](TooltipWindow& w) { w.send(InputEvent::PointerLeft{}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TooltipWindow w;
+        Style style = placed(160, 100, 50, 20);
+        style.tooltip = "Delete the last solve";
+        w.panel(w.root, style);
+        w.lay_out();
+        w.at(milliseconds(500));
+        w.lay_out();
+        ASSERT_TRUE(w.shown());
+        c.between(w);
+        w.move(170, 110);
+        w.at(milliseconds(500));
+        w.lay_out();
+        ASSERT_TRUE(w.shown());
+        const auto& appear = w.ui.node(*w.shown()).build.given_style.transitions[static_cast<std::size_t>(
+            TransitionSlot::appear)];
+        EXPECT_EQ(appear.has_value(), c.fades);
+    }
+}
+
 }  // namespace
 }  // namespace vorla::testing

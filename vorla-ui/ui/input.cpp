@@ -195,6 +195,7 @@ void Ui::pointer_left() {
     pointer.inside = false;
     pointer.hit = pointer.hovered = pointer.hover_owner = WidgetId::none();
     TooltipHover& tooltip = pointer.tooltip;
+    tooltip.warm = false;
     if (!tooltip.candidate.is_none() && tooltip.since) {
         hide_tooltip();
         tooltip.candidate = WidgetId::none();

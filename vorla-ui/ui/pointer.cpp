@@ -151,6 +151,8 @@ bool Ui::update_hover() {
     if (candidate != recorded) {
         hide_tooltip();
         tooltip.suppressed = false;
+        // Straight from one owner to the next keeps tooltips warm; off every owner cools them.
+        if (candidate.is_none()) tooltip.warm = false;
         tooltip.candidate = candidate;
         tooltip.since = candidate.is_none() ? std::nullopt : std::optional<Instant>(now());
     }

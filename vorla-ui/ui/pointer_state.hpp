@@ -80,7 +80,7 @@ struct TooltipHover {
     WidgetId candidate;
     std::optional<Instant> since;
     bool suppressed = false;
-    bool warm = false;  // a tooltip showed since input last reset it: the next shows at once
+    bool warm = false;  // a tooltip showed and the pointer went on to another owner: it shows at once
 };
 
 // The frame of a window that draws its own: the resize band is border_width logical pixels

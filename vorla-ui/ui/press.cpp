@@ -37,6 +37,7 @@ bool Ui::handle_pointer(std::uint8_t button, bool pressed) {
     }
     hide_tooltip();
     pointer_->tooltip.suppressed = true;
+    pointer_->tooltip.warm = false;
     cancel_chord();
     if (button == 0) return primary_press();
     if (button == 1) return secondary_press();

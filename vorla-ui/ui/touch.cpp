@@ -104,6 +104,7 @@ void Ui::touch_leaves_pointer() {
     PointerState& pointer = *pointer_;
     pointer.inside = false;
     pointer.hovered = pointer.hover_owner = WidgetId::none();
+    pointer.tooltip.warm = false;
     hide_tooltip();
 }
 
