@@ -18,15 +18,6 @@ namespace {
 using ::testing::HasSubstr;
 using testing::placed;
 
-MenuEntry item(std::string text, std::uint32_t id, bool enabled = true,
-               std::uint8_t checked = MenuEntry::no_mark) {
-    MenuEntry::Item entry;
-    entry.text = std::move(text);
-    entry.id = id;
-    entry.enabled = enabled;
-    entry.checked = checked;
-    return MenuEntry{std::move(entry)};
-}
 MenuEntry separator() { return MenuEntry{MenuEntry::Separator{}}; }
 MenuEntry submenu(std::string text, std::vector<MenuEntry> entries, bool enabled = true) {
     return MenuEntry{MenuEntry::Submenu{std::move(text), std::move(entries), enabled}};
@@ -35,10 +26,11 @@ MenuEntry submenu(std::string text, std::vector<MenuEntry> entries, bool enabled
 // Open, a separator, a disabled Save, the Recent submenu (a, b) and Quit with Ctrl+Q; ids
 // differ from positions.
 std::vector<MenuEntry> file_menu() {
-    MenuEntry quit = item("Quit", 12);
+    MenuEntry quit = MenuEntry::item("Quit", 12);
     std::get<MenuEntry::Item>(quit.kind).shortcut = Shortcut::ctrl(Key::character(U'q'));
-    return {item("Open", 10), separator(), item("Save", 11, false),
-            submenu("Recent", {item("a", 20), item("b", 21, true, MenuEntry::checked_mark)}),
+    return {MenuEntry::item("Open", 10), separator(), MenuEntry::item("Save", 11, false),
+            submenu("Recent", {MenuEntry::item("a", 20),
+                               MenuEntry::item("b", 21, true, MenuEntry::checked_mark)}),
             std::move(quit)};
 }
 
@@ -210,7 +202,7 @@ TEST(MenuKeys, UpAndDownWrapOverSeparatorsAndDisabledEntries) {
     }
 
     MenuWindow lone;
-    lone.menu = Menu({item("Only", 1), item("Off", 2, false)}, 0, 0);
+    lone.menu = Menu({MenuEntry::item("Only", 1), MenuEntry::item("Off", 2, false)}, 0, 0);
     lone.menu.focus_first();
     lone.show();
     EXPECT_EQ(lone.key(KeyAction::Down), changed);
@@ -290,7 +282,7 @@ TEST(MenuItems, SetItemsCutsThePathAtAVanishedSubmenuAndDropsBadHighlights) {
 
     menu.set_items(file_menu());
     menu.focus[0] = 4;
-    menu.set_items({item("one", 1)});
+    menu.set_items({MenuEntry::item("one", 1)});
     EXPECT_EQ(menu.focus[0], std::nullopt);
     EXPECT_EQ(Menu::clone_items(file_menu()), file_menu());
 }

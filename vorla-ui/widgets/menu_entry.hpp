@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,17 @@ struct MenuEntry {
     };
 
     std::variant<Item, Submenu, Separator> kind;
+
+    // An action entry with no shortcut or icon.
+    static MenuEntry item(std::string text, std::uint32_t id, bool enabled = true,
+                          std::uint8_t checked = no_mark) {
+        Item entry;
+        entry.text = std::move(text);
+        entry.id = id;
+        entry.enabled = enabled;
+        entry.checked = checked;
+        return MenuEntry{std::move(entry)};
+    }
 
     bool operator==(const MenuEntry&) const = default;
 };

@@ -18,11 +18,9 @@ std::vector<MenuEntry> Select::menu_entries(std::span<const std::string> options
     std::vector<MenuEntry> entries;
     entries.reserve(options.size());
     for (std::size_t i = 0; i < options.size(); ++i) {
-        MenuEntry::Item item;
-        item.text = options[i];
-        item.id = static_cast<std::uint32_t>(i);
-        item.checked = i == selected ? MenuEntry::checked_mark : MenuEntry::unchecked;
-        entries.push_back(MenuEntry{std::move(item)});
+        entries.push_back(
+            MenuEntry::item(options[i], static_cast<std::uint32_t>(i), true,
+                            i == selected ? MenuEntry::checked_mark : MenuEntry::unchecked));
     }
     return entries;
 }

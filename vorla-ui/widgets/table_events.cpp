@@ -27,16 +27,6 @@ TableEvent changed() {
     return TableEvent{TableEvent::Changed{}};
 }
 
-MenuEntry item(std::string text, std::uint32_t id, bool enabled,
-               std::uint8_t checked = MenuEntry::no_mark) {
-    MenuEntry::Item entry;
-    entry.text = std::move(text);
-    entry.id = id;
-    entry.enabled = enabled;
-    entry.checked = checked;
-    return MenuEntry{std::move(entry)};
-}
-
 std::optional<std::size_t> index_of(std::span<const WidgetId> ids, WidgetId id) {
     if (id.is_none()) return std::nullopt;
     const auto at = std::find(ids.begin(), ids.end(), id);
@@ -53,8 +43,9 @@ std::vector<MenuEntry> Table::column_items(const Ui&) const {
     for (const std::size_t c : order) {
         const bool visible = !hidden.contains(c);
         const bool only = visible && shown.size() == 1;
-        items.push_back(item(columns[c].title, column_item_base + static_cast<std::uint32_t>(c),
-                             !only, visible ? MenuEntry::checked_mark : MenuEntry::unchecked));
+        items.push_back(MenuEntry::item(columns[c].title,
+                                        column_item_base + static_cast<std::uint32_t>(c), !only,
+                                        visible ? MenuEntry::checked_mark : MenuEntry::unchecked));
     }
     return items;
 }
@@ -64,17 +55,17 @@ std::vector<MenuEntry> Table::header_menu_items(const Ui& ui, std::size_t column
     const std::string& title = columns.at(column).title;
     auto worded = [&](UiTextKind kind) { return ui.wording_text(UiText(kind).text(title)); };
     std::vector<MenuEntry> items;
-    items.push_back(item(worded(UiTextKind::hide_column), item_hide, shown.size() > 1));
+    items.push_back(MenuEntry::item(worded(UiTextKind::hide_column), item_hide, shown.size() > 1));
     const bool last = !shown.empty() && shown.back() == column;
-    items.push_back(item(worded(UiTextKind::freeze_up_to), item_freeze, !last));
+    items.push_back(MenuEntry::item(worded(UiTextKind::freeze_up_to), item_freeze, !last));
     if (frozen > 0)
-        items.push_back(
-            item(ui.wording_text(UiText(UiTextKind::unfreeze_columns)), item_unfreeze, true));
+        items.push_back(MenuEntry::item(ui.wording_text(UiText(UiTextKind::unfreeze_columns)),
+                                        item_unfreeze, true));
     if (group_by != std::vector<std::size_t>{column})
-        items.push_back(item(worded(UiTextKind::group_by), item_group_by, true));
+        items.push_back(MenuEntry::item(worded(UiTextKind::group_by), item_group_by, true));
     if (!group_by.empty())
-        items.push_back(
-            item(ui.wording_text(UiText(UiTextKind::stop_grouping)), item_stop_grouping, true));
+        items.push_back(MenuEntry::item(ui.wording_text(UiText(UiTextKind::stop_grouping)),
+                                        item_stop_grouping, true));
     items.push_back(MenuEntry{MenuEntry::Separator{}});
     std::vector<MenuEntry> toggles = column_items(ui);
     items.insert(items.end(), std::make_move_iterator(toggles.begin()),
