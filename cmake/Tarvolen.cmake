@@ -48,8 +48,8 @@ endfunction()
 # which tests are registered, for a module that runs some tests by a command of its own
 # (say, under Xvfb). ENVIRONMENT is set for every registered test.
 #
-# GoogleTest, GoogleMock and the standard headers the tests use come precompiled, once per
-# executable (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off).
+# GoogleTest, GoogleMock and the standard headers the tests use come precompiled, once for
+# all test executables (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off).
 #
 # With TARVOLEN_TEST_BATCHES (the ci preset) the executable is also registered as batches,
 # labelled batch: GoogleTest's sharding splits the same tests (FILTER and ENVIRONMENT
@@ -64,10 +64,22 @@ function(tarvolen_tests target)
   cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${target} PRIVATE
-    <gmock/gmock.h> <gtest/gtest.h>
-    <algorithm> <array> <cmath> <cstddef> <cstdint> <expected> <functional> <limits> <memory>
-    <optional> <span> <string> <string_view> <utility> <vector>)
+  if(NOT TARGET tarvolen_test_pch)
+    # One precompiled header for every test executable: the headers are the same and a
+    # sanitized GoogleMock header is over 100 MB, so each test target reuses this one.
+    # _REENTRANT (from SDL2's flags, a no-op under g++'s _GNU_SOURCE) is set on all of
+    # them, as a header compiled without it is refused where it is defined.
+    file(WRITE ${CMAKE_BINARY_DIR}/tarvolen_test_pch.cpp "")
+    add_library(tarvolen_test_pch OBJECT ${CMAKE_BINARY_DIR}/tarvolen_test_pch.cpp)
+    target_link_libraries(tarvolen_test_pch PRIVATE tarvolen_warnings GTest::gtest GTest::gmock)
+    target_compile_definitions(tarvolen_test_pch PRIVATE _REENTRANT)
+    target_precompile_headers(tarvolen_test_pch PRIVATE
+      <gmock/gmock.h> <gtest/gtest.h>
+      <algorithm> <array> <cmath> <cstddef> <cstdint> <expected> <functional> <limits> <memory>
+      <optional> <span> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tarvolen_test_pch)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
   set(filter)
   if(arg_FILTER)
     set(filter TEST_FILTER ${arg_FILTER})
