@@ -37,6 +37,7 @@ void EndToEnd::SetUp() {
         std::filesystem::create_directories(folder);
     std::filesystem::permissions(run_ / "runtime", std::filesystem::perms::owner_all);
     std::ofstream(run_ / "fonts.conf") << fonts_conf;
+    answer_file_dialog(std::nullopt);
 
     auto session = XSession::open();
     ASSERT_TRUE(session) << session.error() << " (run under xvfb-run -a)";
@@ -49,6 +50,26 @@ void EndToEnd::TearDown() {
         program_.reset();
         EXPECT_NE(::kill(-group, 0), 0) << "a process of the program's group is left";
     }
+}
+
+void EndToEnd::answer_file_dialog(const std::optional<std::filesystem::path>& file) {
+    const std::filesystem::path script = command_folder() / "zenity";
+    std::ofstream out(script, std::ios::trunc);
+    out << "#!/bin/sh\n"
+        << "echo \"$*\" >> '" << (run_ / "zenity-calls").string() << "'\n";
+    if (file)
+        out << "printf '%s\\n' '" << file->string() << "'\nexit 0\n";
+    else
+        out << "exit 1\n";
+    out.close();
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+int EndToEnd::file_dialogs_shown() const {
+    std::ifstream calls(run_ / "zenity-calls");
+    int count = 0;
+    for (std::string line; std::getline(calls, line);) ++count;
+    return count;
 }
 
 std::vector<std::string> EndToEnd::environment() const {

@@ -45,6 +45,11 @@ protected:
     // Folder first on the program's PATH, for fake commands such as zenity.
     std::filesystem::path command_folder() const { return run_ / "bin"; }
 
+    // The fake zenity on the program's PATH picks `file` in the next file dialog; with no
+    // file it cancels. Each dialog it answers is recorded in <run folder>/zenity-calls.
+    void answer_file_dialog(const std::optional<std::filesystem::path>& file);
+    int file_dialogs_shown() const;
+
     // Real input through xdotool: keys to the focused window, the pointer in window pixels.
     void keys(const std::vector<std::string>& names);
     void type_text(const std::string& text);
