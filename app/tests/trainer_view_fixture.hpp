@@ -19,8 +19,14 @@
 
 namespace tarvolen::testing {
 
+// The built-in fonts, loaded once for every test.
+inline const vorla::Fonts& builtin_fonts() {
+    static const vorla::Fonts fonts = vorla::Fonts::with_builtin_fonts();
+    return fonts;
+}
+
 struct TrainerViewFixture : TrainerFixture {
-    vorla::Ui ui{vorla::Fonts()};
+    vorla::Ui ui{builtin_fonts()};
     AppBindings bindings;
     vorla::WidgetId root;
     const vorla::Palette& palette = ui.theme().palette;
