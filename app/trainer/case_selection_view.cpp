@@ -8,6 +8,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/view_kit.hpp"
 #include "app/trainer/case_picture.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -17,26 +18,9 @@ namespace tarvolen {
 namespace {
 
 using vorla::Style;
-using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-constexpr std::uint8_t title_text = static_cast<std::uint8_t>(vorla::TextRole::title);
-constexpr std::uint8_t plain_button = 3;
-constexpr std::uint8_t accent_button = 1;
-
-Style flex(StyleLayout::Direction direction, float gap) {
-    Style style;
-    style.layout.flex_direction = direction;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
-
-Style centred_row(float gap) {
-    Style style = flex(StyleLayout::Direction::row, gap);
-    style.layout.align_items = StyleLayout::Align::center;
-    return style;
-}
+using namespace trainer_look;
 
 AppMessage trainer(TrainerAction action) {
     return app_message::Trainer{std::move(action)};
@@ -69,9 +53,8 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     const auto chosen = [&](const Case& c) { return std::ranges::find(selection, c) != selection.end(); };
 
     Style card_look = card_style(ui);
-    card_look.layout.gap = {StyleLength::px(14), StyleLength::px(14)};
-    card_look.layout.flex_grow = 1;
-    card_look.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
+    set_gap(card_look, 14);
+    fill_room(card_look);
     ui.key("selection");
     const WidgetId card = ui.panel(parent, card_look);
 
@@ -91,22 +74,15 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     button(ui, header, bindings, "Done", accent_button,
            trainer(trainer_action::ShowPanel{TrainerPanel::Run}));
 
-    Style list_look = flex(StyleLayout::Direction::column, 16);
-    list_look.layout.flex_grow = 1;
-    list_look.layout.min_size.height = StyleLength::px(0);
-    list_look.layout.padding.right = StyleLength::px(12);
-    list_look.clip = true;
-    list_look.scroll_y = true;
-    const WidgetId list = ui.panel(card, list_look);
+    const WidgetId list = ui.panel(card, scrolled_list(16));
 
     const float radius = theme.metrics.radius_medium;
-    Style tile_look = flex(StyleLayout::Direction::column, 5);
+    Style tile_look = flex(vorla::StyleLayout::Direction::column, 5);
     tile_look.layout.padding = vorla::StyleEdges::all(StyleLength::px(8));
-    tile_look.layout.align_items = StyleLayout::Align::center;
-    tile_look.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
+    tile_look.layout.align_items = vorla::StyleLayout::Align::center;
+    set_radius(tile_look, radius);
     tile_look.clickable = true;
-    Style tiles_look = flex(StyleLayout::Direction::row, 10);
-    tiles_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
+    Style tiles_look = wrapping_row(10);
     tiles_look.layout.min_size.width = StyleLength::px(0);
     const Style time_look = text_look(palette.text_muted, small_text, 400);
 

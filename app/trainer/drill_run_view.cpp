@@ -9,6 +9,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/view_kit.hpp"
 #include "app/trainer/skip_icon.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -20,12 +21,8 @@ namespace {
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
-using vorla::StyleLength;
 using vorla::WidgetId;
-
-void set_gap(Style& style, float gap) {
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-}
+using trainer_look::set_gap;
 
 // The labels of the moves row, each move named as seen in the drill's hold.
 class HeldMoves {
@@ -137,7 +134,7 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     Style row_look;
     set_gap(row_look, 12);
     row_look.layout.flex_grow = 1;
-    row_look.layout.min_size = {StyleLength::px(0), StyleLength::px(34)};
+    row_look.layout.min_size = {vorla::StyleLength::px(0), vorla::StyleLength::px(34)};
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
     row_look.layout.align_items = StyleLayout::Align::center;
     row_look.layout.justify_content = StyleLayout::Align::center;
@@ -152,7 +149,7 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     button_look.disabled = !drill && !key_drill;
     const WidgetId skip_button = ui.add(card, vorla::ButtonContent{""}, button_look);
     Style icon_look;
-    icon_look.layout.size = {StyleLength::px(20), StyleLength::px(20)};
+    icon_look.layout.size = {vorla::StyleLength::px(20), vorla::StyleLength::px(20)};
     icon_look.layout.min_size = icon_look.layout.size;
     ui.icon(skip_button, skip_icon(), icon_look);
     bind_message(bindings, skip_button,

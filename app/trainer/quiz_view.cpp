@@ -6,6 +6,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/view_kit.hpp"
 #include "app/trainer/case_picture.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -13,29 +14,19 @@
 namespace tarvolen {
 namespace {
 
+using namespace trainer_look;
 using vorla::Style;
-using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-constexpr std::uint8_t title_text = static_cast<std::uint8_t>(vorla::TextRole::title);
-
-Style flex(StyleLayout::Direction direction, float gap) {
-    Style style;
-    style.layout.flex_direction = direction;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
-
 Style tile_look(const vorla::Theme& theme) {
-    Style tile = flex(StyleLayout::Direction::column, 4);
+    Style tile = flex(vorla::StyleLayout::Direction::column, 4);
     tile.layout.min_size.width = StyleLength::px(52);
     tile.layout.padding = {StyleLength::px(12), StyleLength::px(12), StyleLength::px(8),
                            StyleLength::px(8)};
-    tile.layout.align_items = StyleLayout::Align::center;
+    tile.layout.align_items = vorla::StyleLayout::Align::center;
     tile.background = theme.palette.surface_alt;
-    tile.corner_radii = vorla::CornerRadii{theme.metrics.radius_medium, theme.metrics.radius_medium,
-                                           theme.metrics.radius_medium, theme.metrics.radius_medium};
+    set_radius(tile, theme.metrics.radius_medium);
     tile.clickable = true;
     return tile;
 }
@@ -50,15 +41,14 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     const bool oll = set == CaseKind::Oll;
 
     Style card_look = card_style(ui);
-    card_look.layout.gap = {StyleLength::px(16), StyleLength::px(16)};
-    card_look.layout.flex_grow = 1;
-    card_look.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
+    set_gap(card_look, 16);
+    fill_room(card_look);
     ui.key("quiz");
     const WidgetId card = ui.panel(parent, card_look);
 
     if (error) {
         Style look = text_look(palette.danger, vorla::no_text_role, 400);
-        look.layout.flex_wrap = StyleLayout::Wrap::wrap;
+        look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
         ui.key("error");
         ui.label(card, *error, look);
     }
@@ -66,12 +56,11 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
         return ui.label(card, "No " + set_name + " cases chosen.",
                         text_look(palette.text_muted, vorla::no_text_role, 400));
 
-    Style question_look = flex(StyleLayout::Direction::row, 28);
-    question_look.layout.align_items = StyleLayout::Align::center;
+    const Style question_look = centred_row(28);
     ui.key("question");
     const WidgetId asked = ui.panel(card, question_look);
     case_picture(ui, asked, question->picture, cross_face, oll, 40);
-    Style side_look = flex(StyleLayout::Direction::column, 8);
+    Style side_look = flex(vorla::StyleLayout::Direction::column, 8);
     side_look.layout.min_size.width = StyleLength::px(0);
     const WidgetId side = ui.panel(asked, side_look);
     ui.label(side, "Which " + set_name + " case is this?", text_look(std::nullopt, title_text, 700));
@@ -83,18 +72,11 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     ui.label(side, "Click its name below. Esc shows another without counting.",
              text_look(palette.text_muted, small_text, 400));
 
-    Style list_look = flex(StyleLayout::Direction::column, 12);
-    list_look.layout.flex_grow = 1;
-    list_look.layout.min_size.height = StyleLength::px(0);
-    list_look.layout.padding.right = StyleLength::px(12);
-    list_look.clip = true;
-    list_look.scroll_y = true;
     ui.key("answers");
-    const WidgetId list = ui.panel(card, list_look);
+    const WidgetId list = ui.panel(card, scrolled_list(12));
 
     const Style tile = tile_look(theme);
-    Style tiles_look = flex(StyleLayout::Direction::row, 8);
-    tiles_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
+    Style tiles_look = wrapping_row(8);
     const Style name_look = text_look(std::nullopt, vorla::no_text_role, 700);
     WidgetId last = list;
     for (const CaseGroup& group : case_groups(set)) {
