@@ -16,7 +16,8 @@ struct SelectionViewTest : TrainerViewFixture {
     WidgetId group_tiles(std::size_t g) const { return children(list())[2 * g + 1]; }
     std::vector<std::string> header_texts() const {
         std::vector<std::string> out;
-        for (WidgetId id : children(header())) out.push_back(text(id));
+        for (WidgetId id : children(header()))
+            out.push_back(text(id));
         return out;
     }
     // The tile of `c`, found by its name label.
@@ -34,26 +35,29 @@ TEST_F(SelectionViewTest, HeaderNamesTheSetCountsTheChosenAndSendsItsActions) {
     const std::vector<Case> twelve(all.begin(), all.begin() + 12);
     page.save_selection(twelve, std::nullopt);
     build_selection(page);
-    EXPECT_EQ(header_texts(),
-              (std::vector<std::string>{"Choose OLL cases", "12 of 57", "All", "None", "Slowest 10", "Done"}));
+    EXPECT_EQ(header_texts(), (std::vector<std::string>{"Choose OLL cases", "12 of 57", "All",
+                                                        "None", "Slowest 10", "Done"}));
     const std::vector<WidgetId>& parts = children(header());
     EXPECT_EQ(style(parts[0]).text_style, static_cast<std::uint8_t>(vorla::TextRole::title));
     EXPECT_EQ(style(parts[1]).text_color, palette.text_muted);
     EXPECT_EQ(style(parts[1]).layout.flex_grow, 1);
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(style(parts[i]).variant, 3) << text(parts[i]);
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(style(parts[i]).variant, 3) << text(parts[i]);
     EXPECT_EQ(style(parts[5]).variant, 1);
 
     EXPECT_TRUE(std::get<trainer_action::SelectAll>(click(parts[2]).value()).all);
     EXPECT_FALSE(std::get<trainer_action::SelectAll>(click(parts[3]).value()).all);
     EXPECT_TRUE(std::holds_alternative<trainer_action::SelectSlowest>(click(parts[4]).value()));
-    EXPECT_EQ(std::get<trainer_action::ShowPanel>(click(parts[5]).value()).panel, TrainerPanel::Run);
+    EXPECT_EQ(std::get<trainer_action::ShowPanel>(click(parts[5]).value()).panel,
+              TrainerPanel::Run);
 
     // The Cross set has too few levels for "Slowest 10"; "Done" keeps its widget.
     const WidgetId done = parts[5];
     page.change_set(CaseKind::Cross, std::nullopt);
     page.save_selection({}, std::nullopt);
     build_selection(page);
-    EXPECT_EQ(header_texts(), (std::vector<std::string>{"Choose Cross levels", "0 of 8", "All", "None", "Done"}));
+    EXPECT_EQ(header_texts(),
+              (std::vector<std::string>{"Choose Cross levels", "0 of 8", "All", "None", "Done"}));
     EXPECT_EQ(children(header()).back(), done);
 }
 
@@ -72,8 +76,9 @@ TEST_F(SelectionViewTest, GroupsOfferSelectAllUntilFullyChosenThenClear) {
         EXPECT_EQ(text(heading[0]), groups[g].name);
         const bool full = g == 1;
         EXPECT_EQ(text(heading[1]), full ? "Clear" : "Select all");
-        EXPECT_EQ(style(heading[1]).tooltip, (full ? "Leave out every case of " : "Choose every case of ") +
-                                                 std::string(groups[g].name));
+        EXPECT_EQ(style(heading[1]).tooltip,
+                  (full ? "Leave out every case of " : "Choose every case of ") +
+                      std::string(groups[g].name));
         const auto sent = std::get<trainer_action::SelectGroup>(click(heading[1]).value());
         EXPECT_EQ(sent.group, g);
         EXPECT_EQ(sent.on, !full);
@@ -145,7 +150,8 @@ TEST_F(SelectionViewTest, OllPicturesAreGreyExceptTheLastLayer) {
     const WidgetId block = children(children(picture)[1])[1];
     const WidgetId corner = children(children(block)[0])[0];
     EXPECT_EQ(style(corner).background, (vorla::Rgba{0.30f, 0.32f, 0.36f, 1.0f}));
-    EXPECT_NE(style(children(children(block)[1])[1]).background, (vorla::Rgba{0.30f, 0.32f, 0.36f, 1.0f}));
+    EXPECT_NE(style(children(children(block)[1])[1]).background,
+              (vorla::Rgba{0.30f, 0.32f, 0.36f, 1.0f}));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ struct DrillViewTest : TrainerViewFixture {
                                    std::uint16_t weight) {
         const Orientation hold = orientation_with_face_down(cross_face);
         std::vector<Shown> out;
-        for (const Move& m : moves) out.push_back({Move{m.amount, hold.unrotate_face(m.face)}.format(), color, weight});
+        for (const Move& m : moves)
+            out.push_back({Move{m.amount, hold.unrotate_face(m.face)}.format(), color, weight});
         return out;
     }
     static void append(std::vector<Shown>& to, const std::vector<Shown>& more) {
@@ -72,7 +73,8 @@ TEST_F(DrillViewTest, ErrorAndEmptySelectionShowTheCardDisabledAndSayWhichSet) {
     };
     const Row rows[] = {
         {CaseKind::Cross, std::nullopt, "0.00", "No Cross levels chosen."},
-        {CaseKind::Oll, DrillResult{{}, 500, 1200, Case::oll(3), false}, "1.70", "No OLL cases chosen."},
+        {CaseKind::Oll, DrillResult{{}, 500, 1200, Case::oll(3), false}, "1.70",
+         "No OLL cases chosen."},
         {CaseKind::Pll, std::nullopt, "0.00", "No PLL cases chosen."},
     };
     for (const Row& r : rows) {
@@ -137,7 +139,8 @@ TEST_F(DrillViewTest, KeyboardSetupReadsAsHeldWithTheCrossFaceDown) {
         page.key_drill->setup.moves = moves_of("R U F'");
         build_drill(page);
         std::vector<Shown> expected;
-        for (const Move& m : moves_of(r.shown)) expected.push_back({m.format(), palette.text, 400});
+        for (const Move& m : moves_of(r.shown))
+            expected.push_back({m.format(), palette.text, 400});
         EXPECT_EQ(row(), expected) << r.shown;
     }
 }
@@ -176,7 +179,8 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
 }
 
 TEST_F(DrillViewTest, PlanningAndSolvingShowTheSetupMuted) {
-    for (const DrillPhase& phase : {DrillPhase{Inspecting{t0}}, DrillPhase{Solving{{}, std::nullopt, t0, t0}}}) {
+    for (const DrillPhase& phase :
+         {DrillPhase{Inspecting{t0}}, DrillPhase{Solving{{}, std::nullopt, t0, t0}}}) {
         TrainerPage page = cube_page(CaseKind::Oll, Case::oll(45));
         page.drill->phase = phase;
         build_drill(page);
@@ -194,7 +198,8 @@ TEST_F(DrillViewTest, SkipIsAnIconButtonSendingSkipWhileACaseIsUnderWay) {
     EXPECT_EQ(text(button), "");
     const WidgetId icon = children(button)[0];
     EXPECT_TRUE(std::holds_alternative<vorla::IconContent>(ui.node(icon).content));
-    EXPECT_EQ(style(icon).layout.size, (vorla::StyleSize{vorla::StyleLength::px(20), vorla::StyleLength::px(20)}));
+    EXPECT_EQ(style(icon).layout.size,
+              (vorla::StyleSize{vorla::StyleLength::px(20), vorla::StyleLength::px(20)}));
     const std::optional<TrainerAction> sent = click(button);
     ASSERT_TRUE(sent);
     EXPECT_TRUE(std::holds_alternative<trainer_action::Skip>(*sent));
@@ -219,7 +224,8 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
             TrainerPage page = open_with(kind, {only});
             page.free_inspection = free;
             page.restart_attempt(std::nullopt);
-            for (const auto& [down, at] : keys) down ? page.on_space_down(t0 + at) : page.on_space_up(t0 + at);
+            for (const auto& [down, at] : keys)
+                down ? page.on_space_down(t0 + at) : page.on_space_up(t0 + at);
             return page;
         };
     };
@@ -239,27 +245,35 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
     const Row rows[] = {
         {"waiting beats all", keyboard(CaseKind::Oll, Case::oll(1), false, {}), true,
          "Waiting for the cube to report its state."},
-        {"empty selection", [&] { return open_with(CaseKind::Oll, {}); }, false, "No OLL cases chosen."},
+        {"empty selection", [&] { return open_with(CaseKind::Oll, {}); }, false,
+         "No OLL cases chosen."},
         {"armed", keyboard(CaseKind::Cross, Case::cross(2), false, {{true, 0s}}), false,
          "Inspecting: hold Space and release to start. Esc cancels."},
-        {"inspecting", keyboard(CaseKind::Cross, Case::cross(2), false, {{true, 0s}, {false, 1s}}), false,
-         "Inspecting: hold Space and release to start. Esc cancels."},
-        {"holding", keyboard(CaseKind::Oll, Case::oll(1), false, {{true, 0s}}), false, "Release when green."},
+        {"inspecting", keyboard(CaseKind::Cross, Case::cross(2), false, {{true, 0s}, {false, 1s}}),
+         false, "Inspecting: hold Space and release to start. Esc cancels."},
+        {"holding", keyboard(CaseKind::Oll, Case::oll(1), false, {{true, 0s}}), false,
+         "Release when green."},
         {"running", keyboard(CaseKind::Oll, Case::oll(1), false, {{true, 0s}, {false, 1s}}), false,
          "Any key stops, Esc cancels."},
         {"cross, 15 s", keyboard(CaseKind::Cross, Case::cross(2), false, {}), false,
          hold_white + ", turn these from a solved cross, then press Space to start inspecting."},
         {"cross, free", keyboard(CaseKind::Cross, Case::cross(2), true, {}), false,
-         hold_white + ", turn these from a solved cross, then hold Space until the time turns green and "
-                      "release to start."},
-        {"pll, stopped", keyboard(CaseKind::Pll, Case::pll("T"), false, {{true, 0s}, {false, 1s}, {true, 2s}}),
-         false, hold_white + ", set the case up, then hold Space until the time turns green and release to start."},
-        {"no attempt", [&] {
+         hold_white +
+             ", turn these from a solved cross, then hold Space until the time turns green and "
+             "release to start."},
+        {"pll, stopped",
+         keyboard(CaseKind::Pll, Case::pll("T"), false, {{true, 0s}, {false, 1s}, {true, 2s}}),
+         false,
+         hold_white +
+             ", set the case up, then hold Space until the time turns green and release to start."},
+        {"no attempt",
+         [&] {
              TrainerPage page = open_with(CaseKind::Pll, {Case::pll("T")});
              page.keyboard_cube = true;
              page.restart_attempt(std::nullopt);
              return page;
-         }, false, ""},
+         },
+         false, ""},
         {"guide, cross", followed(CaseKind::Cross, Case::cross(2), std::nullopt), false,
          hold_white + ", and set the cross up."},
         {"guide, oll", followed(CaseKind::Oll, Case::oll(1), std::nullopt), false,
@@ -268,16 +282,18 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
          "Plan the cross: the first turn starts the clock. Esc skips."},
         {"planning, pll", followed(CaseKind::Pll, Case::pll("T"), Inspecting{t0}), false,
          "Solve the case: the first turn starts the clock. Esc skips."},
-        {"solving", followed(CaseKind::Pll, Case::pll("T"), Solving{{}, std::nullopt, t0, t0}), false,
-         "Solving. Esc skips."},
+        {"solving", followed(CaseKind::Pll, Case::pll("T"), Solving{{}, std::nullopt, t0, t0}),
+         false, "Solving. Esc skips."},
         {"finished", followed(CaseKind::Pll, Case::pll("T"), Done{}), false, ""},
-        {"green cross", [&] {
+        {"green cross",
+         [&] {
              TrainerPage page = open_with(CaseKind::Pll, {Case::pll("T")});
              page.set_cross_face(Face::F, std::nullopt);
              return page;
-         }, false,
-         "Hold Blue on top and White in front, set the case up, then hold Space until the time turns green "
-         "and release to start."},
+         },
+         false,
+         "Hold Blue on top and White in front, set the case up, then hold Space until the time "
+         "turns green and release to start."},
     };
     for (const Row& r : rows) {
         TrainerPage page = r.setup();

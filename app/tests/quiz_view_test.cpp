@@ -22,7 +22,8 @@ struct QuizViewTest : TrainerViewFixture {
         std::vector<WidgetId> out;
         const std::vector<WidgetId>& parts = children(list());
         for (std::size_t i = 1; i < parts.size(); i += 2)
-            for (WidgetId tile : children(parts[i])) out.push_back(tile);
+            for (WidgetId tile : children(parts[i]))
+                out.push_back(tile);
         return out;
     }
 };
@@ -83,8 +84,10 @@ TEST_F(QuizViewTest, PllTilesHaveNamesOnlyAndAnswerWithTheirCaseKeepingTheirIds)
     EXPECT_EQ(text(children(children(children(card())[0])[1])[0]), "Which PLL case is this?");
     const std::vector<WidgetId> before = tiles();
     ASSERT_EQ(before.size(), 21u);
-    for (WidgetId tile : before) EXPECT_EQ(children(tile).size(), 1u);
-    const auto named_z = std::ranges::find_if(before, [&](WidgetId tile) { return text(children(tile)[0]) == "Z"; });
+    for (WidgetId tile : before)
+        EXPECT_EQ(children(tile).size(), 1u);
+    const auto named_z =
+        std::ranges::find_if(before, [&](WidgetId tile) { return text(children(tile)[0]) == "Z"; });
     ASSERT_NE(named_z, before.end());
     const WidgetId z = *named_z;
     const std::optional<TrainerAction> sent = click(z);
@@ -113,7 +116,8 @@ TEST_F(QuizViewTest, EmptySelectionShowsOnlyTheErrorAndTheNothingChosenLine) {
 TEST_F(QuizViewTest, LongErrorWrapsInsideTheCard) {
     TrainerPage page = quiz(CaseKind::Pll, {Case::pll("T")});
     std::string long_error = "the answer could not be saved:";
-    for (int i = 0; i < 30; ++i) long_error += " database is locked";
+    for (int i = 0; i < 30; ++i)
+        long_error += " database is locked";
     page.error = long_error;
     build_quiz(page);
     ASSERT_TRUE(ui.layout(600, 800));

@@ -8,9 +8,9 @@ namespace {
 using vorla::Rgba;
 
 struct TrainerClockTest : TrainerViewFixture {
-    // A page on `kind` with one case chosen, following the keyboard cube, its drill in `phase`.
-    TrainerPage cube_drill(CaseKind kind, Case only, DrillPhase phase) {
-        TrainerPage page = open_with(kind, {only});
+    // A page with only `only` chosen, following the keyboard cube, its drill in `phase`.
+    TrainerPage cube_drill(Case only, DrillPhase phase) {
+        TrainerPage page = open_with(only.kind, {only});
         page.keyboard_cube = true;
         page.restart_attempt(CubieCube::solved());
         EXPECT_TRUE(page.drill);
@@ -41,7 +41,8 @@ TEST_F(TrainerClockTest, CountdownRoundsUpAndOverrunsWithoutEnd) {
              {17s + 1ms, {"+3", over}},
              {100s, {"+85", over}},
          }) {
-        EXPECT_EQ(trainer_countdown(row.inspected, counting, over), row.shown) << row.inspected.count();
+        EXPECT_EQ(trainer_countdown(row.inspected, counting, over), row.shown)
+            << row.inspected.count();
     }
 }
 
@@ -93,8 +94,10 @@ TEST_F(TrainerClockTest, LastTotalOrZero) {
     const Row rows[] = {
         {"none", std::nullopt, "0.00"},
         {"cross: execution only", DrillResult{{}, 5000, 61'005, Case::cross(3), false}, "1:01.00"},
-        {"oll: recognition and execution", DrillResult{{}, 1234, 2000, Case::oll(5), false}, "3.23"},
-        {"oll without recognition", DrillResult{{}, std::nullopt, 2000, Case::oll(5), false}, "2.00"},
+        {"oll: recognition and execution", DrillResult{{}, 1234, 2000, Case::oll(5), false},
+         "3.23"},
+        {"oll without recognition", DrillResult{{}, std::nullopt, 2000, Case::oll(5), false},
+         "2.00"},
         {"skipped", DrillResult{{}, 1234, std::nullopt, Case::oll(5), true}, "0.00"},
     };
     TrainerPage page = open_with(CaseKind::Oll, {});
@@ -105,9 +108,11 @@ TEST_F(TrainerClockTest, LastTotalOrZero) {
 }
 
 TEST_F(TrainerClockTest, CubeDrillsCountFromThePhasesStart) {
+    const DrillPhase planning = Inspecting{t0};
+    const DrillPhase solving = Solving{{}, std::nullopt, t0, t0 + 2s};  // first turn at 2 s
+    const Case cross = Case::cross(2);
     struct Row {
         const char* what;
-        CaseKind kind;
         Case only;
         bool free;
         DrillPhase phase;
@@ -115,23 +120,16 @@ TEST_F(TrainerClockTest, CubeDrillsCountFromThePhasesStart) {
         TrainerClock shown;
     };
     const Row rows[] = {
-        {"cross planning, 15 s", CaseKind::Cross, Case::cross(2), false, Inspecting{t0}, 3s,
-         {"12", palette.accent}},
-        {"cross planned too long", CaseKind::Cross, Case::cross(2), false, Inspecting{t0}, 16'500ms,
-         {"+2", palette.warning}},
-        {"cross planning, free", CaseKind::Cross, Case::cross(2), true, Inspecting{t0}, 16'500ms,
-         {"0.00", palette.accent}},
-        {"oll planning", CaseKind::Oll, Case::oll(27), false, Inspecting{t0}, 1'230ms,
-         {"1.23", palette.accent}},
-        {"cross solving: from the first turn", CaseKind::Cross, Case::cross(2), false,
-         Solving{{}, std::nullopt, t0, t0 + 2s}, 3'500ms, {"1.50", palette.text}},
-        {"pll solving: from the planning start", CaseKind::Pll, Case::pll("T"), false,
-         Solving{{}, std::nullopt, t0, t0 + 2s}, 3'500ms, {"3.50", palette.text}},
-        {"guide: the last total", CaseKind::Pll, Case::pll("T"), false, Guiding{}, 3s,
-         {"0.00", palette.text}},
+        {"cross planning, 15 s", cross, false, planning, 3s, {"12", palette.accent}},
+        {"cross planned too long", cross, false, planning, 16'500ms, {"+2", palette.warning}},
+        {"cross planning, free", cross, true, planning, 16'500ms, {"0.00", palette.accent}},
+        {"oll planning", Case::oll(27), false, planning, 1'230ms, {"1.23", palette.accent}},
+        {"cross solving: from turn 1", cross, false, solving, 3'500ms, {"1.50", palette.text}},
+        {"pll solving: from plan", Case::pll("T"), false, solving, 3'500ms, {"3.50", palette.text}},
+        {"guide: the last total", Case::pll("T"), false, Guiding{}, 3s, {"0.00", palette.text}},
     };
     for (const Row& row : rows) {
-        TrainerPage page = cube_drill(row.kind, row.only, row.phase);
+        TrainerPage page = cube_drill(row.only, row.phase);
         page.free_inspection = row.free;
         EXPECT_EQ(at(page, row.after), row.shown) << row.what;
     }

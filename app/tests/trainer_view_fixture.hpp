@@ -50,7 +50,9 @@ struct TrainerViewFixture : TrainerFixture {
     }
 
     const vorla::Style& style(vorla::WidgetId id) const { return ui.node(id).build.given_style; }
-    const std::vector<vorla::WidgetId>& children(vorla::WidgetId id) const { return ui.children(id); }
+    const std::vector<vorla::WidgetId>& children(vorla::WidgetId id) const {
+        return ui.children(id);
+    }
     std::string text(vorla::WidgetId id) const { return std::string(ui.text(id)); }
     bool is_panel(vorla::WidgetId id) const {
         return std::holds_alternative<vorla::PanelContent>(ui.node(id).content);

@@ -50,7 +50,9 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     const vorla::Palette& palette = theme.palette;
     const std::string set_name(case_kind_label(set));
     const std::vector<Case> cases = all_cases(set);
-    const auto chosen = [&](const Case& c) { return std::ranges::find(selection, c) != selection.end(); };
+    const auto chosen = [&](const Case& c) {
+        return std::ranges::find(selection, c) != selection.end();
+    };
 
     Style card_look = card_style(ui);
     set_gap(card_look, 14);
@@ -63,12 +65,14 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
              text_look(std::nullopt, title_text, 700));
     Style count_look = text_look(palette.text_muted, small_text, 400);
     count_look.layout.flex_grow = 1;
-    ui.label(header, std::to_string(selection.size()) + " of " + std::to_string(cases.size()), count_look);
+    ui.label(header, std::to_string(selection.size()) + " of " + std::to_string(cases.size()),
+             count_look);
     button(ui, header, bindings, "All", plain_button, trainer(trainer_action::SelectAll{true}));
     button(ui, header, bindings, "None", plain_button, trainer(trainer_action::SelectAll{false}));
     if (cases.size() > 10) {
         ui.key("slowest");
-        button(ui, header, bindings, "Slowest 10", plain_button, trainer(trainer_action::SelectSlowest{}));
+        button(ui, header, bindings, "Slowest 10", plain_button,
+               trainer(trainer_action::SelectSlowest{}));
     }
     ui.key("done");
     button(ui, header, bindings, "Done", accent_button,
@@ -95,10 +99,12 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
         const std::string group_name(group.name);
         if (full)
             button(ui, heading, bindings, "Clear", plain_button,
-                   trainer(trainer_action::SelectGroup{i, false}), "Leave out every case of " + group_name);
+                   trainer(trainer_action::SelectGroup{i, false}),
+                   "Leave out every case of " + group_name);
         else
             button(ui, heading, bindings, "Select all", plain_button,
-                   trainer(trainer_action::SelectGroup{i, true}), "Choose every case of " + group_name);
+                   trainer(trainer_action::SelectGroup{i, true}),
+                   "Choose every case of " + group_name);
 
         const WidgetId tiles = ui.panel(list, tiles_look);
         for (const Case& c : group.cases) {
@@ -110,7 +116,8 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
             const WidgetId tile = ui.panel(tiles, look);
             const std::optional<CaseDiagram> picture = c.diagram();
             if (picture) case_picture(ui, tile, *picture, cross_face, set == CaseKind::Oll, 13);
-            Style name_look = text_look(on ? palette.accent : palette.text_muted, vorla::no_text_role, 700);
+            Style name_look =
+                text_look(on ? palette.accent : palette.text_muted, vorla::no_text_role, 700);
             if (!picture) {
                 name_look.font_size = 34;
                 name_look.layout.padding.left = StyleLength::px(18);
@@ -118,7 +125,8 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
             }
             ui.label(tile, name, name_look);
             ui.label(tile, mean_text(case_stats, c), time_look);
-            bind_message(bindings, tile, AppBinding::message(trainer(trainer_action::ToggleCase{c})));
+            bind_message(bindings, tile,
+                         AppBinding::message(trainer(trainer_action::ToggleCase{c})));
         }
     }
     return card;

@@ -18,11 +18,11 @@
 namespace tarvolen {
 namespace {
 
+using trainer_look::set_gap;
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
 using vorla::WidgetId;
-using trainer_look::set_gap;
 
 // The labels of the moves row, each move named as seen in the drill's hold.
 class HeldMoves {
@@ -87,24 +87,30 @@ std::string instruction(const TrainerPage& page, bool waiting) {
             case KeyTimer::State::Armed:
             case KeyTimer::State::Inspecting:
                 return "Inspecting: hold Space and release to start. Esc cancels.";
-            case KeyTimer::State::Holding: return "Release when green.";
-            case KeyTimer::State::Running: return "Any key stops, Esc cancels.";
+            case KeyTimer::State::Holding:
+                return "Release when green.";
+            case KeyTimer::State::Running:
+                return "Any key stops, Esc cancels.";
             case KeyTimer::State::Idle:
-            case KeyTimer::State::Stopped: break;
+            case KeyTimer::State::Stopped:
+                break;
         }
         const std::string hold = hold_text(page.cross_face);
         if (!cross)
-            return hold + ", set the case up, then hold Space until the time turns green and "
-                          "release to start.";
+            return hold +
+                   ", set the case up, then hold Space until the time turns green and "
+                   "release to start.";
         if (page.free_inspection)
-            return hold + ", turn these from a solved cross, then hold Space until the time "
-                          "turns green and release to start.";
+            return hold +
+                   ", turn these from a solved cross, then hold Space until the time "
+                   "turns green and release to start.";
         return hold + ", turn these from a solved cross, then press Space to start inspecting.";
     }
     if (!page.drill) return "";
     const DrillPhase& phase = page.drill->phase;
     if (std::holds_alternative<Guiding>(phase))
-        return hold_text(page.cross_face) + (cross ? ", and set the cross up." : ", and set the case up.");
+        return hold_text(page.cross_face) +
+               (cross ? ", and set the cross up." : ", and set the case up.");
     if (std::holds_alternative<Inspecting>(phase))
         return cross ? "Plan the cross: the first turn starts the clock. Esc skips."
                      : "Solve the case: the first turn starts the clock. Esc skips.";

@@ -63,7 +63,8 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     Style side_look = flex(vorla::StyleLayout::Direction::column, 8);
     side_look.layout.min_size.width = StyleLength::px(0);
     const WidgetId side = ui.panel(asked, side_look);
-    ui.label(side, "Which " + set_name + " case is this?", text_look(std::nullopt, title_text, 700));
+    ui.label(side, "Which " + set_name + " case is this?",
+             text_look(std::nullopt, title_text, 700));
     const TrainerClock shown = clock_text(ui.now(), ui);
     Style clock_look = text_look(shown.color, vorla::no_text_role, 700);
     clock_look.font_family = 1;

@@ -43,7 +43,8 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
     if (key_drill) {
         const KeyTimer& timer = key_drill->timer;
         switch (timer.state()) {
-            case KeyTimer::State::Armed: return {"15", palette.accent};
+            case KeyTimer::State::Armed:
+                return {"15", palette.accent};
             case KeyTimer::State::Inspecting:
                 return trainer_countdown(timer.inspection_elapsed(now).value_or(Duration::zero()),
                                          palette.accent, palette.warning);
@@ -54,10 +55,12 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
                             palette.danger};
                 return {last_total_text(), palette.danger};
             case KeyTimer::State::Running:
-                return {format_millis(duration_to_ms(timer.running_elapsed(now).value_or(Duration::zero()))),
+                return {format_millis(
+                            duration_to_ms(timer.running_elapsed(now).value_or(Duration::zero()))),
                         palette.text};
             case KeyTimer::State::Idle:
-            case KeyTimer::State::Stopped: break;
+            case KeyTimer::State::Stopped:
+                break;
         }
         return {last_total_text(), palette.text};
     }
@@ -70,7 +73,8 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
                                      palette.warning);
         }
         if (const auto* solving = std::get_if<Solving>(&drill->phase)) {
-            const Instant from = set == CaseKind::Cross ? solving->solve_start : solving->inspection_start;
+            const Instant from =
+                set == CaseKind::Cross ? solving->solve_start : solving->inspection_start;
             return {time_since(from, now), palette.text};
         }
     }

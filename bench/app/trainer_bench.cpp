@@ -18,7 +18,8 @@ namespace {
 
 TrainerPage fresh_page(const char* name) {
     const auto path = (std::filesystem::temp_directory_path() / name).string();
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
     TrainerSources sources = TrainerSources::system();
     sources.seed = 11;
     return std::move(TrainerPage::open(path, sources).value());
@@ -44,7 +45,8 @@ void BM_UpdateClockOfDrillView(benchmark::State& state) {
         ui.set_frame_instant(now);
         page.update_clock(ui);
     }
-    if (!page.clock_runs() || ui.live_widgets() != widgets) state.SkipWithError("the clock did not run in place");
+    if (!page.clock_runs() || ui.live_widgets() != widgets)
+        state.SkipWithError("the clock did not run in place");
     state.counters["rebuilds"] = builds - 1;
 }
 BENCHMARK(BM_UpdateClockOfDrillView)->Unit(benchmark::kMicrosecond);
@@ -56,9 +58,12 @@ void BM_RebuildOllQuiz(benchmark::State& state) {
     page.restart_attempt(std::nullopt);
     vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
     AppBindings bindings;
-    const auto view = [&](vorla::Ui& u) { page.recognition_view(u, u.set_root(vorla::Style{}), bindings); };
+    const auto view = [&](vorla::Ui& u) {
+        page.recognition_view(u, u.set_root(vorla::Style{}), bindings);
+    };
     ui.rebuild(view);
-    for (auto _ : state) ui.rebuild(view);
+    for (auto _ : state)
+        ui.rebuild(view);
     state.counters["widgets"] = ui.live_widgets();
 }
 BENCHMARK(BM_RebuildOllQuiz)->Unit(benchmark::kMillisecond);
