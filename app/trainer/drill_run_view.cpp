@@ -124,10 +124,8 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
                                  bool waiting) {
     const vorla::Palette& palette = ui.theme().palette;
     if (error) {
-        Style look = text_look(palette.danger, vorla::no_text_role, 400);
-        look.layout.flex_wrap = StyleLayout::Wrap::wrap;
         ui.key("error");
-        ui.label(parent, *error, look);
+        ui.label(parent, *error, text_look(palette.danger, vorla::no_text_role, 400));
     }
 
     Style card_look = card_style(ui);
