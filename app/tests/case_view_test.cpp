@@ -118,9 +118,15 @@ TEST_F(CaseViewFixture, RowsAndChartAreRemadeOnlyWhenWhatTheyShowChanged) {
     on_set(CaseKind::Oll);
     drill(Case::oll(3), 1000, 2000);
     drill(Case::oll(27), 1000, 4000);
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{true, true}));
+    build_case_view();
     EXPECT_EQ(page.shown_case, Case::oll(27));
+    // Kept: the same row storage and the chart's built state.
+    const vorla::ModelRow* kept_rows = page.cases_table.table.model.rows().data();
     EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, false}));
+    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
+    EXPECT_TRUE(page.attempts_chart.built.has_value());
+    build_case_view();
+    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
 
     drill(Case::oll(3), 1000, 2000);
     EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{true, true}));
@@ -129,7 +135,10 @@ TEST_F(CaseViewFixture, RowsAndChartAreRemadeOnlyWhenWhatTheyShowChanged) {
     const std::vector<Case> all = all_cases(CaseKind::Oll);
     const auto oll3 = static_cast<std::uint64_t>(std::ranges::find(all, Case::oll(3)) - all.begin());
     page.shown_case = Case::oll(3);
+    kept_rows = page.cases_table.table.model.rows().data();
     EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, true}));
+    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
+    EXPECT_FALSE(page.attempts_chart.built.has_value());
     EXPECT_EQ(page.cases_table.table.current_id, oll3);
     EXPECT_EQ(page.attempts_chart.chart.series[0].xs->size(), 2u);
 
