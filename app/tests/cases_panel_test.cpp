@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,57 +153,77 @@ TEST_F(CasesPanelFixture, QuizTilesCountNamedRightAndTheMeanOfRightAnswers) {
     }
 }
 
-TEST_F(CasesPanelFixture, RecentAnswersShowTheNewestThirtyWithTheWrongNameInError) {
-    quiz(CaseKind::Oll);
-    build_panel();
-    EXPECT_EQ(texts(recent_rows().front()), std::vector<std::string>{"No answers yet"});
+struct RecentCase {
+    std::string name;
+    bool quiz;
+    std::string empty;
+    std::function<void(CasesPanelFixture&)> add_31;  // 31 records, the newest unlike the rest
+    std::function<void(CasesPanelFixture&)> add_one;
+    std::vector<std::string> newest, second, thirtieth;
+    Rgba newest_color;  // the newest row's value
+};
 
-    for (std::uint32_t i = 0; i < 30; ++i) answer(Case::oll(27), Case::oll(27), 1000 + 10 * i);
-    answer(Case::oll(27), Case::oll(21), 999);
-    build_panel();
-    const std::vector<WidgetId> rows = recent_rows();
-    ASSERT_EQ(rows.size(), 30u);
-    EXPECT_EQ(texts(rows[0]), (std::vector<std::string>{"OLL 27", "said 21"}));
-    EXPECT_EQ(style(ui.children(rows[0])[1]).text_color, palette.danger);
-    EXPECT_EQ(texts(rows[1]), (std::vector<std::string>{"OLL 27", "1.29"}));
-    EXPECT_EQ(texts(rows[29]), (std::vector<std::string>{"OLL 27", "1.01"}));  // the oldest fell off
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(style(rows[i]).background, i % 2 == 1 ? palette.surface_alt : vorla::Style{}.background) << i;
+TEST_F(CasesPanelFixture, RecentListsShowTheNewestThirtyAndKeepTheirRows) {
+    const std::vector<RecentCase> cases{
+        {"answers", true, "No answers yet",
+         [](CasesPanelFixture& f) {
+             for (std::uint32_t i = 0; i < 30; ++i) f.answer(Case::oll(27), Case::oll(27), 1000 + 10 * i);
+             f.answer(Case::oll(27), Case::oll(21), 999);
+         },
+         [](CasesPanelFixture& f) { f.answer(Case::oll(3), Case::oll(3), 500); },
+         {"OLL 27", "said 21"}, {"OLL 27", "1.29"}, {"OLL 27", "1.01"}, palette.danger},
+        {"attempts", false, "No attempts yet",
+         [](CasesPanelFixture& f) {
+             for (std::uint32_t i = 0; i < 30; ++i) f.drill(Case::oll(27), 1000, 2000 + 10 * i);
+             f.drill(Case::oll(21), std::nullopt, std::nullopt, true);
+         },
+         [](CasesPanelFixture& f) { f.drill(Case::oll(3), 1000, 2000); },
+         {"OLL 21", "skipped"}, {"OLL 27", "3.29"}, {"OLL 27", "3.01"}, palette.text_muted},
+    };
+    for (const RecentCase& c : cases) {
+        page.change_set(CaseKind::Pll, std::nullopt);
+        quiz(CaseKind::Oll);
+        page.recognize = c.quiz;
+        build_panel();
+        EXPECT_EQ(texts(recent_rows().front()), std::vector<std::string>{c.empty}) << c.name;
 
-    // A new answer pushes the rows down, each keeping its widget.
-    answer(Case::oll(3), Case::oll(3), 500);
-    build_panel();
-    const std::vector<WidgetId> after = recent_rows();
-    EXPECT_EQ(std::vector<WidgetId>(after.begin() + 1, after.end()),
-              std::vector<WidgetId>(rows.begin(), rows.end() - 1));
+        c.add_31(*this);
+        build_panel();
+        const std::vector<WidgetId> rows = recent_rows();
+        ASSERT_EQ(rows.size(), 30u) << c.name;
+        EXPECT_EQ(texts(rows[0]), c.newest) << c.name;
+        EXPECT_EQ(style(ui.children(rows[0])[1]).text_color, c.newest_color) << c.name;
+        EXPECT_EQ(texts(rows[1]), c.second) << c.name;
+        EXPECT_EQ(texts(rows[29]), c.thirtieth) << c.name;  // the oldest fell off
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(style(rows[i]).background, i % 2 == 1 ? palette.surface_alt : vorla::Style{}.background)
+                << c.name << i;
 
+        // One more pushes the rows down, each keeping its widget.
+        c.add_one(*this);
+        build_panel();
+        const std::vector<WidgetId> after = recent_rows();
+        EXPECT_EQ(std::vector<WidgetId>(after.begin() + 1, after.end()),
+                  std::vector<WidgetId>(rows.begin(), rows.end() - 1))
+            << c.name;
+    }
+}
+
+TEST_F(CasesPanelFixture, AttemptTilesCountSkipsAndAverageTheTimedTotals) {
+    on_set(CaseKind::Pll);
+    drill(Case::pll("T"), 1000, 2000);
+    drill(Case::pll("T"), 1000, 2300);
+    drill(Case::pll("Ua"), std::nullopt, std::nullopt, true);
+    build_panel();
+    EXPECT_EQ(tile("attempts"), (std::vector<std::string>{"attempts", "3", "1 skipped"}));
+    EXPECT_EQ(tile("mean"), (std::vector<std::string>{"mean", "3.15"}));
+}
+
+TEST_F(CasesPanelFixture, AWrongPllAnswerShowsTheNamedPerm) {
     quiz(CaseKind::Pll);
     answer(Case::pll("T"), Case::pll("Aa"), 700);
     build_panel();
     EXPECT_EQ(texts(recent_rows()[0]), (std::vector<std::string>{"T perm", "said Aa"}));
-}
-
-TEST_F(CasesPanelFixture, RecentAttemptsShowTimesAndSkips) {
-    on_set(CaseKind::Pll);
-    build_panel();
-    EXPECT_EQ(texts(recent_rows().front()), std::vector<std::string>{"No attempts yet"});
-
-    for (int i = 0; i < 31; ++i) drill(Case::pll("T"), 1000, 2000 + 10 * static_cast<std::uint32_t>(i));
-    drill(Case::pll("Ua"), std::nullopt, std::nullopt, true);
-    build_panel();
-    const std::vector<WidgetId> rows = recent_rows();
-    ASSERT_EQ(rows.size(), 30u);
-    EXPECT_EQ(texts(rows[0]), (std::vector<std::string>{"Ua perm", "skipped"}));
-    EXPECT_EQ(style(ui.children(rows[0])[1]).text_color, palette.text_muted);
-    EXPECT_EQ(texts(rows[1]), (std::vector<std::string>{"T perm", "3.30"}));
-    EXPECT_EQ(tile("attempts"), (std::vector<std::string>{"attempts", "32", "1 skipped"}));
-    EXPECT_EQ(tile("mean"), (std::vector<std::string>{"mean", "3.15"}));
-
-    drill(Case::pll("T"), 1000, 2000);
-    build_panel();
-    const std::vector<WidgetId> after = recent_rows();
-    EXPECT_EQ(std::vector<WidgetId>(after.begin() + 1, after.end()),
-              std::vector<WidgetId>(rows.begin(), rows.end() - 1));
 }
 
 std::vector<TimedMove> turns(std::string_view text) {

@@ -23,7 +23,6 @@ namespace tarvolen {
 namespace {
 
 using vorla::Style;
-using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
@@ -53,9 +52,8 @@ std::string counted(std::uint64_t n, std::string_view noun) {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
 }
 
-Style with_gap(StyleLayout::Direction direction, float gap) {
-    return vorla::gapped(direction, gap);
-}
+constexpr auto row_direction = vorla::StyleLayout::Direction::row;
+constexpr auto column_direction = vorla::StyleLayout::Direction::column;
 
 void fix_width(Style& style, float width) {
     style.layout.size.width = StyleLength::px(width);
@@ -112,7 +110,7 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     card_look.layout.gap = {StyleLength::px(14), StyleLength::px(14)};
     const WidgetId card = ui.panel(parent, card_look);
 
-    const WidgetId header = ui.panel(card, with_gap(StyleLayout::Direction::row, 8));
+    const WidgetId header = ui.panel(card, vorla::gapped(row_direction, 8));
     ui.label(header,
              std::string(case_kind_label(set)) + (cross ? " level" : " case") + " statistics",
              Style{});
@@ -136,17 +134,17 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
 
     if (!shown_case) return;
     const Case& shown = *shown_case;
-    Style details = with_gap(StyleLayout::Direction::row, 18);
+    Style details = vorla::gapped(row_direction, 18);
     details.layout.size.height = StyleLength::px(240);
     details.layout.min_size.height = StyleLength::px(240);
     const WidgetId row = ui.panel(card, details);
 
-    Style column_look = with_gap(StyleLayout::Direction::column, 6);
+    Style column_look = vorla::gapped(column_direction, 6);
     fix_width(column_look, 280);
     const WidgetId column = ui.panel(row, column_look);
-    const WidgetId title = ui.panel(column, with_gap(StyleLayout::Direction::row, 14));
+    const WidgetId title = ui.panel(column, vorla::gapped(row_direction, 14));
     case_picture(ui, title, shown, cross_face, shown.kind == CaseKind::Oll, 20);
-    Style names = with_gap(StyleLayout::Direction::column, 2);
+    Style names = vorla::gapped(column_direction, 2);
     names.layout.min_size.width = StyleLength::px(0);
     const WidgetId name_column = ui.panel(title, names);
     Style name = text_look(case_kind_color(shown.kind), vorla::no_text_role, 700);

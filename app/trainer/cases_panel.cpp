@@ -25,7 +25,6 @@
 namespace tarvolen {
 namespace {
 
-using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
@@ -153,6 +152,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     Style icon_button;
     icon_button.layout.align_items = StyleLayout::Align::center;
     icon_button.layout.justify_content = StyleLayout::Align::center;
+    icon_button.icon_only = true;
     icon_button.tooltip = "Case statistics";
     icon_button.hidden = quiz;
     const WidgetId statistics = ui.add(order_row, vorla::ButtonContent{""}, icon_button);
@@ -237,7 +237,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
             parts_look.layout.padding.top = StyleLength::px(4);
             parts_look.layout.padding.bottom = StyleLength::px(4);
             const WidgetId parts = ui.panel(card, parts_look);
-            const auto part = [&](std::string_view caption, std::string value, std::optional<Rgba> color) {
+            const auto part = [&](std::string_view caption, std::string value, std::optional<vorla::Rgba> color) {
                 const WidgetId at = ui.panel(parts, vorla::gapped(StyleLayout::Direction::column, 1));
                 ui.label(at, caption, small_muted);
                 ui.label(at, value, text_look(color, vorla::no_text_role, 400));
@@ -250,7 +250,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
                 const std::size_t reference = c.book_move_count();
                 const bool optimal = c.kind == CaseKind::Cross && used <= reference;
                 part("turns", fmt::format("{} / {}", used, reference),
-                     optimal ? std::optional<Rgba>(palette.success) : std::nullopt);
+                     optimal ? std::optional<vorla::Rgba>(palette.success) : std::nullopt);
             }
         }
         std::optional<std::string> notation;
