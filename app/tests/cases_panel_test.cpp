@@ -268,6 +268,7 @@ TEST_F(CasesPanelFixture, LastCaseShowsItsPartsAndTurnsAgainstTheReference) {
         EXPECT_EQ(texts(card), c.card);
         EXPECT_EQ(style(name).text_color, c.name_color);
         EXPECT_EQ(style(name).font_size, 20.0f);
+        EXPECT_EQ(style(find(c.card[1])).font_size, 26.0f);
         const WidgetId used = find("turns");
         if (ui.contains(used)) {
             EXPECT_EQ(style(ui.children(*ui.parent(used))[1]).text_color, c.turns_color);

@@ -43,8 +43,8 @@ const std::string& filled_database() {
             const bool skipped = rng() % 20 == 0;
             (void)drill.bind(1, std::string_view(name));
             (void)drill.bind(2, i);
-            (void)drill.bind(3, std::int64_t{400 + rng() % 1500});
-            (void)drill.bind(4, skipped ? std::optional<std::int64_t>() : std::int64_t{800 + rng() % 2500});
+            (void)drill.bind(3, static_cast<std::int64_t>(400 + rng() % 1500));
+            (void)drill.bind(4, skipped ? std::optional<std::int64_t>() : static_cast<std::int64_t>(800 + rng() % 2500));
             (void)drill.bind(5, std::int64_t{skipped});
             (void)drill.bind(6, std::string_view(moves));
             (void)drill.step();
@@ -53,7 +53,7 @@ const std::string& filled_database() {
             (void)answer.bind(1, std::string_view(name));
             (void)answer.bind(2, std::string_view(named));
             (void)answer.bind(3, i);
-            (void)answer.bind(4, std::int64_t{500 + rng() % 2000});
+            (void)answer.bind(4, static_cast<std::int64_t>(500 + rng() % 2000));
             (void)answer.step();
             (void)answer.reset();
         }
