@@ -150,6 +150,21 @@ TEST_F(CaseViewFixture, RowsAndChartAreRemadeOnlyWhenWhatTheyShowChanged) {
     EXPECT_EQ(page.shown_case, Case::pll("Aa"));
 }
 
+TEST_F(CaseViewFixture, ClickingARowShowsItsCaseAndRemakesOnlyTheChart) {
+    on_set(CaseKind::Cross);
+    drill(Case::cross(6), std::nullopt, 4000);
+    build_case_view();
+    ASSERT_TRUE(page.cases_table.built);
+    const vorla::TableWidgets& built = *page.cases_table.built;
+    ASSERT_GE(built.body.rows.size(), 2u);
+    ASSERT_EQ(built.row_ids[1], 0u);  // under the slowest, level 1 in canonical order
+    const std::vector<vorla::UiEvent> events{vorla::UiEvent::Click{0, 1, built.body.rows[1].widget, {}}};
+    EXPECT_TRUE(page.take_events(ui, events, std::nullopt));
+    EXPECT_EQ(page.shown_case, Case::cross(1));
+    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, true}));
+    EXPECT_EQ(page.cases_table.table.current_id, 0u);
+}
+
 TEST_F(CaseViewFixture, AShownCaseOfAnotherSetFallsBackToTheSlowest) {
     on_set(CaseKind::Pll);
     drill(Case::pll("Ga"), 2000, 5000);
