@@ -17,4 +17,11 @@ vorla::WidgetId case_picture(vorla::Ui& ui, vorla::WidgetId parent, const CaseDi
                               cell);
 }
 
+std::optional<vorla::WidgetId> case_picture(vorla::Ui& ui, vorla::WidgetId parent, const Case& shown,
+                                            Face cross_face, bool grey, float cell) {
+    const std::optional<CaseDiagram> diagram = shown.diagram();
+    if (!diagram) return std::nullopt;
+    return case_picture(ui, parent, *diagram, cross_face, grey, cell);
+}
+
 }  // namespace tarvolen

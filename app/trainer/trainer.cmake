@@ -6,3 +6,5 @@ target_link_libraries(app PUBLIC trainer analysis storage vorla_ui)
 target_sources(app PRIVATE trainer/trainer_clock.cpp trainer/drill_run_view.cpp
                            trainer/skip_icon.cpp trainer/quiz_view.cpp
                            trainer/case_selection_view.cpp trainer/case_picture.cpp)
+# The side column and the case view with its attempts chart.
+target_sources(app PRIVATE trainer/cases_panel.cpp trainer/case_view.cpp trainer/case_attempts_chart.cpp)

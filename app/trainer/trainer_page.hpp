@@ -87,6 +87,14 @@ struct ChartKey {
     std::optional<Case> shown;
 };
 
+// What a case view build remade before building: the table's rows, the attempts chart.
+struct CaseViewRefresh {
+    bool rows = false;
+    bool chart = false;
+
+    bool operator==(const CaseViewRefresh&) const = default;
+};
+
 // What the page takes from outside besides its database. Tests hand in a fixed wall clock
 // and seed.
 struct TrainerSources {
@@ -204,6 +212,18 @@ struct TrainerPage {
     bool recognition_mode() const { return recognize && set != CaseKind::Cross; }
     // The timer inspects only for crosses with 15 s inspection chosen.
     bool key_inspection() const { return set == CaseKind::Cross && !free_inspection; }
+
+    // --- Side column and case view (cases_panel.cpp, case_view.cpp) ---
+
+    // The options and the summary of the quiz or the drills under `parent`. Changes nothing
+    // of the page but the widget ids its controls keep.
+    void cases_panel(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // Every case's figures in one table, slowest first, and the shown case's details and
+    // chart; refresh_case_view first.
+    void case_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // Settles `shown_case` and remakes the table rows and the chart only when the set, the
+    // number of drills or the shown case differ from what `chart_key` says they show.
+    CaseViewRefresh refresh_case_view();
 
     // --- Attempts (trainer_attempts.cpp) ---
 
