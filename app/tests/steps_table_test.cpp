@@ -129,6 +129,7 @@ TEST_F(StepsCard, TheTableShowsEveryStepWithoutScrolling) {
     ASSERT_TRUE(body);
     EXPECT_FLOAT_EQ(body->height, 7 * steps_row_height * ui.scale_factor());
     // The current step's row is drawn on the highlight colour, not the table's selection.
+    ASSERT_NE(palette.highlight, palette.selected);
     EXPECT_EQ(ui.node(step_rows()[0]).fill, palette.highlight);
     // Each dot sits in its row's step cell, before the name.
     for (WidgetId row : step_rows()) {
