@@ -103,10 +103,22 @@ vorla::TableWidgets build_steps_grid(vorla::Ui& ui, WidgetId parent, const vorla
                                      const StepsTable& content) {
     const vorla::Palette& palette = ui.theme().palette;
     vorla::TableWidgets built = grid.build(ui, parent);
+    // Plain headers over their values: the steps stay in solve order and keep their widths,
+    // so the headers neither sort nor resize.
     for (const WidgetId cell : built.header_cells) {
+        restyle(ui, cell, [](Style& look) {
+            look.layout.padding.left = StyleLength::px(0);
+            look.layout.padding.right = StyleLength::px(0);
+        });
         restyle(ui, ui.children(cell).at(0), [&](Style& label) {
             label.text_color = palette.text_muted;
             label.font_weight = 400;
+        });
+    }
+    for (const WidgetId handle : built.handles) {
+        restyle(ui, handle, [](Style& look) {
+            look.cursor = 254;
+            look.clickable = false;
         });
     }
     constexpr float dot = 10;

@@ -131,6 +131,15 @@ TEST_F(StepsCard, TheTableShowsEveryStepWithoutScrolling) {
     // The current step's row is drawn on the highlight colour, not the table's selection.
     ASSERT_NE(palette.highlight, palette.selected);
     EXPECT_EQ(ui.node(step_rows()[0]).fill, palette.highlight);
+    // Each header stands over its column's values.
+    const WidgetId header = in(table_root()).at(0);
+    const WidgetId cross = step_rows()[0];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::optional<vorla::Rect> title = ui.rect(in(in(header)[2 * i]).at(0));
+        const std::optional<vorla::Rect> value = ui.rect(in(cross)[i]);
+        ASSERT_TRUE(title && value);
+        EXPECT_EQ(title->x, value->x) << i;
+    }
     // Each dot sits in its row's step cell, before the name.
     for (WidgetId row : step_rows()) {
         const std::optional<vorla::Rect> name = ui.rect(in(row)[0]);
