@@ -121,6 +121,12 @@ vorla::TableWidgets build_steps_grid(vorla::Ui& ui, WidgetId parent, const vorla
             look.clickable = false;
         });
     }
+    // Only shown, never worked: a focused body would claim Home and End from the replay.
+    restyle(ui, built.body.viewport, [](Style& look) {
+        look.focusable = false;
+        look.clickable = false;
+        look.reported_keys.clear();
+    });
     constexpr float dot = 10;
     constexpr float dot_gap = 8;
     constexpr float row_start = 8;  // the table's row padding
@@ -141,15 +147,15 @@ vorla::TableWidgets build_steps_grid(vorla::Ui& ui, WidgetId parent, const vorla
                                  StyleLength::automatic()};
             look.hit_transparent = true;
         });
-        if (step.current) {
-            restyle(ui, row, [&](Style& look) {
-                look.background = palette.highlight;
-                ps::rounded(look, 6);
-                look.role_with_overrides("table.row", false,
-                                         vorla::explicit_field::background |
-                                             vorla::explicit_field::corner_radii);
-            });
-        }
+        restyle(ui, row, [&](Style& look) {
+            look.clickable = false;
+            if (!step.current) return;
+            look.background = palette.highlight;
+            ps::rounded(look, 6);
+            look.role_with_overrides("table.row", false,
+                                     vorla::explicit_field::background |
+                                         vorla::explicit_field::corner_radii);
+        });
     }
     return built;
 }

@@ -9,6 +9,7 @@
 #include "app/main/step_colors.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -223,6 +224,21 @@ TEST_F(StepsCard, TheGridHasTheSixColumnsAndOneRowPerStepByItsPlace) {
         EXPECT_EQ(style(row).background == palette.highlight, r == 1);
         for (std::size_t i = 0; i < 6; ++i)
             EXPECT_EQ(style(in(row)[i]).layout.size.width, StyleLength::px(widths[i]));
+    }
+}
+
+TEST_F(StepsCard, AClickOnTheTableLeavesTheReplayKeysToThePage) {
+    build(cfop());
+    ASSERT_TRUE(ui.layout(600, 800));
+    const std::optional<vorla::Rect> row = ui.rect(step_rows()[2]);
+    ASSERT_TRUE(row);
+    ui.pointer_moved(row->x + row->width / 2, row->y + row->height / 2);
+    ui.handle_pointer(0, true);
+    ui.handle_pointer(0, false);
+    for (const vorla::KeyAction key : {vorla::KeyAction::Home, vorla::KeyAction::End,
+                                       vorla::KeyAction::Left, vorla::KeyAction::Right}) {
+        EXPECT_TRUE(ui.handle_key(vorla::action_value(key), vorla::Modifiers{}))
+            << vorla::action_value(key);
     }
 }
 
