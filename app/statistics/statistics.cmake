@@ -3,5 +3,5 @@ find_package(date REQUIRED)
 target_sources(app PRIVATE
   statistics/statistics_charts.cpp statistics/statistics_tables.cpp
   statistics/solve_date.cpp statistics/dialog_build.cpp statistics/statistics_view.cpp
-  statistics/statistics_page.cpp)
+  statistics/statistics_page.cpp statistics/sessions_panel.cpp)
 target_link_libraries(app PUBLIC analysis date::date-tz)
