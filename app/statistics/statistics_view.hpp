@@ -104,7 +104,7 @@ struct StatisticsView {
     // The panel above the page body: the tab switch, the session chooser or the name field,
     // import and delete, the Timer page's status and import notice, and the tile row of the
     // chosen tab. Refreshes first, so the body after it builds what is current.
-    void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, const TimingPage& page,
+    void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, TimingPage& page,
                         AppBindings& bindings);
 
     // Opens the confirm dialog with the action of its first button.
