@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/main/app_bindings.hpp"
+#include "app/main/step_colors.hpp"
+#include "app/statistics/statistics_view.hpp"
+#include "app/tests/stored_solves.hpp"
+#include "app/tests/timing_fixture.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace testing;
+using namespace testing::stored_solves;
+using namespace std::chrono_literals;
+using vorla::Rgba;
+using vorla::WidgetId;
+namespace ta = timing_action;
+
+struct ViewsFixture : TimingFixture {
+    vorla::Ui ui{vorla::Fonts()};
+    AppBindings bindings;
+    WidgetId root;
+    const vorla::Palette& palette = ui.theme().palette;
+
+    template <class Build>
+    void build(Build&& view) {
+        ui.rebuild([&](vorla::Ui& u) {
+            root = u.set_root(vorla::Style{});
+            view(u, root);
+        });
+    }
+    // The page with these rows as its current session's solves.
+    void give(TimingPage& page, std::vector<StoredSolve> rows) {
+        page.solves = std::move(rows);
+        page.refresh_stats();
+        ++page.revision;
+    }
+    const vorla::Style& style(WidgetId id) const { return ui.node(id).build.given_style; }
+    void texts_under(WidgetId id, std::vector<std::string>& out) const {
+        const std::string_view text = ui.text(id);
+        if (!text.empty()) out.emplace_back(text);
+        for (WidgetId child : ui.children(id)) texts_under(child, out);
+    }
+    std::vector<std::string> texts(WidgetId from) const {
+        std::vector<std::string> out;
+        texts_under(from, out);
+        return out;
+    }
+    std::vector<std::string> texts() const { return texts(root); }
+    bool shows(std::string_view text) const {
+        const auto all = texts();
+        return std::ranges::find(all, text) != all.end();
+    }
+    WidgetId find(std::string_view text, WidgetId from = WidgetId::none()) const {
+        const WidgetId start = from == WidgetId::none() ? root : from;
+        if (ui.text(start) == text) return start;
+        for (WidgetId child : ui.children(start)) {
+            if (const WidgetId found = find(text, child); found != WidgetId::none()) return found;
+        }
+        return WidgetId::none();
+    }
+    WidgetId with_tooltip(std::string_view tooltip, WidgetId from = WidgetId::none()) const {
+        const WidgetId start = from == WidgetId::none() ? root : from;
+        if (style(start).tooltip == tooltip) return start;
+        for (WidgetId child : ui.children(start)) {
+            if (const WidgetId found = with_tooltip(tooltip, child); found != WidgetId::none()) return found;
+        }
+        return WidgetId::none();
+    }
+    std::optional<AppMessage> click(WidgetId id) const {
+        const std::vector<vorla::UiEvent> events{vorla::UiEvent::Click{0, 1, id, {}}};
+        const std::vector<AppMessage> sent = collect_messages(bindings, ui, events);
+        if (sent.empty()) return std::nullopt;
+        return sent.front();
+    }
+    template <class Action>
+    std::optional<Action> timing_click(WidgetId id) const {
+        const std::optional<AppMessage> sent = click(id);
+        if (!sent) return std::nullopt;
+        const auto* timing = std::get_if<app_message::Timing>(&*sent);
+        if (!timing) return std::nullopt;
+        const auto* action = std::get_if<Action>(&timing->action);
+        if (!action) return std::nullopt;
+        return *action;
+    }
+};
+
+// --- The solve card ---
+
+TEST_F(ViewsFixture, KeyboardCardShowsNumberTimeAndPenaltiesWithoutAnalysis) {
+    TimingPage page = open();
+    give(page, {keyboard(3, 8'000), keyboard(5, 9'870, Penalty::PlusTwo)});
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    EXPECT_TRUE(ui.children(root).empty()) << "nothing is shown yet";
+
+    page.shown_solve = 5;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    ASSERT_EQ(ui.children(root).size(), 1u);
+    const WidgetId card = ui.children(root)[0];
+    EXPECT_EQ(texts(card), (std::vector<std::string>{"Solve 2", "11.87+", "OK", "+2", "DNF"}));
+    EXPECT_EQ(style(find("+2")).variant, 1);
+    EXPECT_EQ(style(find("OK")).variant, 3);
+    EXPECT_EQ(style(find("DNF")).variant, 3);
+    EXPECT_EQ(page.analysis_cache->solve_id, 5);
+    EXPECT_FALSE(page.analysis_cache->reconstruction);
+
+    const vorla::StyleTransition reveal{0.0f, 40.0f, 0.0f, vorla::Motion::timed(260ms, vorla::Easing::cubic_out)};
+    EXPECT_EQ(style(card).transitions[static_cast<std::size_t>(vorla::TransitionSlot::appear)], reveal);
+
+    EXPECT_EQ(timing_click<ta::SetPenalty>(find("DNF"))->penalty, Penalty::Dnf);
+    EXPECT_EQ(timing_click<ta::SetPenalty>(find("OK"))->solve_id, 5);
+    EXPECT_EQ(timing_click<ta::AskDeleteSolve>(with_tooltip("Delete this solve"))->solve_id, 5);
+
+    // Another solve gets a card of its own; the same solve keeps its card.
+    page.shown_solve = 3;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    EXPECT_NE(ui.children(root)[0], card);
+    const WidgetId third = ui.children(root)[0];
+    page.solves[0].penalty = Penalty::Dnf;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    EXPECT_EQ(ui.children(root)[0], third);
+    EXPECT_TRUE(shows("DNF"));
+}
+
+TEST_F(ViewsFixture, RecordsOnlyOnTheSavingSolvesCard) {
+    TimingPage page = open();
+    give(page, {keyboard(1, 12'000), keyboard(2, 11'200)});
+    page.last_records = LastRecords{2,
+                                    {NewRecord{5, SolveTime::time(11'200), SolveTime::time(11'500), true},
+                                     NewRecord{12, SolveTime::time(12'000), SolveTime::time(12'100), false}}};
+    page.shown_solve = 2;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    const WidgetId best = find("New best ao5: 11.20 (was 11.50)");
+    const WidgetId session = find("Session best ao12: 12.00");
+    ASSERT_NE(best, WidgetId::none());
+    ASSERT_NE(session, WidgetId::none());
+    EXPECT_EQ(style(best).text_color, palette.accent);
+    EXPECT_EQ(style(session).text_color, palette.text_muted);
+
+    page.shown_solve = 1;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    EXPECT_EQ(find("New best ao5: 11.20 (was 11.50)"), WidgetId::none());
+}
+
+TEST_F(ViewsFixture, SmartSolveWithoutMovesShowsTheNote) {
+    TimingPage page = open();
+    StoredSolve lost = keyboard(4, 14'000);
+    lost.source = SolveSource::SmartCube;
+    give(page, {lost});
+    page.shown_solve = 4;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    const WidgetId note = find("Moves were lost mid-solve: the time is the cube's, the turns were not kept.");
+    ASSERT_NE(note, WidgetId::none());
+    EXPECT_EQ(style(note).text_color, palette.warning);
+    EXPECT_EQ(find("Analyze"), WidgetId::none());
+}
+
+TEST_F(ViewsFixture, SmartSolveShowsItsStepsAndFacts) {
+    TimingPage page = open();
+    // The first pair takes a second longer, so that it is wide enough for a label.
+    StoredSolve solve = smart(8);
+    std::vector<TimedMove> turns = solve.moves.unpacked();
+    for (TimedMove& turn : turns) {
+        if (turn.ms >= 400) turn.ms += 1000;
+    }
+    solve.moves = PackedTimedMoves(turns);
+    solve.time_ms += 1000;
+    give(page, {solve});
+    page.shown_solve = 8;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    ASSERT_TRUE(page.analysis_cache->reconstruction);
+    const WidgetId card = ui.children(root)[0];
+    ASSERT_EQ(ui.children(card).size(), 3u);  // header, steps bar, facts
+
+    struct Segment {
+        float grow;
+        std::string tooltip;
+        std::vector<std::string> label;
+        bool operator==(const Segment&) const = default;
+    };
+    std::vector<Segment> segments;
+    for (WidgetId id : ui.children(ui.children(card)[1])) {
+        segments.push_back({style(id).layout.flex_grow, style(id).tooltip.value_or(""), texts(id)});
+    }
+    EXPECT_EQ(segments, (std::vector<Segment>{
+                            {300, "Cross: 0.30", {}},
+                            {1400, "F2L 1: 1.40", {"P1 1.40"}},
+                            {400, "F2L 2: 0.40", {}},
+                            {400, "F2L 3: 0.40", {}},
+                            {400, "F2L 4: 0.40", {}},
+                            {600, "OLL: 0.60", {"OLL 0.60"}},
+                            {1400, "PLL: 1.40", {"PLL 1.40"}},
+                        }));
+    EXPECT_EQ(style(find("P1 1.40")).text_color, palette.background);
+    EXPECT_EQ(style(ui.children(ui.children(card)[1])[0]).background, cross_step_color);
+
+    EXPECT_EQ(texts(ui.children(card)[2]),
+              (std::vector<std::string>{"cross yellow", "OLL 45", "T perm", "40 moves  \u00b7  8.00 TPS"}));
+    EXPECT_EQ(style(find("OLL 45")).text_color, oll_step_color);
+    const auto analyze = click(find("Analyze"));
+    ASSERT_TRUE(analyze);
+    EXPECT_EQ(std::get<app_message::AnalyzeSolve>(*analyze).solve_id, 8);
+}
+
+TEST_F(ViewsFixture, AnXCrossSkipsAndOneMove) {
+    TimingPage page = open();
+    // One D turn off: the cross, every pair and the last layer come back with D' alone.
+    StoredSolve solve = keyboard(2, 1'000);
+    solve.scramble = moves_of("D");
+    solve.moves = PackedTimedMoves(timed("D'"));
+    solve.source = SolveSource::SmartCube;
+    give(page, {solve});
+    page.shown_solve = 2;
+    build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
+    ASSERT_TRUE(page.analysis_cache->reconstruction);
+    const WidgetId card = ui.children(root)[0];
+    EXPECT_EQ(texts(ui.children(card)[2]),
+              (std::vector<std::string>{"cross white", "XCross", "OLL skip", "PLL skip", "1 move  \u00b7  1.00 TPS"}));
+    EXPECT_EQ(style(find("XCross")).text_color, palette.accent);
+}
+
+}  // namespace
+}  // namespace tarvolen
