@@ -228,5 +228,100 @@ TEST_F(ViewsFixture, AnXCrossSkipsAndOneMove) {
     EXPECT_EQ(style(find("XCross")).text_color, palette.accent);
 }
 
+// --- The Timer page's side panel ---
+
+struct Tile {
+    std::string label;
+    std::string value;
+    std::string detail;
+    bool operator==(const Tile&) const = default;
+};
+
+// The tiles of a gap row: label, value and the detail when there is one.
+std::vector<Tile> tiles_of(const ViewsFixture& f, WidgetId row) {
+    std::vector<Tile> out;
+    for (WidgetId tile : f.ui.children(row)) {
+        const std::vector<std::string> parts = f.texts(tile);
+        out.push_back({parts.at(0), parts.at(1), parts.size() > 2 ? parts[2] : ""});
+    }
+    return out;
+}
+
+struct PanelFixture : ViewsFixture {
+    // The children of the panel: "Session", chooser row, switch, two tile rows, "Solves", the
+    // list and the dialog.
+    void build_panel(TimingPage& page) {
+        build([&](vorla::Ui& u, WidgetId r) { page.session_panel(u, r, bindings); });
+    }
+    WidgetId part(std::size_t i) const { return ui.children(root).at(i); }
+};
+
+TEST_F(PanelFixture, AnEmptySessionShowsDashesAndNoBests) {
+    TimingPage page = open();
+    build_panel(page);
+    ASSERT_EQ(ui.children(root).size(), 7u);
+    EXPECT_EQ(ui.text(part(0)), "Session");
+    EXPECT_EQ(tiles_of(*this, part(3)), (std::vector<Tile>{{"ao5", "-", ""}, {"ao12", "-", ""}}));
+    EXPECT_EQ(tiles_of(*this, part(4)), (std::vector<Tile>{{"best", "-", ""}, {"mean", "-", ""}}));
+    EXPECT_EQ(ui.text(part(5)), "Solves");
+    EXPECT_TRUE(ui.children(part(6)).empty());
+    EXPECT_TRUE(style(part(6)).scroll_y);
+
+    EXPECT_TRUE(timing_click<ta::NewSession>(with_tooltip("New session")));
+    const WidgetId inspection = find("WCA inspection (15 s)");
+    EXPECT_TRUE(style(inspection).is_switch);
+    const std::vector<vorla::UiEvent> toggle{vorla::UiEvent::Toggled{true, inspection}};
+    const std::vector<AppMessage> sent = collect_messages(bindings, ui, toggle);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::get<ta::SetInspection>(std::get<app_message::Timing>(sent[0]).action).on);
+}
+
+TEST_F(PanelFixture, RowsNewestFirstTintedAndColoured) {
+    TimingPage page = open();
+    give(page, {keyboard(1, 10'000), keyboard(2, 11'000, Penalty::Dnf), keyboard(3, 12'000),
+                keyboard(4, 9'000, Penalty::PlusTwo), keyboard(5, 13'000), keyboard(6, 14'000)});
+    page.shown_solve = 3;
+    build_panel(page);
+    EXPECT_EQ(tiles_of(*this, part(3)), (std::vector<Tile>{{"ao5", "13.00", "best 12.00"}, {"ao12", "-", ""}}));
+    EXPECT_EQ(tiles_of(*this, part(4)), (std::vector<Tile>{{"best", "10.00", ""}, {"mean", "12.00", ""}}));
+    EXPECT_EQ(style(ui.children(ui.children(part(4))[0])[1]).text_color, palette.accent);
+
+    struct Row {
+        std::vector<std::string> texts;
+        Rgba background;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    for (WidgetId row : ui.children(part(6))) rows.push_back({texts(row), style(row).background});
+    EXPECT_EQ(rows, (std::vector<Row>{
+                        {{"6", "14.00", "13.00"}, Rgba{}},
+                        {{"5", "13.00", "12.00"}, palette.stripe},
+                        {{"4", "11.00+"}, Rgba{}},
+                        {{"3", "12.00"}, palette.selected},
+                        {{"2", "DNF"}, Rgba{}},
+                        {{"1", "10.00"}, palette.stripe},
+                    }));
+    EXPECT_EQ(style(find("DNF", part(6))).text_color, palette.danger);
+    EXPECT_EQ(style(find("12.00", ui.children(part(6))[3])).text_color, palette.text);
+    EXPECT_EQ(timing_click<ta::SelectSolve>(ui.children(part(6))[1])->solve_id, 5);
+}
+
+TEST_F(PanelFixture, OnlyDnfsHaveNoMeanAndADnfBest) {
+    TimingPage page = open();
+    give(page, {keyboard(1, 10'000, Penalty::Dnf), keyboard(2, 11'000, Penalty::Dnf)});
+    build_panel(page);
+    EXPECT_EQ(tiles_of(*this, part(4)), (std::vector<Tile>{{"best", "DNF", ""}, {"mean", "-", ""}}));
+}
+
+TEST_F(PanelFixture, TheDeleteDialogShowsUnderThePanelWithCancelFocused) {
+    TimingPage page = open();
+    give(page, {keyboard(1, 10'000)});
+    page.handle(ta::AskDeleteSolve{1}, std::nullopt);
+    build_panel(page);
+    ASSERT_TRUE(page.delete_dialog->built);
+    EXPECT_TRUE(shows("Delete solve?"));
+    EXPECT_EQ(ui.focused(), page.delete_dialog->built->buttons[1]);
+}
+
 }  // namespace
 }  // namespace tarvolen
