@@ -235,6 +235,7 @@ struct Tile {
     std::string value;
     std::string detail;
     bool operator==(const Tile&) const = default;
+    friend void PrintTo(const Tile& t, std::ostream* out) { *out << t.label << " | " << t.value << " | " << t.detail; }
 };
 
 // The tiles of a gap row: label, value and the detail when there is one.
@@ -321,6 +322,163 @@ TEST_F(PanelFixture, TheDeleteDialogShowsUnderThePanelWithCancelFocused) {
     ASSERT_TRUE(page.delete_dialog->built);
     EXPECT_TRUE(shows("Delete solve?"));
     EXPECT_EQ(ui.focused(), page.delete_dialog->built->buttons[1]);
+}
+
+// --- The Statistics page's sessions panel ---
+
+struct SessionsFixture : ViewsFixture {
+    StatisticsView view = StatisticsView::make();
+
+    // The children of the panel: the control row, the status, the notice, the tile row.
+    void build_panel(TimingPage& page) {
+        build([&](vorla::Ui& u, WidgetId r) { view.sessions_panel(u, r, page, bindings); });
+    }
+    WidgetId controls() const { return ui.children(root).at(0); }
+    WidgetId control(std::size_t i) const { return ui.children(controls()).at(i); }
+    std::optional<ConfirmKind> confirm_kind(WidgetId id) const {
+        const std::optional<AppMessage> sent = click(id);
+        if (!sent || !std::holds_alternative<app_message::ConfirmDelete>(*sent)) return std::nullopt;
+        return std::get<app_message::ConfirmDelete>(*sent).kind;
+    }
+};
+
+TEST_F(SessionsFixture, ControlRowAndItsMessages) {
+    TimingPage page = open();
+    build_panel(page);
+    EXPECT_EQ(view.seen_revision, page.revision) << "the panel refreshes first";
+    ASSERT_EQ(ui.children(controls()).size(), 7u);
+    EXPECT_EQ(texts(control(0)), (std::vector<std::string>{"Times", "CFOP"}));
+    EXPECT_EQ(style(control(1)).layout.size.width, vorla::StyleLength::px(8));
+    EXPECT_EQ(control(2), page.session_chooser.last_build->button);
+    EXPECT_EQ(style(control(3)).tooltip, "Rename this session");
+    EXPECT_EQ(style(control(4)).layout.flex_grow, 1.0f);
+    EXPECT_EQ(style(control(5)).tooltip, "Import a csTimer export");
+    EXPECT_EQ(texts(control(5)), std::vector<std::string>{"Import csTimer..."});
+    EXPECT_EQ(style(control(6)).tooltip, "Delete this session");
+    EXPECT_TRUE(style(control(6)).disabled) << "the only session";
+    EXPECT_EQ(style(ui.children(control(6))[0]).text_color, palette.danger);
+
+    EXPECT_EQ(confirm_kind(control(3)), ConfirmKind::StartRenaming);
+    EXPECT_EQ(confirm_kind(control(6)), ConfirmKind::Session);
+    const std::optional<AppMessage> import = click(control(5));
+    ASSERT_TRUE(import);
+    EXPECT_TRUE(std::holds_alternative<app_message::ImportCsTimer>(*import));
+
+    page.handle(ta::NewSession{}, std::nullopt);
+    build_panel(page);
+    EXPECT_FALSE(style(control(6)).disabled);
+}
+
+TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
+    TimingPage page = open();
+    page.confirm_delete(view, ConfirmKind::StartRenaming, 0);
+    build_panel(page);
+    const WidgetId field = control(2);
+    EXPECT_EQ(ui.text(field), "Session 1");
+    EXPECT_EQ(style(field).layout.size.width, vorla::StyleLength::px(240));
+    EXPECT_EQ(style(field).tooltip, "Enter saves the new name");
+    EXPECT_EQ(ui.focused(), field);
+    EXPECT_EQ(view.rename_state, RenameState::Renaming);
+    EXPECT_EQ(style(control(3)).tooltip, "Keep the name");
+    EXPECT_EQ(confirm_kind(control(3)), ConfirmKind::StopRenaming);
+
+    const std::vector<vorla::UiEvent> enter{vorla::UiEvent::Submitted{field}};
+    const std::vector<AppMessage> sent = collect_messages(bindings, ui, enter);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<ta::RenameSession>(std::get<app_message::Timing>(sent[0]).action).name, "Session 1");
+
+    ui.set_focus(std::nullopt);
+    build_panel(page);
+    EXPECT_EQ(control(2), field);
+    EXPECT_NE(ui.focused(), field);
+
+    page.confirm_delete(view, ConfirmKind::StopRenaming, 0);
+    build_panel(page);
+    EXPECT_EQ(control(2), page.session_chooser.last_build->button);
+}
+
+TEST_F(SessionsFixture, StatusInTheErrorColourNoticeInTheSuccessColour) {
+    TimingPage page = open();
+    page.status = "database: disk I/O error";
+    page.import_notice = "Imported 2 solves into 1 session.";
+    build_panel(page);
+    ASSERT_EQ(ui.children(root).size(), 4u);
+    EXPECT_EQ(ui.text(ui.children(root)[1]), "database: disk I/O error");
+    EXPECT_EQ(style(ui.children(root)[1]).text_color, palette.danger);
+    EXPECT_EQ(ui.text(ui.children(root)[2]), "Imported 2 solves into 1 session.");
+    EXPECT_EQ(style(ui.children(root)[2]).text_color, palette.success);
+}
+
+TEST_F(SessionsFixture, TimesTiles) {
+    struct Case {
+        std::vector<StoredSolve> solves;
+        std::vector<Tile> tiles;
+    };
+    const std::vector<Tile> dashes{{"mo3", "-", ""}, {"ao5", "-", ""}, {"ao12", "-", ""}, {"ao50", "-", ""},
+                                   {"ao100", "-", ""}};
+    const auto with = [&](Tile first, Tile last) {
+        std::vector<Tile> all{std::move(first)};
+        all.insert(all.end(), dashes.begin(), dashes.end());
+        all.push_back(std::move(last));
+        return all;
+    };
+    for (const Case& c : {
+             Case{{}, with({"best single", "-", ""}, {"mean", "-", "\u03c3 -"})},
+             Case{{keyboard(1, 10'000), keyboard(2, 11'000, Penalty::Dnf)},
+                  with({"best single", "10.00", "last DNF"}, {"mean", "10.00", "\u03c3 -, 1 DNF"})},
+             Case{{keyboard(1, 10'000), keyboard(2, 12'000), keyboard(3, 11'000, Penalty::PlusTwo)},
+                  {{"best single", "10.00", "last 13.00"},
+                   {"mo3", "11.66", "best 11.66"},
+                   {"ao5", "-", ""},
+                   {"ao12", "-", ""},
+                   {"ao50", "-", ""},
+                   {"ao100", "-", ""},
+                   {"mean", "11.66", "\u03c3 1.24"}}},
+         }) {
+        TimingPage page = open();
+        give(page, c.solves);
+        build_panel(page);
+        EXPECT_EQ(tiles_of(*this, ui.children(root).back()), c.tiles) << c.solves.size();
+        EXPECT_EQ(style(ui.children(ui.children(ui.children(root).back())[0])[1]).text_color, palette.accent);
+    }
+}
+
+TEST_F(SessionsFixture, CfopTilesOnlyWithACompleteAnalysis) {
+    TimingPage page = open();
+    give(page, {smart(1, false), keyboard(2, 9'000)});
+    view.tab_switch.select(1);
+    build_panel(page);
+    EXPECT_EQ(ui.children(root).size(), 1u) << "no tile row";
+
+    give(page, {smart(1), smart(2, false), smart(3), smart(4, false), smart(5), keyboard(6, 9'000)});
+    build_panel(page);
+    ASSERT_EQ(ui.children(root).size(), 2u);
+    const std::vector<Tile> tiles = tiles_of(*this, ui.children(root)[1]);
+    EXPECT_EQ(tiles, (std::vector<Tile>{
+                         {"Cross", "0.30", "look 0.00, 4.0 moves, 13.3 tps"},
+                         {"F2L", "1.60", "look 0.40, 16.0 moves, 13.3 tps"},
+                         {"OLL", "0.60", "look 0.10, 6.0 moves, 12.0 tps"},
+                         {"PLL", "1.40", "look 0.10, 14.0 moves, 10.8 tps"},
+                         {"all steps", "3.90", "3 of 5 solves"},
+                     }));
+    const WidgetId row = ui.children(root)[1];
+    EXPECT_EQ(style(ui.children(ui.children(row)[1])[1]).text_color, f2l_step_color);
+    EXPECT_EQ(style(ui.children(ui.children(row)[4])[1]).text_color, palette.text);
+
+    // The cross is solved before the first turn: no execution time, so no turns per second.
+    StoredSolve quick = keyboard(7, 1'000);
+    quick.scramble = moves_of("D");
+    quick.moves = PackedTimedMoves(timed("D'"));
+    quick.source = SolveSource::SmartCube;
+    give(page, {quick});
+    build_panel(page);
+    EXPECT_EQ(tiles_of(*this, ui.children(root)[1]).front(), (Tile{"Cross", "0.00", "look 0.00, 0.0 moves"}));
+
+    // The switch changes only the tile row.
+    view.tab_switch.select(0);
+    build_panel(page);
+    EXPECT_EQ(tiles_of(*this, ui.children(root)[1]).front().label, "best single");
+    EXPECT_EQ(ui.children(controls()).size(), 7u);
 }
 
 }  // namespace
