@@ -14,6 +14,7 @@
 #include "app/main/step_colors.hpp"
 #include "app/main/view_kit.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
@@ -25,37 +26,10 @@
 namespace tarvolen {
 namespace {
 
-using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-Style row_look(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::row;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    style.layout.align_items = StyleLayout::Align::center;
-    return style;
-}
-
-// An icon-only button holding an 18 × 18 icon; answers the button.
-WidgetId icon_button(vorla::Ui& ui, WidgetId parent, const vorla::IconSource& icon, std::string_view tooltip,
-                     std::optional<Rgba> tint = std::nullopt, bool disabled = false) {
-    Style button;
-    button.icon_only = true;
-    button.tooltip = std::string(tooltip);
-    button.disabled = disabled;
-    button.layout.align_items = StyleLayout::Align::center;
-    button.layout.justify_content = StyleLayout::Align::center;
-    const WidgetId id = ui.add(parent, vorla::ButtonContent{""}, button);
-    Style look;
-    look.layout.size = {StyleLength::px(18), StyleLength::px(18)};
-    look.layout.min_size = look.layout.size;
-    look.text_color = tint;
-    ui.icon(id, icon, look);
-    return id;
-}
 
 WidgetId spacer(vorla::Ui& ui, WidgetId parent, std::optional<float> width) {
     Style style;
@@ -139,7 +113,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     const vorla::Palette& palette = ui.theme().palette;
 
     ui.key("session controls");
-    const WidgetId row = ui.panel(parent, row_look(8));
+    const WidgetId row = ui.panel(parent, control_row(8));
     build_tab_switch(ui, row);
     spacer(ui, row, 8.0f);
     if (rename_state == RenameState::NotRenaming) {
@@ -171,7 +145,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     import_look.variant = 3;
     import_look.tooltip = "Import a csTimer export";
     const WidgetId import = ui.add(row, vorla::ButtonContent{""}, import_look);
-    Style content = row_look(8);
+    Style content = control_row(8);
     content.layout.justify_content = StyleLayout::Align::center;
     const WidgetId inside = ui.panel(import, content);
     Style icon;
@@ -181,8 +155,9 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     ui.label(inside, "Import csTimer...", Style{});
     bind_message(bindings, import, AppBinding::message(app_message::ImportCsTimer{}));
 
-    const WidgetId remove =
-        icon_button(ui, row, trash_icon(), "Delete this session", palette.danger, page.sessions.size() < 2);
+    const WidgetId remove = icon_button(
+        ui, row, trash_icon(),
+        "Delete this session", 18, palette.danger, page.sessions.size() < 2);
     bind_message(bindings, remove, AppBinding::message(app_message::ConfirmDelete{ConfirmKind::Session, 0}));
 
     if (page.status) {

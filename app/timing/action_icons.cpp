@@ -30,31 +30,19 @@ constexpr std::string_view import_svg = TARVOLEN_STROKED_SVG(
 
 #undef TARVOLEN_STROKED_SVG
 
+// One source per icon, made on first use.
+template <const std::string_view& svg>
+const vorla::IconSource& cached() {
+    static const vorla::IconSource icon = vorla::IconSource::builtin(svg);
+    return icon;
+}
+
 }  // namespace
 
-const vorla::IconSource& plus_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(plus_svg);
-    return icon;
-}
-
-const vorla::IconSource& trash_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(trash_svg);
-    return icon;
-}
-
-const vorla::IconSource& pencil_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(pencil_svg);
-    return icon;
-}
-
-const vorla::IconSource& cross_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(cross_svg);
-    return icon;
-}
-
-const vorla::IconSource& import_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(import_svg);
-    return icon;
-}
+const vorla::IconSource& plus_icon() { return cached<plus_svg>(); }
+const vorla::IconSource& trash_icon() { return cached<trash_svg>(); }
+const vorla::IconSource& pencil_icon() { return cached<pencil_svg>(); }
+const vorla::IconSource& cross_icon() { return cached<cross_svg>(); }
+const vorla::IconSource& import_icon() { return cached<import_svg>(); }
 
 }  // namespace tarvolen

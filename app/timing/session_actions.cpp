@@ -42,41 +42,19 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                    [&](ta::DeleteSession&) { delete_session(); },
                    [&](ta::SetInspection& a) { set_inspection(a.on); },
                    [&](ta::SetPenalty& a) {
-                       StoredSolve* row = find_solve(a.solve_id);
-                       if (!row) {
-                           status = not_in_session(a.solve_id).format();
-                           return;
-                       }
-                       if (auto set = store.set_solve_penalty(a.solve_id, a.penalty); !set) {
-                           status = set.error().format();
-                           return;
-                       }
-                       row->penalty = a.penalty;
-                       refresh_stats();
+                       change_solve(
+                           a.solve_id, [&] { return store.set_solve_penalty(a.solve_id, a.penalty); },
+                           [&](StoredSolve& row) {
+                               row.penalty = a.penalty;
+                               refresh_stats();
+                           });
                    },
                    [&](ta::SetComment& a) {
-                       StoredSolve* row = find_solve(a.solve_id);
-                       if (!row) {
-                           status = not_in_session(a.solve_id).format();
-                           return;
-                       }
-                       if (auto set = store.set_solve_comment(a.solve_id, a.comment); !set) {
-                           status = set.error().format();
-                           return;
-                       }
-                       row->comment = std::move(a.comment);
+                       change_solve(
+                           a.solve_id, [&] { return store.set_solve_comment(a.solve_id, a.comment); },
+                           [&](StoredSolve& row) { row.comment = std::move(a.comment); });
                    },
-                   [&](ta::DeleteSolve& a) {
-                       if (!find_solve(a.solve_id)) {
-                           status = not_in_session(a.solve_id).format();
-                           return;
-                       }
-                       if (auto deleted = store.delete_solve(a.solve_id); !deleted) {
-                           status = deleted.error().format();
-                           return;
-                       }
-                       remove_solve(a.solve_id);
-                   },
+                   [&](ta::DeleteSolve& a) { delete_solve(a.solve_id); },
                    [&](ta::AskDeleteSolve& a) {
                        std::size_t number = 0;
                        const StoredSolve* row = find_solve(a.solve_id, &number);
@@ -100,6 +78,24 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
     ++revision;
 }
 
+template <class InStore, class InRow>
+void TimingPage::change_solve(std::int64_t id, InStore&& in_store, InRow&& in_row) {
+    StoredSolve* row = find_solve(id);
+    if (!row) {
+        status = not_in_session(id).format();
+        return;
+    }
+    if (auto done = in_store(); !done) {
+        status = done.error().format();
+        return;
+    }
+    in_row(*row);
+}
+
+void TimingPage::delete_solve(std::int64_t id) {
+    change_solve(id, [&] { return store.delete_solve(id); }, [&](StoredSolve&) { remove_solve(id); });
+}
+
 const StoredSolve* TimingPage::find_solve(std::int64_t id, std::size_t* number) const {
     for (std::size_t i = 0; i < solves.size(); ++i) {
         if (solves[i].id != id) continue;
@@ -115,6 +111,22 @@ void TimingPage::remove_solve(std::int64_t id) {
     refresh_stats();
 }
 
+// The current session keeps its place by id, so that a switch that fails after the new list
+// leaves it current. A failed (or empty) reading keeps the list.
+bool TimingPage::reload_sessions() {
+    auto listed = store.sessions();
+    if (!listed || listed->empty()) {
+        if (!listed) status = listed.error().format();
+        return false;
+    }
+    const std::int64_t current_id = current_session().id;
+    sessions = std::move(*listed);
+    const auto kept = std::ranges::find(sessions, current_id, &Session::id);
+    current = kept == sessions.end() ? 0 : static_cast<std::size_t>(kept - sessions.begin());
+    rebuild_session_chooser();
+    return true;
+}
+
 void TimingPage::new_session() {
     const std::string name = "Session " + std::to_string(sessions.size() + 1);
     auto created = store.create_session(name, millis_since_1970(sources.wall_clock()));
@@ -122,17 +134,7 @@ void TimingPage::new_session() {
         status = created.error().format();
         return;
     }
-    auto listed = store.sessions();
-    if (!listed || listed->empty()) {
-        if (!listed) status = listed.error().format();
-        return;
-    }
-    const std::int64_t current_id = current_session().id;
-    sessions = std::move(*listed);
-    // The current session keeps its place by id, so that a failing switch leaves it current.
-    const auto kept = std::ranges::find(sessions, current_id, &Session::id);
-    current = kept == sessions.end() ? 0 : static_cast<std::size_t>(kept - sessions.begin());
-    rebuild_session_chooser();
+    if (!reload_sessions()) return;
     if (auto selected = select_session(sessions.size() - 1); !selected) status = selected.error().format();
 }
 
@@ -193,16 +195,7 @@ void TimingPage::import_cstimer(const CsTimerExport& exported) {
         status = report.error().format();
         return;
     }
-    auto listed = store.sessions();
-    if (!listed || listed->empty()) {
-        if (!listed) status = listed.error().format();
-        return;
-    }
-    const std::int64_t current_id = current_session().id;
-    sessions = std::move(*listed);
-    const auto kept = std::ranges::find(sessions, current_id, &Session::id);
-    current = kept == sessions.end() ? 0 : static_cast<std::size_t>(kept - sessions.begin());
-    rebuild_session_chooser();
+    if (!reload_sessions()) return;
 
     std::string notice = "Imported " + count_noun(imported_solve_count(*report), "solve") + " into " +
                          count_noun(report->sessions.size(), "session") + ".";
@@ -232,15 +225,7 @@ bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> even
         if (const std::optional<DialogAnswer> answer = delete_dialog->last_answer(events)) {
             delete_dialog.reset();
             changed = true;
-            if (answer->button == std::size_t{0} && !find_solve(delete_solve_id)) {
-                status = not_in_session(delete_solve_id).format();
-            } else if (answer->button == std::size_t{0}) {
-                if (auto deleted = store.delete_solve(delete_solve_id); deleted) {
-                    remove_solve(delete_solve_id);
-                } else {
-                    status = deleted.error().format();
-                }
-            }
+            if (answer->button == std::size_t{0}) delete_solve(delete_solve_id);
             ++revision;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "app/main/app_bindings.hpp"
 #include "app/main/view_kit.hpp"
+#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
@@ -21,32 +22,15 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-Style centred(Style style) {
-    style.layout.align_items = StyleLayout::Align::center;
-    style.layout.justify_content = StyleLayout::Align::center;
-    return style;
-}
-
 void chooser_row(TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
-    Style row;
-    row.layout.flex_direction = StyleLayout::Direction::row;
-    row.layout.gap = {StyleLength::px(8), StyleLength::px(8)};
-    row.layout.align_items = StyleLayout::Align::center;
-    const WidgetId line = ui.panel(parent, row);
+    const WidgetId line = ui.panel(parent, control_row(8));
 
     Style holder;
     holder.layout.flex_grow = 1;
     holder.layout.min_size.width = StyleLength::px(0);
     page.session_chooser.show(ui, ui.panel(line, holder));
 
-    Style button = centred(Style{});
-    button.icon_only = true;
-    button.tooltip = "New session";
-    const WidgetId add = ui.add(line, vorla::ButtonContent{""}, button);
-    Style icon;
-    icon.layout.size = {StyleLength::px(20), StyleLength::px(20)};
-    icon.layout.min_size = icon.layout.size;
-    ui.icon(add, plus_icon(), icon);
+    const WidgetId add = icon_button(ui, line, plus_icon(), "New session", 20);
     bind_timing(bindings, add, timing_action::NewSession{});
 }
 

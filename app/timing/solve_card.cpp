@@ -12,8 +12,10 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/step_colors.hpp"
 #include "app/main/view_kit.hpp"
+#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"
+#include "app/timing/face_looks.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
@@ -30,32 +32,9 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-struct CrossLook {
-    std::string_view name;
-    Rgba color;
-};
-
-// By face U R F D L B; fixed, whatever colours the user gave the cube.
-constexpr std::array<CrossLook, 6> cross_looks{{
-    {"white", {0.95f, 0.95f, 0.95f, 1.0f}},
-    {"red", {0.8f, 0.1f, 0.12f, 1.0f}},
-    {"green", {0.0f, 0.62f, 0.28f, 1.0f}},
-    {"yellow", {1.0f, 0.84f, 0.0f, 1.0f}},
-    {"orange", {1.0f, 0.45f, 0.0f, 1.0f}},
-    {"blue", {0.0f, 0.32f, 0.75f, 1.0f}},
-}};
-
 // Fill kinds of a button's variant.
 constexpr std::uint8_t accent_fill = 1;
 constexpr std::uint8_t no_fill = 3;
-
-Style row_look(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::row;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    style.layout.align_items = StyleLayout::Align::center;
-    return style;
-}
 
 Style card_look(const vorla::Ui& ui) {
     Style style = card_style(ui);
@@ -68,7 +47,7 @@ Style card_look(const vorla::Ui& ui) {
 
 void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& records) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, row_look(8));
+    const WidgetId row = ui.panel(card, control_row(8));
     for (const NewRecord& record : records) {
         const std::string label = window_label(record.size);
         if (record.overall) {
@@ -84,7 +63,7 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
 void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
                 AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, row_look(10));
+    const WidgetId row = ui.panel(card, control_row(10));
     ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
     Style time = text_look(std::nullopt, vorla::no_text_role, 700);
     time.font_family = 1;
@@ -105,16 +84,7 @@ void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::siz
         const WidgetId analyze = ui.add(row, vorla::ButtonContent{"Analyze"}, look);
         bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
     }
-    Style trash_button;
-    trash_button.icon_only = true;
-    trash_button.tooltip = "Delete this solve";
-    trash_button.layout.align_items = StyleLayout::Align::center;
-    trash_button.layout.justify_content = StyleLayout::Align::center;
-    const WidgetId remove = ui.add(row, vorla::ButtonContent{""}, trash_button);
-    Style icon;
-    icon.layout.size = {StyleLength::px(18), StyleLength::px(18)};
-    icon.layout.min_size = icon.layout.size;
-    ui.icon(remove, trash_icon(), icon);
+    const WidgetId remove = icon_button(ui, row, trash_icon(), "Delete this solve");
     bind_timing(bindings, remove, timing_action::AskDeleteSolve{solve.id});
 }
 
@@ -125,7 +95,7 @@ std::string short_name(const Step& step) {
 }
 
 void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstruction) {
-    Style bar = row_look(2);
+    Style bar = control_row(2);
     bar.layout.align_items = std::nullopt;
     bar.layout.size.height = StyleLength::px(26);
     bar.layout.min_size.height = bar.layout.size.height;
@@ -156,8 +126,8 @@ void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstructio
 
 void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Reconstruction& reconstruction) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, row_look(8));
-    const CrossLook& cross = cross_looks[reconstruction.cross_face.index % cross_looks.size()];
+    const WidgetId row = ui.panel(card, control_row(8));
+    const FaceLook& cross = face_looks[reconstruction.cross_face.index % face_looks.size()];
     status_chip(ui, row, "cross " + std::string(cross.name), palette.text, cross.color);
     if (const Step* pair = reconstruction.step(StepKind::F2lPair, 1); pair && pair->moves.empty()) {
         status_chip(ui, row, "XCross", palette.accent);

@@ -205,7 +205,13 @@ struct TimingPage {
     StoredSolve* find_solve(std::int64_t id) {
         return const_cast<StoredSolve*>(std::as_const(*this).find_solve(id, nullptr));
     }
+    // A change of one of this session's solves: the store first, then the row. A solve the
+    // session does not hold is reported without asking the store.
+    template <class InStore, class InRow>
+    void change_solve(std::int64_t id, InStore&& in_store, InRow&& in_row);
+    void delete_solve(std::int64_t id);
     void remove_solve(std::int64_t id);
+    bool reload_sessions();
     void new_session();
     void rename_session(std::string_view name);
     void delete_session();
