@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -322,6 +324,32 @@ TEST_F(PanelFixture, TheDeleteDialogShowsUnderThePanelWithCancelFocused) {
     ASSERT_TRUE(page.delete_dialog->built);
     EXPECT_TRUE(shows("Delete solve?"));
     EXPECT_EQ(ui.focused(), page.delete_dialog->built->buttons[1]);
+}
+
+TEST_F(PanelFixture, ChoosingASessionSwitchesToItAndAFailedReadKeepsTheChooser) {
+    {
+        Store store = Store::open(db.path()).value();
+        add_session(store, "A", {1'000});
+        add_session(store, "B", {2'000});
+        add_session(store, "C", {3'000});
+    }
+    TimingPage page = open();
+    const auto step = [&](vorla::KeyAction action) {
+        build_panel(page);
+        const WidgetId button = page.session_chooser.last_build->button;
+        const std::vector<vorla::UiEvent> key{
+            vorla::UiEvent::KeyAction{static_cast<std::uint8_t>(action), button, {}}};
+        return page.take_events(ui, key);
+    };
+    EXPECT_TRUE(step(vorla::KeyAction::Up));
+    EXPECT_EQ(page.current_session().name, "B");
+    EXPECT_EQ(page.solves.at(0).time_ms, 2'000u);
+
+    db.raw("UPDATE solves SET scramble = 'Q' WHERE time_ms = 1000");
+    EXPECT_TRUE(step(vorla::KeyAction::Up));
+    EXPECT_EQ(page.current_session().name, "B");
+    EXPECT_EQ(page.session_chooser.select.selected, 1u);
+    EXPECT_THAT(page.status.value_or(""), ::testing::HasSubstr("unreadable scramble: Q"));
 }
 
 // --- The Statistics page's sessions panel ---

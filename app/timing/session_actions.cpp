@@ -232,7 +232,10 @@ bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> even
     for (const vorla::SelectChange& change : session_chooser.take_changes(ui, events)) {
         changed = true;
         if (change.kind != vorla::SelectChange::selected || change.index >= sessions.size()) continue;
-        if (auto selected = select_session(change.index); !selected) status = selected.error().format();
+        if (auto selected = select_session(change.index); !selected) {
+            status = selected.error().format();
+            rebuild_session_chooser();  // the chooser names the session still current
+        }
     }
     return changed;
 }
