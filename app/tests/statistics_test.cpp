@@ -9,11 +9,12 @@
 #include "app/main/app_bindings.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
-#include "app/tests/stored_solves.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+
+#include "app/tests/stored_solves.hpp"
 
 namespace tarvolen {
 namespace {
