@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access/access_tree_mirror.hpp"
 #include "vorla-ui/ui/access/text_run_cache.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/edit_style.hpp"
@@ -75,6 +77,25 @@ struct RunsWindow : ViewWindow {
         for (const AccessRecord& r : update.nodes)
             if ((r.id & 0xC000000000000000ull) == bit63) ids.push_back(r.id);
         return ids;
+    }
+    // The runs under the input as a reader reads them, in order: the nodes with their bounds
+    // in the window, their links to neighbours left out (ids depend on the edits made).
+    std::vector<AccessNode> runs_as_read(const AccessTreeMirror& mirror) {
+        std::vector<AccessNode> runs;
+        const auto children = [&](AccessNodeId id) {
+            const AccessNode* node = mirror.node(id);
+            const auto* ids = node ? node->get_as<std::vector<AccessNodeId>>(AccessProp::children) : nullptr;
+            return ids ? *ids : std::vector<AccessNodeId>{};
+        };
+        for (const AccessNodeId group : children(access_widget_id(input)))
+            for (const AccessNodeId run : children(group)) {
+                AccessNode node = *mirror.node(run);
+                node.clear(AccessProp::next_on_line);
+                node.clear(AccessProp::previous_on_line);
+                node.set(AccessProp::bounds, *mirror.window_rect(run));
+                runs.push_back(std::move(node));
+            }
+        return runs;
     }
     bool act(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data = std::monostate{}) {
         ActionRequest request{target, action, std::move(data)};
@@ -240,6 +261,43 @@ TEST(TextRuns, AnEditRebuildsOnlyItsGroup) {
     std::ranges::sort(expected);
     EXPECT_EQ(sent, expected) << "the rows of the edited group, and the groups below by transform alone";
     EXPECT_EQ(w.cache().paragraphs[600].runs[0].node, before.paragraphs[600].runs[0].node);
+}
+
+TEST(TextRuns, RunsKeptThroughEditsEqualFreshOnes) {
+    RunsWindow w(lines(300), multiline(), 300, 100);
+    AccessTreeMirror mirror;
+    mirror.apply(w.update());
+    w.edit();
+    std::mt19937 random(110);
+    const std::array<std::string, 5> inserts{"x", "\n", "a\nb\n", std::string(90, 'w') + " " + std::string(90, 'w'),
+                                             lines(140, "pasted ")};
+    for (int step = 0; step < 60; ++step) {
+        const std::uint64_t length = w.field().len();
+        const std::uint64_t at = w.field().floor_char_boundary(random() % (length + 1));
+        if (random() % 3 == 0 && length > 0) {
+            const std::uint64_t to = std::min<std::uint64_t>(length, at + random() % 400);
+            w.ui.set_selection(w.input, at, w.field().floor_char_boundary(to));
+            w.ui.insert_text("");
+        } else {
+            w.ui.set_selection(w.input, at, at);
+            w.ui.insert_text(inserts[random() % inserts.size()]);
+        }
+        mirror.apply(w.update());
+    }
+    const std::vector<AccessNode> kept = w.runs_as_read(mirror);
+    AccessTreeMirror fresh;
+    fresh.apply(w.ui.access_tree());
+    const std::vector<AccessNode> made = w.runs_as_read(fresh);
+    ASSERT_EQ(kept.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_TRUE(kept[i] == made[i]) << "run " << i << ": " << *made[i].text(AccessProp::value);
+    std::uint64_t paragraphs = 0;
+    for (const RunGroup& g : w.cache().groups) {
+        EXPECT_GE(g.line_count, 1u);
+        EXPECT_LE(g.line_count, 128u);
+        paragraphs += g.line_count;
+    }
+    EXPECT_EQ(paragraphs, w.cache().paragraphs.size());
 }
 
 TEST(TextRuns, AFontSizeChangeKeepsEveryKey) {
