@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace {
 
@@ -43,7 +44,11 @@ void BM_AccessUpdateAfterAKeystrokeInTenThousandLines(benchmark::State& state) {
     for (int i = 0; i < 10'000; ++i) text += "line " + std::to_string(i) + " of the text area\n";
     vorla::Style style;
     style.multiline = true;
-    style.layout.size = vorla::StyleSize{vorla::StyleLength::px(600), vorla::StyleLength::px(400)};
+    // Placed, not stretched, with the height held by its bounds, so that the engine measures
+    // the text.
+    style.layout.position = vorla::StyleLayout::Position::absolute;
+    style.layout.size = vorla::StyleSize{vorla::StyleLength::px(600), vorla::StyleLength::automatic()};
+    style.layout.min_size.height = style.layout.max_size.height = vorla::StyleLength::px(400);
     const vorla::WidgetId input = ui.add_widget(root, vorla::TextInputContent{vorla::FieldText(text)}, style);
     ui.set_focus(input);
     const vorla::FieldText& field = std::get<vorla::TextInputContent>(ui.node(input).content).text;
