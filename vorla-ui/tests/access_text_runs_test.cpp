@@ -218,7 +218,7 @@ TEST(TextRuns, GroupsOfPastedLines) {
 }
 
 TEST(TextRuns, AnEditRebuildsOnlyItsGroup) {
-    RunsWindow w(lines(1000), multiline(), 300, 100);
+    RunsWindow w(lines(10000), multiline(), 300, 100);
     w.update();
     const TextRunCache before = [&] {
         TextRunCache copy;
@@ -226,7 +226,7 @@ TEST(TextRuns, AnEditRebuildsOnlyItsGroup) {
         copy.groups = w.cache().groups;
         return copy;
     }();
-    ASSERT_EQ(before.groups.size(), 16u);
+    ASSERT_EQ(before.groups.size(), 157u);
 
     EXPECT_TRUE(w.text_ids(w.update()).empty()) << "nothing changed, nothing appended";
 
@@ -243,7 +243,18 @@ TEST(TextRuns, AnEditRebuildsOnlyItsGroup) {
     // Long enough to wrap at 300 px: one more row moves the groups below.
     w.ui.insert_text(std::string(80, 'w') + " " + std::string(80, 'w'));
     const TreeUpdate wrapped = w.update();
-    ASSERT_GT(w.cache().paragraphs[500].runs.size(), 1u);
+    const RunParagraph& edited = w.cache().paragraphs[500];
+    ASSERT_GT(edited.runs.size(), 1u);
+    EXPECT_EQ(edited.runs.front().start, 0u);
+    EXPECT_EQ(edited.runs.back().end, w.cache().paragraphs[501].start - edited.start);
+    for (std::size_t i = 1; i < edited.runs.size(); ++i) {
+        EXPECT_EQ(edited.runs[i].start, edited.runs[i - 1].end) << "rows cover the paragraph without gap";
+        EXPECT_EQ(edited.runs[i].node.get_as<AccessNodeRef>(AccessProp::previous_on_line)->id,
+                  access_run_id(edited.key, i - 1));
+        EXPECT_EQ(edited.runs[i - 1].node.get_as<AccessNodeRef>(AccessProp::next_on_line)->id,
+                  access_run_id(edited.key, i));
+    }
+    EXPECT_EQ(w.cache().groups[7].line_count, 64u);
     const float shift = w.cache().groups[8].top - before.groups[8].top;
     EXPECT_GT(shift, 0.0f);
     std::vector<AccessNodeId> expected;
