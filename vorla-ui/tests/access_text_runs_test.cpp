@@ -327,6 +327,26 @@ TEST(TextRuns, AFontSizeChangeKeepsEveryKey) {
     EXPECT_GE(w.text_ids(update).size(), 150u) << "every run is built again and differs";
 }
 
+TEST(TextRuns, FoldedLinesHaveNoRuns) {
+    RunsWindow w("a\n  b\n  c\nd", testing::folding_style());
+    w.update();
+    const auto top_of = [&](std::size_t paragraph) {
+        return w.cache().paragraphs[paragraph].runs.at(0).node.get_as<AccessRect>(AccessProp::bounds)->y0;
+    };
+    const double second_row = top_of(1);
+    const std::uint64_t last_key = w.cache().paragraphs[3].key;
+
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    w.update();
+    EXPECT_TRUE(w.cache().paragraphs[1].runs.empty());
+    EXPECT_TRUE(w.cache().paragraphs[2].runs.empty());
+    EXPECT_EQ(top_of(3), second_row) << "the row below the fold moves up";
+    EXPECT_EQ(w.cache().paragraphs[3].key, last_key);
+    const AccessTextPosition inside = TextRunCache::position_of(w.cache().paragraphs, 4);
+    EXPECT_EQ(inside.node, access_run_id(last_key, 0)) << "a folded offset lies at the end of the last run";
+    EXPECT_EQ(inside.character, 1u);
+}
+
 TEST(TextRuns, ACompositionIsPartOfTheRuns) {
     RunsWindow w("abcd\nef", multiline());
     w.edit();
