@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,19 @@ namespace {
 constexpr std::uint64_t single_group_most = 128;
 constexpr std::uint64_t split_group_size = 64;
 constexpr std::uint64_t most_runs = 1'048'575;
+
+// `items` [first, end) become `with`, in place: what fits is moved over, the rest erased or
+// inserted, so a keystroke that keeps the count moves nothing else.
+template <class T>
+void splice_items(std::vector<T>& items, std::size_t first, std::size_t end, std::vector<T>&& with) {
+    const std::size_t common = std::min(end - first, with.size());
+    std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common),
+              items.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto at = items.begin() + static_cast<std::ptrdiff_t>(first + common);
+    if (common < end - first) items.erase(at, items.begin() + static_cast<std::ptrdiff_t>(end));
+    else items.insert(at, std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(common)),
+                      std::make_move_iterator(with.end()));
+}
 
 // One visible laid-out row of the text, its byte ranges absolute in the displayed text.
 struct LayoutRow {
@@ -304,19 +318,11 @@ TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previ
         }
     }
 
-    result.paragraphs.reserve(count);
-    std::move(old_paragraphs.begin(), old_paragraphs.begin() + static_cast<std::ptrdiff_t>(old_first),
-              std::back_inserter(result.paragraphs));
-    std::move(made.begin(), made.end(), std::back_inserter(result.paragraphs));
-    std::move(old_paragraphs.begin() + static_cast<std::ptrdiff_t>(old_end), old_paragraphs.end(),
-              std::back_inserter(result.paragraphs));
-    for (std::uint64_t p = new_end; p < result.paragraphs.size(); ++p) result.paragraphs[p].start = starts[p];
-    result.groups.reserve(first_group + groups.size() + (old_groups.size() - end_group));
-    std::move(old_groups.begin(), old_groups.begin() + static_cast<std::ptrdiff_t>(first_group),
-              std::back_inserter(result.groups));
-    std::move(groups.begin(), groups.end(), std::back_inserter(result.groups));
-    std::move(old_groups.begin() + static_cast<std::ptrdiff_t>(end_group), old_groups.end(),
-              std::back_inserter(result.groups));
+    splice_items(old_paragraphs, old_first, old_end, std::move(made));
+    for (std::uint64_t p = new_end; p < old_paragraphs.size(); ++p) old_paragraphs[p].start = starts[p];
+    result.paragraphs = std::move(old_paragraphs);
+    splice_items(old_groups, first_group, end_group, std::move(groups));
+    result.groups = std::move(old_groups);
     return result;
 }
 
