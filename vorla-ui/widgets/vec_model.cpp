@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "vorla-ui/invariant.hpp"
@@ -41,6 +43,22 @@ void VecModel::index_rows() {
             broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", at->second,
                                          i, rows_[i].id));
     }
+}
+
+void VecModel::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
+    if (rows.empty()) return;
+    at = std::min(at, rows_.size());
+    for (auto& [id, index] : row_index_)
+        if (index >= at) index += rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [found, added] = row_index_.try_emplace(rows[i].id, at + i);
+        if (!added)
+            broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", found->second,
+                                         at + i, rows[i].id));
+    }
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    refresh();
 }
 
 const DisplayEntry& VecModel::entry_at(std::size_t display_row, const char* operation) const {

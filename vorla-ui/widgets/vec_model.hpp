@@ -145,6 +145,11 @@ class VecModel {
     // its row is not shown, else set_cell's result.
     std::vector<std::optional<CellResult>> apply_changes(std::span<const CellChange> changes);
 
+    // Rows with the app's ids put before app position `at` (clamped to the end), for an owner
+    // whose list grows: the rows already held are neither copied nor indexed again. An id
+    // already held, or two new rows with one id, stop the program.
+    void insert_rows(std::size_t at, std::vector<ModelRow> rows);
+
     // These store their setting and refresh.
     void set_sort(std::size_t column, bool ascending);
     // A row id carrying GROUP_ID stops the program when the list is not empty.
