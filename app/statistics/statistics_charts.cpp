@@ -1,5 +1,6 @@
 #include "app/statistics/statistics_charts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -64,14 +65,22 @@ void TimesValues::add(std::span<const StoredSolve> solves, std::span<const std::
                       std::span<const std::optional<SolveTime>> ao12_series, std::size_t from) {
     ensure(ao5_series.size() == solves.size() && ao12_series.size() == solves.size(),
            "the rolling averages run beside the solves");
+    if (from == 0) *this = {};
     for (std::size_t i = from; i < solves.size(); ++i) {
         const SolveTime time = effective_time(solves[i]);
         xs.push_back(static_cast<double>(i + 1));
         singles.push_back(seconds_of(time));
         ao5.push_back(seconds_of(ao5_series[i]));
         ao12.push_back(seconds_of(ao12_series[i]));
-        if (time.is_time()) spread.push_back(seconds_of(time));
+        if (!time.is_time()) continue;
+        const double seconds = seconds_of(time);
+        if (from == 0) {
+            spread.push_back(seconds);
+        } else {
+            spread.insert(std::upper_bound(spread.begin(), spread.end(), seconds), seconds);
+        }
     }
+    if (from == 0) std::sort(spread.begin(), spread.end());
 }
 
 Chart times_chart(std::span<const StoredSolve> solves) {
@@ -87,6 +96,7 @@ Chart spread_chart(std::span<const StoredSolve> solves) {
         const SolveTime time = effective_time(solve);
         if (time.is_time()) values.spread.push_back(seconds_of(time));
     }
+    std::sort(values.spread.begin(), values.spread.end());
     return spread_chart_of(values);
 }
 
@@ -103,7 +113,7 @@ Chart times_chart_of(const TimesValues& values) {
 Chart spread_chart_of(const TimesValues& values) {
     Chart chart = titled("seconds", "solves", "How the session's times spread");
     chart.series.push_back(
-        colored(Series::histogram("solves", values.spread, vorla::Bins{vorla::Bins::Auto{}}), series_color::teal));
+        colored(Series::histogram("solves", vorla::auto_histogram_of_sorted(values.spread)), series_color::teal));
     chart.style = chart_box(false);
     return chart;
 }

@@ -40,10 +40,10 @@ struct TimesValues {
     std::vector<double> singles;
     std::vector<double> ao5;
     std::vector<double> ao12;
-    std::vector<double> spread;  // the finished times, for the histogram
+    std::vector<double> spread;  // the finished times, ascending, for the histogram
 
     // The points of solves[from..]; ao5 and ao12 run beside the whole list, as
-    // rolling_averages gives them.
+    // rolling_averages gives them. From 0 the values start afresh.
     void add(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
              std::span<const std::optional<SolveTime>> ao12, std::size_t from);
 };

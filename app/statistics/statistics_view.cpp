@@ -57,7 +57,6 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, const Session
     }
     const std::size_t from = shown_count(seen, session);
     if (from == 0) {
-        times_values = {};
         seen.clear();
         solves_with_turns = 0;
         turns_per_face = {};
