@@ -52,11 +52,12 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, const Session
                              std::uint64_t revision) {
     if (seen_revision == revision) return;
     ensure(stats.times().size() == session.size(), "the kept statistics are the session's");
-    if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
-        selected_solve.reset();
-    }
+    // A list that only grew still holds the selected solve, picked from its rows.
     const std::size_t from = shown_count(seen, session);
     if (from == 0) {
+        if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
+            selected_solve.reset();
+        }
         seen.clear();
         solves_with_turns = 0;
         turns_per_face = {};

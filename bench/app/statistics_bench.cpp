@@ -104,7 +104,8 @@ void BM_OpenPage(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The same history growing by one smart-cube solve an iteration, as the Timer page saves it.
+// The same history growing by one smart-cube solve an iteration, as the Timer page saves it,
+// with its first solve selected.
 void BM_RefreshAfterASolve(benchmark::State& state) {
     std::vector<StoredSolve> solves = session(solves_of(state), false);
     const std::vector<StoredSolve> next = session(1'000, true);
@@ -113,6 +114,7 @@ void BM_RefreshAfterASolve(benchmark::State& state) {
     StatisticsView view = StatisticsView::make();
     std::uint64_t revision = 1;
     view.refresh(solves, stats, revision);
+    view.selected_solve = solves.front().id;
     std::size_t i = 0;
     for (auto _ : state) {
         StoredSolve solve = next[i++ % next.size()];
