@@ -40,12 +40,12 @@ std::vector<StoredSolve> session(std::size_t count, bool turns) {
     return solves;
 }
 
+// A fresh view each time: a view that has seen the list would find nothing new in it.
 void BM_RefreshSmartSession(benchmark::State& state) {
     const std::vector<StoredSolve> solves = session(1000, true);
-    StatisticsView view = StatisticsView::make();
-    std::uint64_t revision = 0;
     for (auto _ : state) {
-        view.refresh(solves, ++revision);
+        StatisticsView view = StatisticsView::make();
+        view.refresh(solves, 1);
         benchmark::DoNotOptimize(view.analysed.data());
     }
 }
