@@ -6,3 +6,5 @@ target_sources(app PRIVATE
   statistics/seen_solves.cpp
   statistics/statistics_page.cpp)
 target_link_libraries(app PUBLIC analysis date::date-tz)
+# The sessions panel above the page body.
+target_sources(app PRIVATE statistics/sessions_panel.cpp)
