@@ -112,6 +112,8 @@ TEST(VecModel, InsertedRowsShowAsTheWholeListWould) {
     }
     VecModel model = VecModel::with_ids(held);
     EXPECT_DEATH(model.insert_rows(0, {{30, {"x"}}, {11, {"y"}}}), "VecModel: rows 3 and 1 both have the id 11");
+    model.set_group_columns({0});
+    EXPECT_DEATH(model.insert_rows(0, {{GROUP_ID | 1, {"x"}}}), "has the bit group ids are marked with");
 }
 
 TEST(VecModel, TextFilterSearchesLowerCasedCells) {

@@ -47,6 +47,7 @@ void VecModel::index_rows() {
 
 void VecModel::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
     if (rows.empty()) return;
+    check_unmarked(rows);
     at = std::min(at, rows_.size());
     for (auto& [id, index] : row_index_)
         if (index >= at) index += rows.size();
@@ -171,13 +172,15 @@ void VecModel::set_sort(std::size_t column, bool ascending) {
 
 void VecModel::set_group_columns(std::vector<std::size_t> columns) {
     group_by_ = std::move(columns);
-    if (!group_by_.empty()) {
-        for (const ModelRow& row : rows_)
-            if (row.id & GROUP_ID)
-                broken_invariant(fmt::format(
-                    "VecModel: row id {} has the bit group ids are marked with (GROUP_ID)", row.id));
-    }
+    check_unmarked(rows_);
     refresh();
+}
+
+void VecModel::check_unmarked(std::span<const ModelRow> rows) const {
+    if (group_by_.empty()) return;
+    for (const ModelRow& row : rows)
+        if (row.id & GROUP_ID)
+            broken_invariant(fmt::format("VecModel: row id {} has the bit group ids are marked with (GROUP_ID)", row.id));
 }
 
 void VecModel::set_filter(std::optional<RowFilter> filter) {

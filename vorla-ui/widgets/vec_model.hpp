@@ -203,6 +203,8 @@ class VecModel {
     };
 
     void index_rows();
+    // While grouping, a row id carrying GROUP_ID stops the program.
+    void check_unmarked(std::span<const ModelRow> rows) const;
     void refresh();
     void sort_order();
     struct SortCell;
