@@ -85,14 +85,19 @@ TEST(VecModel, InsertedRowsShowAsTheWholeListWould) {
         std::size_t at;
         std::optional<bool> ascending;
         bool filtered;
+        bool grouped;
     };
-    const Case cases[] = {{0, std::nullopt, false}, {2, std::nullopt, false}, {9, std::nullopt, false},
-                          {0, true, false},         {1, false, false},        {3, true, true}};
-    const std::vector<ModelRow> held = {{10, {"c"}}, {11, {"a"}}, {12, {"b"}}};
-    const std::vector<ModelRow> added = {{20, {"b"}}, {21, {"aa"}}};
+    const Case cases[] = {{0, std::nullopt, false, false}, {2, std::nullopt, false, false},
+                          {9, std::nullopt, false, false}, {0, true, false, false},
+                          {1, false, false, false},        {3, true, true, false},
+                          {1, std::nullopt, false, true},  {0, false, true, true}};
+    const std::vector<ModelRow> held = {{10, {"c", "1"}}, {11, {"a", "2"}}, {12, {"b", "1"}}, {13, {"b", "2"}}};
+    const std::vector<ModelRow> added = {{20, {"b", "1"}}, {21, {"aa", "2"}}, {22, {"b", "2"}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "at " << c.at << " sort " << c.ascending.value_or(2));
+        SCOPED_TRACE(::testing::Message() << "at " << c.at << " sort " << c.ascending.value_or(2) << " grouped "
+                                          << c.grouped);
         auto set_up = [&](VecModel& model) {
+            if (c.grouped) model.set_group_columns({1});
             if (c.ascending) model.set_sort(0, *c.ascending);
             if (c.filtered) model.set_filter(TextFilter{"a", {}});
         };
@@ -108,6 +113,7 @@ TEST(VecModel, InsertedRowsShowAsTheWholeListWould) {
 
         EXPECT_EQ(display_ids(grown), display_ids(fresh));
         EXPECT_EQ(display_texts(grown, 0), display_texts(fresh, 0));
+        EXPECT_EQ(grown.groups().size(), fresh.groups().size());
         expect_display_agrees(grown);
     }
     VecModel model = VecModel::with_ids(held);

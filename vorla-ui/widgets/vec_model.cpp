@@ -57,9 +57,14 @@ void VecModel::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
             broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", found->second,
                                          at + i, rows[i].id));
     }
+    const std::size_t count = rows.size();
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin()),
                  std::make_move_iterator(rows.end()));
-    refresh();
+    if (group_by_.empty() && !sort_ascending_) {
+        refresh();
+    } else {
+        place_new_rows(at, count);
+    }
 }
 
 const DisplayEntry& VecModel::entry_at(std::size_t display_row, const char* operation) const {
