@@ -105,7 +105,8 @@ void BM_OpenPage(benchmark::State& state) {
 BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The same history growing by one smart-cube solve an iteration, as the Timer page saves it,
-// with its first solve selected.
+// with its first solve selected; with a second argument of 1 the solves table is sorted by
+// its "Time" column.
 void BM_RefreshAfterASolve(benchmark::State& state) {
     std::vector<StoredSolve> solves = session(solves_of(state), false);
     const std::vector<StoredSolve> next = session(1'000, true);
@@ -115,6 +116,7 @@ void BM_RefreshAfterASolve(benchmark::State& state) {
     std::uint64_t revision = 1;
     view.refresh(solves, stats, revision);
     view.selected_solve = solves.front().id;
+    if (state.range(1) == 1) (void)view.solves.table.sort_by(1);
     std::size_t i = 0;
     for (auto _ : state) {
         StoredSolve solve = next[i++ % next.size()];
@@ -126,7 +128,11 @@ void BM_RefreshAfterASolve(benchmark::State& state) {
     }
     state.counters["solves_at_end"] = static_cast<double>(solves.size());
 }
-BENCHMARK(BM_RefreshAfterASolve)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterASolve)
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen
