@@ -214,7 +214,9 @@ void TimingPage::import_cstimer(const CsTimerExport& exported) {
         status = selected.error().format();
         return;
     }
+    // The session just chosen has its statistics from select_session; the others only their bests.
     for (const ImportedSession& imported : report->sessions) {
+        if (imported.id == current_session().id) continue;
         if (auto read = refresh_session_bests(imported.id); !read) status = read.error().format();
     }
 }
