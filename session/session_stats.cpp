@@ -55,6 +55,7 @@ std::array<SessionStats::Window, SessionStats::averaged> SessionStats::make_wind
 
 void SessionStats::assign(std::span<const SolveTime> times) {
     times_.clear();
+    deviation_.reset();
     finished_ms_ = 0;
     finished_ = 0;
     singles_ = {};
@@ -74,6 +75,7 @@ void SessionStats::assign(std::span<const SolveTime> times) {
 
 void SessionStats::push(SolveTime time) {
     times_.push_back(time);
+    deviation_.reset();
     if (time.is_time()) {
         finished_ms_ += time.ms;
         ++finished_;
@@ -151,7 +153,8 @@ std::optional<std::uint32_t> SessionStats::mean_time() const {
 }
 
 std::optional<double> SessionStats::standard_deviation() const {
-    return tarvolen::standard_deviation(times_);
+    if (!deviation_) deviation_ = tarvolen::standard_deviation(times_);
+    return *deviation_;
 }
 
 std::vector<WindowStats> SessionStats::window_stats() const {

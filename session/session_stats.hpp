@@ -7,7 +7,8 @@
 //
 // Every answer equals the pure function of the same name in statistics.hpp over the same list;
 // those stay the reference. Only standard_deviation goes over the whole list, since its
-// floating-point sums depend on their order.
+// floating-point sums depend on their order; it does so once per change of the list, for the
+// pages that read it on every rebuild.
 
 #include <array>
 #include <cstddef>
@@ -72,6 +73,8 @@ class SessionStats {
     void slide(Window& w, SolveTime time);
 
     std::vector<SolveTime> times_;
+    // Compute-once state of standard_deviation, dropped by every change of the list.
+    mutable std::optional<std::optional<double>> deviation_;
     std::uint64_t finished_ms_ = 0;
     std::size_t finished_ = 0;
     Singles singles_;

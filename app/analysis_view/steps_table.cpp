@@ -10,6 +10,7 @@
 #include "app/main/view_kit.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace tarvolen {
 namespace {
@@ -24,10 +25,6 @@ Style plain(std::optional<Rgba> color) {
     return text_look(color, vorla::no_text_role, 400);
 }
 
-Style sized(Style style, float width) {
-    return ps::fixed_width(style, width);
-}
-
 // The coloured dot and the step's name, in the first column's width.
 void step_cell(vorla::Ui& ui, WidgetId row, const StepsRow& step, std::optional<Rgba> color) {
     Style look = ps::row(8);
@@ -37,28 +34,19 @@ void step_cell(vorla::Ui& ui, WidgetId row, const StepsRow& step, std::optional<
     ui.label(cell, step.label, plain(color));
 }
 
+// Gives a built widget a restyled copy of its given style.
+template <class Change>
+void restyle(vorla::Ui& ui, WidgetId id, Change&& change) {
+    Style style = ui.node(id).build.given_style;
+    change(style);
+    ui.set_style(id, std::move(style));
+}
+
 // Answers the last widget it built.
 WidgetId table(vorla::Ui& ui, WidgetId card, const StepsTable& content) {
     const vorla::Palette& palette = ui.theme().palette;
     bold_label(ui, card, "Steps");
-    Style header_look = ps::row(6);
-    const WidgetId header = ui.panel(card, ps::padding(header_look, 8, 0));
-    for (const StepsColumn& column : steps_columns)
-        ui.label(header, column.header, sized(plain(palette.text_muted), column.width));
-
-    for (const StepsRow& step : content.rows) {
-        Style row_look = ps::row(6);
-        ps::padding(row_look, 8, 4);
-        ps::rounded(row_look, 6);
-        row_look.layout.align_items = vorla::StyleLayout::Align::center;
-        if (step.current) row_look.background = palette.highlight;
-        const WidgetId row = ui.panel(card, row_look);
-        step_cell(ui, row, step, std::nullopt);
-        const std::array<const std::string*, 4> values{&step.time, &step.look, &step.turn, &step.moves};
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ui.label(row, *values[i], sized(plain(std::nullopt), steps_columns[i + 1].width));
-        if (step.tps) ui.label(row, *step.tps, sized(plain(std::nullopt), steps_columns[5].width));
-    }
+    build_steps_grid(ui, card, steps_grid(content), content);
     if (content.f2l) {
         Style note = plain(palette.text_muted);
         ui.label(card, *content.f2l, ps::padding(note, 8, 0));
@@ -83,6 +71,94 @@ WidgetId table(vorla::Ui& ui, WidgetId card, const StepsTable& content) {
 }
 
 }  // namespace
+
+std::vector<vorla::ModelRow> steps_model_rows(const StepsTable& content) {
+    std::vector<vorla::ModelRow> rows;
+    rows.reserve(content.rows.size());
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const StepsRow& step = content.rows[i];
+        rows.push_back(vorla::ModelRow{
+            i, {step.label, step.time, step.look, step.turn, step.moves, step.tps.value_or("")}});
+    }
+    return rows;
+}
+
+vorla::Table steps_grid(const StepsTable& content) {
+    std::vector<vorla::Column> columns;
+    for (const StepsColumn& column : steps_columns)
+        columns.push_back({std::string(column.header), column.width + steps_cell_gap});
+    vorla::Table grid(std::move(columns), steps_row_height);
+    // Its own height, all rows shown: the card grows with the table rather than scrolling it.
+    grid.style = Style{};
+    grid.style.layout.flex_shrink = 0;
+    grid.set_rows(steps_model_rows(content));
+    std::optional<std::uint64_t> current;
+    for (std::size_t i = 0; i < content.rows.size(); ++i)
+        if (content.rows[i].current) current = i;
+    grid.select_row(current);
+    return grid;
+}
+
+vorla::TableWidgets build_steps_grid(vorla::Ui& ui, WidgetId parent, const vorla::Table& grid,
+                                     const StepsTable& content) {
+    const vorla::Palette& palette = ui.theme().palette;
+    vorla::TableWidgets built = grid.build(ui, parent);
+    // Plain headers over their values: the steps stay in solve order and keep their widths,
+    // so the headers neither sort nor resize.
+    for (const WidgetId cell : built.header_cells) {
+        restyle(ui, cell, [](Style& look) {
+            look.layout.padding.left = StyleLength::px(0);
+            look.layout.padding.right = StyleLength::px(0);
+        });
+        restyle(ui, ui.children(cell).at(0), [&](Style& label) {
+            label.text_color = palette.text_muted;
+            label.font_weight = 400;
+        });
+    }
+    for (const WidgetId handle : built.handles) {
+        restyle(ui, handle, [](Style& look) {
+            look.cursor = 254;
+            look.clickable = false;
+        });
+    }
+    // Only shown, never worked: a focused body would claim Home and End from the replay.
+    restyle(ui, built.body.viewport, [](Style& look) {
+        look.focusable = false;
+        look.clickable = false;
+        look.reported_keys.clear();
+    });
+    constexpr float dot = 10;
+    constexpr float dot_gap = 8;
+    constexpr float row_start = 8;  // the table's row padding
+    for (std::size_t i = 0; i < built.body.rows.size(); ++i) {
+        const std::uint64_t id = built.row_ids.at(i);
+        if (id >= content.rows.size()) continue;
+        const StepsRow& step = content.rows[id];
+        const WidgetId row = built.body.rows[i].widget;
+        // The name keeps its place after the dot inside the step cell's width.
+        restyle(ui, ui.children(row).at(0), [&](Style& name) {
+            name.layout.padding.left = StyleLength::px(dot + dot_gap);
+        });
+        const WidgetId mark = tinted_box(ui, row, step_color(step.kind));
+        restyle(ui, mark, [&](Style& look) {
+            look.layout.position = vorla::StyleLayout::Position::absolute;
+            look.layout.inset = {StyleLength::px(row_start), StyleLength::automatic(),
+                                 StyleLength::px((steps_row_height - dot) / 2),
+                                 StyleLength::automatic()};
+            look.hit_transparent = true;
+        });
+        restyle(ui, row, [&](Style& look) {
+            look.clickable = false;
+            if (!step.current) return;
+            look.background = palette.highlight;
+            ps::rounded(look, 6);
+            look.role_with_overrides("table.row", false,
+                                     vorla::explicit_field::background |
+                                         vorla::explicit_field::corner_radii);
+        });
+    }
+    return built;
+}
 
 std::optional<std::string_view> steps_note(const Replay& replay) {
     if (replay.reconstruction) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/statistics/statistics_charts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "analysis/cfop_summary.hpp"
 #include "app/timing/timing_page.hpp"
+#include "cube-core/invariant.hpp"
 #include "session/statistics.hpp"
 #include "vorla-ui/plot/histogram.hpp"
 
@@ -45,13 +47,6 @@ Chart titled(std::string x, std::string y, std::string description) {
     return chart;
 }
 
-std::vector<double> in_seconds(std::span<const std::optional<SolveTime>> times) {
-    std::vector<double> ys;
-    ys.reserve(times.size());
-    for (const auto& time : times) ys.push_back(seconds_of(time));
-    return ys;
-}
-
 }  // namespace
 
 std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
@@ -66,40 +61,59 @@ double seconds_of(std::optional<SolveTime> time) {
     return static_cast<double>(time->ms) / 1000.0;
 }
 
+void TimesValues::add(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5_series,
+                      std::span<const std::optional<SolveTime>> ao12_series, std::size_t from) {
+    ensure(ao5_series.size() == solves.size() && ao12_series.size() == solves.size(),
+           "the rolling averages run beside the solves");
+    if (from == 0) *this = {};
+    for (std::size_t i = from; i < solves.size(); ++i) {
+        const SolveTime time = effective_time(solves[i]);
+        xs.push_back(static_cast<double>(i + 1));
+        singles.push_back(seconds_of(time));
+        ao5.push_back(seconds_of(ao5_series[i]));
+        ao12.push_back(seconds_of(ao12_series[i]));
+        if (!time.is_time()) continue;
+        const double seconds = seconds_of(time);
+        if (from == 0) {
+            spread.push_back(seconds);
+        } else {
+            spread.insert(std::upper_bound(spread.begin(), spread.end(), seconds), seconds);
+        }
+    }
+    if (from == 0) std::sort(spread.begin(), spread.end());
+}
+
 Chart times_chart(std::span<const StoredSolve> solves) {
     const std::vector<SolveTime> times = effective_times(solves);
-    std::vector<double> xs;
-    std::vector<double> singles;
-    xs.reserve(times.size());
-    singles.reserve(times.size());
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        xs.push_back(static_cast<double>(i + 1));
-        singles.push_back(seconds_of(times[i]));
-    }
-    std::vector<double> ao5 = in_seconds(rolling_averages(times, 5));
-    std::vector<double> ao12 = in_seconds(rolling_averages(times, 12));
+    TimesValues values;
+    values.add(solves, rolling_averages(times, 5), rolling_averages(times, 12), 0);
+    return times_chart_of(values);
+}
 
+Chart spread_chart(std::span<const StoredSolve> solves) {
+    TimesValues values;
+    for (const StoredSolve& solve : solves) {
+        const SolveTime time = effective_time(solve);
+        if (time.is_time()) values.spread.push_back(seconds_of(time));
+    }
+    std::sort(values.spread.begin(), values.spread.end());
+    return spread_chart_of(values);
+}
+
+Chart times_chart_of(const TimesValues& values) {
     Chart chart = titled("solve", "seconds", "Times of the session's solves, with their ao5 and ao12");
-    chart.series.push_back(colored(Series(SeriesKind::Points, "single", xs, std::move(singles)),
-                                   series_color::slate));
     chart.series.push_back(
-        colored(Series(SeriesKind::Line, "ao5", xs, std::move(ao5)), series_color::teal));
-    chart.series.push_back(
-        colored(Series(SeriesKind::Line, "ao12", std::move(xs), std::move(ao12)), series_color::orange));
+        colored(Series(SeriesKind::Points, "single", values.xs, values.singles), series_color::slate));
+    chart.series.push_back(colored(Series(SeriesKind::Line, "ao5", values.xs, values.ao5), series_color::teal));
+    chart.series.push_back(colored(Series(SeriesKind::Line, "ao12", values.xs, values.ao12), series_color::orange));
     chart.style = chart_box(true);
     return chart;
 }
 
-Chart spread_chart(std::span<const StoredSolve> solves) {
-    std::vector<double> values;
-    values.reserve(solves.size());
-    for (const StoredSolve& solve : solves) {
-        const SolveTime time = effective_time(solve);
-        if (time.is_time()) values.push_back(seconds_of(time));
-    }
+Chart spread_chart_of(const TimesValues& values) {
     Chart chart = titled("seconds", "solves", "How the session's times spread");
     chart.series.push_back(
-        colored(Series::histogram("solves", values, vorla::Bins{vorla::Bins::Auto{}}), series_color::teal));
+        colored(Series::histogram("solves", vorla::auto_histogram_of_sorted(values.spread)), series_color::teal));
     chart.style = chart_box(false);
     return chart;
 }

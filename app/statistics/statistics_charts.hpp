@@ -3,7 +3,9 @@
 // ao5 and ao12, the spread of the times and each analysed solve's CFOP steps. The builders
 // keep no state; a missing value is NaN, which the chart leaves out.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,11 +33,28 @@ inline constexpr vorla::Rgba violet{0.69f, 0.533f, 0.965f, 1.0f};
 // Each solve's effective time, in session order.
 std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves);
 
+// The points of the times and spread charts, in seconds, kept by the page between refreshes
+// so that a new solve adds its own points instead of the session being gone through again.
+struct TimesValues {
+    std::vector<double> xs;  // solve numbers
+    std::vector<double> singles;
+    std::vector<double> ao5;
+    std::vector<double> ao12;
+    std::vector<double> spread;  // the finished times, ascending, for the histogram
+
+    // The points of solves[from..]; ao5 and ao12 run beside the whole list, as
+    // rolling_averages gives them. From 0 the values start afresh.
+    void add(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
+             std::span<const std::optional<SolveTime>> ao12, std::size_t from);
+};
+
 // A time in seconds; NaN for a DNF or none.
 double seconds_of(std::optional<SolveTime> time);
 
 vorla::Chart times_chart(std::span<const StoredSolve> solves);
 vorla::Chart spread_chart(std::span<const StoredSolve> solves);
+vorla::Chart times_chart_of(const TimesValues& values);
+vorla::Chart spread_chart_of(const TimesValues& values);
 vorla::Chart steps_chart(std::span<const AnalysedSolve> analysed);
 
 }  // namespace tarvolen

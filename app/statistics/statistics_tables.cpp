@@ -35,10 +35,10 @@ StatTable table_of(std::vector<vorla::Column> columns, float min_height) {
 std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone& zone) {
+                                              const date::time_zone& zone, std::size_t from) {
     std::vector<vorla::ModelRow> rows;
-    rows.reserve(solves.size());
-    for (std::size_t i = solves.size(); i-- > 0;) {
+    rows.reserve(solves.size() - std::min(from, solves.size()));
+    for (std::size_t i = solves.size(); i-- > from;) {
         const StoredSolve& solve = solves[i];
         const SolveTime time = effective_time(solve);
         std::string shown = time.format();
@@ -57,11 +57,15 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
 
 StatTable times_table(std::span<const StoredSolve> solves) {
     const std::vector<SolveTime> times = effective_times(solves);
+    return times_table(solves, rolling_averages(times, 5), rolling_averages(times, 12));
+}
+
+StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
+                      std::span<const std::optional<SolveTime>> ao12) {
     StatTable table = table_of({{"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
                                 {"TPS", 64}, {"Date", 150}},
                                0);
-    table.set_rows(times_table_rows(solves, rolling_averages(times, 5), rolling_averages(times, 12),
-                                    system_zone()));
+    table.set_rows(times_table_rows(solves, ao5, ao12, system_zone()));
     return table;
 }
 

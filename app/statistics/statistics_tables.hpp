@@ -2,6 +2,7 @@
 // The Statistics page's tables: every solve of the open session, newest first, and the OLL
 // and PLL cases met in its analysed solves. The builders keep no state.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,13 +22,17 @@ namespace tarvolen {
 
 using StatTable = vorla::Table;
 
-// One row per solve, the newest first, keyed by the solve id: "#", "Time", "ao5", "ao12",
-// "Moves", "TPS", "Date". ao5 and ao12 run beside the solves, oldest first.
+// One row per solve from solves[from] on, the newest first, keyed by the solve id: "#",
+// "Time", "ao5", "ao12", "Moves", "TPS", "Date". ao5 and ao12 run beside the solves, oldest
+// first.
 std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone& zone);
+                                              const date::time_zone& zone, std::size_t from = 0);
 StatTable times_table(std::span<const StoredSolve> solves);
+// With the rolling averages the caller keeps.
+StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
+                      std::span<const std::optional<SolveTime>> ao12);
 
 // Name, count, mean, look and best of each case, in the order given.
 std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> rows);

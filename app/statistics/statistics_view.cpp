@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "analysis/cfop_summary.hpp"
+#include "app/statistics/solve_date.hpp"
 #include "app/timing/timing_page.hpp"
+#include "cube-core/invariant.hpp"
 #include "cube-core/cubie_cube.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -28,33 +30,67 @@ StatisticsView StatisticsView::make() {
         .analysed = {},
         .solves_with_turns = 0,
         .turns_per_face = {},
-        .rename_state = 2,
+        .rename_state = RenameState::NotRenaming,
         .analyses = 0,
+        .times_values = {},
+        .seen = {},
     };
     view.tab_switch.label = "Page";
     return view;
 }
 
 void StatisticsView::refresh(const TimingPage& page) {
-    refresh(page.solves, page.revision);
+    refresh(page.solves, page.stats, page.revision);
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {
     if (seen_revision == revision) return;
-    if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
-        selected_solve.reset();
+    refresh(session, SessionStats(effective_times(session)), revision);
+}
+
+void StatisticsView::refresh(std::span<const StoredSolve> session, const SessionStats& stats,
+                             std::uint64_t revision) {
+    if (seen_revision == revision) return;
+    ensure(stats.times().size() == session.size(), "the kept statistics are the session's");
+    // A list that only grew still holds the selected solve, picked from its rows.
+    const std::size_t from = shown_count(seen, session);
+    if (from == 0) {
+        if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
+            selected_solve.reset();
+        }
+        seen.clear();
+        solves_with_turns = 0;
+        turns_per_face = {};
+        analysed.clear();
     }
-    times = {times_chart(session), std::nullopt};
-    spread = {spread_chart(session), std::nullopt};
-    this->solves = {times_table(session), std::nullopt};
+    add_solves(session, stats, from);
+    ++analyses;
+    seen_revision = revision;
+}
+
+void StatisticsView::add_solves(std::span<const StoredSolve> session, const SessionStats& stats,
+                                std::size_t from) {
+    const auto ao5 = stats.rolling_averages(5);
+    const auto ao12 = stats.rolling_averages(12);
+    const bool grew = from < session.size();
+    if (from == 0 || grew) {
+        times_values.add(session, ao5, ao12, from);
+        times = {times_chart_of(times_values), std::nullopt};
+        spread = {spread_chart_of(times_values), std::nullopt};
+    }
+    if (from == 0) {
+        this->solves = {times_table(session, ao5, ao12), std::nullopt};
+    } else if (grew) {
+        this->solves.table.insert_rows(0, times_table_rows(session, ao5, ao12, system_zone(), from));
+        this->solves.built.reset();
+    }
     this->solves.table.select_row(selected_solve ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve))
                                                  : std::nullopt);
 
-    solves_with_turns = 0;
-    turns_per_face = {};
-    analysed.clear();
-    for (std::size_t i = 0; i < session.size(); ++i) {
+    const std::size_t analysed_before = analysed.size();
+    for (std::size_t i = from; i < session.size(); ++i) {
         const StoredSolve& solve = session[i];
+        seen.emplace_back(solve);
         if (solve.moves.empty()) continue;
         ++solves_with_turns;
         const std::vector<TimedMove> moves = solve.moves.unpacked();
@@ -64,6 +100,7 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t
         auto reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve.scramble), moves);
         if (reconstruction) analysed.push_back(AnalysedSolve{i + 1, std::move(*reconstruction)});
     }
+    if (from != 0 && analysed.size() == analysed_before) return;
     steps = {steps_chart(analysed), std::nullopt};
 
     std::vector<const Reconstruction*> list;
@@ -71,8 +108,6 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t
     for (const AnalysedSolve& solve : analysed) list.push_back(&solve.reconstruction);
     oll = {case_table("OLL", oll_case_times(list)), std::nullopt};
     pll = {case_table("PLL", pll_case_times(list)), std::nullopt};
-    ++analyses;
-    seen_revision = revision;
 }
 
 void StatisticsView::open_confirm(Dialog dialog, ConfirmAction action) {
@@ -130,24 +165,6 @@ bool table_events(vorla::Ui& ui, BuiltTable& table, std::span<const vorla::UiEve
     return !reported.empty();
 }
 
-// A press of the dialog's button i, or its dismissal (none).
-struct DialogAnswer {
-    std::optional<std::size_t> button;
-};
-
-std::optional<DialogAnswer> dialog_answer(const vorla::DialogHandle& built, const vorla::UiEvent& event) {
-    if (const auto* click = std::get_if<vorla::UiEvent::Click>(&event.payload)) {
-        for (std::size_t i = 0; i < built.buttons.size(); ++i) {
-            if (built.buttons[i] == click->widget) return DialogAnswer{i};
-        }
-        if (click->widget == built.scrim) return DialogAnswer{};
-    }
-    if (const auto* dismiss = std::get_if<vorla::UiEvent::DismissPopup>(&event.payload)) {
-        if (dismiss->popup == built.scrim) return DialogAnswer{};
-    }
-    return std::nullopt;
-}
-
 TimingAction confirmed(const ConfirmAction& action) {
     return std::visit(
         [](const auto& chosen) -> TimingAction {
@@ -179,11 +196,8 @@ std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span
     if (table_events(ui, pll, events, nullptr)) rebuild = true;
     if (table_events(ui, solves, events, &selected_solve)) rebuild = true;
 
-    if (!confirm || !confirm->dialog.built) return std::nullopt;
-    std::optional<DialogAnswer> last;
-    for (const vorla::UiEvent& event : events) {
-        if (auto answer = dialog_answer(*confirm->dialog.built, event)) last = answer;
-    }
+    if (!confirm) return std::nullopt;
+    const std::optional<DialogAnswer> last = confirm->dialog.last_answer(events);
     if (!last) return std::nullopt;
     rebuild = true;
     std::optional<TimingAction> action;

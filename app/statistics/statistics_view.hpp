@@ -1,8 +1,10 @@
 #pragma once
 // StatisticsView: the Statistics page's state, one per app state. It shows the session the
-// Timer page has open: its refresh rebuilds the charts, tables, analysed solves and turn
-// counts only when the Timer page's revision moved, since it analyses every solve with turns;
-// the view builds what the refresh computed (only the selected solve's simplified moves and
+// Timer page has open: its refresh brings the charts, tables, analysed solves and turn counts
+// up to date only when the Timer page's revision moved, since it analyses every solve with
+// turns. When the session has only grown since, the refresh adds the new solves alone, so a
+// solve costs the same in any session; the rolling averages are the Timer page's kept ones.
+// The view builds what the refresh computed (only the selected solve's simplified moves and
 // turns per second are computed there). It also holds the page's confirm dialog and the
 // action its confirm button carries out, which take_events answers.
 
@@ -14,10 +16,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/statistics/seen_solves.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_tables.hpp"
 #include "app/timing/dialog.hpp"
 #include "app/timing/timing_action.hpp"
+#include "session/session_stats.hpp"
 #include "storage/cstimer_import.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/widgets/segmented.hpp"
@@ -62,6 +66,13 @@ struct BuiltTable {
     std::optional<vorla::TableWidgets> built;
 };
 
+// The sessions panel's name editor.
+enum class RenameState : std::uint8_t {
+    RenameRequested = 0,  // the name field shows and takes the focus at its next build
+    Renaming = 1,
+    NotRenaming = 2,  // the session chooser shows
+};
+
 // The turn counters, by face U R F D L B.
 using FaceTurns = std::array<std::uint64_t, 6>;
 
@@ -80,8 +91,10 @@ struct StatisticsView {
     std::vector<AnalysedSolve> analysed;
     std::uint64_t solves_with_turns = 0;
     FaceTurns turns_per_face{};
-    std::uint8_t rename_state = 2;  // the sessions panel's name editor: closed
+    RenameState rename_state = RenameState::NotRenaming;
     std::uint64_t analyses = 0;     // refreshes that analysed the session, for tests and benches
+    TimesValues times_values;       // the points of `times` and `spread`
+    std::vector<SeenSolve> seen;    // what the charts and tables were made from
 
     // The empty page: the builders over no solves, "Times" chosen.
     static StatisticsView make();
@@ -89,10 +102,19 @@ struct StatisticsView {
     // Brings everything up to date with the Timer page's session, unless its revision is the
     // one seen last.
     void refresh(const TimingPage& page);
+    // `stats` holds the statistics of `solves`' effective times.
+    void refresh(std::span<const StoredSolve> solves, const SessionStats& stats, std::uint64_t revision);
+    // With statistics computed here, for callers without a Timer page.
     void refresh(std::span<const StoredSolve> solves, std::uint64_t revision);
 
     // The "Times" | "CFOP" switch under `parent`; its ids are kept for take_events.
     vorla::WidgetId build_tab_switch(vorla::Ui& ui, vorla::WidgetId parent);
+
+    // The panel above the page body: the tab switch, the session chooser or the name field,
+    // import and delete, the Timer page's status and import notice, and the tile row of the
+    // chosen tab. Refreshes first, so the body after it builds what is current.
+    void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, TimingPage& page,
+                        AppBindings& bindings);
 
     // Opens the confirm dialog with the action of its first button.
     void open_confirm(Dialog dialog, ConfirmAction action);
@@ -108,6 +130,8 @@ struct StatisticsView {
                                             bool& rebuild);
 
   private:
+    // Everything made from solves[from..], over what was made of the solves before it.
+    void add_solves(std::span<const StoredSolve> session, const SessionStats& stats, std::size_t from);
     void build_times_tab(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,
                          AppBindings& bindings);
     void build_cfop_tab(vorla::Ui& ui, vorla::WidgetId parent);

@@ -9,60 +9,20 @@
 #include "app/main/app_bindings.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
+#include "app/tests/stored_solves.hpp"
+
 namespace tarvolen {
 namespace {
 
+using namespace testing::stored_solves;
+
 using vorla::WidgetId;
-
-Moves moves_of(std::string_view text) {
-    return parse_moves(text).value();
-}
-
-// Turns 100 ms apart from 0.
-std::vector<TimedMove> timed(std::string_view text) {
-    std::vector<TimedMove> out;
-    std::uint32_t ms = 0;
-    for (const Move& move : moves_of(text)) {
-        out.push_back({ms, move});
-        ms += 100;
-    }
-    return out;
-}
-
-StoredSolve keyboard(std::int64_t id, std::uint32_t ms, Penalty penalty = Penalty::None) {
-    StoredSolve solve;
-    solve.id = id;
-    solve.time_ms = ms;
-    solve.penalty = penalty;
-    solve.scramble = moves_of("R U");
-    solve.ended_at = id * 1000;
-    return solve;
-}
-
-// Cross on D, four pairs, OLL 45 and the T perm; without `pll` it stops after the OLL.
-constexpr std::string_view cfop_turns =
-    "D' F' R2 L U' L' U L U L U' L' U R U' R' U' R' U R F R U R' U' F'";
-constexpr std::string_view t_perm = " R U R' U' R' F R2 U' R' U' R U R' F'";
-
-StoredSolve smart(std::int64_t id, bool complete = true) {
-    const std::string text = std::string(cfop_turns) + std::string(complete ? t_perm : "");
-    const std::vector<TimedMove> turns = timed(text);
-    StoredSolve solve = keyboard(id, turns.back().ms + 100);
-    Moves all;
-    for (const TimedMove& t : turns) all.push_back(t.move);
-    // The scramble the full solve undoes; without the PLL the cube ends unsolved.
-    const Moves full = moves_of(std::string(cfop_turns) + std::string(t_perm));
-    solve.scramble.clear();
-    for (auto it = full.rbegin(); it != full.rend(); ++it) solve.scramble.push_back(it->inverse());
-    solve.moves = PackedTimedMoves(turns);
-    solve.source = SolveSource::SmartCube;
-    return solve;
-}
 
 std::vector<double> ys(const vorla::Chart& chart, std::size_t series) {
     return *chart.series.at(series).ys;
@@ -221,6 +181,91 @@ TEST(StatisticsRefresh, RunsOnlyWhenTheRevisionMoved) {
     EXPECT_EQ(view.analyses, 2u);
     EXPECT_FALSE(view.selected_solve);
     EXPECT_FALSE(view.solves.table.current_id);
+}
+
+// What a view shows of a session, as values that compare: chart points (NaN as -1), the
+// solves table's display rows, the analysed numbers, turn counts and the case tables' cells.
+struct Shown {
+    std::vector<std::vector<double>> points;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::uint64_t> analysed;
+    std::uint64_t with_turns = 0;
+    FaceTurns turns{};
+    std::optional<std::uint64_t> current_row;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown shown(const StatisticsView& view) {
+    Shown out;
+    for (const BuiltChart* chart : {&view.times, &view.spread, &view.steps}) {
+        for (const vorla::Series& series : chart->chart.series) {
+            for (const auto* values : {series.xs.get(), series.ys.get()}) {
+                out.points.emplace_back();
+                for (double v : *values) out.points.back().push_back(std::isnan(v) ? -1.0 : v);
+            }
+        }
+    }
+    for (const BuiltTable* table : {&view.solves, &view.oll, &view.pll}) {
+        const vorla::VecModel& model = table->table.model;
+        for (std::size_t r = 0; r < model.display_count(); ++r) {
+            out.rows.push_back({std::to_string(model.id_at(r))});
+            for (std::size_t c = 0; c < table->table.columns.size(); ++c) out.rows.back().push_back(model.cell(r, c).text);
+        }
+    }
+    for (const AnalysedSolve& solve : view.analysed) out.analysed.push_back(solve.number);
+    out.with_turns = view.solves_with_turns;
+    out.turns = view.turns_per_face;
+    out.current_row = view.solves.table.current_id;
+    return out;
+}
+
+// A view kept through a session's changes, as the Timer page makes them (new solves appended
+// to the kept statistics, anything else recomputed), shows what a fresh view of the same list
+// shows after every step.
+TEST(StatisticsRefresh, FollowingChangesShowsWhatAFreshRefreshShows) {
+    enum class Step { Add, AddTwo, Comment, Penalty, Delete, Selected, Emptied };
+    const Step steps[] = {Step::Add,    Step::AddTwo, Step::Comment, Step::Add,    Step::Penalty, Step::Add,
+                          Step::Delete, Step::Add,    Step::Selected, Step::AddTwo, Step::Delete, Step::Emptied,
+                          Step::Add,    Step::AddTwo};
+    std::vector<StoredSolve> solves = {keyboard(1, 9000), smart(2), keyboard(3, 11000, Penalty::PlusTwo)};
+    SessionStats stats(effective_times(solves));
+    StatisticsView view = StatisticsView::make();
+    std::uint64_t revision = 1;
+    view.refresh(solves, stats, revision);
+    std::int64_t next_id = 4;
+    auto add = [&] {
+        const std::int64_t id = next_id++;
+        solves.push_back(id % 3 == 0 ? smart(id, id % 2 == 0)
+                                     : keyboard(id, 8000 + static_cast<std::uint32_t>(id % 7) * 500,
+                                                id % 5 == 0 ? Penalty::Dnf : Penalty::None));
+        stats.push(effective_time(solves.back()));
+    };
+    for (const Step step : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step) << " at " << solves.size());
+        switch (step) {
+            case Step::Add: add(); break;
+            case Step::AddTwo: add(); add(); break;
+            case Step::Comment: solves[1].comment = "lucky"; break;
+            case Step::Penalty:
+                solves[2].penalty = Penalty::Dnf;
+                stats.assign(effective_times(solves));
+                break;
+            case Step::Delete:
+                solves.erase(solves.begin() + 1);
+                stats.assign(effective_times(solves));
+                break;
+            case Step::Selected: view.selected_solve = solves[0].id; break;
+            case Step::Emptied:
+                solves.clear();
+                stats.assign({});
+                break;
+        }
+        view.refresh(solves, stats, ++revision);
+        StatisticsView fresh = StatisticsView::make();
+        fresh.selected_solve = view.selected_solve;
+        fresh.refresh(solves, revision);
+        EXPECT_EQ(shown(view), shown(fresh));
+    }
 }
 
 TEST(StatisticsRefresh, TurnSharesMostFirstInFaceOrder) {

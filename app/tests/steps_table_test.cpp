@@ -9,6 +9,7 @@
 #include "app/main/step_colors.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -54,12 +55,18 @@ struct StepsCard : ::testing::Test {
             if (in(child).empty() && !ui.text(child).empty()) out.emplace_back(ui.text(child));
         return out;
     }
-    // The highlighted step rows' first labels.
+    // The card's table: its root is the card's second child, under the "Steps" title.
+    WidgetId table_root() const { return in(card).at(1); }
+    // The table's built step rows, top to bottom.
+    std::vector<WidgetId> step_rows() const {
+        const WidgetId body = in(table_root()).at(1);
+        return std::vector<WidgetId>(in(body).begin() + 1, in(body).end());  // after the sizer
+    }
+    // The names of the step rows on the highlight colour.
     std::vector<std::string> highlighted() const {
         std::vector<std::string> out;
-        for (WidgetId child : in(card))
-            if (style(child).background == palette.highlight)
-                out.emplace_back(ui.text(in(in(child)[0])[1]));
+        for (WidgetId row : step_rows())
+            if (style(row).background == palette.highlight) out.emplace_back(ui.text(in(row)[0]));
         return out;
     }
 };
@@ -90,37 +97,59 @@ TEST_F(StepsCard, WithoutATableTheCardSaysWhy) {
 TEST_F(StepsCard, ACompleteSolveListsItsSevenStepsAndTheirTurns) {
     build(cfop());
     const std::vector<WidgetId>& parts = in(card);
-    // Title, header, seven rows, the F2L line, the spacer, "Turns" and seven turn rows.
-    ASSERT_EQ(parts.size(), 19u);
+    // Title, table, the F2L line, the spacer, "Turns" and seven turn rows.
+    ASSERT_EQ(parts.size(), 12u);
     EXPECT_EQ(ui.text(parts[0]), "Steps");
-    EXPECT_EQ(texts(parts[1]), (std::vector<std::string>{"", "Time", "Look", "Turn", "Moves", "TPS"}));
-    const float widths[] = {86, 62, 62, 62, 56, 50};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(style(in(parts[1])[i]).layout.size.width, StyleLength::px(widths[i]));
-        EXPECT_EQ(style(in(parts[1])[i]).text_color, palette.text_muted);
-    }
-
+    const std::vector<WidgetId> rows = step_rows();
+    ASSERT_EQ(rows.size(), 7u);
+    std::vector<std::string> names;
+    for (WidgetId row : rows) names.emplace_back(ui.text(in(row)[0]));
+    EXPECT_EQ(names, (std::vector<std::string>{"Cross", "F2L 1", "F2L 2", "F2L 3", "F2L 4", "OLL", "PLL"}));
     // The first pair: its first turn at 800 after the cross ended at 300, its last at 1100.
-    const WidgetId pair = parts[3];
-    const std::vector<WidgetId>& cells = in(pair);
-    ASSERT_EQ(cells.size(), 6u);
-    EXPECT_EQ(style(in(cells[0])[0]).background, f2l_step_color);
-    EXPECT_EQ(ui.text(in(cells[0])[1]), "F2L 1");
-    const std::vector<std::string> values = texts(pair);
-    EXPECT_EQ((std::vector<std::string>(values.begin() + 1, values.end())),
+    const std::vector<std::string> pair = texts(rows[1]);
+    EXPECT_EQ((std::vector<std::string>(pair.begin() + 1, pair.begin() + 6)),
               (std::vector<std::string>{"0.80", "0.50", "0.30", "4", "13.3"}));
-    EXPECT_EQ(style(cells[5]).layout.size.width, StyleLength::px(50));
 
-    EXPECT_EQ(ui.text(parts[9]), "F2L together 3.20");
-    EXPECT_EQ(style(parts[9]).text_color, palette.text_muted);
-    EXPECT_EQ(style(parts[10]).layout.size.height, StyleLength::px(8));
-    EXPECT_EQ(ui.text(parts[11]), "Turns");
-    const std::vector<WidgetId>& pll = in(parts[18]);
+    EXPECT_EQ(ui.text(parts[2]), "F2L together 3.20");
+    EXPECT_EQ(style(parts[2]).text_color, palette.text_muted);
+    EXPECT_EQ(style(parts[3]).layout.size.height, StyleLength::px(8));
+    EXPECT_EQ(ui.text(parts[4]), "Turns");
+    const std::vector<WidgetId>& pll = in(parts[11]);
     EXPECT_EQ(ui.text(in(pll[0])[1]), "PLL");
     EXPECT_EQ(style(in(pll[0])[1]).text_color, palette.text_muted);
+    EXPECT_EQ(style(in(pll[0])[0]).background, pll_step_color);
     EXPECT_EQ(ui.text(pll[1]), "R U R' U' R' F R2 U' R' U' R U R' F'");
     EXPECT_EQ(style(pll[1]).layout.flex_grow, 1.0f);
     EXPECT_EQ(last, pll[1]);
+}
+
+TEST_F(StepsCard, TheTableShowsEveryStepWithoutScrolling) {
+    build(cfop());
+    ASSERT_TRUE(ui.layout(600, 300));  // shorter than the card
+    const std::optional<vorla::Rect> body = ui.rect(in(table_root()).at(1));
+    ASSERT_TRUE(body);
+    EXPECT_FLOAT_EQ(body->height, 7 * steps_row_height * ui.scale_factor());
+    // The current step's row is drawn on the highlight colour, not the table's selection.
+    ASSERT_NE(palette.highlight, palette.selected);
+    EXPECT_EQ(ui.node(step_rows()[0]).fill, palette.highlight);
+    // Each header stands over its column's values.
+    const WidgetId header = in(table_root()).at(0);
+    const WidgetId cross = step_rows()[0];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::optional<vorla::Rect> title = ui.rect(in(in(header)[2 * i]).at(0));
+        const std::optional<vorla::Rect> value = ui.rect(in(cross)[i]);
+        ASSERT_TRUE(title && value);
+        EXPECT_EQ(title->x, value->x) << i;
+    }
+    // Each dot sits in its row's step cell, before the name.
+    for (WidgetId row : step_rows()) {
+        const std::optional<vorla::Rect> name = ui.rect(in(row)[0]);
+        const std::optional<vorla::Rect> dot = ui.rect(in(row).back());
+        ASSERT_TRUE(name && dot);
+        EXPECT_EQ(dot->x, name->x);
+        EXPECT_GT(dot->y, name->y);
+        EXPECT_LT(dot->y + dot->height, name->y + name->height);
+    }
 }
 
 TEST_F(StepsCard, AnUnfinishedSolveListsTheStepsItReachedAndWarns) {
@@ -159,6 +188,60 @@ TEST_F(StepsCard, TheStepOfTheReplayPositionIsHighlighted) {
     }
 }
 
+TEST_F(StepsCard, TheGridHasTheSixColumnsAndOneRowPerStepByItsPlace) {
+    view.load_solve(1, cfop(3));
+    view.control(ReplayControl::Seek, 850, t0);
+    const StepsTable content = steps_table_of(*view.replay);
+    const vorla::Table grid = steps_grid(content);
+    EXPECT_FALSE(grid.striped);
+    EXPECT_EQ(grid.current_id, std::optional<std::uint64_t>(1));
+    ASSERT_EQ(grid.model.display_count(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(grid.model.id_at(r), r);
+
+    vorla::TableWidgets built;
+    ui.rebuild([&](vorla::Ui& u) {
+        const WidgetId root = u.set_root(vorla::Style{});
+        built = build_steps_grid(u, root, grid, content);
+    });
+    const std::vector<std::string> titles{"", "Time", "Look", "Turn", "Moves", "TPS"};
+    const float widths[] = {86, 62, 62, 62, 56, 50};
+    ASSERT_EQ(built.header_cells.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(titles[i]);
+        const WidgetId header = built.header_cells[i];
+        EXPECT_EQ(ui.text(in(header).at(0)), titles[i]);
+        EXPECT_EQ(style(in(header).at(0)).text_color, palette.text_muted);
+        EXPECT_EQ(style(header).layout.size.width, StyleLength::px(widths[i]));
+    }
+    ASSERT_EQ(built.body.rows.size(), 3u);
+    const StepKind kinds[] = {StepKind::Cross, StepKind::F2lPair, StepKind::F2lPair};
+    for (std::size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(built.row_ids[r], r);
+        const WidgetId row = built.body.rows[r].widget;
+        EXPECT_EQ(ui.text(in(row)[0]), content.rows[r].label);
+        EXPECT_EQ(style(in(row).back()).background, step_color(kinds[r]));
+        EXPECT_EQ(style(row).background == palette.highlight, r == 1);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(style(in(row)[i]).layout.size.width, StyleLength::px(widths[i]));
+    }
+}
+
+TEST_F(StepsCard, AClickOnTheTableLeavesTheReplayKeysToThePage) {
+    build(cfop());
+    ASSERT_TRUE(ui.layout(600, 800));
+    const std::optional<vorla::Rect> row = ui.rect(step_rows()[2]);
+    ASSERT_TRUE(row);
+    ui.pointer_moved(row->x + row->width / 2, row->y + row->height / 2);
+    ui.handle_pointer(0, true);
+    ui.handle_pointer(0, false);
+    for (const vorla::KeyAction key : {vorla::KeyAction::Home, vorla::KeyAction::End,
+                                       vorla::KeyAction::Left, vorla::KeyAction::Right}) {
+        EXPECT_TRUE(ui.handle_key(vorla::action_value(key), vorla::Modifiers{}))
+            << vorla::action_value(key);
+    }
+}
+
 TEST(StepsRows, ValuesFollowEachStepsTimesAndMoves) {
     // Twelve moves turned in 2,500 ms; a step reached by the previous one's last turn; a step
     // whose turns cancel out.
@@ -185,6 +268,10 @@ TEST(StepsRows, ValuesFollowEachStepsTimesAndMoves) {
     EXPECT_FALSE(c.tps);
     EXPECT_FALSE(table.f2l);
     EXPECT_TRUE(table.unfinished);
+    const std::vector<vorla::ModelRow> model = steps_model_rows(table);
+    ASSERT_EQ(model.size(), 3u);
+    EXPECT_EQ(model[0].cells, (std::vector<std::string>{"Cross", "3.10", "0.60", "2.50", "12", "4.8"}));
+    EXPECT_EQ(model[1].cells, (std::vector<std::string>{"F2L 1", "0.00", "0.00", "0.00", "0", ""}));
 }
 
 }  // namespace

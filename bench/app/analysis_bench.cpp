@@ -1,6 +1,7 @@
 // The Analysis page while it replays: one playing frame (tick, cube sync and the in-place
 // refresh of the time label and slider) on a 60-turn solve, and a jump from before the first
-// turn to the end of a 200-turn solve, which sets the cube's state instead of queueing turns.
+// turn to the end of a 200-turn solve, which sets the cube's state instead of queueing turns;
+// and a rebuild of the steps card of a complete seven-step solve, its Table made afresh.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,49 @@ void BM_SeekAcrossTheSolve(benchmark::State& state) {
     state.counters["queued"] = static_cast<double>(page.cube_view().turns().size());
 }
 BENCHMARK(BM_SeekAcrossTheSolve);
+
+// Seven steps of eight turns each, 150 ms apart, a pause of 600 ms before each step.
+Replay seven_steps() {
+    Replay replay;
+    Reconstruction split{Face::D, {}, std::nullopt, std::nullopt};
+    const Moves turns = parse_moves("R U R' U' F2 L' D B2").value();
+    std::uint32_t at = 0;
+    for (std::uint8_t s = 0; s < 7; ++s) {
+        Step step;
+        step.moves = turns;
+        step.start = replay.turns.size();
+        step.prev_end_ms = at;
+        at += 600;
+        step.first_ms = at;
+        for (const Move move : turns) {
+            replay.turns.push_back({at, move});
+            at += 150;
+        }
+        step.end_ms = at - 150;
+        at -= 150;
+        step.end = replay.turns.size();
+        step.kind = s == 0 ? StepKind::Cross : s < 5 ? StepKind::F2lPair : s == 5 ? StepKind::Oll : StepKind::Pll;
+        step.pair = s >= 1 && s <= 4 ? s : 0;
+        split.steps.push_back(std::move(step));
+    }
+    replay.reconstruction = std::move(split);
+    replay.time_ms = at;
+    return replay;
+}
+
+void BM_StepsCardRebuild(benchmark::State& state) {
+    vorla::Ui ui{vorla::Fonts()};
+    AnalysisView view;
+    view.replay = seven_steps();
+    view.replay->position = 2000;
+    const auto build = [&] {
+        ui.rebuild([&](vorla::Ui& u) { view.steps_table(u, u.set_root(vorla::Style{})); });
+    };
+    build();
+    (void)ui.layout(800, 600);
+    for (auto _ : state) build();
+}
+BENCHMARK(BM_StepsCardRebuild);
 
 }  // namespace
 }  // namespace tarvolen

@@ -1,5 +1,7 @@
 // The Statistics page: a refresh of a session of 1,000 smart-cube solves of 60 turns (each
-// analysed), a refresh with nothing changed, and the solves table of 10,000 solves.
+// analysed), a refresh with nothing changed, the solves table of 10,000 solves, and at 10,000
+// and 100,000 solves the page opened and refreshed after one new smart-cube solve, with the
+// figures its tiles read.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "app/statistics/statistics_view.hpp"
+#include "app/timing/timing_page.hpp"
 
 namespace tarvolen {
 namespace {
@@ -37,12 +40,12 @@ std::vector<StoredSolve> session(std::size_t count, bool turns) {
     return solves;
 }
 
+// A fresh view each time: a view that has seen the list would find nothing new in it.
 void BM_RefreshSmartSession(benchmark::State& state) {
     const std::vector<StoredSolve> solves = session(1000, true);
-    StatisticsView view = StatisticsView::make();
-    std::uint64_t revision = 0;
     for (auto _ : state) {
-        view.refresh(solves, ++revision);
+        StatisticsView view = StatisticsView::make();
+        view.refresh(solves, 1);
         benchmark::DoNotOptimize(view.analysed.data());
     }
 }
@@ -67,6 +70,69 @@ void BM_TimesTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimesTable)->Unit(benchmark::kMillisecond);
+
+std::size_t solves_of(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+// What the tiles above the page read of the kept statistics.
+void read_tile_figures(const SessionStats& stats) {
+    benchmark::DoNotOptimize(stats.window_stats());
+    benchmark::DoNotOptimize(stats.mean_time());
+    benchmark::DoNotOptimize(stats.standard_deviation());
+    benchmark::DoNotOptimize(stats.dnf_count());
+}
+
+SessionStats stats_of(const std::vector<StoredSolve>& solves) {
+    std::vector<SolveTime> times;
+    times.reserve(solves.size());
+    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
+    return SessionStats(times);
+}
+
+// A history without turns (a csTimer import, keyboard solves), its statistics kept by the
+// Timer page: the page's first refresh and its tiles.
+void BM_OpenPage(benchmark::State& state) {
+    const std::vector<StoredSolve> solves = session(solves_of(state), false);
+    const SessionStats stats = stats_of(solves);
+    for (auto _ : state) {
+        StatisticsView view = StatisticsView::make();
+        view.refresh(solves, stats, 1);
+        read_tile_figures(stats);
+        benchmark::DoNotOptimize(view.solves.table.model.display_count());
+    }
+}
+BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same history growing by one smart-cube solve an iteration, as the Timer page saves it,
+// with its first solve selected; with a second argument of 1 the solves table is sorted by
+// its "Time" column.
+void BM_RefreshAfterASolve(benchmark::State& state) {
+    std::vector<StoredSolve> solves = session(solves_of(state), false);
+    const std::vector<StoredSolve> next = session(1'000, true);
+    solves.reserve(solves.size() + 200'000);
+    SessionStats stats = stats_of(solves);
+    StatisticsView view = StatisticsView::make();
+    std::uint64_t revision = 1;
+    view.refresh(solves, stats, revision);
+    view.selected_solve = solves.front().id;
+    if (state.range(1) == 1) (void)view.solves.table.sort_by(1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        StoredSolve solve = next[i++ % next.size()];
+        solve.id = static_cast<std::int64_t>(solves.size() + 1);
+        stats.push(effective_time(solve));
+        solves.push_back(std::move(solve));
+        view.refresh(solves, stats, ++revision);
+        read_tile_figures(stats);
+    }
+    state.counters["solves_at_end"] = static_cast<double>(solves.size());
+}
+BENCHMARK(BM_RefreshAfterASolve)
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen

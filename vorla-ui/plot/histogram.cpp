@@ -57,16 +57,48 @@ std::vector<std::uint64_t> count_by_search(std::span<const double> values, const
     return counts;
 }
 
+std::size_t aligned_bin(double x, const BinLayout& layout) {
+    const double last = static_cast<double>(layout.count - 1);
+    // Halves keep the difference from overflowing.
+    const double u = std::floor((x * 0.5 - layout.start * 0.5) / (layout.width * 0.5));
+    return static_cast<std::size_t>(u >= 1 && std::isfinite(u) ? std::min(u, last) : 0.0);
+}
+
 std::vector<std::uint64_t> count_aligned(std::span<const double> values, const BinLayout& layout) {
     std::vector<std::uint64_t> counts(layout.count, 0);
-    const double last = static_cast<double>(layout.count - 1);
-    for (const double x : values) {
-        // Halves keep the difference from overflowing.
-        const double u = std::floor((x * 0.5 - layout.start * 0.5) / (layout.width * 0.5));
-        const double bin = u >= 1 && std::isfinite(u) ? std::min(u, last) : 0.0;
-        ++counts[static_cast<std::size_t>(bin)];
+    for (const double x : values) ++counts[aligned_bin(x, layout)];
+    return counts;
+}
+
+// The same counts over ascending values, whose bins never fall along the list.
+std::vector<std::uint64_t> count_aligned_sorted(std::span<const double> sorted, const BinLayout& layout) {
+    std::vector<std::uint64_t> counts(layout.count, 0);
+    auto from = sorted.begin();
+    while (from != sorted.end()) {
+        const std::size_t bin = aligned_bin(*from, layout);
+        const auto to = std::partition_point(from, sorted.end(), [&](double x) { return aligned_bin(x, layout) == bin; });
+        counts[bin] += static_cast<std::uint64_t>(to - from);
+        from = to;
     }
     return counts;
+}
+
+// Freedman–Diaconis or Sturges over finite values lo < hi with their quartiles.
+std::optional<BinLayout> auto_layout(double lo, double hi, std::uint64_t n, double q1, double q3) {
+    const double count = static_cast<double>(n);
+    const double fd = 2 * (q3 - q1) / std::cbrt(count);
+    const double st = (hi - lo) / (std::log2(count) + 1);
+    return bin_layout(lo, hi, nice_step(fd > 0 && fd < st ? fd : st));
+}
+
+// One bin around lo when every value equals it.
+Histogram single_bin(double lo, std::uint64_t n) {
+    const double d = std::max(std::fabs(lo) * 0.05, 0.5);
+    return Histogram{{lo - d, lo + d}, {n}};
+}
+
+std::uint64_t fallback_bins(std::uint64_t n) {
+    return static_cast<std::uint64_t>(std::ceil(std::log2(static_cast<double>(n)))) + 1;
 }
 
 std::uint64_t clamp_bins(std::uint64_t count) { return std::clamp<std::uint64_t>(count, 1, Bins::max_bins); }
@@ -148,10 +180,7 @@ Histogram histogram(std::span<const double> values, const Bins& bins) {
     const double lo = *low;
     const double hi = *high;
     const auto n = static_cast<std::uint64_t>(finite.size());
-    if (lo == hi) {
-        const double d = std::max(std::fabs(lo) * 0.05, 0.5);
-        return Histogram{{lo - d, lo + d}, {n}};
-    }
+    if (lo == hi) return single_bin(lo, n);
 
     std::optional<BinLayout> layout;
     if (std::isfinite(hi - lo)) {
@@ -163,28 +192,53 @@ Histogram histogram(std::span<const double> values, const Bins& bins) {
         } else {
             const double fractions[] = {0.25, 0.75};
             const std::vector<double> q = quantiles(finite, fractions);
-            const double count = static_cast<double>(n);
-            const double fd = 2 * (q[1] - q[0]) / std::cbrt(count);
-            const double st = (hi - lo) / (std::log2(count) + 1);
-            layout = bin_layout(lo, hi, nice_step(fd > 0 && fd < st ? fd : st));
+            layout = auto_layout(lo, hi, n, q[0], q[1]);
         }
     }
     if (layout) return Histogram{Bins::width_edges(layout->start, layout->width, layout->count),
                                  count_aligned(finite, *layout)};
 
     const auto* count = std::get_if<Bins::Count>(&bins.rule);
-    const std::uint64_t b =
-        clamp_bins(count ? count->count : static_cast<std::uint64_t>(std::ceil(std::log2(static_cast<double>(n)))) + 1);
+    const std::uint64_t b = clamp_bins(count ? count->count : fallback_bins(n));
     std::vector<double> edges = Bins::even_edges(lo, hi, b);
     std::vector<std::uint64_t> counts = count_by_search(finite, edges);
     return Histogram{std::move(edges), std::move(counts)};
 }
 
+Histogram auto_histogram_of_sorted(std::span<const double> sorted) {
+    if (sorted.empty()) return {};
+    ensure(std::isfinite(sorted.front()) && std::isfinite(sorted.back()),
+           "auto_histogram_of_sorted: the values are finite");
+    const double lo = sorted.front();
+    const double hi = sorted.back();
+    const auto n = static_cast<std::uint64_t>(sorted.size());
+    if (lo == hi) return single_bin(lo, n);
+    if (std::isfinite(hi - lo)) {
+        // The order statistics as quantiles interpolates them.
+        auto quartile = [&](double f) {
+            const double a = f * static_cast<double>(n - 1);
+            const auto k = static_cast<std::size_t>(std::floor(a));
+            double q = sorted[k];
+            if (k < n - 1) q += (sorted[k + 1] - q) * (a - static_cast<double>(k));
+            return q;
+        };
+        if (const std::optional<BinLayout> layout = auto_layout(lo, hi, n, quartile(0.25), quartile(0.75)))
+            return Histogram{Bins::width_edges(layout->start, layout->width, layout->count),
+                             count_aligned_sorted(sorted, *layout)};
+    }
+    std::vector<double> edges = Bins::even_edges(lo, hi, clamp_bins(fallback_bins(n)));
+    std::vector<std::uint64_t> counts = count_by_search(sorted, edges);
+    return Histogram{std::move(edges), std::move(counts)};
+}
+
+Series Series::histogram(std::string name, Histogram counted) {
+    std::vector<double> ys(counted.counts.begin(), counted.counts.end());
+    if (!counted.edges.empty()) ys.push_back(0.0);
+    return Series(SeriesKind::HistogramBars, std::move(name), std::move(counted.edges), std::move(ys));
+}
+
 Series Series::histogram(std::string name, std::span<const double> values, const Bins& bins) {
-    Histogram h = vorla::histogram(values, bins);
-    std::vector<double> ys(h.counts.begin(), h.counts.end());
-    if (!h.edges.empty()) ys.push_back(0.0);
-    return Series(SeriesKind::HistogramBars, std::move(name), std::move(h.edges), std::move(ys));
+    return histogram(std::move(name), vorla::histogram(values, bins));
 }
 
 }  // namespace vorla

@@ -55,6 +55,11 @@ struct Histogram {
 
 // Counts the finite values; bad Edges or Width rules stop the program (even with no values).
 Histogram histogram(std::span<const double> values, const Bins& bins);
+// What histogram(values, Bins::Auto) gives, for finite values kept in ascending order by an
+// owner whose list only grows: the order statistics are read off the list and each bin's end
+// is searched for, so the cost follows the bins, not the values. A value that is not finite
+// stops the program.
+Histogram auto_histogram_of_sorted(std::span<const double> sorted);
 
 // One value per fraction (clamped to 0..1), interpolated between neighbouring order
 // statistics by partial selection; reorders `values`, which must not be empty.

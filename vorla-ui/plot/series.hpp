@@ -22,6 +22,7 @@ struct ChartSpans;
 struct PlotPoint;
 class ScatterGrid;
 struct Bins;
+struct Histogram;
 
 enum class AxisSide : std::uint8_t { Left = 0, Right = 1 };
 
@@ -76,6 +77,8 @@ struct Series {
     // The histogram of `values` as HistogramBars: the edges as xs, the counts and one
     // trailing 0 as ys (no points at all for an empty histogram).
     static Series histogram(std::string name, std::span<const double> values, const Bins& bins);
+    // The same of a histogram already counted.
+    static Series histogram(std::string name, Histogram counted);
 
     // An empty hidden line, for an index where neither side of a transition shows a series.
     static Series placeholder();

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "vorla-ui/plot/histogram.hpp"
@@ -39,6 +41,30 @@ TEST(Histogram, AutoWidthIsTheNarrowerRuleRounded) {
               (std::vector<std::uint64_t>{2, 2, 1, 0}));
     EXPECT_EQ(skewed.counts.back(), 1u);
     EXPECT_EQ(std::accumulate(skewed.counts.begin(), skewed.counts.end(), std::uint64_t{0}), 6u);
+}
+
+// Kept sorted, values give the automatic histogram the whole list gives: random lists of
+// narrow and wide spreads, ties, far outliers and spans too wide for aligned bins.
+TEST(Histogram, SortedValuesGiveTheAutomaticHistogram) {
+    std::mt19937 rng(5);
+    const std::vector<std::vector<double>> fixed = {
+        {}, {7}, {3, 3, 3}, {1, 2}, {10, 11, 12, 13, 14, 100}, {-1e308, 1e308}, {-1e308, 0, 5, 1e308}};
+    std::vector<std::vector<double>> lists = fixed;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<double> values(rng() % 400);
+        const double spread = round % 3 == 0 ? 0.01 : 20.0;
+        for (double& v : values) {
+            v = 8.0 + std::floor(std::uniform_real_distribution<double>(0, spread)(rng) * 1000) / 1000;
+            if (rng() % 50 == 0) v = 4294967.295;  // the slowest time a solve can have
+        }
+        lists.push_back(std::move(values));
+    }
+    for (std::vector<double>& values : lists) {
+        std::sort(values.begin(), values.end());
+        SCOPED_TRACE(::testing::Message() << values.size() << " values from " << (values.empty() ? 0 : values[0]));
+        EXPECT_EQ(auto_histogram_of_sorted(values), histogram(values, Bins::Auto{}));
+    }
+    EXPECT_DEATH(auto_histogram_of_sorted(std::vector<double>{1, inf}), "the values are finite");
 }
 
 TEST(Histogram, EqualValuesMakeOneBinForEveryRuleButEdges) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,50 @@ TEST(VecModel, SortIsStableAndDescendingReversesOnlyDistinctCells) {
     // A column where every cell is equal (or missing) keeps the app's order both ways.
     model.set_sort(4, false);
     EXPECT_EQ(display_ids(model), (Ids{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// Rows inserted into a held list show as the whole list set afresh would, under a sort and a
+// filter too, and keep being found by id.
+TEST(VecModel, InsertedRowsShowAsTheWholeListWould) {
+    struct Case {
+        std::size_t at;
+        std::optional<bool> ascending;
+        bool filtered;
+        bool grouped;
+    };
+    const Case cases[] = {{0, std::nullopt, false, false}, {2, std::nullopt, false, false},
+                          {9, std::nullopt, false, false}, {0, true, false, false},
+                          {1, false, false, false},        {3, true, true, false},
+                          {1, std::nullopt, false, true},  {0, false, true, true}};
+    const std::vector<ModelRow> held = {{10, {"c", "1"}}, {11, {"a", "2"}}, {12, {"b", "1"}}, {13, {"b", "2"}}};
+    const std::vector<ModelRow> added = {{20, {"b", "1"}}, {21, {"aa", "2"}}, {22, {"b", "2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at << " sort " << c.ascending.value_or(2) << " grouped "
+                                          << c.grouped);
+        auto set_up = [&](VecModel& model) {
+            if (c.grouped) model.set_group_columns({1});
+            if (c.ascending) model.set_sort(0, *c.ascending);
+            if (c.filtered) model.set_filter(TextFilter{"a", {}});
+        };
+        VecModel grown = VecModel::with_ids(held);
+        set_up(grown);
+        grown.insert_rows(c.at, added);
+
+        std::vector<ModelRow> whole = held;
+        const std::size_t at = std::min(c.at, held.size());
+        whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        VecModel fresh = VecModel::with_ids(whole);
+        set_up(fresh);
+
+        EXPECT_EQ(display_ids(grown), display_ids(fresh));
+        EXPECT_EQ(display_texts(grown, 0), display_texts(fresh, 0));
+        EXPECT_EQ(grown.groups().size(), fresh.groups().size());
+        expect_display_agrees(grown);
+    }
+    VecModel model = VecModel::with_ids(held);
+    EXPECT_DEATH(model.insert_rows(0, {{30, {"x"}}, {11, {"y"}}}), "VecModel: rows 3 and 1 both have the id 11");
+    model.set_group_columns({0});
+    EXPECT_DEATH(model.insert_rows(0, {{GROUP_ID | 1, {"x"}}}), "has the bit group ids are marked with");
 }
 
 TEST(VecModel, TextFilterSearchesLowerCasedCells) {

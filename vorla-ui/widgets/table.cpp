@@ -57,6 +57,11 @@ void Table::set_rows(std::vector<std::vector<std::string>> rows) {
     replace_model(VecModel(std::move(rows)));
 }
 
+void Table::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
+    model.insert_rows(at, std::move(rows));
+    restore_selection();
+}
+
 void Table::select_row(std::optional<std::uint64_t> id) {
     current_id = id;
     selected_ids.clear();

@@ -194,6 +194,9 @@ class Table {
     // selection and the edit are restored by row id. Nothing is reported.
     void set_rows(std::vector<ModelRow> rows);
     void set_rows(std::vector<std::vector<std::string>> rows);
+    // Rows added to the model before app position `at` (VecModel::insert_rows), then the
+    // selection and the edit restored by row id; a growing list costs its new rows only.
+    void insert_rows(std::size_t at, std::vector<ModelRow> rows);
     // Makes the row current (or none) without reporting it, and drops the table's own queued
     // selection events.
     void select_row(std::optional<std::uint64_t> id);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "vorla-ui/invariant.hpp"
@@ -40,6 +42,28 @@ void VecModel::index_rows() {
         if (!added)
             broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", at->second,
                                          i, rows_[i].id));
+    }
+}
+
+void VecModel::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
+    if (rows.empty()) return;
+    check_unmarked(rows);
+    at = std::min(at, rows_.size());
+    for (auto& [id, index] : row_index_)
+        if (index >= at) index += rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [found, added] = row_index_.try_emplace(rows[i].id, at + i);
+        if (!added)
+            broken_invariant(fmt::format("VecModel: rows {} and {} both have the id {}", found->second,
+                                         at + i, rows[i].id));
+    }
+    const std::size_t count = rows.size();
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    if (group_by_.empty() && !sort_ascending_) {
+        refresh();
+    } else {
+        place_new_rows(at, count);
     }
 }
 
@@ -153,13 +177,15 @@ void VecModel::set_sort(std::size_t column, bool ascending) {
 
 void VecModel::set_group_columns(std::vector<std::size_t> columns) {
     group_by_ = std::move(columns);
-    if (!group_by_.empty()) {
-        for (const ModelRow& row : rows_)
-            if (row.id & GROUP_ID)
-                broken_invariant(fmt::format(
-                    "VecModel: row id {} has the bit group ids are marked with (GROUP_ID)", row.id));
-    }
+    check_unmarked(rows_);
     refresh();
+}
+
+void VecModel::check_unmarked(std::span<const ModelRow> rows) const {
+    if (group_by_.empty()) return;
+    for (const ModelRow& row : rows)
+        if (row.id & GROUP_ID)
+            broken_invariant(fmt::format("VecModel: row id {} has the bit group ids are marked with (GROUP_ID)", row.id));
 }
 
 void VecModel::set_filter(std::optional<RowFilter> filter) {

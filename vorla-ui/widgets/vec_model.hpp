@@ -145,6 +145,11 @@ class VecModel {
     // its row is not shown, else set_cell's result.
     std::vector<std::optional<CellResult>> apply_changes(std::span<const CellChange> changes);
 
+    // Rows with the app's ids put before app position `at` (clamped to the end), for an owner
+    // whose list grows: the rows already held are neither copied, indexed nor sorted again.
+    // An id already held, or two new rows with one id, stop the program.
+    void insert_rows(std::size_t at, std::vector<ModelRow> rows);
+
     // These store their setting and refresh.
     void set_sort(std::size_t column, bool ascending);
     // A row id carrying GROUP_ID stops the program when the list is not empty.
@@ -198,7 +203,13 @@ class VecModel {
     };
 
     void index_rows();
+    // While grouping, a row id carrying GROUP_ID stops the program.
+    void check_unmarked(std::span<const ModelRow> rows) const;
     void refresh();
+    // Groups, display rows and summaries from order_ as it stands.
+    void lay_out_order();
+    // The rows [at, at + count), just put into rows_, merged into a sorted or grouped order_.
+    void place_new_rows(std::size_t at, std::size_t count);
     void sort_order();
     struct SortCell;
     // Whether compared column `slot` (grouping columns, then the sort column) runs descending.

@@ -21,10 +21,29 @@ std::size_t VecModel::GroupPathHash::operator()(const GroupPath& path) const {
 void VecModel::refresh() {
     order_ = matching_rows();
     if (!group_by_.empty() || sort_ascending_) sort_order();
+    lay_out_order();
+}
+
+void VecModel::lay_out_order() {
     groups_.clear();
     if (!group_by_.empty()) build_groups(0, 0, order_.size(), 0);
     rebuild_display();
     reset_summaries();
+}
+
+// Each new row goes where the stable sort would put it: after the rows it does not go
+// before, and after equal rows earlier in the app's order.
+void VecModel::place_new_rows(std::size_t at, std::size_t count) {
+    for (std::size_t& row : order_)
+        if (row >= at) row += count;
+    for (std::size_t row = at; row < at + count; ++row) {
+        if (!passes_filter(rows_[row])) continue;
+        const auto place = std::partition_point(order_.begin(), order_.end(), [&](std::size_t held) {
+            return compare_rows(held, row) || (!compare_rows(row, held) && held < row);
+        });
+        order_.insert(place, row);
+    }
+    lay_out_order();
 }
 
 std::vector<std::size_t> VecModel::matching_rows() const {
