@@ -1,0 +1,189 @@
+// The update hook's own steps: the import dialog and its answer, the update threads'
+// results, the settings file and the celebrations after a saved solve.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/tests/app_fixture.hpp"
+#include "app/update/updater.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace testing;
+
+std::string captured(auto&& run) {
+    ::testing::internal::CaptureStderr();
+    run();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+struct UpdateHook : AppFixture {
+    vorla::WidgetId import_button;
+
+    UpdateHook() {
+        import_button = ui.panel(root, vorla::Style{});
+        state.bindings.bind(import_button, AppBinding::message(app_message::ImportCsTimer{}));
+    }
+
+    void click_import() {
+        const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
+        update(std::span(&click, 1));
+    }
+
+    std::filesystem::path write_file(const std::string& name, std::string_view content) {
+        const std::filesystem::path path = std::filesystem::path(db->path()).parent_path() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::vector<vorla::ChosenFile> chosen(const std::filesystem::path& path) {
+        return {vorla::ChosenFile::from_path(path)};
+    }
+};
+
+TEST_F(UpdateHook, OnlyTheLatestImportDialogsAnswerCounts) {
+    open_database();
+    click_import();
+    click_import();
+    ASSERT_EQ(services.dialogs.size(), 2u);
+    EXPECT_EQ(services.dialogs[0].title, "Import a csTimer export");
+    ASSERT_EQ(services.dialogs[0].filters.size(), 1u);
+    EXPECT_EQ(services.dialogs[0].filters[0].name, "csTimer export");
+    EXPECT_EQ(services.dialogs[0].filters[0].extensions, (std::vector<std::string>{"txt", "json"}));
+    EXPECT_EQ(state.pending_import, 8u);
+
+    const auto bad = write_file("bad.txt", "[1, 2]");
+    state.on_file_chosen(ctx, 7, chosen(bad));
+    EXPECT_FALSE(state.timing->status.has_value());
+    EXPECT_EQ(state.pending_import, 8u);
+    state.on_file_chosen(ctx, 8, chosen(bad));
+    EXPECT_FALSE(state.pending_import.has_value());
+    EXPECT_TRUE(ctx.rebuild);
+    ASSERT_TRUE(state.timing->status.has_value());
+    EXPECT_TRUE(state.timing->status->starts_with(bad.string() + ": not a csTimer export: "))
+        << *state.timing->status;
+}
+
+TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
+    open_database();
+    const auto latin1 = write_file("latin1.txt", "{\"x\": \"\xe9\"}");
+    const auto missing = std::filesystem::path(db->path()).parent_path() / "gone.txt";
+    struct Case {
+        std::filesystem::path path;
+        std::string status;
+    };
+    const Case cases[] = {
+        {latin1, "cannot read " + latin1.string() + ": stream did not contain valid UTF-8"},
+        {missing, "cannot read " + missing.string() + ": "},
+    };
+    for (const Case& c : cases) {
+        click_import();
+        state.on_file_chosen(ctx, *state.pending_import, chosen(c.path));
+        ASSERT_TRUE(state.timing->status.has_value());
+        EXPECT_TRUE(state.timing->status->starts_with(c.status)) << *state.timing->status;
+        EXPECT_FALSE(state.timing->status->starts_with(c.status + c.path.string())) << *state.timing->status;
+    }
+    click_import();
+    state.on_file_chosen(ctx, *state.pending_import, std::nullopt);  // cancelled
+    EXPECT_FALSE(state.pending_import.has_value());
+}
+
+TEST_F(UpdateHook, WithoutTheDatabaseALookChangeIsShownButNeverWritten) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tarvolen-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "settings.json";
+    std::filesystem::remove(file);
+    state.settings.emplace(file, Settings{});
+    state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{false}});
+    update();
+    EXPECT_FALSE(view().scene().look.logo);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    open_database();
+    update();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto written = std::filesystem::last_write_time(file);
+    std::filesystem::remove(file);
+    update();  // nothing changed: no second write
+    EXPECT_FALSE(std::filesystem::exists(file));
+    state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{true}});
+    update();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    (void)written;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {
+    state.update_failed("the download broke");
+    EXPECT_EQ(state.update_error, "The update did not work: the download broke");
+    EXPECT_EQ(captured([&] { state.update_failed("again"); }), "tarvolen: updating: again\n");
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));  // no updater
+
+    state.updater.emplace(UpdateEndpoint{}, std::filesystem::temp_directory_path() / "tarvolen-unused",
+                          ContextHandle{});
+    captured([&] { state.update_failed("late"); });
+    EXPECT_TRUE(std::holds_alternative<update_state::Checking>(state.update_state));
+}
+
+struct Celebration : AppFixture {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarvolen-birthday-" + std::to_string(::getpid()));
+
+    Celebration() {
+        std::filesystem::create_directories(folder);
+        state.birthday = Birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
+        state.settings.emplace(folder / "settings.json", Settings{});
+    }
+    ~Celebration() override { std::filesystem::remove_all(folder); }
+
+    void keyboard_solve(std::chrono::milliseconds held) {
+        state.timing->on_space_down(ui.now());
+        ui.set_frame_instant(ui.now() + 1s);
+        state.timing->on_space_up(ui.now());
+        ui.set_frame_instant(ui.now() + held);
+        state.timing->on_space_down(ui.now());
+        ui.set_frame_instant(ui.now() + 1s);
+        state.timing->on_space_up(ui.now());
+    }
+};
+
+TEST_F(Celebration, TheDaysFirstSolveGreetsOnceAYear) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    state.timing->phase = KeyTimer(state.timing->scramble, false);
+    keyboard_solve(4s);
+    ASSERT_TRUE(state.timing->solve_saved);
+    update();
+    ASSERT_TRUE(state.greeting.has_value());
+    EXPECT_EQ(state.settings->settings().birthday_solve_year, 2024);
+    EXPECT_EQ(confetti().bursts(), 1u);
+    EXPECT_TRUE(ctx.animate);
+
+    state.greeting.reset();
+    keyboard_solve(6s);  // slower: no new best
+    update();
+    EXPECT_FALSE(state.greeting.has_value());
+    EXPECT_EQ(confetti().bursts(), 1u);
+
+    keyboard_solve(2s);  // a new best
+    update();
+    EXPECT_FALSE(state.greeting.has_value());
+    EXPECT_EQ(confetti().bursts(), 2u);
+}
+
+TEST_F(Celebration, ABurstWaitsForTheConfettiWidget) {
+    open_database();
+    state.confetti = vorla::WidgetId::none();
+    state.confetti_pending = true;
+    update();
+    EXPECT_TRUE(state.confetti_pending);
+    state.confetti = ui.custom(root, vorla::Style{}, Confetti{});
+    update();
+    EXPECT_FALSE(state.confetti_pending);
+    EXPECT_EQ(confetti().bursts(), 1u);
+    EXPECT_EQ(confetti().start_time(), t0);
+}
+
+}  // namespace
+}  // namespace tarvolen
