@@ -187,3 +187,35 @@ TEST_F(Celebration, ABurstWaitsForTheConfettiWidget) {
 
 }  // namespace
 }  // namespace tarvolen
+
+namespace tarvolen {
+namespace {
+
+TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
+    using vorla::PropertyValue;
+    const ColorTarget up = ColorTarget::face(Face::U);
+    state.settings_grid.set_properties({vorla::Property<ColorTarget>{
+        {vorla::PropertyKind{vorla::PropertyKind::Color{}}, "Up", std::nullopt, std::nullopt,
+         PropertyValue{PropertyValue::Color{state.look.color(up)}}, false},
+        up}});
+    ui.rebuild([&](vorla::Ui& u) {
+        const vorla::WidgetId page = u.set_root(vorla::Style{});
+        state.settings_grid.build(u, page);
+        state.cube_view = u.custom(page, vorla::Style{}, CubeView{CubeLook{}});
+    });
+    state.page = Page::Settings;
+    const auto* editor = state.settings_grid.last_build->widgets_of(0)->get<vorla::PropertyEditorWidgets::Color>();
+    ASSERT_NE(editor, nullptr);
+    ui.set_input_text(editor->input, "#FF000080");
+    const vorla::UiEvent committed = vorla::UiEvent::EditCommitted{editor->input};
+    update(std::span(&committed, 1));
+
+    const vorla::Rgba red{1, 0, 0, 1};
+    EXPECT_TRUE(ctx.rebuild);
+    EXPECT_EQ(state.look.color(up), red);
+    EXPECT_EQ(*state.settings_grid.properties[0].value.get<PropertyValue::Color>(), PropertyValue::Color{red});
+    EXPECT_EQ(view().scene().look.color(up), red);
+}
+
+}  // namespace
+}  // namespace tarvolen
