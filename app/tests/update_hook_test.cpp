@@ -6,6 +6,8 @@
 
 #include "app/tests/app_fixture.hpp"
 #include "app/update/updater.hpp"
+#include "vorla-app/tests/scoped_variable.hpp"
+#include "vorla-app/tests/temp_dir.hpp"
 
 namespace tarvolen {
 namespace {
@@ -185,11 +187,6 @@ TEST_F(Celebration, ABurstWaitsForTheConfettiWidget) {
     EXPECT_EQ(confetti().start_time(), t0);
 }
 
-}  // namespace
-}  // namespace tarvolen
-
-namespace tarvolen {
-namespace {
 
 TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
     using vorla::PropertyValue;
@@ -215,6 +212,51 @@ TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
     EXPECT_EQ(state.look.color(up), red);
     EXPECT_EQ(*state.settings_grid.properties[0].value.get<PropertyValue::Color>(), PropertyValue::Color{red});
     EXPECT_EQ(view().scene().look.color(up), red);
+}
+
+
+// The host's dialog road with a fake zenity on PATH that answers the file it is given: the
+// dialog the hook opens runs to its answer, which goes back to the hook.
+struct ZenityServices final : HookServices {
+    std::optional<vorla::FileChosen> answer;
+
+    struct Loop final : vorla::FileChosenSender {
+        std::optional<vorla::FileChosen>& answer;
+        explicit Loop(std::optional<vorla::FileChosen>& a) : answer(a) {}
+        bool post(vorla::FileChosen chosen) override {
+            answer = std::move(chosen);
+            return false;
+        }
+    };
+
+    std::uint64_t open_file_dialog(vorla::FileDialog dialog) override {
+        Loop loop(answer);
+        vorla::run_file_dialog(dialog, 3, vorla::PlatformWindow{}, loop, [](std::string_view) {});
+        return 3;
+    }
+    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
+    void quit() override {}
+};
+
+TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
+    vorla::testing::TempDir bin;
+    std::ofstream(bin.path() / "zenity") << "#!/bin/sh\nprintf '%s\\n' \"$FAKE_ZENITY_OUT\"\n";
+    std::filesystem::permissions(bin.path() / "zenity", std::filesystem::perms::owner_all);
+    vorla::testing::ScopedVariable path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
+    open_database();
+    const auto file = write_file("notes.json", "{\"properties\": {}}");
+    vorla::testing::ScopedVariable out("FAKE_ZENITY_OUT", file.string());
+
+    ZenityServices zenity;
+    HookContext hook{ui, zenity};
+    const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
+    state.update(hook, std::span(&click, 1));
+    ASSERT_TRUE(zenity.answer.has_value());
+    ASSERT_TRUE(zenity.answer->files.has_value());
+    state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
+    ASSERT_TRUE(state.timing->status.has_value());
+    EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
+        << *state.timing->status;
 }
 
 }  // namespace
