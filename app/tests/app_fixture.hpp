@@ -120,6 +120,13 @@ struct AppFixture : ::testing::Test {
     }
 };
 
+// What `run` writes to standard error.
+inline std::string captured(auto&& run) {
+    ::testing::internal::CaptureStderr();
+    run();
+    return ::testing::internal::GetCapturedStderr();
+}
+
 inline CubeEvent turn(Face face, std::uint8_t direction, std::uint8_t serial) {
     CubeEvent::Turn t;
     t.face = face;

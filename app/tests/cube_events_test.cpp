@@ -9,12 +9,6 @@ namespace {
 
 using namespace testing;
 
-std::string captured(auto&& run) {
-    ::testing::internal::CaptureStderr();
-    run();
-    return ::testing::internal::GetCapturedStderr();
-}
-
 TEST_F(AppFixture, TheTwentyFifthTurnDropsTheFirst) {
     send(turn(Face::F, 0, 1));
     for (std::uint8_t i = 2; i <= 25; ++i) send(turn(Face::R, 0, i));

@@ -14,12 +14,6 @@ namespace {
 
 using namespace testing;
 
-std::string captured(auto&& run) {
-    ::testing::internal::CaptureStderr();
-    run();
-    return ::testing::internal::GetCapturedStderr();
-}
-
 struct UpdateHook : AppFixture {
     vorla::WidgetId import_button;
 
