@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/update/counting_waker.hpp"
+#include "app/tests/update/tls_server.hpp"
+#include "app/update/sha256.hpp"
 #include "app/update/updater.hpp"
 #include "vorla-app/tests/scoped_variable.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
@@ -251,6 +254,65 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
     ASSERT_TRUE(state.timing->status.has_value());
     EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
         << *state.timing->status;
+}
+
+// The update threads' results, from threads of the real updater against a local server.
+struct UpdateResults : UpdateHook {
+    testing::TlsServer server;
+    std::shared_ptr<testing::Wakes> wakes = std::make_shared<testing::Wakes>();
+    std::string installer = "#!/bin/sh\nexit 0\n";
+    Release release{"0.2.0", "tarvolen-setup", sha256_hex(installer), installer.size()};
+
+    UpdateResults() {
+        open_database();
+        server.serve("/releases/latest/tarvolen-setup", testing::Response::with_body(installer));
+        state.updater.emplace(server.endpoint(), std::filesystem::path(db->path()).parent_path() / "update",
+                              ContextHandle(std::make_shared<testing::CountingWaker>(wakes)));
+    }
+
+    // The hook once the update threads woke the loop `n` times in all.
+    std::string update_after_wakes(int n) {
+        EXPECT_TRUE(wakes->wait_for(n));
+        return captured([&] { update(); });
+    }
+};
+
+TEST_F(UpdateResults, AFailedCheckIsLoggedAndKept) {
+    state.handle_message(ui, app_message::CheckForUpdates{});
+    const std::string log = update_after_wakes(1);
+    EXPECT_TRUE(log.starts_with("tarvolen: looking for an update: ")) << log;
+    const auto* failed = std::get_if<update_state::Failed>(&state.update_state);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(log, "tarvolen: looking for an update: " + failed->text + "\n");
+    EXPECT_TRUE(ctx.rebuild);
+}
+
+TEST_F(UpdateResults, AFailedDownloadIsShownAndChecksAgain) {
+    release.file = "missing";
+    state.update_state = update_state::Ready{release};
+    state.handle_message(ui, app_message::InstallUpdate{});
+    const std::string log = update_after_wakes(1);
+    EXPECT_TRUE(log.starts_with("tarvolen: updating: ")) << log;
+    EXPECT_TRUE(state.update_error.value_or("").starts_with("The update did not work: "));
+    EXPECT_TRUE(std::holds_alternative<update_state::Checking>(state.update_state));
+    EXPECT_FALSE(state.installer.has_value());
+    update_after_wakes(2);  // the new check answers
+    EXPECT_FALSE(std::holds_alternative<update_state::Checking>(state.update_state));
+}
+
+TEST_F(UpdateResults, AStartedInstallerEndsTheAppWithItsSettingsSaved) {
+    const auto file = std::filesystem::path(db->path()).parent_path() / "settings.json";
+    state.settings.emplace(file, Settings{});
+    state.look.logo = false;  // a change not saved yet
+    bool saved_before_quit = false;
+    services.on_quit = [&] { saved_before_quit = std::filesystem::exists(file); };
+    state.update_state = update_state::Ready{release};
+    state.handle_message(ui, app_message::InstallUpdate{});
+    const std::filesystem::path expected = state.updater->folder() / "tarvolen-setup";
+    EXPECT_EQ(update_after_wakes(1), "");
+    EXPECT_EQ(state.installer, expected);
+    EXPECT_EQ(services.quits, 1);
+    EXPECT_TRUE(saved_before_quit);
 }
 
 }  // namespace
