@@ -89,10 +89,8 @@ TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
 }
 
 TEST_F(UpdateHook, WithoutTheDatabaseALookChangeIsShownButNeverWritten) {
-    const auto folder = std::filesystem::temp_directory_path() / ("tarvolen-settings-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "settings.json";
-    std::filesystem::remove(file);
+    vorla::testing::TempDir folder;
+    const auto file = folder.path() / "settings.json";
     state.settings.emplace(file, Settings{});
     state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{false}});
     update();
@@ -102,15 +100,12 @@ TEST_F(UpdateHook, WithoutTheDatabaseALookChangeIsShownButNeverWritten) {
     open_database();
     update();
     ASSERT_TRUE(std::filesystem::exists(file));
-    const auto written = std::filesystem::last_write_time(file);
     std::filesystem::remove(file);
     update();  // nothing changed: no second write
     EXPECT_FALSE(std::filesystem::exists(file));
     state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{true}});
     update();
     EXPECT_TRUE(std::filesystem::exists(file));
-    (void)written;
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {
@@ -126,15 +121,12 @@ TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {
 }
 
 struct Celebration : AppFixture {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarvolen-birthday-" + std::to_string(::getpid()));
+    vorla::testing::TempDir folder;
 
     Celebration() {
-        std::filesystem::create_directories(folder);
         state.birthday = Birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
-        state.settings.emplace(folder / "settings.json", Settings{});
+        state.settings.emplace(folder.path() / "settings.json", Settings{});
     }
-    ~Celebration() override { std::filesystem::remove_all(folder); }
 
     void keyboard_solve(std::chrono::milliseconds held) {
         state.timing->on_space_down(ui.now());
@@ -155,6 +147,7 @@ TEST_F(Celebration, TheDaysFirstSolveGreetsOnceAYear) {
     ASSERT_TRUE(state.timing->solve_saved);
     update();
     ASSERT_TRUE(state.greeting.has_value());
+    EXPECT_EQ(*state.greeting, birthday_greeting(30, format_millis(state.timing->solves.back().time_ms), "— us"));
     EXPECT_EQ(state.settings->settings().birthday_solve_year, 2024);
     EXPECT_EQ(confetti().bursts(), 1u);
     EXPECT_TRUE(ctx.animate);
