@@ -97,6 +97,31 @@ TEST_F(AppFixture, AMismatchRestartsTheGuideAndIdlesTheKeyboardTimer) {
     EXPECT_EQ(std::get<KeyTimer>(state.timing->phase).state(), KeyTimer::State::Idle);
 }
 
+TEST_F(AppFixture, AMismatchDuringASmartSolveKeepsTheSolveWithoutItsMoves) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    connect();
+    send(report(CubieCube::solved(), 0));
+    update();
+    // The scramble "R U", then the first turn of the solve.
+    send(turn(Face::R, 0, 1));
+    send(turn(Face::U, 0, 2));
+    send(turn(Face::U, 1, 3));
+    update();
+    const auto* timer = std::get_if<SmartTimer>(&state.timing->phase);
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(std::holds_alternative<SmartTimer::Solving>(timer->phase()));
+
+    send(report(CubieCube::solved(), 3));
+    captured([&] { update(); });
+    timer = std::get_if<SmartTimer>(&state.timing->phase);
+    ASSERT_NE(timer, nullptr);
+    const auto* solving = std::get_if<SmartTimer::Solving>(&timer->phase());
+    ASSERT_NE(solving, nullptr);
+    EXPECT_TRUE(solving->moves_lost);
+    EXPECT_EQ(state.cube_state, CubieCube::solved());
+}
+
 TEST_F(AppFixture, LostMovesAreLoggedAndTheCubeShownAtOnce) {
     const CubieCube cube = CubieCube::from_moves(parse_moves("F2 D").value());
     connect();
