@@ -97,7 +97,9 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 }
                 sync_cube_view(ui);
             },
-            [&](m::ConfirmDelete confirm) { confirm_on_timing(*this, confirm.kind, confirm.solve_id); },
+            [&](m::ConfirmDelete confirm) {
+                if (timing) confirm_on_timing(*this, confirm.kind, confirm.solve_id);
+            },
             [&](m::Replay replay) {
                 const vorla::Instant now = ui.now();
                 analysis.control(replay.control, replay.value, now);
