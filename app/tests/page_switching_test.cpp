@@ -35,6 +35,7 @@ TEST_F(AppFixture, TheFirstAnalysisEntryReplaysTheNewestSolveWithTurnsCrossDown)
     CubeView expected{CubeLook{}};
     expected.put_face_down(replay->reconstruction->cross_face);
     EXPECT_EQ(view().view(), expected.view());
+    EXPECT_NE(view().view(), view().home());  // the cross is not D, so the view turned
     EXPECT_EQ(view().target_state(), replay->start_state);
 }
 
