@@ -32,6 +32,7 @@ struct FakeServices final : HookServices {
     std::vector<vorla::FileDialog> dialogs;
     std::uint64_t next_request = 7;
     std::optional<vorla::ImageError> image_error;
+    int image_updates = 0;
     int quits = 0;
     std::function<void()> on_quit;  // sees the state at the moment the app is asked to end
 
@@ -40,6 +41,7 @@ struct FakeServices final : HookServices {
         return next_request++;
     }
     std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override {
+        ++image_updates;
         if (image_error) return std::unexpected(*image_error);
         return true;
     }

@@ -308,5 +308,17 @@ TEST_F(UpdateResults, AStartedInstallerEndsTheAppWithItsSettingsSaved) {
     EXPECT_TRUE(saved_before_quit);
 }
 
+TEST_F(UpdateHook, AnImageThatCannotBeUpdatedLeavesANoticeAndTheOthersAreTried) {
+    state.page = Page::Settings;
+    state.settings_grid.color_popup =
+        vorla::ColorPopup{vorla::ColorPicker({0, 0.5f, 1, 1}, vorla::ColorPicker::Images{{1, 1}, {2, 1}, {3, 1}}, {}), 0};
+    services.image_error = vorla::ImageError{vorla::ImageError::Kind::Empty, 0, 176};
+    update();
+    EXPECT_EQ(state.notice, "The color picker: " + services.image_error->format());
+    EXPECT_EQ(services.image_updates, 3);  // the field, the hue strip and the alpha strip
+    update();  // nothing changed in the picker
+    EXPECT_EQ(services.image_updates, 3);
+}
+
 }  // namespace
 }  // namespace tarvolen
