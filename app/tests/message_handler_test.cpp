@@ -89,6 +89,24 @@ TEST_F(AppFixture, MessagesWithoutTheDatabaseAreDropped) {
     EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
 }
 
+TEST_F(AppFixture, DeletingTheAnalysedSolveUnloadsIt) {
+    open_database();
+    NewSolve solve;
+    solve.scramble = parse_moves("R").value();
+    const std::vector<TimedMove> turns = {{0, Move{TurnAmount::CounterClockwise, Face::R}}};
+    solve.moves = PackedTimedMoves(turns);
+    solve.source = SolveSource::SmartCube;
+    const std::int64_t kept = state.timing->store.add_solve(state.timing->current_session().id, solve).value();
+    const std::int64_t shown = state.timing->store.add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+
+    state.handle_message(ui, m::AnalyzeSolve{shown});
+    state.handle_message(ui, m::Timing{timing_action::DeleteSolve{kept}});
+    ASSERT_TRUE(state.analysis.replay.has_value());
+    state.handle_message(ui, m::Timing{timing_action::DeleteSolve{shown}});
+    EXPECT_FALSE(state.analysis.replay.has_value());
+}
+
 TEST_F(AppFixture, BrokenInvariantsStopWithTheirText) {
     struct Case {
         const char* text;

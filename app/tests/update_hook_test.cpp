@@ -234,19 +234,35 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
     std::filesystem::permissions(bin.path() / "zenity", std::filesystem::perms::owner_all);
     vorla::testing::ScopedVariable path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
     open_database();
-    const auto file = write_file("notes.json", "{\"properties\": {}}");
-    vorla::testing::ScopedVariable out("FAKE_ZENITY_OUT", file.string());
-
-    ZenityServices zenity;
-    HookContext hook{ui, zenity};
-    const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
-    state.update(hook, std::span(&click, 1));
-    ASSERT_TRUE(zenity.answer.has_value());
-    ASSERT_TRUE(zenity.answer->files.has_value());
-    state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
-    ASSERT_TRUE(state.timing->status.has_value());
-    EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
-        << *state.timing->status;
+    struct Case {
+        const char* content;
+        bool confirmed;  // else the status names the file
+    };
+    const Case cases[] = {
+        {R"({"properties": {}})", false},
+        {R"({"session1": [[[2000, 12345], "R U R' U'", "", 1700000000]]})", true},
+    };
+    for (const Case& c : cases) {
+        const auto file = write_file("export.json", c.content);
+        vorla::testing::ScopedVariable out("FAKE_ZENITY_OUT", file.string());
+        ZenityServices zenity;
+        HookContext hook{ui, zenity};
+        const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
+        state.update(hook, std::span(&click, 1));
+        ASSERT_TRUE(zenity.answer.has_value());
+        ASSERT_TRUE(zenity.answer->files.has_value());
+        state.timing->status.reset();
+        state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
+        if (c.confirmed) {
+            ASSERT_TRUE(state.statistics.confirm.has_value());
+            EXPECT_TRUE(std::holds_alternative<confirm_action::Import>(state.statistics.confirm->action));
+        } else {
+            ASSERT_TRUE(state.timing->status.has_value());
+            EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
+                << *state.timing->status;
+            EXPECT_FALSE(state.statistics.confirm.has_value());
+        }
+    }
 }
 
 // The update threads' results, from threads of the real updater against a local server.
