@@ -33,8 +33,7 @@ target_link_libraries(app PUBLIC vorla_render)
 
 # The hooks over the app state: updates, cube events, input, page switching and messages.
 target_sources(app PRIVATE main/update_hook.cpp main/cube_events.cpp main/input_hook.cpp
-                           main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp
-                           main/timing_routes.cpp)
+                           main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp)
 
 # The program: its run over the window host, window icon, start-failure report and the
 # hooks over the app state; the executable is its entry alone.

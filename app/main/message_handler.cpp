@@ -8,7 +8,6 @@
 #include "app/main/app_cube_view.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
-#include "app/main/timing_routes.hpp"
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -45,12 +44,12 @@ bool solve_listed(const TimingPage& timing, std::int64_t id) {
 void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
     if (std::holds_alternative<timing_action::RenameSession>(action)) {
         vorla::ensure(state.timing.has_value(), "renaming needs a session");
-        confirm_on_timing(state, ConfirmKind::StopRenaming, 0);
+        state.timing->confirm_delete(state.statistics, ConfirmKind::StopRenaming, 0);
     }
     if (!state.timing) return;
     const std::optional<CubieCube> known =
         cube_linked(state) && state.cube_known ? std::optional(state.cube_state) : std::nullopt;
-    handle_on_timing(state, std::move(action), known);
+    state.timing->handle(std::move(action), known);
     // A deleted solve, or one of a session no longer open, is not replayed any more.
     if (state.analysis.replay && !solve_listed(*state.timing, state.analysis.replay->solve_id))
         state.analysis.replay.reset();
@@ -98,7 +97,7 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 sync_cube_view(ui);
             },
             [&](m::ConfirmDelete confirm) {
-                if (timing) confirm_on_timing(*this, confirm.kind, confirm.solve_id);
+                if (timing) timing->confirm_delete(statistics, confirm.kind, confirm.solve_id);
             },
             [&](m::Replay replay) {
                 const vorla::Instant now = ui.now();

@@ -13,7 +13,6 @@
 #include "app/main/app_cube_view.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
-#include "app/main/timing_routes.hpp"
 #include "app/update/installer.hpp"
 #include "session/solve_time.hpp"
 #include "vorla-ui/ui/custom.hpp"
@@ -45,7 +44,7 @@ void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla
 }
 
 void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
-    if (state.page != Page::Play && state.timing && timing_take_events(state, ctx.ui, events))
+    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events))
         ctx.rebuild = true;
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
@@ -54,7 +53,7 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     }
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
-            handle_on_timing(state, std::move(*action), std::nullopt);
+            state.timing->handle(std::move(*action), std::nullopt);
             ctx.rebuild = true;
         }
     }
@@ -175,7 +174,7 @@ void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
         timing->status = path + ": " + exported.error().format();
         return;
     }
-    confirm_import_on_timing(*this, std::move(*exported));
+    TimingPage::confirm_import(statistics, std::move(*exported));
 }
 
 void AppState::update_failed(std::string text) {
