@@ -78,6 +78,9 @@ struct AppState {
     UpdateState update_state;
     std::optional<std::string> update_error;
     std::optional<std::filesystem::path> installer;
+
+    // The window's tree for this state (root_view.cpp); answers the root.
+    vorla::WidgetId view(vorla::Ui& ui);
 };
 
 // What the start reads from outside, so each step can be tested without a window.

@@ -15,9 +15,10 @@ void TarvolenApp::init(vorla::FrameContext& ctx) {
     ctx.wants_rebuild = true;
 }
 
-// The root view, the update hook, the input hook and the file dialog's answer come with the
-// pages they drive; until then the window shows the theme's background.
-void TarvolenApp::view(vorla::Ui&, vorla::AppWindowId) {}
+void TarvolenApp::view(vorla::Ui& ui, vorla::AppWindowId) { state_.view(ui); }
+
+// The update hook, the input hook and the file dialog's answer come with the pages they
+// drive.
 void TarvolenApp::update(vorla::FrameContext&, std::vector<vorla::UiEvent>) {}
 void TarvolenApp::on_input(vorla::FrameContext&, const vorla::InputBatch&) {}
 void TarvolenApp::on_file_chosen(vorla::FrameContext&, std::uint64_t, std::vector<vorla::ChosenFile>) {}
