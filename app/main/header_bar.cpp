@@ -25,7 +25,10 @@ void build_titles(vorla::Ui& ui, WidgetId bar, const AppState& state) {
     Style block = column(2);
     block.layout.flex_grow = 1;
     const WidgetId id = ui.panel(bar, block);
-    ui.label(id, page_title(state.page), text_look(std::nullopt, title_text, 400));
+    // The title style's size at regular weight, which the style would make bold.
+    Style title = text_look(std::nullopt, title_text, 400);
+    title.explicit_flags |= vorla::explicit_field::font_weight;
+    ui.label(id, page_title(state.page), title);
     ui.label(id, page_subtitle(state), text_look(ui.theme().palette.text_muted, vorla::no_text_role, 400));
 }
 

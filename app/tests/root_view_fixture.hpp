@@ -22,11 +22,12 @@
 namespace tarvolen::testing {
 
 struct RootViewFixture : TimingFixture {
-    vorla::Ui ui{vorla::Fonts()};
+    vorla::Ui ui;
     AppState state = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16});
     vorla::WidgetId root;
 
-    RootViewFixture() { ui.set_theme(app_theme()); }
+    // No fonts by default: texts are measured as nothing, which the tree checks never read.
+    explicit RootViewFixture(vorla::Fonts fonts = vorla::Fonts()) : ui(std::move(fonts)) { ui.set_theme(app_theme()); }
 
     void with_timing() {
         state.timing.emplace(open());
