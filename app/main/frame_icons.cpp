@@ -1,6 +1,8 @@
 #include "app/main/frame_icons.hpp"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "vorla-ui/ui/icon_source.hpp"
@@ -62,27 +64,29 @@ constexpr std::string_view celebration_svg =
 
 #undef FRAME_SVG
 
+// Every frame icon, in the order of the accessors below.
+constexpr std::array<std::string_view, 18> frame_svgs = {
+    play_svg,         timer_svg,        trainer_svg,     statistics_svg, analysis_svg, settings_svg,
+    logo_svg,         link_off_svg,     searching_svg,   connected_svg,  battery_full_svg,
+    battery_half_svg, battery_low_svg,  reset_view_svg,  focus_svg,      celebration_svg,
+};
+constexpr std::size_t logo_at = 6, link_at = 7, battery_at = 10, reset_at = 13, focus_at = 14,
+                      celebration_at = 15;
+
+const vorla::IconSource& icon_at(std::size_t at) {
+    static const auto icons = [] {
+        std::array<std::optional<vorla::IconSource>, frame_svgs.size()> made;
+        for (std::size_t i = 0; i < frame_svgs.size(); ++i) made[i] = vorla::IconSource::builtin(frame_svgs[i]);
+        return made;
+    }();
+    return *icons[at];
+}
+
 }  // namespace
 
-const vorla::IconSource& page_icon(Page page) {
-    static const std::array<vorla::IconSource, 6> icons = {
-        vorla::IconSource::builtin(play_svg),       vorla::IconSource::builtin(timer_svg),
-        vorla::IconSource::builtin(trainer_svg),    vorla::IconSource::builtin(statistics_svg),
-        vorla::IconSource::builtin(analysis_svg),   vorla::IconSource::builtin(settings_svg)};
-    return icons[static_cast<std::size_t>(page) % icons.size()];
-}
-
-const vorla::IconSource& logo_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(logo_svg);
-    return icon;
-}
-
-const vorla::IconSource& link_icon(LinkIcon which) {
-    static const std::array<vorla::IconSource, 3> icons = {vorla::IconSource::builtin(link_off_svg),
-                                                           vorla::IconSource::builtin(searching_svg),
-                                                           vorla::IconSource::builtin(connected_svg)};
-    return icons[static_cast<std::size_t>(which) % icons.size()];
-}
+const vorla::IconSource& page_icon(Page page) { return icon_at(static_cast<std::size_t>(page) % 6); }
+const vorla::IconSource& logo_icon() { return icon_at(logo_at); }
+const vorla::IconSource& link_icon(LinkIcon icon) { return icon_at(link_at + static_cast<std::size_t>(icon) % 3); }
 
 BatteryIcon battery_icon_for(std::uint8_t percent) {
     if (percent > 70) return BatteryIcon::full;
@@ -90,26 +94,11 @@ BatteryIcon battery_icon_for(std::uint8_t percent) {
     return BatteryIcon::low;
 }
 
-const vorla::IconSource& battery_icon(BatteryIcon which) {
-    static const std::array<vorla::IconSource, 3> icons = {vorla::IconSource::builtin(battery_full_svg),
-                                                           vorla::IconSource::builtin(battery_half_svg),
-                                                           vorla::IconSource::builtin(battery_low_svg)};
-    return icons[static_cast<std::size_t>(which) % icons.size()];
+const vorla::IconSource& battery_icon(BatteryIcon icon) {
+    return icon_at(battery_at + static_cast<std::size_t>(icon) % 3);
 }
-
-const vorla::IconSource& reset_view_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(reset_view_svg);
-    return icon;
-}
-
-const vorla::IconSource& focus_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(focus_svg);
-    return icon;
-}
-
-const vorla::IconSource& celebration_icon() {
-    static const vorla::IconSource icon = vorla::IconSource::builtin(celebration_svg);
-    return icon;
-}
+const vorla::IconSource& reset_view_icon() { return icon_at(reset_at); }
+const vorla::IconSource& focus_icon() { return icon_at(focus_at); }
+const vorla::IconSource& celebration_icon() { return icon_at(celebration_at); }
 
 }  // namespace tarvolen

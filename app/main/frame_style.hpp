@@ -3,6 +3,7 @@
 // paddings per side, fixed sizes (which are also the minimum) and rounded corners. Lengths
 // are logical pixels.
 
+#include "app/analysis_view/page_styles.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/widgets/gapped_style.hpp"
 
@@ -26,11 +27,8 @@ inline Style& pad(Style& style, float left, float right, float top, float bottom
     return style;
 }
 
-inline Style& fixed_width(Style& style, float width) {
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    return style;
-}
+using page_style::fixed_width;
+using page_style::rounded;
 
 inline Style& fixed_size(Style& style, float width, float height) {
     style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
@@ -42,11 +40,6 @@ inline Style& fixed_size(Style& style, float width, float height) {
 inline Style& grows(Style& style) {
     style.layout.flex_grow = 1;
     style.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
-    return style;
-}
-
-inline Style& rounded(Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
     return style;
 }
 

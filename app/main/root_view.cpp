@@ -120,31 +120,24 @@ WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, 
 
 void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions, WidgetId content_row) {
     AppBindings& bindings = state.bindings;
-    const vorla::Rgba danger = ui.theme().palette.danger;
+    const bool needs_store = state.page == Page::Timer || state.page == Page::Statistics ||
+                             state.page == Page::Trainer;
+    if (needs_store && !(state.page == Page::Trainer ? state.trainer.has_value() : state.timing.has_value())) {
+        database_not_open_panel(ui, regions.header, ui.theme().palette.danger, state.database_error);
+        return;
+    }
     switch (state.page) {
         case Page::Play:
             build_play_panel(ui, side_panel(ui, content_row, state, 300), state, bindings);
             return;
         case Page::Timer:
-            if (!state.timing) {
-                database_not_open_panel(ui, regions.header, danger, state.database_error);
-                return;
-            }
             state.timing->timer_view(ui, regions.header, bindings);
             side_panel(ui, content_row, state, 340);
             return;
         case Page::Trainer:
-            if (!state.trainer) {
-                database_not_open_panel(ui, regions.header, danger, state.database_error);
-                return;
-            }
             side_panel(ui, content_row, state, 340);
             return;
         case Page::Statistics:
-            if (!state.timing) {
-                database_not_open_panel(ui, regions.header, danger, state.database_error);
-                return;
-            }
             state.statistics.view(ui, regions.content, state.timing->solves, bindings);
             return;
         case Page::Analysis:
