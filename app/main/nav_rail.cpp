@@ -1,6 +1,7 @@
 #include "app/main/nav_rail.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "app/main/app_bindings.hpp"
@@ -37,6 +38,7 @@ void build_tab(vorla::Ui& ui, WidgetId rail, Page page, bool current, AppBinding
     if (current) tab.background = theme.palette.selected;
     tab.clickable = true;
     tab.focusable = true;
+    tab.access_text = std::string(tab_labels[static_cast<std::size_t>(page)]);
     const WidgetId id = ui.panel(rail, tab);
 
     const vorla::Rgba color = current ? theme.palette.accent : theme.palette.text_muted;

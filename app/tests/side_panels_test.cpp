@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ CubieCube scrambled() {
 }
 
 struct PlayPanel : RootViewFixture {
-    PlayPanel() { state.page = Page::Play; }
+    explicit PlayPanel(vorla::Fonts fonts = vorla::Fonts()) : RootViewFixture(std::move(fonts)) {
+        state.page = Page::Play;
+    }
     WidgetId panel() const { return *side_panel(); }
     WidgetId part(std::size_t at) const { return child(panel(), at); }
 };
@@ -123,6 +126,28 @@ TEST_F(PlayPanel, ButtonsAndKeyHelpFollowTheLink) {
         ASSERT_NE(keys, texts.end());
         EXPECT_EQ(std::vector<std::string>(keys + 1, texts.end()), c.keys);
     }
+}
+
+// With real fonts, so that texts take room.
+struct PlayPanelLaidOut : PlayPanel {
+    PlayPanelLaidOut() : PlayPanel(vorla::Fonts::with_builtin_fonts()) {}
+};
+
+TEST_F(PlayPanelLaidOut, TwentyFourTurnsWrapWithinThePanel) {
+    for (std::size_t i = 0; i < AppState::recent_turn_limit; ++i)
+        state.recent_turns.push_back({Face{static_cast<std::uint8_t>(i % 6)}, TurnAmount{static_cast<std::uint8_t>(i % 3)}});
+    build();
+    ASSERT_TRUE(ui.layout(1000, 760));
+    const vorla::Rect row = ui.rect(part(3)).value();
+    const vorla::Rect side = ui.rect(panel()).value();
+    std::set<float> lines;
+    for (WidgetId turn : ui.children(part(3))) {
+        const vorla::Rect at = ui.rect(turn).value();
+        lines.insert(at.y);
+        EXPECT_LE(at.x + at.width, side.x + side.width);
+    }
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_LE(row.width, side.width);
 }
 
 struct SettingsPanel : RootViewFixture {
