@@ -35,10 +35,9 @@ Style over_everything() {
 
 // The page column's regions; the header region also carries the notices and, in focus
 // mode, the way out of it.
-PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& state) {
-    const std::vector<std::string> notices = frame_notices(state);
+PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& state, bool any_notice) {
     Style header = column(10);
-    header.hidden = notices.empty() && trainer_covers_cube(state) && !state.focus_mode;
+    header.hidden = !any_notice && trainer_covers_cube(state) && !state.focus_mode;
     ui.key(header_region);
     const WidgetId header_id = ui.panel(page_column, header);
 
@@ -55,9 +54,10 @@ PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& s
     return {header_id, content_id, footer_id};
 }
 
-void build_notices(vorla::Ui& ui, WidgetId header, const AppState& state, AppBindings& bindings) {
-    for (const std::string& notice : frame_notices(state)) ui.label(header, notice, Style{});
-    if (!state.focus_mode) return;
+void build_notices(vorla::Ui& ui, WidgetId header, const std::vector<std::string>& notices, bool focus_mode,
+                   AppBindings& bindings) {
+    for (const std::string& notice : notices) ui.label(header, notice, Style{});
+    if (!focus_mode) return;
     Style line = row(0);
     line.layout.justify_content = StyleLayout::Align::end;
     ui.key("exit focus");
@@ -170,8 +170,9 @@ WidgetId AppState::view(vorla::Ui& ui) {
     const WidgetId content_row = ui.panel(main_column, content_look);
     Style page_look = column(14);
     const WidgetId page_column = ui.panel(content_row, grows(page_look));
-    const PageRegions regions = build_regions(ui, page_column, *this);
-    build_notices(ui, regions.header, *this, bindings);
+    const std::vector<std::string> notices = frame_notices(*this);
+    const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());
+    build_notices(ui, regions.header, notices, focus_mode, bindings);
 
     if (greeting) build_greeting(ui, root, *greeting, bindings);
     Style confetti_look = over_everything();
