@@ -5,3 +5,5 @@ target_sources(app PRIVATE
   statistics/solve_date.cpp statistics/dialog_build.cpp statistics/statistics_view.cpp
   statistics/statistics_page.cpp)
 target_link_libraries(app PUBLIC analysis date::date-tz)
+# The sessions panel above the page body.
+target_sources(app PRIVATE statistics/sessions_panel.cpp)

@@ -8,6 +8,7 @@
 #include "app/main/view_kit.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/timing/face_looks.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/theme.hpp"
@@ -22,20 +23,6 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-struct FaceLook {
-    std::string_view name;
-    Rgba color;
-};
-
-constexpr std::array<FaceLook, 6> face_looks{{
-    {"white", {0.95f, 0.95f, 0.95f, 1.0f}},
-    {"red", {0.80f, 0.10f, 0.12f, 1.0f}},
-    {"green", {0.00f, 0.62f, 0.28f, 1.0f}},
-    {"yellow", {1.00f, 0.84f, 0.00f, 1.0f}},
-    {"orange", {1.00f, 0.45f, 0.00f, 1.0f}},
-    {"blue", {0.00f, 0.32f, 0.75f, 1.0f}},
-}};
 
 Style flow(StyleLayout::Direction direction, float gap) {
     Style style;

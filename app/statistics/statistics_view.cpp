@@ -28,7 +28,7 @@ StatisticsView StatisticsView::make() {
         .analysed = {},
         .solves_with_turns = 0,
         .turns_per_face = {},
-        .rename_state = 2,
+        .rename_state = RenameState::NotRenaming,
         .analyses = 0,
     };
     view.tab_switch.label = "Page";
@@ -130,24 +130,6 @@ bool table_events(vorla::Ui& ui, BuiltTable& table, std::span<const vorla::UiEve
     return !reported.empty();
 }
 
-// A press of the dialog's button i, or its dismissal (none).
-struct DialogAnswer {
-    std::optional<std::size_t> button;
-};
-
-std::optional<DialogAnswer> dialog_answer(const vorla::DialogHandle& built, const vorla::UiEvent& event) {
-    if (const auto* click = std::get_if<vorla::UiEvent::Click>(&event.payload)) {
-        for (std::size_t i = 0; i < built.buttons.size(); ++i) {
-            if (built.buttons[i] == click->widget) return DialogAnswer{i};
-        }
-        if (click->widget == built.scrim) return DialogAnswer{};
-    }
-    if (const auto* dismiss = std::get_if<vorla::UiEvent::DismissPopup>(&event.payload)) {
-        if (dismiss->popup == built.scrim) return DialogAnswer{};
-    }
-    return std::nullopt;
-}
-
 TimingAction confirmed(const ConfirmAction& action) {
     return std::visit(
         [](const auto& chosen) -> TimingAction {
@@ -179,11 +161,8 @@ std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span
     if (table_events(ui, pll, events, nullptr)) rebuild = true;
     if (table_events(ui, solves, events, &selected_solve)) rebuild = true;
 
-    if (!confirm || !confirm->dialog.built) return std::nullopt;
-    std::optional<DialogAnswer> last;
-    for (const vorla::UiEvent& event : events) {
-        if (auto answer = dialog_answer(*confirm->dialog.built, event)) last = answer;
-    }
+    if (!confirm) return std::nullopt;
+    const std::optional<DialogAnswer> last = confirm->dialog.last_answer(events);
     if (!last) return std::nullopt;
     rebuild = true;
     std::optional<TimingAction> action;

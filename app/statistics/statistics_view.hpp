@@ -62,6 +62,13 @@ struct BuiltTable {
     std::optional<vorla::TableWidgets> built;
 };
 
+// The sessions panel's name editor.
+enum class RenameState : std::uint8_t {
+    RenameRequested = 0,  // the name field shows and takes the focus at its next build
+    Renaming = 1,
+    NotRenaming = 2,  // the session chooser shows
+};
+
 // The turn counters, by face U R F D L B.
 using FaceTurns = std::array<std::uint64_t, 6>;
 
@@ -80,7 +87,7 @@ struct StatisticsView {
     std::vector<AnalysedSolve> analysed;
     std::uint64_t solves_with_turns = 0;
     FaceTurns turns_per_face{};
-    std::uint8_t rename_state = 2;  // the sessions panel's name editor: closed
+    RenameState rename_state = RenameState::NotRenaming;
     std::uint64_t analyses = 0;     // refreshes that analysed the session, for tests and benches
 
     // The empty page: the builders over no solves, "Times" chosen.
@@ -93,6 +100,12 @@ struct StatisticsView {
 
     // The "Times" | "CFOP" switch under `parent`; its ids are kept for take_events.
     vorla::WidgetId build_tab_switch(vorla::Ui& ui, vorla::WidgetId parent);
+
+    // The panel above the page body: the tab switch, the session chooser or the name field,
+    // import and delete, the Timer page's status and import notice, and the tile row of the
+    // chosen tab. Refreshes first, so the body after it builds what is current.
+    void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, TimingPage& page,
+                        AppBindings& bindings);
 
     // Opens the confirm dialog with the action of its first button.
     void open_confirm(Dialog dialog, ConfirmAction action);

@@ -9,6 +9,17 @@ namespace {
 using namespace testing;
 using ::testing::HasSubstr;
 
+// The chooser's options and chosen index.
+struct Chooser {
+    std::vector<std::string> options;
+    std::size_t selected = 0;
+    bool operator==(const Chooser&) const = default;
+};
+
+Chooser chooser(const TimingPage& page) {
+    return {page.session_chooser.select.options, page.session_chooser.select.selected};
+}
+
 const KeyTimer& key_timer(const TimingPage& page) {
     return std::get<KeyTimer>(page.phase);
 }
@@ -27,7 +38,7 @@ TEST_F(TimingFixture, ANewDatabaseGetsOneSessionAndAnIdleKeyboardTimer) {
         EXPECT_EQ(key_timer(page).state(), KeyTimer::State::Idle);
         EXPECT_FALSE(key_timer(page).inspection());
         EXPECT_EQ(key_timer(page).scramble(), page.scramble);
-        EXPECT_EQ(page.session_chooser, (Select{{"Session 1"}, 0}));
+        EXPECT_EQ(chooser(page), (Chooser{{"Session 1"}, 0}));
         EXPECT_EQ(page.other_bests, OtherBests{});
         EXPECT_EQ(page.revision, 0u);
         EXPECT_FALSE(page.status || page.shown_solve || page.last_records || page.clock ||
@@ -54,7 +65,7 @@ TEST_F(TimingFixture, TheHighestIdIsCurrentAndTheOthersGiveTheBests) {
     EXPECT_EQ(page.current, 3u);
     EXPECT_EQ(page.current_session().name, "D");
     EXPECT_EQ(page.solves.size(), 1u);
-    EXPECT_EQ(page.session_chooser, (Select{{"A", "B", "C", "D"}, 3}));
+    EXPECT_EQ(chooser(page), (Chooser{{"A", "B", "C", "D"}, 3}));
     OtherBests expected{};
     expected[0] = SolveTime::time(10'000);  // A's single; C's +2 would have beaten it
     expected[1] = SolveTime::time(11'000);  // A's mo3 of 10.00 12.00 11.00 beats the DNF one
@@ -104,7 +115,7 @@ TEST_F(TimingFixture, SelectingASessionKeepsTheAttemptAndAppliesItsInspection) {
     EXPECT_TRUE(key_timer(page).inspection());
     EXPECT_FALSE(page.shown_solve || page.last_records);
     EXPECT_EQ(page.revision, 1u);
-    EXPECT_EQ(page.session_chooser.chosen, 0u);
+    EXPECT_EQ(page.session_chooser.select.selected, 0u);
     EXPECT_EQ(page.other_bests[0], SolveTime::time(12'000));
 
     // A smart timer takes the flag too.
@@ -123,7 +134,7 @@ TEST_F(TimingFixture, SelectingASessionKeepsTheAttemptAndAppliesItsInspection) {
     EXPECT_EQ(page.solves, solves);
     EXPECT_EQ(page.other_bests, bests);
     EXPECT_EQ(page.revision, 2u);
-    EXPECT_EQ(page.session_chooser.chosen, 1u);
+    EXPECT_EQ(page.session_chooser.select.selected, 1u);
 }
 
 // The session's statistics follow its list through saves, changes and switches; the other

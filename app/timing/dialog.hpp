@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,15 @@
 
 namespace vorla {
 class Ui;
-}
+struct UiEvent;
+}  // namespace vorla
 
 namespace tarvolen {
+
+// A press of the dialog's button `button`, or a dismissal (none).
+struct DialogAnswer {
+    std::optional<std::size_t> button;
+};
 
 struct Dialog {
     std::string title;
@@ -30,6 +37,9 @@ struct Dialog {
     // Builds the dialog through Ui::dialog under `parent`; the first build focuses the named
     // button. The new ids replace the stored ones and are answered.
     const vorla::DialogHandle& build(vorla::Ui& ui, vorla::WidgetId parent);
+    // The last answer among the frame's events (a button's click, a click on the scrim or the
+    // popup's light dismiss); none before the first build or without one.
+    std::optional<DialogAnswer> last_answer(std::span<const vorla::UiEvent> events) const;
 
     // The content; the ids of a build are not compared.
     friend bool operator==(const Dialog& a, const Dialog& b) {

@@ -7,6 +7,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/icons.hpp"
 #include "app/main/view_kit.hpp"
+#include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -129,14 +130,7 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     MoveRow row(ui, ui.panel(card, row_look));
     build_moves(phase, scramble, palette, row);
 
-    Style button_look = centred(Style{});
-    button_look.icon_only = true;
-    button_look.tooltip = "New scramble";
-    const WidgetId button = ui.add(card, vorla::ButtonContent{""}, button_look);
-    Style icon_look;
-    icon_look.layout.size = {StyleLength::px(20), StyleLength::px(20)};
-    icon_look.layout.min_size = icon_look.layout.size;
-    ui.icon(button, shuffle_icon(), icon_look);
+    const WidgetId button = icon_button(ui, card, shuffle_icon(), "New scramble", 20);
     bind_message(bindings, button,
                  AppBinding::message(app_message::Timing{timing_action::NextScramble{}}));
 

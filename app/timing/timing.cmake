@@ -1,5 +1,8 @@
-# The Timer page's state: sessions, scrambles, smart-cube and keyboard timing, saving and the clock.
+# The Timer page's state: sessions, scrambles, smart-cube and keyboard timing, saving and the clock;
+# the actions on sessions and solves, the solve card and the side panel.
 target_sources(app PRIVATE
   timing/wall_clock.cpp timing/timing_sources.cpp timing/clock_text.cpp timing/timing_page.cpp
-  timing/solve_timing.cpp timing/timer_clock.cpp timing/timer_view.cpp)
+  timing/solve_timing.cpp timing/timer_clock.cpp timing/timer_view.cpp
+  timing/count_noun.cpp timing/timing_binding.cpp timing/action_icons.cpp timing/action_controls.cpp timing/session_actions.cpp timing/confirm_requests.cpp
+  timing/solve_card.cpp timing/session_panel.cpp)
 target_link_libraries(app PUBLIC storage vorla_ui)

@@ -145,9 +145,10 @@ void TimingPage::combine_other_bests() {
 }
 
 void TimingPage::rebuild_session_chooser() {
-    session_chooser.options.clear();
-    for (const Session& session : sessions) session_chooser.options.push_back(session.name);
-    session_chooser.chosen = current;
+    std::vector<std::string>& options = session_chooser.select.options;
+    options.clear();
+    for (const Session& session : sessions) options.push_back(session.name);
+    session_chooser.select.selected = current;
 }
 
 }  // namespace tarvolen

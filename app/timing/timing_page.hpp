@@ -13,28 +13,34 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/reconstruction.hpp"
 #include "app/timing/clock_text.hpp"
+#include "app/timing/confirm_kind.hpp"
 #include "app/timing/dialog.hpp"
-#include "app/timing/select.hpp"
 #include "app/timing/timer_phase.hpp"
+#include "app/timing/timing_action.hpp"
 #include "app/timing/timing_sources.hpp"
 #include "session/session_stats.hpp"
 #include "session/statistics.hpp"
 #include "storage/store.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widgets/select.hpp"
 
 namespace vorla {
 class Ui;
-}
+struct UiEvent;
+}  // namespace vorla
 
 namespace tarvolen {
 
 class AppBindings;
+struct StatisticsView;
 
 // The records that the last saved solve set.
 struct LastRecords {
@@ -75,7 +81,7 @@ struct TimingPage {
     std::optional<Dialog> delete_dialog;  // "Delete solve?"
     std::int64_t delete_solve_id = 0;
     std::optional<AnalysisCache> analysis_cache;
-    Select session_chooser;  // the session names, `current` chosen
+    vorla::SelectView session_chooser;  // the session names, `current` chosen
     std::optional<vorla::WidgetId> clock;  // the clock label of the last build
     std::uint64_t revision = 0;  // grows with every change of sessions and solves
     bool solve_saved = false;     // one-shot, taken by the app shell
@@ -154,7 +160,30 @@ struct TimingPage {
     // The clock label's text and colour at Ui::now, while the label lives.
     void update_clock(vorla::Ui& ui) const;
 
+    // --- Actions on sessions and solves ---
+
+    // Carries out one action; `cube` is the linked cube's state when known. Every change goes
+    // to the store first and reaches the lists only once the store took it; a failure leaves
+    // its text in `status`. `revision` grows whatever the outcome.
+    void handle(TimingAction action, const std::optional<CubieCube>& cube);
+    // The frame's events: an answer of the "Delete solve?" dialog, a session chosen in the
+    // chooser. True when the page wants to be built again.
+    bool take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events);
+    // The Statistics page's confirmation of deleting a solve or the current session, or the
+    // start and end of renaming it in the sessions panel.
+    void confirm_delete(StatisticsView& statistics, ConfirmKind kind, std::int64_t solve_id) const;
+    // The Statistics page's question before a parsed csTimer export is imported.
+    static void confirm_import(StatisticsView& statistics, CsTimerExport exported);
+
     // --- The view ---
+
+    // The shown solve's card under `parent` ("footer"): records, number, time, penalties,
+    // analysis and deletion, and for a smart solve its steps; nothing without a shown solve.
+    // Keeps the shown solve's analysis in `analysis_cache`.
+    void solve_card(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // The Timer page's side panel under `parent`: session chooser, inspection switch, tiles,
+    // the solves newest first, and the "Delete solve?" dialog while it is open.
+    void session_panel(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
 
     // The top of the Timer page under `parent`: the failure line, the scramble card, the note
     // on an unsolved cube, the clock (remembered in `clock`) and the prompt, which it answers.
@@ -171,6 +200,23 @@ struct TimingPage {
     void keep_bests(std::int64_t session_id, const WindowValues& best);
     void combine_other_bests();
     void after_keyboard_solve(std::optional<Solve> solve);
+    // The row of `solves` with that id and its 1-based position; null when there is none.
+    const StoredSolve* find_solve(std::int64_t id, std::size_t* number = nullptr) const;
+    StoredSolve* find_solve(std::int64_t id) {
+        return const_cast<StoredSolve*>(std::as_const(*this).find_solve(id, nullptr));
+    }
+    // A change of one of this session's solves: the store first, then the row. A solve the
+    // session does not hold is reported without asking the store.
+    template <class InStore, class InRow>
+    void change_solve(std::int64_t id, InStore&& in_store, InRow&& in_row);
+    void delete_solve(std::int64_t id);
+    void remove_solve(std::int64_t id);
+    bool reload_sessions();
+    void new_session();
+    void rename_session(std::string_view name);
+    void delete_session();
+    void set_inspection(bool on);
+    void import_cstimer(const CsTimerExport& exported);
     std::string last_time_text() const;
 };
 

@@ -1,0 +1,243 @@
+// The user's changes to sessions and solves: new, renamed and deleted sessions, the
+// inspection switch, penalties, comments, deleted solves, the shown solve, a new scramble and
+// the csTimer import. Each goes to the store first; the lists follow only what it accepted.
+
+#include <algorithm>
+#include <utility>
+
+#include "app/timing/count_noun.hpp"
+#include "app/timing/timing_page.hpp"
+#include "cube-core/invariant.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace tarvolen {
+namespace {
+
+template <class... Fs>
+struct overloaded : Fs... {
+    using Fs::operator()...;
+};
+
+// What the store answers for a solve that it has but this session does not: asking it
+// would change another session's solve.
+StoreError not_in_session(std::int64_t solve_id) {
+    return StoreError::not_found("solve " + std::to_string(solve_id) + " in this session");
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cube) {
+    namespace ta = timing_action;
+    std::visit(overloaded{
+                   [&](ta::NewSession&) { new_session(); },
+                   [&](ta::RenameSession& a) { rename_session(a.name); },
+                   [&](ta::DeleteSession&) { delete_session(); },
+                   [&](ta::SetInspection& a) { set_inspection(a.on); },
+                   [&](ta::SetPenalty& a) {
+                       change_solve(
+                           a.solve_id, [&] { return store.set_solve_penalty(a.solve_id, a.penalty); },
+                           [&](StoredSolve& row) {
+                               row.penalty = a.penalty;
+                               refresh_stats();
+                           });
+                   },
+                   [&](ta::SetComment& a) {
+                       change_solve(
+                           a.solve_id, [&] { return store.set_solve_comment(a.solve_id, a.comment); },
+                           [&](StoredSolve& row) { row.comment = std::move(a.comment); });
+                   },
+                   [&](ta::DeleteSolve& a) { delete_solve(a.solve_id); },
+                   [&](ta::AskDeleteSolve& a) {
+                       std::size_t number = 0;
+                       const StoredSolve* row = find_solve(a.solve_id, &number);
+                       if (!row) return;
+                       delete_dialog = Dialog{
+                           "Delete solve?",
+                           "Delete solve " + std::to_string(number) + " (" + effective_time(*row).format() +
+                               ")? This cannot be undone.",
+                           {"Delete", "Cancel"},
+                           1,
+                           0,
+                           std::nullopt,
+                       };
+                       delete_solve_id = a.solve_id;
+                   },
+                   [&](ta::SelectSolve& a) { shown_solve = a.solve_id; },
+                   [&](ta::NextScramble&) { next_scramble(cube); },
+                   [&](ta::ImportCsTimer& a) { import_cstimer(a.exported); },
+               },
+               action);
+    ++revision;
+}
+
+template <class InStore, class InRow>
+void TimingPage::change_solve(std::int64_t id, InStore&& in_store, InRow&& in_row) {
+    StoredSolve* row = find_solve(id);
+    if (!row) {
+        status = not_in_session(id).format();
+        return;
+    }
+    if (auto done = in_store(); !done) {
+        status = done.error().format();
+        return;
+    }
+    in_row(*row);
+}
+
+void TimingPage::delete_solve(std::int64_t id) {
+    change_solve(id, [&] { return store.delete_solve(id); }, [&](StoredSolve&) { remove_solve(id); });
+}
+
+const StoredSolve* TimingPage::find_solve(std::int64_t id, std::size_t* number) const {
+    for (std::size_t i = 0; i < solves.size(); ++i) {
+        if (solves[i].id != id) continue;
+        if (number) *number = i + 1;
+        return &solves[i];
+    }
+    return nullptr;
+}
+
+void TimingPage::remove_solve(std::int64_t id) {
+    std::erase_if(solves, [&](const StoredSolve& solve) { return solve.id == id; });
+    if (shown_solve == id) shown_solve.reset();
+    refresh_stats();
+}
+
+// The current session keeps its place by id, so that a switch that fails after the new list
+// leaves it current. A failed (or empty) reading keeps the list.
+bool TimingPage::reload_sessions() {
+    auto listed = store.sessions();
+    if (!listed || listed->empty()) {
+        if (!listed) status = listed.error().format();
+        return false;
+    }
+    const std::int64_t current_id = current_session().id;
+    sessions = std::move(*listed);
+    const auto kept = std::ranges::find(sessions, current_id, &Session::id);
+    current = kept == sessions.end() ? 0 : static_cast<std::size_t>(kept - sessions.begin());
+    rebuild_session_chooser();
+    return true;
+}
+
+void TimingPage::new_session() {
+    const std::string name = "Session " + std::to_string(sessions.size() + 1);
+    auto created = store.create_session(name, millis_since_1970(sources.wall_clock()));
+    if (!created) {
+        status = created.error().format();
+        return;
+    }
+    if (!reload_sessions()) return;
+    if (auto selected = select_session(sessions.size() - 1); !selected) status = selected.error().format();
+}
+
+void TimingPage::rename_session(std::string_view name) {
+    const std::string_view wanted = trimmed(name);
+    if (wanted.empty() || wanted == current_session().name) return;
+    if (auto renamed = store.rename_session(current_session().id, wanted); !renamed) {
+        status = renamed.error().format();
+        return;
+    }
+    sessions[current].name = std::string(wanted);
+    rebuild_session_chooser();
+}
+
+void TimingPage::delete_session() {
+    if (sessions.size() < 2) return;
+    const std::int64_t deleted_id = current_session().id;
+    if (auto deleted = store.delete_session(deleted_id); !deleted) {
+        status = deleted.error().format();
+        return;
+    }
+    const std::size_t target = current == 0 ? 0 : current - 1;
+    auto listed = store.sessions();
+    if (listed && !listed->empty()) {
+        sessions = std::move(*listed);
+    } else {
+        // The store has let the session go; the list follows it even without a new reading.
+        if (!listed) status = listed.error().format();
+        std::erase_if(sessions, [&](const Session& s) { return s.id == deleted_id; });
+    }
+    std::erase_if(kept_bests, [&](const SessionBests& kept) { return kept.session_id == deleted_id; });
+    auto selected = select_session(std::min(target, sessions.size() - 1));
+    if (selected) return;
+    // The deleted session's solves are gone; a session that cannot be read shows none, and
+    // `current` names a listed session whatever failed.
+    status = selected.error().format();
+    current = std::min(target, sessions.size() - 1);
+    solves.clear();
+    shown_solve.reset();
+    last_records.reset();
+    rebuild_session_chooser();
+    refresh_stats();
+}
+
+void TimingPage::set_inspection(bool on) {
+    if (auto set = store.set_session_inspection(current_session().id, on); !set) {
+        status = set.error().format();
+        return;
+    }
+    sessions[current].inspection = on;
+    if (KeyTimer* timer = keyboard()) timer->set_inspection(on);
+    if (SmartTimer* timer = smart()) timer->set_inspection(on);
+}
+
+void TimingPage::import_cstimer(const CsTimerExport& exported) {
+    auto report = store.import_cstimer(exported, millis_since_1970(sources.wall_clock()));
+    if (!report) {
+        status = report.error().format();
+        return;
+    }
+    if (!reload_sessions()) return;
+
+    std::string notice = "Imported " + count_noun(imported_solve_count(*report), "solve") + " into " +
+                         count_noun(report->sessions.size(), "session") + ".";
+    if (report->duplicates == 1) {
+        notice += " 1 was here already.";
+    } else if (report->duplicates > 1) {
+        notice += " " + std::to_string(report->duplicates) + " were here already.";
+    }
+    import_notice = std::move(notice);
+    status.reset();
+
+    if (report->sessions.empty()) return;
+    const auto first = std::ranges::find(sessions, report->sessions.front().id, &Session::id);
+    ensure(first != sessions.end(), "the imported session is listed");
+    if (auto selected = select_session(static_cast<std::size_t>(first - sessions.begin())); !selected) {
+        status = selected.error().format();
+        return;
+    }
+    for (const ImportedSession& imported : report->sessions) {
+        if (auto read = refresh_session_bests(imported.id); !read) status = read.error().format();
+    }
+}
+
+bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events) {
+    bool changed = false;
+    if (delete_dialog) {
+        if (const std::optional<DialogAnswer> answer = delete_dialog->last_answer(events)) {
+            delete_dialog.reset();
+            changed = true;
+            if (answer->button == std::size_t{0}) delete_solve(delete_solve_id);
+            ++revision;
+        }
+    }
+    for (const vorla::SelectChange& change : session_chooser.take_changes(ui, events)) {
+        changed = true;
+        if (change.kind != vorla::SelectChange::selected || change.index >= sessions.size()) continue;
+        if (auto selected = select_session(change.index); !selected) {
+            status = selected.error().format();
+            rebuild_session_chooser();  // the chooser names the session still current
+        }
+    }
+    return changed;
+}
+
+}  // namespace tarvolen

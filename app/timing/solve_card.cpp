@@ -1,0 +1,181 @@
+// The shown solve's card at the bottom of the Timer page: the records its save set, its
+// number and time with the penalty buttons, the ways to its analysis and its deletion, and,
+// for a smart-cube solve, its CFOP steps as a bar and a line of facts.
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/main/app_bindings.hpp"
+#include "app/main/step_colors.hpp"
+#include "app/main/view_kit.hpp"
+#include "app/timing/action_controls.hpp"
+#include "app/timing/action_icons.hpp"
+#include "app/timing/count_noun.hpp"
+#include "app/timing/face_looks.hpp"
+#include "app/timing/timing_binding.hpp"
+#include "app/timing/timing_page.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace std::chrono_literals;
+using vorla::Rgba;
+using vorla::Style;
+using vorla::StyleLayout;
+using vorla::StyleLength;
+using vorla::WidgetId;
+
+// Fill kinds of a button's variant.
+constexpr std::uint8_t accent_fill = 1;
+constexpr std::uint8_t no_fill = 3;
+
+Style card_look(const vorla::Ui& ui) {
+    Style style = card_style(ui);
+    style.layout.gap = {StyleLength::px(10), StyleLength::px(10)};
+    const vorla::StyleTransition reveal{0.0f, 40.0f, 0.0f, vorla::Motion::timed(260ms, vorla::Easing::cubic_out)};
+    style.transitions[static_cast<std::size_t>(vorla::TransitionSlot::appear)] = reveal;
+    style.transitions[static_cast<std::size_t>(vorla::TransitionSlot::leave)] = reveal;
+    return style;
+}
+
+void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& records) {
+    const vorla::Palette& palette = ui.theme().palette;
+    const WidgetId row = ui.panel(card, control_row(8));
+    for (const NewRecord& record : records) {
+        const std::string label = window_label(record.size);
+        if (record.overall) {
+            status_chip(ui, row,
+                        "New best " + label + ": " + record.latest.format() + " (was " + record.previous.format() + ")",
+                        palette.accent);
+        } else {
+            status_chip(ui, row, "Session best " + label + ": " + record.latest.format(), palette.text_muted);
+        }
+    }
+}
+
+void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
+                AppBindings& bindings) {
+    const vorla::Palette& palette = ui.theme().palette;
+    const WidgetId row = ui.panel(card, control_row(10));
+    ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
+    Style time = text_look(std::nullopt, vorla::no_text_role, 700);
+    time.font_family = 1;
+    time.font_size = 24;
+    ui.label(row, effective_time(solve).format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time);
+
+    static constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
+        {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
+    for (const auto& [text, penalty] : penalties) {
+        Style look;
+        look.variant = solve.penalty == penalty ? accent_fill : no_fill;
+        const WidgetId button = ui.add(row, vorla::ButtonContent{std::string(text)}, look);
+        bind_timing(bindings, button, timing_action::SetPenalty{solve.id, penalty});
+    }
+    if (analysed) {
+        Style look;
+        look.variant = no_fill;
+        const WidgetId analyze = ui.add(row, vorla::ButtonContent{"Analyze"}, look);
+        bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
+    }
+    const WidgetId remove = icon_button(ui, row, trash_icon(), "Delete this solve");
+    bind_timing(bindings, remove, timing_action::AskDeleteSolve{solve.id});
+}
+
+// The short name a wide enough segment shows: "Cross", "P1" .. "P4", "OLL", "PLL".
+std::string short_name(const Step& step) {
+    if (step.kind == StepKind::F2lPair) return "P" + std::to_string(step.pair);
+    return step.kind.label(step.pair);
+}
+
+void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstruction) {
+    Style bar = control_row(2);
+    bar.layout.align_items = std::nullopt;
+    bar.layout.size.height = StyleLength::px(26);
+    bar.layout.min_size.height = bar.layout.size.height;
+    const WidgetId row = ui.panel(card, bar);
+
+    std::uint64_t total = 0;
+    for (const Step& step : reconstruction.steps) total += step.end_ms - step.prev_end_ms;
+    if (total == 0) total = 1;
+    const Rgba ink = ui.theme().palette.background;
+    for (const Step& step : reconstruction.steps) {
+        const std::uint32_t duration = step.end_ms - step.prev_end_ms;
+        Style segment;
+        segment.layout.flex_grow = duration == 0 ? 1.0f : static_cast<float>(duration);
+        segment.layout.min_size.width = StyleLength::px(4);
+        segment.layout.padding.left = StyleLength::px(6);
+        segment.layout.padding.right = StyleLength::px(6);
+        segment.corner_radii = vorla::CornerRadii{4, 4, 4, 4};
+        segment.background = step_color(step.kind);
+        segment.layout.align_items = StyleLayout::Align::center;
+        segment.layout.justify_content = StyleLayout::Align::center;
+        segment.tooltip = step.kind.label(step.pair) + ": " + format_millis(duration);
+        const WidgetId panel = ui.panel(row, segment);
+        if (static_cast<double>(duration) >= 0.12 * static_cast<double>(total)) {
+            ui.label(panel, short_name(step) + " " + format_millis(duration), text_look(ink, small_text, 700));
+        }
+    }
+}
+
+void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Reconstruction& reconstruction) {
+    const vorla::Palette& palette = ui.theme().palette;
+    const WidgetId row = ui.panel(card, control_row(8));
+    const FaceLook& cross = face_looks[reconstruction.cross_face.index % face_looks.size()];
+    status_chip(ui, row, "cross " + std::string(cross.name), palette.text, cross.color);
+    if (const Step* pair = reconstruction.step(StepKind::F2lPair, 1); pair && pair->moves.empty()) {
+        status_chip(ui, row, "XCross", palette.accent);
+    }
+    if (reconstruction.oll) status_chip(ui, row, reconstruction.oll->format(), oll_step_color);
+    if (reconstruction.pll) status_chip(ui, row, reconstruction.pll->format(), pll_step_color);
+
+    const std::vector<TimedMove> moves = solve.moves.unpacked();
+    std::string facts;
+    if (const auto count = move_count(moves)) facts = count_noun(*count, "move");
+    if (const auto tps = turns_per_second(moves, solve.time_ms)) {
+        if (!facts.empty()) facts += "  \u00b7  ";
+        facts += fmt::format("{:.2f} TPS", *tps);
+    }
+    Style look = text_look(palette.text_muted, small_text, 400);
+    look.font_family = 1;
+    ui.label(row, facts, look);
+}
+
+}  // namespace
+
+void TimingPage::solve_card(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
+    if (!shown_solve) return;
+    std::size_t number = 0;
+    const StoredSolve* solve = find_solve(*shown_solve, &number);
+    if (!solve) return;
+    if (!analysis_cache || analysis_cache->solve_id != solve->id) {
+        std::optional<Reconstruction> reconstruction;
+        if (!solve->moves.empty()) {
+            reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve->scramble), solve->moves.unpacked());
+        }
+        analysis_cache = AnalysisCache{solve->id, std::move(reconstruction)};
+    }
+    const std::optional<Reconstruction>& reconstruction = analysis_cache->reconstruction;
+
+    ui.key(std::pair<std::string_view, std::int64_t>{"solve card", solve->id});
+    const WidgetId card = ui.panel(parent, card_look(ui));
+    if (last_records && last_records->solve_id == solve->id && !last_records->records.empty()) {
+        records_row(ui, card, last_records->records);
+    }
+    header_row(ui, card, *solve, number, reconstruction.has_value(), bindings);
+    if (reconstruction) {
+        steps_bar(ui, card, *reconstruction);
+        facts_row(ui, card, *solve, *reconstruction);
+    } else if (solve->source == SolveSource::SmartCube && solve->moves.empty()) {
+        ui.label(card, "Moves were lost mid-solve: the time is the cube's, the turns were not kept.",
+                 text_look(ui.theme().palette.warning, small_text, 400));
+    }
+}
+
+}  // namespace tarvolen
