@@ -1,7 +1,8 @@
 #pragma once
-// The colour of each CFOP step kind, the same wherever a page shows steps: opaque, the one
-// fixed colour set besides the cube faces and case kinds.
+// The colour of each CFOP step kind and of each drill case kind, the same wherever a page
+// shows steps or cases: opaque, the one fixed colour set besides the cube faces.
 
+#include "analysis/drill_case.hpp"
 #include "analysis/reconstruction.hpp"
 #include "vorla-ui/palette.hpp"
 
@@ -16,6 +17,13 @@ constexpr vorla::Rgba step_color(StepKind kind) {
     if (kind == StepKind::Cross) return cross_step_color;
     if (kind == StepKind::F2lPair) return f2l_step_color;
     if (kind == StepKind::Oll) return oll_step_color;
+    return pll_step_color;
+}
+
+// A case shows in the colour of the step it trains.
+constexpr vorla::Rgba case_kind_color(CaseKind kind) {
+    if (kind == CaseKind::Cross) return cross_step_color;
+    if (kind == CaseKind::Oll) return oll_step_color;
     return pll_step_color;
 }
 

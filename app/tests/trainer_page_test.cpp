@@ -47,6 +47,9 @@ TEST_F(TrainerPageTest, FreshDatabaseOpensOnEveryPllCaseWithWhiteAndTheFirstOpti
     EXPECT_EQ(select.options.at(select.selected), "White");
     EXPECT_FALSE(page.drill || page.key_drill || page.question || page.last_drill || page.error);
     EXPECT_EQ(page.cases_table.table.columns.at(1).title, "Group");
+    // The attempts chart of no attempts, not yet built.
+    EXPECT_EQ(page.attempts_chart.chart.x_axis.range, (vorla::PlotSpan{0.5, 10.5}));
+    EXPECT_FALSE(page.attempts_chart.built);
 }
 
 TEST_F(TrainerPageTest, SettingsApplyInOrderAndTheFirstRefusedTextStopsThem) {

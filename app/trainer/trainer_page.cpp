@@ -5,6 +5,7 @@
 
 #include "analysis/cfop_summary.hpp"
 #include "analysis/reconstruction.hpp"
+#include "app/trainer/case_attempts_chart.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 
 namespace tarvolen {
@@ -143,7 +144,7 @@ std::unordered_map<Case, double> case_times_of(std::span<const Reconstruction* c
 
 TrainerPage::TrainerPage(Store opened, TrainerSources given)
     : cases_table{case_table(), std::nullopt},
-      attempts_chart{},
+      attempts_chart{case_attempts_chart({}), std::nullopt},
       set_control(set_segments(CaseKind::Pll)),
       cross_color_select(cross_select(Face::U)),
       order_control(order_segments(false)),

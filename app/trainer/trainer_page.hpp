@@ -25,6 +25,7 @@
 #include "analysis/rng.hpp"
 #include "app/timing/wall_clock.hpp"
 #include "app/trainer/trainer_action.hpp"
+#include "app/trainer/trainer_clock.hpp"
 #include "app/trainer/trainer_panel.hpp"
 #include "app/trainer/trainer_settings.hpp"
 #include "cube-core/cubie_cube.hpp"
@@ -47,6 +48,7 @@ struct UiEvent;
 
 namespace tarvolen {
 
+class AppBindings;
 struct Reconstruction;
 
 // A segmented control with the ids of its last build; none until built.
@@ -83,6 +85,14 @@ struct ChartKey {
     std::uint8_t set = 255;
     std::uint64_t drills = 0;
     std::optional<Case> shown;
+};
+
+// What a case view build remade before building: the table's rows, the attempts chart.
+struct CaseViewRefresh {
+    bool rows = false;
+    bool chart = false;
+
+    bool operator==(const CaseViewRefresh&) const = default;
 };
 
 // What the page takes from outside besides its database. Tests hand in a fixed wall clock
@@ -156,6 +166,27 @@ struct TrainerPage {
     // Every entering: whatever attempt was left in progress gives way to a new one.
     void enter(const std::optional<CubieCube>& state, bool now_linked);
 
+    // --- The main area's views and the clock (drill_run_view.cpp, quiz_view.cpp,
+    // case_selection_view.cpp, trainer_clock.cpp) ---
+
+    // The drill run view under `parent`: the error line, the setup card with its skip button,
+    // the clock and the instruction; `waiting` while the cube's state is not known yet.
+    // Remembers the clock label in `clock`; answers the instruction label.
+    vorla::WidgetId drill_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings,
+                               bool waiting);
+    // The recognition quiz under `parent`; asks a question first when none is pending and
+    // remembers its clock label in `clock`. Answers the last widget it added.
+    vorla::WidgetId recognition_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // The case selection under `parent`; answers its card.
+    vorla::WidgetId case_selection_view(vorla::Ui& ui, vorla::WidgetId parent,
+                                        AppBindings& bindings) const;
+    // What the clock shows at `now` in the Ui's theme.
+    TrainerClock clock_text(Instant now, const vorla::Ui& ui) const;
+    // Whether the clock moves on its own, so that the app keeps asking for frames.
+    bool clock_runs() const;
+    // Rewrites the remembered clock label for the Ui's instant; nothing once it is gone.
+    void update_clock(vorla::Ui& ui) const;
+
     // --- Options (trainer_page.cpp) ---
 
     // The settings file's trainer record, applied in order; the first refused text is the
@@ -182,6 +213,18 @@ struct TrainerPage {
     // The timer inspects only for crosses with 15 s inspection chosen.
     bool key_inspection() const { return set == CaseKind::Cross && !free_inspection; }
 
+    // --- Side column and case view (cases_panel.cpp, case_view.cpp) ---
+
+    // The options and the summary of the quiz or the drills under `parent`. Changes nothing
+    // of the page but the widget ids its controls keep.
+    void cases_panel(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // Every case's figures in one table, slowest first, and the shown case's details and
+    // chart; refresh_case_view first.
+    void case_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // Settles `shown_case` and remakes the table rows and the chart only when the set, the
+    // number of drills or the shown case differ from what `chart_key` says they show.
+    CaseViewRefresh refresh_case_view();
+
     // --- Attempts (trainer_attempts.cpp) ---
 
     void ensure_attempt(const std::optional<CubieCube>& state, bool now_linked);
@@ -207,6 +250,8 @@ struct TrainerPage {
   private:
     TrainerPage(Store opened, TrainerSources given);
     CubeSolver& solver() const;
+    // The last attempt's total as the clock writes it, "0.00" without one.
+    std::string last_total_text() const;
     std::int64_t now_ms() const;
 };
 

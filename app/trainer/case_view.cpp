@@ -1,0 +1,170 @@
+// The case view: every case of the set in one table, slowest first, and the shown case's
+// details with the chart of its attempts. The rows and the chart are derived from the page
+// and remade only when `chart_key` says that what they show has changed.
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/main/app_bindings.hpp"
+#include "app/main/step_colors.hpp"
+#include "app/main/view_kit.hpp"
+#include "app/trainer/case_attempts_chart.hpp"
+#include "app/trainer/case_picture.hpp"
+#include "app/trainer/trainer_page.hpp"
+#include "cube-core/algorithm.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/gapped_style.hpp"
+
+namespace tarvolen {
+namespace {
+
+using vorla::Style;
+using vorla::StyleLength;
+using vorla::WidgetId;
+
+// Canonical indices of the set's cases: those with a mean total slowest first (equal means
+// in canonical order), then those without, in canonical order.
+std::vector<std::size_t> slowest_first(const std::vector<Case>& cases, const CaseStats& stats) {
+    std::vector<std::optional<std::uint32_t>> means;
+    means.reserve(cases.size());
+    for (const Case& c : cases) means.push_back(case_mean_time(stats, c));
+    std::vector<std::size_t> order(cases.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        if (means[a].has_value() != means[b].has_value()) return means[a].has_value();
+        return means[a] && *means[a] > *means[b];
+    });
+    return order;
+}
+
+std::optional<std::size_t> index_in(const std::vector<Case>& cases, const std::optional<Case>& c) {
+    if (!c) return std::nullopt;
+    const auto at = std::ranges::find(cases, *c);
+    if (at == cases.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - cases.begin());
+}
+
+std::string counted(std::uint64_t n, std::string_view noun) {
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+constexpr auto row_direction = vorla::StyleLayout::Direction::row;
+constexpr auto column_direction = vorla::StyleLayout::Direction::column;
+
+void fix_width(Style& style, float width) {
+    style.layout.size.width = StyleLength::px(width);
+    style.layout.min_size.width = StyleLength::px(width);
+}
+
+}  // namespace
+
+CaseViewRefresh TrainerPage::refresh_case_view() {
+    const std::vector<Case> cases = all_cases(set);
+    const std::vector<std::size_t> order = slowest_first(cases, case_stats);
+    if (!index_in(cases, shown_case))
+        shown_case = order.empty() ? std::nullopt : std::optional<Case>(cases[order.front()]);
+
+    CaseViewRefresh remade;
+    const auto set_byte = static_cast<std::uint8_t>(set);
+    if (chart_key.set != set_byte || chart_key.drills != drills.size()) {
+        std::vector<vorla::ModelRow> rows;
+        rows.reserve(order.size());
+        for (std::size_t index : order) {
+            const auto found = case_stats.find(cases[index]);
+            const DrillStats* stats = found == case_stats.end() ? nullptr : &found->second;
+            std::array<std::string, 8> cells = case_stats_row(cases[index], stats, set);
+            rows.push_back({index, {std::make_move_iterator(cells.begin()),
+                                    std::make_move_iterator(cells.end())}});
+        }
+        cases_table.table.set_rows(std::move(rows));
+        remade.rows = true;
+    } else if (chart_key.shown == shown_case) {
+        return remade;
+    }
+
+    const std::optional<std::size_t> row = index_in(cases, shown_case);
+    cases_table.table.select_row(row ? std::optional<std::uint64_t>(*row) : std::nullopt);
+    std::vector<const StoredDrill*> attempts;
+    if (shown_case)
+        for (const StoredDrill& drill : drills)
+            if (drill.drill_case == *shown_case) attempts.push_back(&drill);
+    attempts_chart = ChartState{case_attempts_chart(attempts), std::nullopt};
+    remade.chart = true;
+    chart_key = ChartKey{set_byte, drills.size(), shown_case};
+    return remade;
+}
+
+void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
+    refresh_case_view();
+    const vorla::Theme& theme = ui.theme();
+    const Style muted = text_look(theme.palette.text_muted, vorla::no_text_role, 400);
+    const bool cross = set == CaseKind::Cross;
+
+    Style card_look = card_style(ui);
+    card_look.layout.flex_grow = 1;
+    card_look.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
+    card_look.layout.gap = {StyleLength::px(14), StyleLength::px(14)};
+    const WidgetId card = ui.panel(parent, card_look);
+
+    const WidgetId header = ui.panel(card, vorla::gapped(row_direction, 8));
+    ui.label(header,
+             std::string(case_kind_label(set)) + (cross ? " level" : " case") + " statistics",
+             Style{});
+    const std::vector<Case> cases = all_cases(set);
+    std::size_t with_stats = 0;
+    for (const Case& c : cases) with_stats += case_stats.contains(c) ? 1 : 0;
+    Style grow = muted;
+    grow.layout.flex_grow = 1;
+    ui.label(header,
+             counted(drills.size(), "attempt") + " at " + std::to_string(with_stats) + " of " +
+                 std::to_string(cases.size()) + (cross ? " levels" : " cases"),
+             grow);
+    const WidgetId done = ui.add(header, vorla::ButtonContent{"Done"}, Style{});
+    bind_message(bindings, done,
+                 AppBinding::message(app_message::Trainer{trainer_action::ShowPanel{TrainerPanel::Run}}));
+
+    Style table_box;
+    table_box.layout.flex_grow = 1;
+    table_box.layout.min_size.height = StyleLength::px(0);
+    cases_table.built = cases_table.table.build(ui, ui.panel(card, table_box));
+
+    if (!shown_case) return;
+    const Case& shown = *shown_case;
+    Style details = vorla::gapped(row_direction, 18);
+    details.layout.size.height = StyleLength::px(240);
+    details.layout.min_size.height = StyleLength::px(240);
+    const WidgetId row = ui.panel(card, details);
+
+    Style column_look = vorla::gapped(column_direction, 6);
+    fix_width(column_look, 280);
+    const WidgetId column = ui.panel(row, column_look);
+    const WidgetId title = ui.panel(column, vorla::gapped(row_direction, 14));
+    case_picture(ui, title, shown, cross_face, shown.kind == CaseKind::Oll, 20);
+    Style names = vorla::gapped(column_direction, 2);
+    names.layout.min_size.width = StyleLength::px(0);
+    const WidgetId name_column = ui.panel(title, names);
+    Style name = text_look(case_kind_color(shown.kind), vorla::no_text_role, 700);
+    name.font_size = 20;
+    ui.label(name_column, shown.format(), name);
+    ui.label(name_column, shown.group_name(), muted);
+
+    const std::optional<Algorithm> book = shown.book_algorithm();
+    ui.label(column, std::string(book ? "book" : "optimal") + ": " + counted(shown.book_move_count(), "turn"),
+             muted);
+    if (book) {
+        Style notation;
+        notation.layout.min_size.width = StyleLength::px(0);
+        ui.label(column, book->format(), notation);
+    }
+
+    Style chart_box;
+    chart_box.layout.flex_grow = 1;
+    chart_box.layout.min_size.width = StyleLength::px(0);
+    attempts_chart.built = ui.chart(attempts_chart.chart, ui.panel(row, chart_box));
+}
+
+}  // namespace tarvolen
