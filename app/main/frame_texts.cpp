@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/main/app_state.hpp"
+#include "app/timing/count_noun.hpp"
 
 namespace tarvolen {
 namespace {
@@ -18,13 +19,6 @@ std::string_view set_name(CaseKind kind) {
         case CaseKind::Pll: return "PLL";
     }
     return "PLL";
-}
-
-// The number, a blank and the noun, which takes an "s" unless there is one.
-std::string counted(std::size_t n, std::string_view noun) {
-    std::string text = std::to_string(n) + " " + std::string(noun);
-    if (n != 1) text += 's';
-    return text;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ std::string session_line(const TimingPage* page) {
     if (!page) return {};
     std::string line = page->current_session().name;
     line += separator;
-    line += counted(page->solves.size(), "solve");
+    line += count_noun(page->solves.size(), "solve");
     return line;
 }
 
@@ -65,7 +59,7 @@ std::string trainer_line(const TrainerPage* page) {
     if (page->recognition_mode())
         line += std::to_string(page->recognitions.size()) + " named";
     else
-        line += counted(page->drills.size(), "attempt");
+        line += count_noun(page->drills.size(), "attempt");
     return line;
 }
 

@@ -118,6 +118,23 @@ WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, 
     return ui.panel(content_row, panel);
 }
 
+// The Trainer page's main area: a case's figures, the case selection, the recognition quiz,
+// or the drill run above the cube.
+void build_trainer_body(vorla::Ui& ui, AppState& state, const PageRegions& regions) {
+    TrainerPage& trainer = *state.trainer;
+    AppBindings& bindings = state.bindings;
+    if (trainer.panel == TrainerPanel::CaseView) {
+        trainer.case_view(ui, regions.content, bindings);
+    } else if (trainer.panel == TrainerPanel::Selection) {
+        trainer.case_selection_view(ui, regions.content, bindings);
+    } else if (trainer.recognition_mode()) {
+        trainer.recognition_view(ui, regions.content, bindings);
+    } else {
+        const bool waiting = state.link_status.tag == LinkStatus::Connected && !state.cube_known;
+        trainer.drill_view(ui, regions.header, bindings, waiting);
+    }
+}
+
 void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions, WidgetId content_row) {
     AppBindings& bindings = state.bindings;
     const bool needs_store = state.page == Page::Timer || state.page == Page::Statistics ||
@@ -132,12 +149,15 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
             return;
         case Page::Timer:
             state.timing->timer_view(ui, regions.header, bindings);
-            side_panel(ui, content_row, state, 340);
+            state.timing->solve_card(ui, regions.footer, bindings);
+            state.timing->session_panel(ui, side_panel(ui, content_row, state, 340), bindings);
             return;
         case Page::Trainer:
-            side_panel(ui, content_row, state, 340);
+            build_trainer_body(ui, state, regions);
+            state.trainer->cases_panel(ui, side_panel(ui, content_row, state, 340), bindings);
             return;
         case Page::Statistics:
+            state.statistics.sessions_panel(ui, regions.header, *state.timing, bindings);
             state.statistics.view(ui, regions.content, state.timing->solves, bindings);
             return;
         case Page::Analysis:
