@@ -265,6 +265,10 @@ TEST_F(RootViewFixture, PagesChooseTheirCubeViewSidePanelAndFooter) {
         SCOPED_TRACE(static_cast<int>(c.page));
         state.page = c.page;
         build();
+        if (c.side_width) {
+            ASSERT_TRUE(side_panel());
+            EXPECT_FALSE(ui.children(*side_panel()).empty());
+        }
         const WidgetId cube = child(region(1), 0);
         EXPECT_EQ(cube, state.cube_view);
         EXPECT_NE(ui.custom_widget<CubeView>(cube), nullptr);
@@ -303,6 +307,12 @@ TEST_F(RootViewFixture, TrainerPanelsCoverTheCube) {
         build();
         EXPECT_EQ(hidden(child(region(1), 0)), c.covered);
         EXPECT_EQ(hidden(region(0)), c.covered);
+        // The page's view stands after the cube in "content" when it covers it, else the
+        // drill run fills "header"; the cases panel is beside them either way.
+        EXPECT_EQ(ui.children(region(1)).size() > 1, c.covered);
+        EXPECT_EQ(ui.children(region(0)).empty(), c.covered);
+        ASSERT_TRUE(side_panel());
+        EXPECT_FALSE(ui.children(*side_panel()).empty());
         state.notice = "Settings: broken";
         build();
         EXPECT_FALSE(hidden(region(0)));  // a notice always shows
