@@ -82,6 +82,7 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
 
     read_settings(state);
 
+    state.birthday = seams.birthday;
     if (auto greeting = greeting_on(state.today, seams.birthday)) {
         state.greeting = std::move(greeting);
         state.confetti_pending = true;

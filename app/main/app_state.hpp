@@ -9,7 +9,9 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/connection/bluetooth_thread.hpp"
@@ -17,6 +19,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/app_start.hpp"
 #include "app/main/greeting.hpp"
+#include "app/main/hook_context.hpp"
 #include "app/main/page.hpp"
 #include "app/main/update_state.hpp"
 #include "app/settings/cube_look.hpp"
@@ -27,12 +30,15 @@
 #include "app/update/updater.hpp"
 #include "cube-core/cubie_cube.hpp"
 #include "smartcube/virtual_cube.hpp"
+#include "vorla-app/files.hpp"
 #include "vorla-ui/date/date.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;
-}
+struct InputEvent;
+struct UiEvent;
+}  // namespace vorla
 
 namespace tarvolen {
 
@@ -78,6 +84,23 @@ struct AppState {
     UpdateState update_state;
     std::optional<std::string> update_error;
     std::optional<std::filesystem::path> installer;
+    std::optional<Birthday> birthday;  // the build's; none greets nobody
+
+    // The hooks and what they share (update_hook.cpp, cube_events.cpp, input_hook.cpp,
+    // page_switching.cpp, message_handler.cpp); all on the UI thread, none waits.
+    void update(HookContext& ctx, std::span<const vorla::UiEvent> events);
+    void on_cube_event(vorla::Ui& ui, const CubeEvent& event);
+    void on_file_chosen(HookContext& ctx, std::uint64_t request,
+                        std::optional<std::vector<vorla::ChosenFile>> files);
+    void update_failed(std::string text);
+    void save_settings();
+    void celebrate(HookContext& ctx);
+    void on_input(HookContext& ctx, std::span<const vorla::InputEvent> events);
+    void feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events);
+    void open_page(vorla::Ui& ui, Page next);
+    void enter_trainer(vorla::Ui& ui);
+    void sync_cube_view(vorla::Ui& ui);
+    void handle_message(vorla::Ui& ui, AppMessage message);
 };
 
 // What the start reads from outside, so each step can be tested without a window.

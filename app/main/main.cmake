@@ -31,6 +31,10 @@ target_link_libraries(app PRIVATE date::date date::date-tz)
 target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)
 target_link_libraries(app PUBLIC vorla_render)
 
+# The hooks over the app state: updates, cube events, input, page switching and messages.
+target_sources(app PRIVATE main/update_hook.cpp main/cube_events.cpp main/input_hook.cpp
+                           main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp)
+
 # The program: its run over the window host, window icon, start-failure report and the
 # hooks over the app state; the executable is its entry alone.
 find_package(SDL2 REQUIRED)

@@ -1,12 +1,9 @@
 // The update threads: one event each, then one wake-up, and silence once the app is gone.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 #include <fmt/format.h>
 
+#include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/minisign_tool.hpp"
 #include "app/tests/update/tls_server.hpp"
 #include "app/update/sha256.hpp"
@@ -15,35 +12,9 @@
 namespace tarvolen {
 namespace {
 
+using testing::CountingWaker;
 using testing::Response;
-
-struct Wakes {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int count = 0;
-
-    int seen() {
-        std::lock_guard lock(mutex);
-        return count;
-    }
-
-    bool wait_for(int n) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return count >= n; });
-    }
-};
-
-struct CountingWaker final : vorla::ContextSender {
-    explicit CountingWaker(std::shared_ptr<Wakes> w, bool ended = false) : wakes(std::move(w)), gone(ended) {}
-    bool send(vorla::ContextRequest) override {
-        std::lock_guard lock(wakes->mutex);
-        ++wakes->count;
-        wakes->changed.notify_all();
-        return gone;
-    }
-    std::shared_ptr<Wakes> wakes;
-    bool gone;
-};
+using testing::Wakes;
 
 class UpdaterThreads : public ::testing::Test {
   protected:

@@ -1,0 +1,146 @@
+// The app's message handler: one AppMessage carried out on the app state. A message that
+// needs the database while it is not open is dropped; only broken invariants stop.
+
+#include <type_traits>
+#include <utility>
+
+#include "app/cube_view/cube_view.hpp"
+#include "app/main/app_cube_view.hpp"
+#include "app/main/app_state.hpp"
+#include "app/main/link_events.hpp"
+#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+void send_command(AppState& state, LinkCommand command) {
+    vorla::ensure(state.link.has_value(), "the link starts with the app");
+    // The channel wakes the Bluetooth thread's runtime on every send.
+    vorla::ensure(state.link->commands.send(command), "the Bluetooth thread is running");
+}
+
+void change_look(CubeLook& look, const CubeLookChange& change) {
+    std::visit(Overloaded{
+                   [&](const cube_look_change::SetShape& c) { look.set_shape(c.which, c.value); },
+                   [&](const cube_look_change::SetLogo& c) { look.set_logo(c.on); },
+                   [&](const cube_look_change::ResetShape&) { look.reset_shape(); },
+                   [&](const cube_look_change::ResetColors&) { look.reset_colors(); },
+               },
+               change);
+}
+
+bool solve_listed(const TimingPage& timing, std::int64_t id) {
+    for (const StoredSolve& solve : timing.solves)
+        if (solve.id == id) return true;
+    return false;
+}
+
+void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
+    if (std::holds_alternative<timing_action::RenameSession>(action)) {
+        vorla::ensure(state.timing.has_value(), "renaming needs a session");
+        state.timing->confirm_delete(state.statistics, ConfirmKind::StopRenaming, 0);
+    }
+    if (!state.timing) return;
+    const std::optional<CubieCube> known =
+        cube_linked(state) && state.cube_known ? std::optional(state.cube_state) : std::nullopt;
+    state.timing->handle(std::move(action), known);
+    // A deleted solve, or one of a session no longer open, is not replayed any more.
+    if (state.analysis.replay && !solve_listed(*state.timing, state.analysis.replay->solve_id))
+        state.analysis.replay.reset();
+    if (state.page != Page::Analysis) state.sync_cube_view(ui);
+}
+
+}  // namespace
+
+void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
+    namespace m = app_message;
+    const bool linked = cube_linked(*this);
+    std::visit(
+        Overloaded{
+            [&](m::Connect) { send_command(*this, LinkCommand::Connect); },
+            [&](m::Disconnect) { send_command(*this, LinkCommand::Disconnect); },
+            [&](m::ResetCubeState) {
+                if (linked) {
+                    // The cube takes the solved state as its own and reports it back.
+                    send_command(*this, LinkCommand::ResetCubeState);
+                    return;
+                }
+                virtual_cube.cube = CubieCube::solved();
+                cube_state = CubieCube::solved();
+                cube_known = true;
+                cube_serial = 0;
+                sync_cube_view(ui);
+            },
+            [&](m::ResetView) {
+                CubeView& view = app_cube_view(ui, cube_view);
+                if (page == Page::Analysis && analysis.replay && analysis.replay->reconstruction)
+                    view.put_face_down(analysis.replay->reconstruction->cross_face);
+                else
+                    view.reset_view();
+            },
+            [&](m::Timing& timing_message) { handle_timing(*this, ui, std::move(timing_message.action)); },
+            [&](m::Trainer& trainer_message) {
+                const vorla::Instant now = ui.now();
+                if (trainer) {
+                    const std::optional<CubieCube> known =
+                        cube_known ? std::optional(cube_state) : std::nullopt;
+                    const std::optional<std::string_view> device =
+                        linked ? std::optional<std::string_view>(link_status.text) : std::nullopt;
+                    trainer->handle(trainer_message.action, known, device, now);
+                }
+                sync_cube_view(ui);
+            },
+            [&](m::ConfirmDelete confirm) {
+                if (timing) timing->confirm_delete(statistics, confirm.kind, confirm.solve_id);
+            },
+            [&](m::Replay replay) {
+                const vorla::Instant now = ui.now();
+                analysis.control(replay.control, replay.value, now);
+                analysis.show_on_cube(app_cube_view(ui, cube_view), now);
+            },
+            [&](m::AnalyzeSolve analyze) {
+                if (!timing) return;
+                const std::vector<StoredSolve>& solves = timing->solves;
+                for (std::size_t i = 0; i < solves.size(); ++i) {
+                    if (solves[i].id != analyze.solve_id) continue;
+                    analysis.load_solve(i + 1, solves[i]);
+                    open_page(ui, Page::Analysis);
+                    return;
+                }
+            },
+            [&](m::ImportCsTimer) {
+                vorla::broken_invariant("internal error: entered unreachable code: the file dialog is opened in update");
+            },
+            [&](m::OpenPage open) { open_page(ui, open.page); },
+            [&](m::ToggleFocusMode) { focus_mode = !focus_mode; },
+            [&](m::Look& look_message) {
+                change_look(look, look_message.change);
+                app_cube_view(ui, cube_view).set_look(look);
+            },
+            [&](m::CheckForUpdates) {
+                if (!updater) return;
+                update_state = update_state::Checking{};
+                updater->start_check();
+            },
+            [&](m::InstallUpdate) {
+                auto* ready = std::get_if<update_state::Ready>(&update_state);
+                if (!updater || !ready) return;
+                update_error.reset();
+                Release release = ready->release;
+                std::string version = release.version;
+                updater->start_download(std::move(release));
+                update_state = update_state::Installing{std::move(version)};
+            },
+            [&](m::DismissGreeting) { greeting.reset(); },
+        },
+        message);
+    ui.mark_frame();
+}
+
+}  // namespace tarvolen

@@ -1,0 +1,223 @@
+// The update hook: once per wake-up, the frame's widget events, the Bluetooth thread's and
+// the update threads' results and the running clocks become changes of the app state, in a
+// fixed order of named steps. Receivers are drained without waiting; a wake-up with nothing
+// pending touches no widget and allocates nothing.
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/cube_view/confetti.hpp"
+#include "app/cube_view/cube_view.hpp"
+#include "app/main/app_cube_view.hpp"
+#include "app/main/app_state.hpp"
+#include "app/main/link_events.hpp"
+#include "app/update/installer.hpp"
+#include "session/solve_time.hpp"
+#include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
+
+namespace tarvolen {
+namespace {
+
+void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    for (const auto& change : state.settings_grid.take_changes(ctx.ui, events)) {
+        ctx.rebuild = true;
+        const auto* value = change.template get<SettingsGrid::Change::Value>();
+        const auto* color = value ? value->value.template get<vorla::PropertyValue::Color>() : nullptr;
+        if (!color) continue;
+        vorla::Rgba opaque = color->value;
+        opaque.a = 1.0f;
+        if (color->value.a < 1.0f)
+            state.settings_grid.set_value(value->key, vorla::PropertyValue{vorla::PropertyValue::Color{opaque}});
+        state.look.set_color(value->key, opaque);
+        // The Settings page may not have built the view yet.
+        if (!state.cube_view.is_none())
+            if (CubeView* view = ctx.ui.custom_widget<CubeView>(state.cube_view)) view->set_look(state.look);
+    }
+    if (!state.settings_grid.color_popup) return;
+    for (const vorla::BitmapUpdate& update : state.settings_grid.color_popup->picker.bitmap_updates())
+        if (auto done = ctx.services.update_image(update); !done)
+            state.notice = "The color picker: " + done.error().format();
+}
+
+void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events))
+        ctx.rebuild = true;
+    if (state.page == Page::Trainer && state.trainer) {
+        const std::optional<CubieCube> known =
+            state.cube_known ? std::optional(state.cube_state) : std::nullopt;
+        if (state.trainer->take_events(ctx.ui, events, known)) ctx.rebuild = true;
+    }
+    if (state.page == Page::Statistics && state.timing) {
+        if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
+            state.timing->handle(std::move(*action), std::nullopt);
+            ctx.rebuild = true;
+        }
+    }
+}
+
+void open_import_dialog(AppState& state, HookContext& ctx) {
+    vorla::FileDialog dialog;
+    dialog.title = "Import a csTimer export";
+    dialog.add_filter("csTimer export", {"txt", "json"});
+    state.pending_import = ctx.services.open_file_dialog(std::move(dialog));
+}
+
+void take_messages(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (events.empty()) return;
+    std::vector<AppMessage> messages = collect_messages(state.bindings, ctx.ui, events);
+    for (AppMessage& message : messages) {
+        ctx.rebuild = true;
+        if (std::holds_alternative<app_message::ImportCsTimer>(message))
+            open_import_dialog(state, ctx);
+        else
+            state.handle_message(ctx.ui, std::move(message));
+    }
+}
+
+void run_clocks(AppState& state, HookContext& ctx) {
+    if (state.page == Page::Timer && state.timing && state.timing->clock_runs()) {
+        state.timing->update_clock(ctx.ui);
+        ctx.animate = true;
+    }
+}
+
+void take_update_results(AppState& state, HookContext& ctx) {
+    if (!state.updater) return;
+    bool taken = false;
+    while (std::optional<UpdateEvent> event = state.updater->try_receive()) {
+        taken = true;
+        if (auto* check = std::get_if<CheckDone>(&*event)) {
+            if (!check->result) {
+                std::fprintf(stderr, "tarvolen: looking for an update: %s\n", check->result.error().c_str());
+                state.update_state = update_state::Failed{std::move(check->result.error())};
+            } else if (!*check->result) {
+                state.update_state = update_state::UpToDate{};
+            } else {
+                state.update_state = update_state::Ready{std::move(**check->result)};
+            }
+            continue;
+        }
+        DownloadResult& download = std::get<DownloadDone>(*event).result;
+        if (!download) {
+            state.update_failed(std::move(download.error()));
+        } else if (auto started = run_installer(*download); started) {
+            state.installer = std::move(*download);
+        } else {
+            state.update_failed(std::move(started.error()));
+        }
+    }
+    if (!taken) return;
+    if (state.installer) {
+        // The installer replaces the program, so the app ends with its settings saved.
+        state.save_settings();
+        ctx.services.quit();
+    }
+    ctx.rebuild = true;
+}
+
+void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (state.page != Page::Analysis) return;
+    const vorla::Instant now = ctx.ui.now();
+    if (state.analysis.take_events(ctx.ui, events, now)) ctx.rebuild = true;
+    if (!state.analysis.replay || !state.analysis.replay->playing()) return;
+    state.analysis.tick(now);
+    state.analysis.show_on_cube(app_cube_view(ctx.ui, state.cube_view), now);
+    state.analysis.refresh_widgets(ctx.ui);
+    if (state.analysis.replay->playing())
+        ctx.animate = true;
+    else
+        ctx.rebuild = true;
+}
+
+// "cannot read <path>: <why>", without the path twice when the reader named it already.
+std::string unreadable(const std::string& path, const vorla::IoError& error) {
+    std::string_view why = error.format();
+    const std::string label = path + ": ";
+    if (why.starts_with(label)) why.remove_prefix(label.size());
+    return "cannot read " + label + std::string(why);
+}
+
+}  // namespace
+
+void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (page == Page::Settings) take_settings_grid(*this, ctx, events);
+    take_page_events(*this, ctx, events);
+    take_messages(*this, ctx, events);
+    if (take_link_events(*this, ctx.ui)) ctx.rebuild = true;
+    run_clocks(*this, ctx);
+    save_settings();
+    celebrate(ctx);
+    take_update_results(*this, ctx);
+    run_replay(*this, ctx, events);
+}
+
+void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
+                              std::optional<std::vector<vorla::ChosenFile>> files) {
+    // A dialog replaced by a later one answers for nothing.
+    if (pending_import != request) return;
+    pending_import.reset();
+    if (!files || files->empty() || !timing) return;
+    const vorla::ChosenFile& chosen = files->front();
+    const std::string path = chosen.file->path_text();
+    ctx.rebuild = true;
+    auto text = vorla::read_file_to_end(chosen);
+    if (!text) {
+        timing->status = unreadable(path, text.error());
+        return;
+    }
+    auto exported = parse_cstimer_export(*text);
+    if (!exported) {
+        timing->status = path + ": " + exported.error().format();
+        return;
+    }
+    TimingPage::confirm_import(statistics, std::move(*exported));
+}
+
+void AppState::update_failed(std::string text) {
+    std::fprintf(stderr, "tarvolen: updating: %s\n", text.c_str());
+    update_error = "The update did not work: " + text;
+    if (!updater) return;
+    update_state = update_state::Checking{};
+    updater->start_check();
+}
+
+void AppState::save_settings() {
+    // Without the database the settings are never written.
+    if (!trainer || !settings) return;
+    const Settings record = settings->record_for(trainer->settings(), look);
+    if (auto saved = settings->save_if_changed(record); !saved)
+        notice = "Settings could not be saved: " + saved.error().format();
+}
+
+void AppState::celebrate(HookContext& ctx) {
+    if (!timing) return;
+    const bool saved = std::exchange(timing->solve_saved, false);
+    const bool birthday_solve = saved && birthday && birthday->falls_on(today) && settings &&
+                                settings->settings().birthday_solve_year != today.year &&
+                                !timing->solves.empty();
+    if (birthday_solve) {
+        Settings record = settings->settings();
+        record.birthday_solve_year = static_cast<std::int16_t>(today.year);
+        if (auto written = settings->save_if_changed(record); !written)
+            notice = "Settings could not be saved: " + written.error().format();
+        greeting = birthday_greeting(birthday->age_on(today), format_millis(timing->solves.back().time_ms),
+                                     birthday->signature);
+        ctx.rebuild = true;
+        timing->new_best_saved = false;
+    } else if (!std::exchange(timing->new_best_saved, false) && !std::exchange(confetti_pending, false)) {
+        return;
+    }
+    Confetti* confetti = app_confetti(ctx.ui, this->confetti);
+    if (!confetti) {
+        confetti_pending = true;
+        return;
+    }
+    confetti->start(ctx.ui.now());
+    ctx.animate = true;
+}
+
+}  // namespace tarvolen

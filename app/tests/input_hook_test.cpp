@@ -1,0 +1,133 @@
+// The input hook: the greeting's keys, the keyboard timer, the keyboard cube, the trainer's
+// Escape and the replay keys.
+#include <gtest/gtest.h>
+
+#include "app/tests/app_fixture.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace testing;
+using vorla::NamedKey;
+
+KeyTimer::State keys_state(const AppState& state) { return std::get<KeyTimer>(state.timing->phase).state(); }
+
+TEST_F(AppFixture, TheGreetingTakesTheKeysUntilEnterOrEscape) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    for (NamedKey closing : {NamedKey::enter, NamedKey::escape}) {
+        state.greeting = Greeting{"Hi", "there", "Thanks"};
+        input({key(NamedKey::space)});
+        EXPECT_TRUE(state.greeting.has_value());
+        EXPECT_EQ(keys_state(state), KeyTimer::State::Idle);
+        EXPECT_TRUE(ctx.rebuild);
+        input({key(NamedKey::space, false), key(closing)});
+        EXPECT_FALSE(state.greeting.has_value());
+        EXPECT_EQ(keys_state(state), KeyTimer::State::Idle);
+    }
+    input({key(NamedKey::space)});
+    EXPECT_NE(keys_state(state), KeyTimer::State::Idle);
+    EXPECT_TRUE(ctx.animate);
+}
+
+TEST_F(AppFixture, TheTimerIgnoresKeyRepeats) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    input({key(NamedKey::space)});
+    ui.set_frame_instant(t0 + 1s);
+    input({key(NamedKey::space, false)});
+    const KeyTimer::State started = keys_state(state);
+    ASSERT_NE(started, KeyTimer::State::Idle);
+    input({key(NamedKey::space, true, true)});
+    EXPECT_EQ(keys_state(state), started);
+    input({key(NamedKey::space)});
+    EXPECT_NE(keys_state(state), started);
+    input({key(NamedKey::escape)});
+    EXPECT_EQ(keys_state(state), KeyTimer::State::Idle);
+}
+
+TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
+    struct Case {
+        const char* typed;
+        std::vector<std::pair<Face, TurnAmount>> turns;
+    };
+    const Case cases[] = {
+        {"r", {{Face::R, TurnAmount::Clockwise}}},
+        {"R", {{Face::R, TurnAmount::CounterClockwise}}},
+        {"x", {}},
+        {"rU", {{Face::R, TurnAmount::Clockwise}, {Face::U, TurnAmount::CounterClockwise}}},
+        {"é1 b", {{Face::B, TurnAmount::Clockwise}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        state.recent_turns.clear();
+        input({text(c.typed)});
+        std::vector<std::pair<Face, TurnAmount>> turned;
+        for (const RecentTurn& t : state.recent_turns) turned.emplace_back(t.face, t.amount);
+        EXPECT_EQ(turned, c.turns);
+        EXPECT_EQ(ctx.rebuild, !c.turns.empty());
+        EXPECT_EQ(state.cube_state, state.virtual_cube.cube);
+    }
+    EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
+
+    connect();
+    update();
+    state.recent_turns.clear();
+    input({text("r")});
+    EXPECT_TRUE(state.recent_turns.empty());
+}
+
+TEST_F(AppFixture, EscapeOnTheCaseSelectionGoesBackToTheDrill) {
+    open_database();
+    state.open_page(ui, Page::Trainer);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    state.trainer->panel = TrainerPanel::Selection;
+    input({key(NamedKey::escape), key(NamedKey::escape)});
+    EXPECT_EQ(state.trainer->panel, TrainerPanel::Run);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+}
+
+TEST_F(AppFixture, ReplayKeysStepThroughTheLoadedSolve) {
+    open_database();
+    NewSolve solve;
+    std::vector<TimedMove> moves = {{0, Move{TurnAmount::CounterClockwise, Face::U}},
+                                    {100, Move{TurnAmount::CounterClockwise, Face::R}}};
+    solve.scramble = parse_moves("R U").value();
+    solve.moves = PackedTimedMoves(moves);
+    solve.source = SolveSource::SmartCube;
+    state.timing->store.add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    state.open_page(ui, Page::Analysis);
+    ASSERT_TRUE(state.analysis.replay.has_value());
+
+    struct Case {
+        NamedKey key;
+        std::int64_t position;
+        bool playing;
+    };
+    const Case cases[] = {
+        {NamedKey::end, 100, false},   {NamedKey::home, -1, false}, {NamedKey::right, 0, false},
+        {NamedKey::right, 100, false}, {NamedKey::left, 0, false},  {NamedKey::up, 0, false},
+        {NamedKey::down, 0, false},    {NamedKey::space, 0, true},
+    };
+    for (const Case& c : cases) {
+        input({key(c.key)});
+        EXPECT_EQ(state.analysis.replay->position, c.position) << static_cast<int>(c.key);
+        EXPECT_EQ(state.analysis.replay->playing(), c.playing);
+    }
+}
+
+TEST_F(AppFixture, KeysOnStatisticsAndSettingsReachOnlyTheWidgets) {
+    open_database();
+    for (Page page : {Page::Statistics, Page::Settings}) {
+        state.open_page(ui, page);
+        input({text("r"), key(NamedKey::space)});
+        EXPECT_TRUE(state.recent_turns.empty());
+        EXPECT_FALSE(ctx.rebuild);
+    }
+}
+
+}  // namespace
+}  // namespace tarvolen

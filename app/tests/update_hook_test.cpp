@@ -1,0 +1,340 @@
+// The update hook's own steps: the import dialog and its answer, the update threads'
+// results, the settings file and the celebrations after a saved solve.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/tests/app_fixture.hpp"
+#include "app/tests/update/counting_waker.hpp"
+#include "app/tests/update/tls_server.hpp"
+#include "app/update/sha256.hpp"
+#include "app/update/updater.hpp"
+#include "vorla-app/tests/scoped_variable.hpp"
+#include "vorla-app/tests/temp_dir.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace testing;
+
+struct UpdateHook : AppFixture {
+    vorla::WidgetId import_button;
+
+    UpdateHook() {
+        import_button = ui.panel(root, vorla::Style{});
+        state.bindings.bind(import_button, AppBinding::message(app_message::ImportCsTimer{}));
+    }
+
+    void click_import() {
+        const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
+        update(std::span(&click, 1));
+    }
+
+    std::filesystem::path write_file(const std::string& name, std::string_view content) {
+        const std::filesystem::path path = std::filesystem::path(db->path()).parent_path() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::vector<vorla::ChosenFile> chosen(const std::filesystem::path& path) {
+        return {vorla::ChosenFile::from_path(path)};
+    }
+};
+
+TEST_F(UpdateHook, OnlyTheLatestImportDialogsAnswerCounts) {
+    open_database();
+    click_import();
+    click_import();
+    ASSERT_EQ(services.dialogs.size(), 2u);
+    EXPECT_EQ(services.dialogs[0].title, "Import a csTimer export");
+    ASSERT_EQ(services.dialogs[0].filters.size(), 1u);
+    EXPECT_EQ(services.dialogs[0].filters[0].name, "csTimer export");
+    EXPECT_EQ(services.dialogs[0].filters[0].extensions, (std::vector<std::string>{"txt", "json"}));
+    EXPECT_EQ(state.pending_import, 8u);
+
+    const auto bad = write_file("bad.txt", "[1, 2]");
+    state.on_file_chosen(ctx, 7, chosen(bad));
+    EXPECT_FALSE(state.timing->status.has_value());
+    EXPECT_EQ(state.pending_import, 8u);
+    state.on_file_chosen(ctx, 8, chosen(bad));
+    EXPECT_FALSE(state.pending_import.has_value());
+    EXPECT_TRUE(ctx.rebuild);
+    ASSERT_TRUE(state.timing->status.has_value());
+    EXPECT_TRUE(state.timing->status->starts_with(bad.string() + ": not a csTimer export: "))
+        << *state.timing->status;
+}
+
+TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
+    open_database();
+    const auto latin1 = write_file("latin1.txt", "{\"x\": \"\xe9\"}");
+    const auto missing = std::filesystem::path(db->path()).parent_path() / "gone.txt";
+    struct Case {
+        std::filesystem::path path;
+        std::string status;
+    };
+    const Case cases[] = {
+        {latin1, "cannot read " + latin1.string() + ": stream did not contain valid UTF-8"},
+        {missing, "cannot read " + missing.string() + ": "},
+    };
+    for (const Case& c : cases) {
+        click_import();
+        state.on_file_chosen(ctx, *state.pending_import, chosen(c.path));
+        ASSERT_TRUE(state.timing->status.has_value());
+        EXPECT_TRUE(state.timing->status->starts_with(c.status)) << *state.timing->status;
+        EXPECT_FALSE(state.timing->status->starts_with(c.status + c.path.string())) << *state.timing->status;
+    }
+    click_import();
+    state.on_file_chosen(ctx, *state.pending_import, std::nullopt);  // cancelled
+    EXPECT_FALSE(state.pending_import.has_value());
+}
+
+TEST_F(UpdateHook, WithoutTheDatabaseALookChangeIsShownButNeverWritten) {
+    vorla::testing::TempDir folder;
+    const auto file = folder.path() / "settings.json";
+    state.settings.emplace(file, Settings{});
+    state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{false}});
+    update();
+    EXPECT_FALSE(view().scene().look.logo);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    open_database();
+    update();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    update();  // nothing changed: no second write
+    EXPECT_FALSE(std::filesystem::exists(file));
+    state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{true}});
+    update();
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {
+    state.update_failed("the download broke");
+    EXPECT_EQ(state.update_error, "The update did not work: the download broke");
+    EXPECT_EQ(captured([&] { state.update_failed("again"); }), "tarvolen: updating: again\n");
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));  // no updater
+
+    state.updater.emplace(UpdateEndpoint{}, std::filesystem::temp_directory_path() / "tarvolen-unused",
+                          ContextHandle{});
+    captured([&] { state.update_failed("late"); });
+    EXPECT_TRUE(std::holds_alternative<update_state::Checking>(state.update_state));
+}
+
+struct Celebration : AppFixture {
+    vorla::testing::TempDir folder;
+
+    Celebration() {
+        state.birthday = Birthday{3, 9, 1994, "Happy birthday", "years.", "Thanks", "— us"};
+        state.settings.emplace(folder.path() / "settings.json", Settings{});
+    }
+
+    void keyboard_solve(std::chrono::milliseconds held) {
+        state.timing->on_space_down(ui.now());
+        ui.set_frame_instant(ui.now() + 1s);
+        state.timing->on_space_up(ui.now());
+        ui.set_frame_instant(ui.now() + held);
+        state.timing->on_space_down(ui.now());
+        ui.set_frame_instant(ui.now() + 1s);
+        state.timing->on_space_up(ui.now());
+    }
+};
+
+TEST_F(Celebration, TheDaysFirstSolveGreetsOnceAYear) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    state.timing->phase = KeyTimer(state.timing->scramble, false);
+    keyboard_solve(4s);
+    ASSERT_TRUE(state.timing->solve_saved);
+    update();
+    ASSERT_TRUE(state.greeting.has_value());
+    EXPECT_EQ(*state.greeting, birthday_greeting(30, format_millis(state.timing->solves.back().time_ms), "— us"));
+    EXPECT_EQ(state.settings->settings().birthday_solve_year, 2024);
+    EXPECT_EQ(confetti().bursts(), 1u);
+    EXPECT_TRUE(ctx.animate);
+
+    state.greeting.reset();
+    keyboard_solve(6s);  // slower: no new best
+    update();
+    EXPECT_FALSE(state.greeting.has_value());
+    EXPECT_EQ(confetti().bursts(), 1u);
+
+    keyboard_solve(2s);  // a new best
+    update();
+    EXPECT_FALSE(state.greeting.has_value());
+    EXPECT_EQ(confetti().bursts(), 2u);
+}
+
+TEST_F(Celebration, ABurstWaitsForTheConfettiWidget) {
+    open_database();
+    state.confetti = vorla::WidgetId::none();
+    state.confetti_pending = true;
+    update();
+    EXPECT_TRUE(state.confetti_pending);
+    state.confetti = ui.custom(root, vorla::Style{}, Confetti{});
+    update();
+    EXPECT_FALSE(state.confetti_pending);
+    EXPECT_EQ(confetti().bursts(), 1u);
+    EXPECT_EQ(confetti().start_time(), t0);
+}
+
+
+TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
+    using vorla::PropertyValue;
+    const ColorTarget up = ColorTarget::face(Face::U);
+    state.settings_grid.set_properties({vorla::Property<ColorTarget>{
+        {vorla::PropertyKind{vorla::PropertyKind::Color{}}, "Up", std::nullopt, std::nullopt,
+         PropertyValue{PropertyValue::Color{state.look.color(up)}}, false},
+        up}});
+    ui.rebuild([&](vorla::Ui& u) {
+        const vorla::WidgetId page = u.set_root(vorla::Style{});
+        state.settings_grid.build(u, page);
+        state.cube_view = u.custom(page, vorla::Style{}, CubeView{CubeLook{}});
+    });
+    state.page = Page::Settings;
+    const auto* editor = state.settings_grid.last_build->widgets_of(0)->get<vorla::PropertyEditorWidgets::Color>();
+    ASSERT_NE(editor, nullptr);
+    ui.set_input_text(editor->input, "#FF000080");
+    const vorla::UiEvent committed = vorla::UiEvent::EditCommitted{editor->input};
+    update(std::span(&committed, 1));
+
+    const vorla::Rgba red{1, 0, 0, 1};
+    EXPECT_TRUE(ctx.rebuild);
+    EXPECT_EQ(state.look.color(up), red);
+    EXPECT_EQ(*state.settings_grid.properties[0].value.get<PropertyValue::Color>(), PropertyValue::Color{red});
+    EXPECT_EQ(view().scene().look.color(up), red);
+}
+
+
+// The host's dialog road with a fake zenity on PATH that answers the file it is given: the
+// dialog the hook opens runs to its answer, which goes back to the hook.
+struct ZenityServices final : HookServices {
+    std::optional<vorla::FileChosen> answer;
+
+    struct Loop final : vorla::FileChosenSender {
+        std::optional<vorla::FileChosen>& answer;
+        explicit Loop(std::optional<vorla::FileChosen>& a) : answer(a) {}
+        bool post(vorla::FileChosen chosen) override {
+            answer = std::move(chosen);
+            return false;
+        }
+    };
+
+    std::uint64_t open_file_dialog(vorla::FileDialog dialog) override {
+        Loop loop(answer);
+        vorla::run_file_dialog(dialog, 3, vorla::PlatformWindow{}, loop, [](std::string_view) {});
+        return 3;
+    }
+    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
+    void quit() override {}
+};
+
+TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
+    vorla::testing::TempDir bin;
+    std::ofstream(bin.path() / "zenity") << "#!/bin/sh\nprintf '%s\\n' \"$FAKE_ZENITY_OUT\"\n";
+    std::filesystem::permissions(bin.path() / "zenity", std::filesystem::perms::owner_all);
+    vorla::testing::ScopedVariable path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
+    open_database();
+    struct Case {
+        const char* content;
+        bool confirmed;  // else the status names the file
+    };
+    const Case cases[] = {
+        {R"({"properties": {}})", false},
+        {R"({"session1": [[[2000, 12345], "R U R' U'", "", 1700000000]]})", true},
+    };
+    for (const Case& c : cases) {
+        const auto file = write_file("export.json", c.content);
+        vorla::testing::ScopedVariable out("FAKE_ZENITY_OUT", file.string());
+        ZenityServices zenity;
+        HookContext hook{ui, zenity};
+        const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, import_button, {}};
+        state.update(hook, std::span(&click, 1));
+        ASSERT_TRUE(zenity.answer.has_value());
+        ASSERT_TRUE(zenity.answer->files.has_value());
+        state.timing->status.reset();
+        state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
+        if (c.confirmed) {
+            ASSERT_TRUE(state.statistics.confirm.has_value());
+            EXPECT_TRUE(std::holds_alternative<confirm_action::Import>(state.statistics.confirm->action));
+        } else {
+            ASSERT_TRUE(state.timing->status.has_value());
+            EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
+                << *state.timing->status;
+            EXPECT_FALSE(state.statistics.confirm.has_value());
+        }
+    }
+}
+
+// The update threads' results, from threads of the real updater against a local server.
+struct UpdateResults : UpdateHook {
+    testing::TlsServer server;
+    std::shared_ptr<testing::Wakes> wakes = std::make_shared<testing::Wakes>();
+    std::string installer = "#!/bin/sh\nexit 0\n";
+    Release release{"0.2.0", "tarvolen-setup", sha256_hex(installer), installer.size()};
+
+    UpdateResults() {
+        open_database();
+        server.serve("/releases/latest/tarvolen-setup", testing::Response::with_body(installer));
+        state.updater.emplace(server.endpoint(), std::filesystem::path(db->path()).parent_path() / "update",
+                              ContextHandle(std::make_shared<testing::CountingWaker>(wakes)));
+    }
+
+    // The hook once the update threads woke the loop `n` times in all.
+    std::string update_after_wakes(int n) {
+        EXPECT_TRUE(wakes->wait_for(n));
+        return captured([&] { update(); });
+    }
+};
+
+TEST_F(UpdateResults, AFailedCheckIsLoggedAndKept) {
+    state.handle_message(ui, app_message::CheckForUpdates{});
+    const std::string log = update_after_wakes(1);
+    EXPECT_TRUE(log.starts_with("tarvolen: looking for an update: ")) << log;
+    const auto* failed = std::get_if<update_state::Failed>(&state.update_state);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(log, "tarvolen: looking for an update: " + failed->text + "\n");
+    EXPECT_TRUE(ctx.rebuild);
+}
+
+TEST_F(UpdateResults, AFailedDownloadIsShownAndChecksAgain) {
+    release.file = "missing";
+    state.update_state = update_state::Ready{release};
+    state.handle_message(ui, app_message::InstallUpdate{});
+    const std::string log = update_after_wakes(1);
+    EXPECT_TRUE(log.starts_with("tarvolen: updating: ")) << log;
+    EXPECT_TRUE(state.update_error.value_or("").starts_with("The update did not work: "));
+    EXPECT_TRUE(std::holds_alternative<update_state::Checking>(state.update_state));
+    EXPECT_FALSE(state.installer.has_value());
+    update_after_wakes(2);  // the new check answers
+    EXPECT_FALSE(std::holds_alternative<update_state::Checking>(state.update_state));
+}
+
+TEST_F(UpdateResults, AStartedInstallerEndsTheAppWithItsSettingsSaved) {
+    const auto file = std::filesystem::path(db->path()).parent_path() / "settings.json";
+    state.settings.emplace(file, Settings{});
+    state.look.logo = false;  // a change not saved yet
+    bool saved_before_quit = false;
+    services.on_quit = [&] { saved_before_quit = std::filesystem::exists(file); };
+    state.update_state = update_state::Ready{release};
+    state.handle_message(ui, app_message::InstallUpdate{});
+    const std::filesystem::path expected = state.updater->folder() / "tarvolen-setup";
+    EXPECT_EQ(update_after_wakes(1), "");
+    EXPECT_EQ(state.installer, expected);
+    EXPECT_EQ(services.quits, 1);
+    EXPECT_TRUE(saved_before_quit);
+}
+
+TEST_F(UpdateHook, AnImageThatCannotBeUpdatedLeavesANoticeAndTheOthersAreTried) {
+    state.page = Page::Settings;
+    state.settings_grid.color_popup =
+        vorla::ColorPopup{vorla::ColorPicker({0, 0.5f, 1, 1}, vorla::ColorPicker::Images{{1, 1}, {2, 1}, {3, 1}}, {}), 0};
+    services.image_error = vorla::ImageError{vorla::ImageError::Kind::Empty, 0, 176};
+    update();
+    EXPECT_EQ(state.notice, "The color picker: " + services.image_error->format());
+    EXPECT_EQ(services.image_updates, 3);  // the field, the hue strip and the alpha strip
+    update();  // nothing changed in the picker
+    EXPECT_EQ(services.image_updates, 3);
+}
+
+}  // namespace
+}  // namespace tarvolen
