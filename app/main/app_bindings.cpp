@@ -74,6 +74,10 @@ void AppBindings::purge(const vorla::Ui& ui) {
     bound_ = std::move(kept_ids);
 }
 
+std::size_t AppBindings::bindings_of(WidgetId id) const {
+    return widgets_.bindings(id).size() + from_widget_.count(id);
+}
+
 MaybeMessage AppBindings::from_widget(const vorla::Ui& ui, WidgetId target, WidgetId named) const {
     std::optional<WidgetId> at = target;
     while (at && ui.contains(*at)) {

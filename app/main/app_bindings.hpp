@@ -63,6 +63,8 @@ class AppBindings {
 
     // Drops the bindings of widgets the Ui no longer holds.
     void purge(const vorla::Ui& ui);
+    // How many bindings the widget holds, one at most per class.
+    std::size_t bindings_of(vorla::WidgetId id) const;
 
     // The messages the events give, in event order, at most one per event and class.
     std::vector<AppMessage> collect(const vorla::Ui& ui, std::span<const vorla::UiEvent> events) const;

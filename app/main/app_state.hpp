@@ -101,6 +101,9 @@ struct AppState {
     void enter_trainer(vorla::Ui& ui);
     void sync_cube_view(vorla::Ui& ui);
     void handle_message(vorla::Ui& ui, AppMessage message);
+
+    // The window's tree for this state (root_view.cpp); answers the root.
+    vorla::WidgetId view(vorla::Ui& ui);
 };
 
 // What the start reads from outside, so each step can be tested without a window.

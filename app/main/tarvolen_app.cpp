@@ -40,9 +40,7 @@ void TarvolenApp::init(vorla::FrameContext& ctx) {
     ctx.wants_rebuild = true;
 }
 
-// The root view comes with the pages it builds; until then the window shows the theme's
-// background.
-void TarvolenApp::view(vorla::Ui&, vorla::AppWindowId) {}
+void TarvolenApp::view(vorla::Ui& ui, vorla::AppWindowId) { state_.view(ui); }
 
 void TarvolenApp::update(vorla::FrameContext& ctx, std::vector<vorla::UiEvent> events) {
     FrameServices services(ctx);

@@ -1,0 +1,34 @@
+#include "app/main/about_section.hpp"
+
+#include <string>
+
+#include "app/main/about_build_settings.hpp"
+#include "app/main/app_bindings.hpp"
+#include "app/main/frame_texts.hpp"
+#include "app/main/view_kit.hpp"
+#include "app/update/update_build_settings.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+
+namespace tarvolen {
+
+void build_about_section(vorla::Ui& ui, vorla::WidgetId parent, const UpdateState& update,
+                         AppBindings& bindings) {
+    const vorla::Rgba muted = ui.theme().palette.text_muted;
+    bold_label(ui, parent, "About");
+    ui.label(parent, "tarvolen " + std::string(build_settings::program_version), vorla::Style{});
+    ui.label(parent, build_settings::about_credits, text_look(muted, vorla::no_text_role, 400));
+
+    vorla::Style status = text_look(muted, vorla::no_text_role, 400);
+    status.layout.min_size.width = vorla::StyleLength::px(0);
+    ui.label(parent, update_status_line(update), status);
+
+    vorla::Style look;
+    look.flat = true;
+    look.disabled = update_busy(update);
+    const vorla::WidgetId button = ui.add(parent, vorla::ButtonContent{"Check for updates"}, look);
+    bind_message(bindings, button, AppBinding::message(app_message::CheckForUpdates{}));
+}
+
+}  // namespace tarvolen

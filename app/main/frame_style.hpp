@@ -1,0 +1,46 @@
+#pragma once
+// The few layout settings the window frame and its side panels repeat: stacks with a gap,
+// paddings per side, fixed sizes (which are also the minimum) and rounded corners. Lengths
+// are logical pixels.
+
+#include "app/analysis_view/page_styles.hpp"
+#include "vorla-ui/style.hpp"
+#include "vorla-ui/widgets/gapped_style.hpp"
+
+namespace tarvolen::frame_style {
+
+using vorla::Style;
+using vorla::StyleLayout;
+using vorla::StyleLength;
+
+inline Style row(float gap) { return vorla::gapped(StyleLayout::Direction::row, gap); }
+inline Style column(float gap) { return vorla::gapped(StyleLayout::Direction::column, gap); }
+
+inline Style& centred(Style& style) {
+    style.layout.align_items = StyleLayout::Align::center;
+    return style;
+}
+
+inline Style& pad(Style& style, float left, float right, float top, float bottom) {
+    style.layout.padding = {StyleLength::px(left), StyleLength::px(right), StyleLength::px(top),
+                            StyleLength::px(bottom)};
+    return style;
+}
+
+using page_style::fixed_width;
+using page_style::rounded;
+
+inline Style& fixed_size(Style& style, float width, float height) {
+    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
+    style.layout.min_size = style.layout.size;
+    return style;
+}
+
+// Grows along its parent's direction and may shrink to nothing across both.
+inline Style& grows(Style& style) {
+    style.layout.flex_grow = 1;
+    style.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
+    return style;
+}
+
+}  // namespace tarvolen::frame_style

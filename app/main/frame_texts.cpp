@@ -1,0 +1,124 @@
+#include "app/main/frame_texts.hpp"
+
+#include <array>
+#include <cstddef>
+#include <variant>
+
+#include "app/main/app_state.hpp"
+#include "app/timing/count_noun.hpp"
+
+namespace tarvolen {
+namespace {
+
+constexpr std::string_view separator = "  \xC2\xB7  ";
+
+std::string_view set_name(CaseKind kind) {
+    switch (kind) {
+        case CaseKind::Cross: return "Cross";
+        case CaseKind::Oll: return "OLL";
+        case CaseKind::Pll: return "PLL";
+    }
+    return "PLL";
+}
+
+}  // namespace
+
+std::string_view page_title(Page page) {
+    static constexpr std::array<std::string_view, 6> titles = {"Free play",  "Timer",    "Trainer",
+                                                               "Statistics", "Analysis", "Settings"};
+    return titles[static_cast<std::size_t>(page) % titles.size()];
+}
+
+std::string page_subtitle(const AppState& state) {
+    switch (state.page) {
+        case Page::Play:
+            return state.link_status.tag == LinkStatus::Connected
+                       ? "The view follows the cube. Reset view takes the way it lies now as home."
+                       : "No smart cube: the keyboard turns a virtual one.";
+        case Page::Timer:
+        case Page::Statistics: return session_line(state.timing ? &*state.timing : nullptr);
+        case Page::Trainer: return trainer_line(state.trainer ? &*state.trainer : nullptr);
+        case Page::Analysis: return "A solve split into its CFOP steps, replayed.";
+        case Page::Settings: return "How the cube looks.";
+    }
+    return {};
+}
+
+std::string session_line(const TimingPage* page) {
+    if (!page) return {};
+    std::string line = page->current_session().name;
+    line += separator;
+    line += count_noun(page->solves.size(), "solve");
+    return line;
+}
+
+std::string trainer_line(const TrainerPage* page) {
+    if (!page) return {};
+    std::string line(set_name(page->set));
+    line += separator;
+    if (page->recognition_mode())
+        line += std::to_string(page->recognitions.size()) + " named";
+    else
+        line += count_noun(page->drills.size(), "attempt");
+    return line;
+}
+
+bool trainer_covers_cube(const AppState& state) {
+    if (state.page != Page::Trainer || !state.trainer) return false;
+    return state.trainer->panel != TrainerPanel::Run || state.trainer->recognition_mode();
+}
+
+LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette) {
+    switch (status.tag) {
+        case LinkStatus::Idle: return {LinkIcon::off, palette.text_muted, "No smart cube"};
+        case LinkStatus::Scanning: return {LinkIcon::searching, palette.info, "Searching ..."};
+        case LinkStatus::Connecting:
+            return {LinkIcon::searching, palette.info, "Connecting to " + status.text};
+        case LinkStatus::Connected: return {LinkIcon::connected, palette.accent, status.text};
+        case LinkStatus::Failed: return {LinkIcon::off, palette.danger, "Connection failed"};
+    }
+    return {LinkIcon::off, palette.text_muted, "No smart cube"};
+}
+
+bool link_busy(const LinkStatus& status) {
+    return status.tag == LinkStatus::Scanning || status.tag == LinkStatus::Connecting;
+}
+
+std::vector<std::string> frame_notices(const AppState& state) {
+    std::vector<std::string> out;
+    if (state.link_status.tag == LinkStatus::Failed) out.push_back("Smart cube: " + state.link_status.text);
+    if (state.notice) out.push_back(*state.notice);
+    if (state.update_error) out.push_back(*state.update_error);
+    return out;
+}
+
+std::optional<UpdateControl> update_control(const UpdateState& state) {
+    if (const auto* ready = std::get_if<update_state::Ready>(&state))
+        return UpdateControl{true, "Update to " + ready->release.version};
+    if (const auto* installing = std::get_if<update_state::Installing>(&state))
+        return UpdateControl{false, "Updating to " + installing->version + " ..."};
+    return std::nullopt;
+}
+
+std::string update_status_line(const UpdateState& state) {
+    return std::visit(
+        []<class S>(const S& s) -> std::string {
+            if constexpr (std::is_same_v<S, update_state::Checking>) return "Looking for a new version ...";
+            else if constexpr (std::is_same_v<S, update_state::UpToDate>) return "This is the newest version.";
+            else if constexpr (std::is_same_v<S, update_state::Ready>)
+                return "Version " + s.release.version + " is ready.";
+            else if constexpr (std::is_same_v<S, update_state::Installing>)
+                return "Updating to " + s.version + " ...";
+            else if constexpr (std::is_same_v<S, update_state::Failed>)
+                return "Could not look for a new version: " + s.text;
+            else return {};
+        },
+        state);
+}
+
+bool update_busy(const UpdateState& state) {
+    return std::holds_alternative<update_state::Checking>(state) ||
+           std::holds_alternative<update_state::Installing>(state);
+}
+
+}  // namespace tarvolen

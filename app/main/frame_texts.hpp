@@ -1,0 +1,57 @@
+#pragma once
+// The texts the window frame shows from the app state: page titles and subtitles, the
+// smart-cube chip, the notices above a page and the update section's status line. Plain
+// functions of the state, so each text is checked without building a tree.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/connection/link_records.hpp"
+#include "app/main/frame_icons.hpp"
+#include "app/main/page.hpp"
+#include "app/main/update_state.hpp"
+#include "vorla-ui/palette.hpp"
+
+namespace tarvolen {
+
+struct AppState;
+struct TimingPage;
+struct TrainerPage;
+
+std::string_view page_title(Page page);
+std::string page_subtitle(const AppState& state);
+
+// "Session 1  ·  3 solves"; empty without the page.
+std::string session_line(const TimingPage* page);
+// "OLL  ·  3 attempts", in recognition mode "PLL  ·  2 named"; empty without the page.
+std::string trainer_line(const TrainerPage* page);
+
+// The Trainer page shows its case selection, a case view or the recognition quiz, which
+// leave no room for the cube.
+bool trainer_covers_cube(const AppState& state);
+
+struct LinkChip {
+    LinkIcon icon = LinkIcon::off;
+    vorla::Rgba color;
+    std::string text;
+};
+LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette);
+bool link_busy(const LinkStatus& status);
+
+// What the user should know above the page, in order: the link's failure, the settings
+// notice, the update error.
+std::vector<std::string> frame_notices(const AppState& state);
+
+// The header's update control: a button in the ready state, a label while installing.
+struct UpdateControl {
+    bool button = false;
+    std::string text;
+};
+std::optional<UpdateControl> update_control(const UpdateState& state);
+
+std::string update_status_line(const UpdateState& state);
+bool update_busy(const UpdateState& state);
+
+}  // namespace tarvolen

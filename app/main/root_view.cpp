@@ -1,0 +1,208 @@
+#include "app/main/root_view.hpp"
+
+#include <string>
+#include <vector>
+
+#include "app/cube_view/confetti.hpp"
+#include "app/cube_view/cube_view.hpp"
+#include "app/main/app_state.hpp"
+#include "app/main/database_panel.hpp"
+#include "app/main/frame_icons.hpp"
+#include "app/main/frame_style.hpp"
+#include "app/main/frame_texts.hpp"
+#include "app/main/header_bar.hpp"
+#include "app/main/nav_rail.hpp"
+#include "app/main/play_page.hpp"
+#include "app/main/settings_page.hpp"
+#include "app/main/view_kit.hpp"
+#include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace frame_style;
+using vorla::WidgetId;
+
+Style over_everything() {
+    Style style;
+    style.layout.position = StyleLayout::Position::absolute;
+    style.layout.inset = vorla::StyleEdges::all(StyleLength::px(0));
+    return style;
+}
+
+// The page column's regions; the header region also carries the notices and, in focus
+// mode, the way out of it.
+PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& state, bool any_notice) {
+    Style header = column(10);
+    header.hidden = !any_notice && trainer_covers_cube(state) && !state.focus_mode;
+    ui.key(header_region);
+    const WidgetId header_id = ui.panel(page_column, header);
+
+    Style content = row(20);
+    content.layout.flex_grow = 1;
+    content.layout.min_size.height = StyleLength::px(0);
+    ui.key(content_region);
+    const WidgetId content_id = ui.panel(page_column, content);
+
+    Style footer = column(0);
+    footer.hidden = state.page != Page::Timer || !state.timing;
+    ui.key(footer_region);
+    const WidgetId footer_id = ui.panel(page_column, footer);
+    return {header_id, content_id, footer_id};
+}
+
+void build_notices(vorla::Ui& ui, WidgetId header, const std::vector<std::string>& notices, bool focus_mode,
+                   AppBindings& bindings) {
+    for (const std::string& notice : notices) ui.label(header, notice, Style{});
+    if (!focus_mode) return;
+    Style line = row(0);
+    line.layout.justify_content = StyleLayout::Align::end;
+    ui.key("exit focus");
+    const WidgetId id = ui.panel(header, line);
+    Style look;
+    look.flat = true;
+    const WidgetId button = ui.add(id, vorla::ButtonContent{"Exit focus  (Ctrl+F)"}, look);
+    bind_message(bindings, button, AppBinding::message(app_message::ToggleFocusMode{}));
+}
+
+void build_greeting(vorla::Ui& ui, WidgetId root, const Greeting& greeting, AppBindings& bindings) {
+    const vorla::Palette& palette = ui.theme().palette;
+    Style scrim = over_everything();
+    scrim.layout.flex_direction = StyleLayout::Direction::column;
+    scrim.layout.align_items = StyleLayout::Align::center;
+    scrim.layout.justify_content = StyleLayout::Align::center;
+    scrim.background = vorla::Rgba{0, 0, 0, 0.6f};
+    ui.key("greeting");
+    const WidgetId overlay = ui.panel(root, scrim);
+
+    Style card = card_style(ui);
+    card.layout.gap = {StyleLength::px(16), StyleLength::px(16)};
+    centred(pad(fixed_width(card, 480), 28, 28, 28, 28));
+    const WidgetId id = ui.panel(overlay, card);
+    Style icon = text_look(palette.accent, vorla::no_text_role, 400);
+    ui.icon(id, celebration_icon(), fixed_size(icon, 44, 44));
+    Style title = text_look(std::nullopt, vorla::no_text_role, 700);
+    title.font_size = 28;
+    ui.label(id, greeting.title, title);
+    ui.label(id, greeting.body, Style{});
+    Style look;
+    look.variant = 1;
+    const WidgetId button = ui.add(id, vorla::ButtonContent{std::string(greeting.button)}, look);
+    bind_message(bindings, button, AppBinding::message(app_message::DismissGreeting{}));
+}
+
+WidgetId build_cube_view(vorla::Ui& ui, WidgetId content, const AppState& state) {
+    Style look;
+    look.layout.flex_grow = 1;
+    look.layout.min_size.height = StyleLength::px(0);
+    look.hidden = state.page == Page::Statistics || trainer_covers_cube(state);
+    ui.key("cube");
+    const WidgetId id = ui.custom(content, look, CubeView(CubeLook{}));
+    built_cube_view(ui, id).set_look(state.look);
+    return id;
+}
+
+WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, float width) {
+    const vorla::Theme& theme = ui.theme();
+    Style panel = column(12);
+    fixed_width(panel, width);
+    panel.layout.min_size.height = StyleLength::px(0);
+    pad(panel, 16, 16, 16, 16);
+    panel.background = theme.palette.surface;
+    rounded(panel, theme.metrics.radius_large);
+    panel.hidden = state.focus_mode;
+    ui.key(static_cast<std::int64_t>(state.page));
+    return ui.panel(content_row, panel);
+}
+
+// The Trainer page's main area: a case's figures, the case selection, the recognition quiz,
+// or the drill run above the cube.
+void build_trainer_body(vorla::Ui& ui, AppState& state, const PageRegions& regions) {
+    TrainerPage& trainer = *state.trainer;
+    AppBindings& bindings = state.bindings;
+    if (trainer.panel == TrainerPanel::CaseView) {
+        trainer.case_view(ui, regions.content, bindings);
+    } else if (trainer.panel == TrainerPanel::Selection) {
+        trainer.case_selection_view(ui, regions.content, bindings);
+    } else if (trainer.recognition_mode()) {
+        trainer.recognition_view(ui, regions.content, bindings);
+    } else {
+        const bool waiting = state.link_status.tag == LinkStatus::Connected && !state.cube_known;
+        trainer.drill_view(ui, regions.header, bindings, waiting);
+    }
+}
+
+void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions, WidgetId content_row) {
+    AppBindings& bindings = state.bindings;
+    const bool needs_store = state.page == Page::Timer || state.page == Page::Statistics ||
+                             state.page == Page::Trainer;
+    if (needs_store && !(state.page == Page::Trainer ? state.trainer.has_value() : state.timing.has_value())) {
+        database_not_open_panel(ui, regions.header, ui.theme().palette.danger, state.database_error);
+        return;
+    }
+    switch (state.page) {
+        case Page::Play:
+            build_play_panel(ui, side_panel(ui, content_row, state, 300), state, bindings);
+            return;
+        case Page::Timer:
+            state.timing->timer_view(ui, regions.header, bindings);
+            state.timing->solve_card(ui, regions.footer, bindings);
+            state.timing->session_panel(ui, side_panel(ui, content_row, state, 340), bindings);
+            return;
+        case Page::Trainer:
+            build_trainer_body(ui, state, regions);
+            state.trainer->cases_panel(ui, side_panel(ui, content_row, state, 340), bindings);
+            return;
+        case Page::Statistics:
+            state.statistics.sessions_panel(ui, regions.header, *state.timing, bindings);
+            state.statistics.view(ui, regions.content, state.timing->solves, bindings);
+            return;
+        case Page::Analysis:
+            state.analysis.replay_panel(ui, regions.header, bindings);
+            state.analysis.steps_table(ui, regions.content);
+            return;
+        case Page::Settings:
+            build_settings_panel(ui, side_panel(ui, content_row, state, 340), state);
+            return;
+    }
+}
+
+}  // namespace
+
+WidgetId AppState::view(vorla::Ui& ui) {
+    bindings.purge(ui);
+    Style root_look = row(0);
+    root_look.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
+    root_look.background = ui.theme().palette.background;
+    const WidgetId root = ui.set_root(root_look);
+    build_nav_rail(ui, root, page, focus_mode, bindings);
+
+    Style main_look = column(0);
+    const WidgetId main_column = ui.panel(root, grows(main_look));
+    build_header_bar(ui, main_column, *this, bindings);
+    Style content_look = row(20);
+    content_look.layout.flex_grow = 1;
+    content_look.layout.min_size.height = StyleLength::px(0);
+    pad(content_look, 24, 24, 4, 20);
+    const WidgetId content_row = ui.panel(main_column, content_look);
+    Style page_look = column(14);
+    const WidgetId page_column = ui.panel(content_row, grows(page_look));
+    const std::vector<std::string> notices = frame_notices(*this);
+    const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());
+    build_notices(ui, regions.header, notices, focus_mode, bindings);
+
+    if (greeting) build_greeting(ui, root, *greeting, bindings);
+    Style confetti_look = over_everything();
+    confetti_look.hit_transparent = true;
+    ui.key("confetti");
+    confetti = ui.custom(root, confetti_look, Confetti{});
+    cube_view = build_cube_view(ui, regions.content, *this);
+
+    build_page_body(ui, *this, regions, content_row);
+    return root;
+}
+
+}  // namespace tarvolen
