@@ -33,9 +33,7 @@ void Ui::count_visible_runs() {
         if (!record.multiline || !std::holds_alternative<TextInputContent>(record.content)) return;
         const TextLayout* layout = state.layouts.find(id);
         if (!layout || state.line_totals.contains(id)) return;
-        const HiddenLines* hidden = state.hidden_lines.find(id);
-        VisibleRuns rows(layout->buffer, hidden ? std::span<const HiddenRange>(hidden->ranges)
-                                                : std::span<const HiddenRange>());
+        VisibleRuns rows = state.visible_runs(id, *layout);
         VisibleTotals totals;
         while (std::optional<text::LayoutRun> row = rows.next()) {
             ++totals.lines;

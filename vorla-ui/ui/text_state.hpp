@@ -90,6 +90,9 @@ struct TextState {
     std::string cut;
 
     void forget(WidgetId id);
+    // The rows of a widget's cached layout outside its hidden lines. A multi-line input's
+    // rows are all one line tall, so its line sizes let the walk pass over whole blocks.
+    VisibleRuns visible_runs(WidgetId id, const TextLayout& layout) const;
     // The widget's shaping buffers and measure record, zero-filled first.
     void forget_layout(WidgetId id);
     // Drops only the cached text measurement, so the next layout pass measures again.
