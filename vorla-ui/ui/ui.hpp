@@ -888,6 +888,8 @@ class Ui {
     // the targets of running smooth scrolls counted in; a box larger than a viewport is
     // aligned at its start.
     void scroll_into_view(WidgetId id, float margin);
+    // The same for a box inside `id` (a caret's), over the ancestors from `id` upward.
+    void scroll_box_into_view(WidgetId id, Rect box);
     // The widget and its parents up to and including the nearest one that scrolls on some
     // axis or is a layer root, or the root. Kept by the Ui until the next call.
     std::span<const WidgetId> path_to_scroll_container(WidgetId id) const;
