@@ -1,5 +1,5 @@
 // Text fields in the layout pass: their bookkeeping before the engine runs (hidden lines,
-// then gutter widths), their shaping and caret follow after the rect walk, and the visible
+// fold records, then gutter widths), their shaping and caret follow after the rect walk, and the visible
 // line counts of multi-line inputs after the custom widgets' layout. Each step lives in the
 // file of its concept; this file only orders them.
 
@@ -16,6 +16,7 @@ namespace vorla {
 
 void Ui::prepare_text_fields() {
     update_hidden_lines();
+    update_fold_records();
     update_gutter_widths();
 }
 

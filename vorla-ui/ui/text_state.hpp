@@ -56,6 +56,7 @@ struct TextState {
     SideTable<FoldInputs> fold_inputs;    // what each text input's hidden lines came from
     std::uint64_t hidden_revision = 0;    // grows whenever any widget's hidden lines change
     SideTable<Folds> folds;
+    SideTable<FoldRecord> fold_records;  // of the text inputs that hold folds
     SideTable<GutterLabels> gutter_labels;
     SideTable<float> gutter_widths;  // of the inputs that show a gutter
     SideTable<PlaceholderLayout> placeholders;
