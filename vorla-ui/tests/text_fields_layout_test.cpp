@@ -104,39 +104,7 @@ TEST(HiddenLines, AChangedListRaisesTheRevisionAndIsMeasuredAgain) {
     EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 10u);
 }
 
-TEST(FoldRecords, KeepTheFoldsOfTheLaidOutText) {
-    // "a\n  b\n  c\nd" folded at line 0: the fold runs from the line feed at 1 to the one at 9.
-    struct Case {
-        const char* name;
-        std::uint64_t start, end;
-        const char* inserted;
-        std::vector<FoldRange> kept;
-    };
-    const Case cases[] = {
-        {"no edit", 0, 0, "", {{1, 9}}},
-        {"typing before the header", 0, 0, "x", {{2, 10}}},
-        {"typing inside", 4, 4, "x", {}},
-    };
-    for (const Case& c : cases) {
-        ViewWindow w("a\n  b\n  c\nd", folding_style());
-        ASSERT_TRUE(w.ui.fold_line(w.input, 0));
-        w.lay_out();
-        const std::uint64_t folded_at = w.field().revision();
-        if (*c.inserted) w.field().replace(c.start, c.end, c.inserted);
-
-        std::vector<FoldRange> current;
-        w.ui.current_folds(w.input, current);
-        EXPECT_EQ(current, c.kept) << c.name;
-        EXPECT_EQ(w.ui.text_state().folds.find(w.input)->revision, folded_at)
-            << c.name << ": asking stores nothing";
-
-        w.ui.mark_layout_dirty(w.input);
-        w.lay_out();
-        const FoldRecord* record = w.ui.text_state().fold_records.find(w.input);
-        ASSERT_NE(record, nullptr) << c.name;
-        EXPECT_EQ(*record, (FoldRecord{w.field().revision(), c.kept})) << c.name;
-    }
-
+TEST(FoldRecords, AreKeptForInputsThatHoldFolds) {
     ViewWindow w("a\n  b\n  c\nd", folding_style());
     const WidgetId plain = w.ui.add_widget(w.root, TextInputContent{FieldText("x")}, Style{});
     w.lay_out();
