@@ -281,6 +281,7 @@ TEST_F(PanelFixture, AnEmptySessionShowsDashesAndNoBests) {
     EXPECT_EQ(ui.text(part(5)), "Solves");
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(style(part(6)).scroll_y);
+    EXPECT_FALSE(ui.node(part(6)).focusable) << "a click on a row leaves the keys to the timer";
 
     EXPECT_TRUE(timing_click<ta::NewSession>(with_tooltip("New session")));
     const WidgetId inspection = find("WCA inspection (15 s)");

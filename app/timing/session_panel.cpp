@@ -56,7 +56,12 @@ void tiles(const SessionStats& stats, vorla::Ui& ui, WidgetId parent) {
 // pixel between two rows.
 constexpr float solve_row_height = 27.0f;
 
-vorla::VirtualList solves_rows_list() { return vorla::VirtualList(solve_row_height); }
+// The rows are plain clickable panels: the list takes no focus, so the keys stay the timer's.
+vorla::VirtualList solves_rows_list() {
+    vorla::VirtualList list(solve_row_height);
+    list.keyboard = false;
+    return list;
+}
 
 // Only the rows near the viewport exist, so a rebuild costs the same in a session of any size;
 // rows are keyed by solve id so that they keep their widgets when a new solve pushes them down.
