@@ -350,7 +350,12 @@ TEST_F(PanelFixture, ALargeSessionBuildsTheRowsInViewAndScrollsToTheOldest) {
     EXPECT_EQ(bottom.back(), "1");
     EXPECT_EQ(style(rows().back()).background, palette.selected);
     EXPECT_EQ(timing_click<ta::SelectSolve>(rows().back())->solve_id, 1);
-    EXPECT_EQ(ui.rect(rows().back())->height, 26.0f);
+    const vorla::Rect oldest_rect = *ui.rect(rows().back());
+    const vorla::Rect above_rect = *ui.rect(rows()[rows().size() - 2]);
+    EXPECT_EQ(oldest_rect.height, 26.0f);
+    EXPECT_EQ(oldest_rect.y - above_rect.y, 27.0f) << "a pixel between rows";
+    EXPECT_EQ(oldest_rect.y + oldest_rect.height + 1.0f, ui.rect(part(6))->y + ui.rect(part(6))->height)
+        << "the oldest row at the bottom of the scrolled list";
 
     // A new solve pushes the rows down a place; the oldest keeps its widget.
     const WidgetId oldest = rows().back();

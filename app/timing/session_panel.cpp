@@ -93,6 +93,7 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         look.layout.flex_direction = StyleLayout::Direction::row;
         look.layout.flex_grow = 1;
         look.layout.align_items = StyleLayout::Align::center;
+        look.layout.align_self = StyleLayout::Align::flex_start;  // the free pixel below
         look.layout.size.height = StyleLength::px(solve_row_height - 1);
         look.layout.gap = {StyleLength::px(10), StyleLength::px(10)};
         look.layout.padding = {StyleLength::px(8), StyleLength::px(8), StyleLength::px(3), StyleLength::px(3)};
