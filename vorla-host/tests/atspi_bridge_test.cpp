@@ -148,7 +148,13 @@ struct BridgeFixture : ::testing::Test {
                                                            .atspi_bus = std::nullopt,
                                                            .sender = posted});
         handle_next();
-        reader.set_app(a11y.wait_embedded());
+        embedded(1);
+    }
+    // The reader talks to the application embedded the `n`th time.
+    void embedded(int n) {
+        const std::string name = a11y.wait_embedded(n);
+        ASSERT_FALSE(name.empty()) << "the application was never embedded";
+        reader.set_app(name);
     }
     // Handles the bridge's next request as the window host does.
     void handle_next() {
@@ -348,7 +354,7 @@ TEST_F(BridgeFixture, FollowsTheStatusAndIdleFramesCostNoWakeUp) {
     a11y.set_enabled(true);
     handle_next();  // a whole tree
     EXPECT_TRUE(bridge->active());
-    reader.set_app(a11y.wait_embedded(2));
+    embedded(2);
     EXPECT_EQ(reader.get<std::uint32_t>(path_of(save), "org.a11y.atspi.Accessible", "GetRole"),
               static_cast<std::uint32_t>(Role::push_button));
 }

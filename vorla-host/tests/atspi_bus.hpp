@@ -1,11 +1,10 @@
 #pragma once
 // The accessibility side of a private session bus for bridge tests: org.a11y.Bus naming the
 // bus itself as the accessibility bus, with org.a11y.Status the test switches, and a registry
-// that records the application embedded with it. It serves on a thread of its own.
+// that records the application embedded with it. It serves on a thread of its own; tests and
+// benchmarks share it.
 
 #include <sdbus-c++/sdbus-c++.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -57,13 +56,12 @@ class FakeAccessibilityBus {
         status_->emitPropertiesChangedSignal("org.a11y.Status", {"IsEnabled"});
     }
 
-    // The bus name of the application embedded the `n`th time, once it is.
+    // The bus name of the application embedded the `n`th time, once it is; "" when it never
+    // is (the wait is a guard against a bridge that never embeds, not a pause).
     std::string wait_embedded(int n = 1) {
         std::unique_lock lock(mutex_);
-        // A guard against a bridge that never embeds, not a pause: the wait ends at the call.
-        const bool came = changed_.wait_for(lock, std::chrono::seconds(20), [&] { return embeds_ >= n; });
-        EXPECT_TRUE(came) << "the application was never embedded";
-        return embedded_ ? embedded_->get<0>() : std::string();
+        if (!changed_.wait_for(lock, std::chrono::seconds(20), [&] { return embeds_ >= n; })) return {};
+        return embedded_->get<0>();
     }
     int embeds() {
         const std::lock_guard lock(mutex_);
