@@ -32,34 +32,33 @@ std::optional<InputText> InputText::read(const AccessTreeMirror& mirror, AccessN
     if (!node) return std::nullopt;
     InputText out;
     out.secret_ = node->secret || node->role == AccessRole::password_input;
-    std::vector<Line> run_lines;
-    std::vector<std::pair<AccessNodeId, std::int32_t>> run_starts;
+    std::vector<Run> runs;
     if (const auto* groups = children_of(*node))
         for (AccessNodeId group_id : *groups) {
             if (!is_text_part(group_id)) continue;
             const AccessNode* group = mirror.node(group_id);
-            const auto* runs = group ? children_of(*group) : nullptr;
-            if (!runs) continue;
-            for (AccessNodeId run_id : *runs) {
+            const auto* members = group ? children_of(*group) : nullptr;
+            if (!members) continue;
+            for (AccessNodeId run_id : *members) {
                 const AccessNode* run = mirror.node(run_id);
                 const std::string* value = run ? run->text(AccessProp::value) : nullptr;
                 if (!value) continue;
                 if (run->secret) out.secret_ = true;
                 const auto start = static_cast<std::int32_t>(text::char_count(out.text_));
                 out.text_ += *value;
-                run_lines.push_back({start, start + static_cast<std::int32_t>(text::char_count(*value)), run_id});
+                runs.push_back({start, start + static_cast<std::int32_t>(text::char_count(*value)), run_id});
             }
         }
-    if (run_lines.empty()) {
+    if (runs.empty())
         if (const std::string* value = node->text(AccessProp::value)) out.text_ = *value;
-    }
     out.index();
-    if (!run_lines.empty()) out.lines_ = std::move(run_lines);
+    if (!runs.empty()) out.place_runs(runs);
     if (const auto* selection = node->get_as<AccessTextSelection>(AccessProp::text_selection)) {
         const auto at = [&](const AccessTextPosition& p) -> std::optional<std::int32_t> {
-            for (const Line& line : out.lines_)
-                if (line.run == p.node)
-                    return std::min(line.start + static_cast<std::int32_t>(p.character), line.end);
+            for (const Run& run : runs)
+                if (run.id == p.node)
+                    return std::min(run.start + static_cast<std::int32_t>(std::min<std::uint64_t>(p.character, 1u << 30)),
+                                    run.end);
             return std::nullopt;
         };
         out.caret_ = at(selection->focus);
@@ -86,10 +85,34 @@ void InputText::index() {
     for (std::int32_t i = 0; i < n; ++i) {
         if (!is_line_break(chars_[i])) continue;
         if (chars_[i] == U'\r' && i + 1 < n && chars_[i + 1] == U'\n') ++i;
-        lines_.push_back({start, i + 1, 0});
+        lines_.push_back({start, i + 1, 0, 0});
         start = i + 1;
     }
-    lines_.push_back({start, n, 0});
+    lines_.push_back({start, n, 0, 0});
+}
+
+// Lines are cut at line breaks and at run starts alike: a run is a laid-out row, and a run
+// that holds a whole text (an input not laid out) still reads line by line.
+void InputText::place_runs(const std::vector<Run>& runs) {
+    std::vector<std::int32_t> cuts;
+    for (const Line& line : lines_) cuts.push_back(line.start);
+    for (const Run& run : runs) cuts.push_back(run.start);
+    cuts.push_back(count());
+    std::ranges::sort(cuts);
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const auto run_at = [&](std::int32_t at) {
+        const Run* found = &runs.front();
+        for (const Run& run : runs)
+            if (run.start <= at) found = &run;
+        return *found;
+    };
+    lines_.clear();
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const Run run = run_at(cuts[i]);
+        lines_.push_back({cuts[i], cuts[i + 1], run.id, cuts[i] - run.start});
+    }
+    // An empty last paragraph (or an empty text) is a run of its own.
+    if (runs.back().start == count()) lines_.push_back({count(), count(), runs.back().id, 0});
 }
 
 std::int32_t InputText::clamp(std::int32_t offset) const { return std::clamp(offset, 0, count()); }
@@ -206,7 +229,7 @@ std::optional<InputText::RunPlace> InputText::run_place(std::int32_t offset) con
     if (lines_.empty() || lines_.front().run == 0) return std::nullopt;
     offset = clamp(offset);
     const Line& line = lines_[line_of(offset)];
-    return RunPlace{line.run, static_cast<std::size_t>(offset - line.start)};
+    return RunPlace{line.run, static_cast<std::size_t>(offset - line.start + line.in_run)};
 }
 
 std::optional<AccessTextPosition> InputText::position(std::int32_t offset) const {

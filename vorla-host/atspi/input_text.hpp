@@ -63,9 +63,16 @@ class InputText {
         std::int32_t start = 0;  // characters
         std::int32_t end = 0;    // past its line break
         AccessNodeId run = 0;    // 0 without runs
+        std::int32_t in_run = 0;  // the run's character index at `start`
+    };
+    struct Run {
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        AccessNodeId id = 0;
     };
     InputText() = default;
     void index();
+    void place_runs(const std::vector<Run>& runs);
     std::int32_t clamp(std::int32_t offset) const;
     std::size_t line_of(std::int32_t offset) const;
     TextSpan span(std::int32_t start, std::int32_t end) const;

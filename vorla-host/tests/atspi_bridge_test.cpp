@@ -213,7 +213,13 @@ TEST_F(BridgeFixture, TheFrameHoldsTheWidgetsWithTheirRolesAndStates) {
         EXPECT_EQ(has_state(states, State::sensitive), c.enabled_and_sensitive);
         EXPECT_TRUE(has_state(states, State::showing));
         EXPECT_EQ(has_state(states, State::focusable), !c.disabled);
+        using Extents = sdbus::Struct<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+        EXPECT_EQ(reader.get<Extents>(path_of(save), "org.a11y.atspi.Component", "GetExtents", std::uint32_t{1}),
+                  (Extents{10, 10, 100, 30}));
         window.ui.remove(save);
+        frame();
+        EXPECT_EQ(reader.error_of(path_of(save), "org.a11y.atspi.Accessible", "GetRole"),
+                  "org.freedesktop.DBus.Error.UnknownObject");
     }
     EXPECT_EQ(reader.property<std::string>(std::string(atspi::root_path), "org.a11y.atspi.Application", "ToolkitName"),
               "vorla");
@@ -290,6 +296,11 @@ TEST_F(BridgeFixture, TextInputsReadInCharactersAndTellTheirEdits) {
             << s.start << ".." << s.end;
     EXPECT_EQ(reader.get<std::string>(path_of(secret), "org.a11y.atspi.Text", "GetText", std::int32_t{0}, std::int32_t{-1}),
               "\u2022\u2022\u2022");
+
+    EXPECT_TRUE(reader.get<bool>(path_of(secret), "org.a11y.atspi.EditableText", "SetTextContents", std::string("wxyz")));
+    handle_next();
+    frame();
+    EXPECT_EQ(reader.property<std::int32_t>(path_of(secret), "org.a11y.atspi.Text", "CharacterCount"), 4);
 
     window.ui.focus(text);
     frame();
