@@ -221,6 +221,17 @@ TEST_F(BridgeFixture, TheFrameHoldsTheWidgetsWithTheirRolesAndStates) {
         EXPECT_EQ(reader.error_of(path_of(save), "org.a11y.atspi.Accessible", "GetRole"),
                   "org.freedesktop.DBus.Error.UnknownObject");
     }
+    // The cache hands a reader every object at once: path, parent, role and name among them.
+    const WidgetId kept = button("Keep");
+    frame();
+    using Item = sdbus::Struct<Ref, Ref, Ref, std::int32_t, std::int32_t, std::vector<std::string>, std::string,
+                               std::uint32_t, std::string, std::vector<std::uint32_t>>;
+    const auto items = reader.get<std::vector<Item>>(std::string(atspi::cache_path), "org.a11y.atspi.Cache", "GetItems");
+    const auto item = std::ranges::find_if(items, [&](const Item& i) { return i.get<0>().get<1>() == path_of(kept); });
+    ASSERT_NE(item, items.end());
+    EXPECT_EQ(item->get<6>(), "Keep");
+    EXPECT_EQ(item->get<7>(), static_cast<std::uint32_t>(Role::push_button));
+    EXPECT_EQ(item->get<2>().get<1>(), path_of(window.root));
     EXPECT_EQ(reader.property<std::string>(std::string(atspi::root_path), "org.a11y.atspi.Application", "ToolkitName"),
               "vorla");
     EXPECT_EQ(reader.property<std::string>(std::string(atspi::root_path), "org.a11y.atspi.Application", "Version"),
@@ -235,6 +246,10 @@ TEST_F(BridgeFixture, ActionsReachTheUiAndBadRequestsAreRefused) {
     const std::vector<UiEvent::Click> clicks = window.events_of<UiEvent::Click>();
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].widget, save);
+
+    EXPECT_TRUE(reader.get<bool>(path_of(save), "org.a11y.atspi.Component", "GrabFocus"));
+    handle_next();
+    EXPECT_EQ(window.ui.focused(), save);
 
     EXPECT_FALSE(reader.get<bool>(path_of(save), "org.a11y.atspi.Action", "DoAction", std::int32_t{99}));
     EXPECT_EQ(reader.get<Ref>(path_of(save), "org.a11y.atspi.Accessible", "GetChildAtIndex", std::int32_t{99}).get<1>(),
