@@ -514,6 +514,23 @@ bool AtSpiObjects::answer_action(sdbus::MethodCall& call, AccessNodeId id, const
     return true;
 }
 
+// A character's box in window pixels from its run's positions and widths; the run's (or the
+// input's) whole box where the run carries none.
+AccessRect AtSpiObjects::character_rect(AccessNodeId id, const InputText& text, std::int32_t offset) const {
+    const AccessRect whole = mirror_.window_rect(id).value_or(AccessRect{});
+    const std::optional<InputText::RunPlace> place = text.run_place(offset);
+    if (!place) return whole;
+    const std::optional<AccessRect> row = mirror_.window_rect(place->run);
+    const AccessNode* run = mirror_.node(place->run);
+    if (!row || !run) return whole;
+    const auto* positions = run->get_as<std::vector<float>>(AccessProp::character_positions);
+    const auto* widths = run->get_as<std::vector<float>>(AccessProp::character_widths);
+    if (!positions || !widths || place->index >= positions->size() || place->index >= widths->size())
+        return {row->x1, row->y0, row->x1, row->y1};
+    const double x = row->x0 + (*positions)[place->index];
+    return {x, row->y0, x + (*widths)[place->index], row->y1};
+}
+
 bool AtSpiObjects::select(AccessNodeId id, std::int32_t start, std::int32_t end) {
     const AccessNode* node = mirror_.node(id);
     if (!node || !node->offers(AccessAction::set_text_selection)) return false;
@@ -589,9 +606,21 @@ bool AtSpiObjects::answer_text(sdbus::MethodCall& call, AccessNodeId id, const A
         reply(call, Attributes{});
     } else if (member == "GetAttributeValue") {
         reply(call, std::string());
-    } else if (member == "GetCharacterExtents" || member == "GetRangeExtents") {
-        // The whole input's rectangle: characters are placed by the runs' own geometry.
-        reply(call, extents_of(mirror_.window_rect(id).value_or(AccessRect{})));
+    } else if (member == "GetCharacterExtents") {
+        std::int32_t offset = 0;
+        std::uint32_t coords = 0;
+        call >> offset >> coords;
+        reply(call, extents_of(character_rect(id, *text, offset)));
+    } else if (member == "GetRangeExtents") {
+        std::int32_t start = 0, end = 0;
+        std::uint32_t coords = 0;
+        call >> start >> end >> coords;
+        AccessRect r = character_rect(id, *text, start);
+        for (std::int32_t i = start + 1; i < std::min(end, text->count()); ++i) {
+            const AccessRect c = character_rect(id, *text, i);
+            r = {std::min(r.x0, c.x0), std::min(r.y0, c.y0), std::max(r.x1, c.x1), std::max(r.y1, c.y1)};
+        }
+        reply(call, extents_of(r));
     } else if (member == "GetOffsetAtPoint") {
         reply(call, std::int32_t{-1});
     } else if (member == "ScrollSubstringTo" || member == "ScrollSubstringToPoint") {

@@ -23,6 +23,7 @@ class MethodCall;
 namespace vorla::atspi {
 
 struct BusEvent;
+class InputText;
 
 inline constexpr std::string_view root_path = "/org/a11y/atspi/accessible/root";
 inline constexpr std::string_view null_path = "/org/a11y/atspi/null";
@@ -77,6 +78,7 @@ class AtSpiObjects {
 
     void post(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data = std::monostate{});
     bool select(AccessNodeId id, std::int32_t start, std::int32_t end);
+    AccessRect character_rect(AccessNodeId id, const InputText& text, std::int32_t offset) const;
 
     AppInfo info_;
     Post post_;

@@ -258,6 +258,14 @@ TEST_F(BridgeFixture, ActionsReachTheUiAndBadRequestsAreRefused) {
                              "/org/a11y/atspi/accessible/08000000000000001"})
         EXPECT_EQ(reader.error_of(path, "org.a11y.atspi.Accessible", "GetRole"), "org.freedesktop.DBus.Error.UnknownObject")
             << path;
+    try {
+        (void)reader.get<bool>(path_of(save), "org.a11y.atspi.Action", "DoAction", std::string("zero"));
+        ADD_FAILURE() << "an action named by text was carried out";
+    } catch (const sdbus::Error& e) {
+        EXPECT_EQ(e.getName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    }
+    EXPECT_EQ(reader.get<std::uint32_t>(path_of(save), "org.a11y.atspi.Accessible", "GetRole"),
+              static_cast<std::uint32_t>(Role::push_button));
     EXPECT_TRUE(posted->empty());
 }
 
