@@ -3,8 +3,16 @@
 // posts reaches the host as SystemEvent::Access on the loop's thread, in order.
 
 #include "vorla-host/window_system.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
+
+// Zero-fills the text an action carries, all of its buffer: a password's, perhaps, or what a
+// move left of one in a short string's own bytes.
+inline void wipe_access_text(SystemEvent::Access& event) {
+    if (auto* request = std::get_if<ActionRequest>(&event.request))
+        if (auto* text = std::get_if<std::string>(&request->data)) wipe_string(*text);
+}
 
 class AccessSender {
   public:

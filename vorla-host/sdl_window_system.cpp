@@ -104,6 +104,7 @@ struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender, AccessSend
         const std::lock_guard lock(mutex);
         if (!alive) return;
         access.push_back(std::move(event));
+        wipe_access_text(event);
         push(PostedKind::access);
     }
 };
@@ -373,7 +374,8 @@ void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& eve
             loop_->chosen.pop_front();
         }
         while (!loop_->access.empty()) {
-            events.push_back({std::move(loop_->access.front())});
+            events.emplace_back(std::move(loop_->access.front()));
+            wipe_access_text(loop_->access.front());
             loop_->access.pop_front();
         }
         return;

@@ -78,13 +78,18 @@ struct AtSpiBridge::Thread {
 
     Thread(AtSpiConfig c, std::atomic<bool>& a)
         : config(std::move(c)), active(a), wake_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          objects(config.app, [this](ActionRequest request) { post(std::move(request)); }) {}
+          objects(config.app, [this](ActionRequest& request) { post(std::move(request)); }) {}
     ~Thread() {
         if (wake_fd >= 0) ::close(wake_fd);
     }
 
     void post(std::variant<SystemEvent::Access::InitialTree, ActionRequest, SystemEvent::Access::Deactivated> request) {
-        if (config.sender) config.sender->post(SystemEvent::Access{config.window, std::move(request)});
+        SystemEvent::Access event{config.window, std::move(request)};
+        if (config.sender) config.sender->post(std::move(event));
+        // Each move leaves a short text's bytes behind: a password's among them.
+        wipe_access_text(event);
+        if (auto* left = std::get_if<ActionRequest>(&request))
+            if (auto* text = std::get_if<std::string>(&left->data)) wipe_string(*text);
     }
 
     bool stopping() {

@@ -16,6 +16,7 @@
 #include "vorla-host/atspi/input_text.hpp"
 #include "vorla-host/atspi/tree_events.hpp"
 #include "vorla-ui/overloaded.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla::atspi {
 
@@ -191,7 +192,11 @@ std::vector<std::string> AtSpiObjects::interfaces(const AccessNode& node) const 
 }
 
 void AtSpiObjects::post(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data) {
-    post_(ActionRequest{target, action, std::move(data)});
+    ActionRequest request{target, action, std::move(data)};
+    post_(request);
+    // A move leaves a short text's bytes in the string it came from: a password's among them.
+    if (auto* text = std::get_if<std::string>(&data)) wipe_string(*text);
+    if (auto* text = std::get_if<std::string>(&request.data)) wipe_string(*text);
 }
 
 void AtSpiObjects::answer(sdbus::MethodCall& call) {
@@ -641,7 +646,7 @@ bool AtSpiObjects::answer_editable(sdbus::MethodCall& call, AccessNodeId id, con
         call >> contents;
         const bool ok = editable && node.offers(AccessAction::set_value);
         if (ok) post(id, AccessAction::set_value, contents);
-        if (secret) wipe(contents);
+        wipe_string_if(secret, contents);
         reply(call, ok);
     } else if (member == "InsertText") {
         std::int32_t position = 0, length = 0;
@@ -649,7 +654,7 @@ bool AtSpiObjects::answer_editable(sdbus::MethodCall& call, AccessNodeId id, con
         call >> position >> inserted >> length;
         bool ok = editable && node.offers(AccessAction::replace_selected_text) && select(id, position, position);
         if (ok) post(id, AccessAction::replace_selected_text, inserted);
-        if (secret) wipe(inserted);
+        wipe_string_if(secret, inserted);
         reply(call, ok);
     } else if (member == "DeleteText" || member == "CutText") {
         std::int32_t start = 0, end = 0;

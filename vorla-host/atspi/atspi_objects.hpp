@@ -40,7 +40,8 @@ struct AppInfo {
 
 class AtSpiObjects {
   public:
-    using Post = std::function<void(ActionRequest)>;
+    // Takes the request (moving out of it); what it leaves is wiped after.
+    using Post = std::function<void(ActionRequest&)>;
     AtSpiObjects(AppInfo info, Post post);
 
     AccessTreeMirror& mirror() { return mirror_; }

@@ -8,6 +8,7 @@
 #include "vorla-host/atspi/atspi_roles.hpp"
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla::atspi {
 
@@ -21,10 +22,8 @@ bool is_line_break(char32_t c) { return c == U'\n' || c == U'\r'; }
 
 }  // namespace
 
-void wipe(std::string& text) { std::fill(text.data(), text.data() + text.capacity(), '\0'); }
-
 InputText::~InputText() {
-    if (secret_) wipe(text_);
+    wipe_string_if(secret_, text_);
 }
 
 std::optional<InputText> InputText::read(const AccessTreeMirror& mirror, AccessNodeId input) {

@@ -90,7 +90,4 @@ class InputText {
     bool secret_ = false;
 };
 
-// Zero-fills the whole buffer of a text that held a password or its mask.
-void wipe(std::string& text);
-
 }  // namespace vorla::atspi

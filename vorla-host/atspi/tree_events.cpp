@@ -9,21 +9,21 @@
 #include "vorla-host/atspi/atspi_roles.hpp"
 #include "vorla-host/atspi/input_text.hpp"
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla::atspi {
 
 TextMemory::Told& TextMemory::Told::operator=(Told&& other) noexcept {
-    if (secret) wipe(text);
+    wipe_string_if(secret, text);
     text = std::move(other.text);
+    wipe_string(other.text);  // what a short text leaves in the moved-from string's own bytes
     caret = other.caret;
     anchor = other.anchor;
     secret = other.secret;
     return *this;
 }
 
-TextMemory::Told::~Told() {
-    if (secret) wipe(text);
-}
+TextMemory::Told::~Told() { wipe_string_if(secret, text); }
 
 std::vector<AccessNodeId> object_children(const AccessNode& node) {
     std::vector<AccessNodeId> out;
