@@ -16,6 +16,7 @@
 #include <map>
 
 #include "vorla-host/atspi/tree_events.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 
@@ -260,6 +261,9 @@ struct AtSpiBridge::Thread {
         before.clear();
         if (embedded)
             for (const atspi::BusEvent& event : events) objects.emit(*bus, event);
+        // A revealed password's edits travel as text; the copies here go wiped.
+        for (atspi::BusEvent& event : events)
+            if (auto* text = std::get_if<std::string>(&event.data)) wipe_string(*text);
         if (!embedded && update.tree) embed();
     }
 
