@@ -1,18 +1,15 @@
 #!/bin/sh
-# The AT-SPI end-to-end test: a session bus of its own, the accessibility bus launched on it
-# and switched on, then the reader's walk over a real window under Xvfb. Any "AT-SPI: Error"
-# the reader's library prints fails the test.
+# The AT-SPI end-to-end test: a session bus of its own with the accessibility bus launched
+# on it, then the reader's walk (which switches accessibility on) over a real window under
+# Xvfb. Any "AT-SPI: Error" the reader's library prints fails the test.
 # Usage: atspi_end_to_end.sh WINDOW_PROGRAM WALK_SCRIPT
 set -eu
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-exec dbus-run-session -- sh -c '
+dbus-run-session -- sh -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     launcher=$!
-    gdbus wait --session --timeout 60 org.a11y.Bus
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
     status=0
     /usr/bin/python3 "$2" "$1" 2>"$XDG_RUNTIME_DIR/walk.err" || status=$?
     cat "$XDG_RUNTIME_DIR/walk.err" >&2

@@ -4,8 +4,23 @@
 import subprocess
 import sys
 
-import pyatspi
+import dbus
+from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
+
+# The accessibility bus's launcher was started beside us: wait for it to own its name (so
+# that nothing starts a second one), then switch accessibility on.
+DBusGMainLoop(set_as_default=True)
+session = dbus.SessionBus()
+owned = GLib.MainLoop()
+watch = session.watch_name_owner("org.a11y.Bus", lambda owner: owner and owned.quit())
+GLib.timeout_add_seconds(60, owned.quit)  # a guard for a launcher that never comes
+owned.run()
+watch.cancel()
+status = dbus.Interface(session.get_object("org.a11y.Bus", "/org/a11y/bus"), "org.freedesktop.DBus.Properties")
+status.Set("org.a11y.Status", "IsEnabled", True)
+
+import pyatspi  # noqa: E402 (it reaches the accessibility bus at once)
 
 window = subprocess.Popen(["xvfb-run", "-a", sys.argv[1]], stdout=subprocess.PIPE, text=True)
 found = {}
