@@ -620,8 +620,10 @@ bool AtSpiObjects::answer_text(sdbus::MethodCall& call, AccessNodeId id, const A
         std::int32_t start = 0, end = 0;
         std::uint32_t coords = 0;
         call >> start >> end >> coords;
+        start = std::clamp(start, 0, text->count());
+        end = std::clamp(end, start, text->count());
         AccessRect r = character_rect(id, *text, start);
-        for (std::int32_t i = start + 1; i < std::min(end, text->count()); ++i) {
+        for (std::int32_t i = start + 1; i < end; ++i) {
             const AccessRect c = character_rect(id, *text, i);
             r = {std::min(r.x0, c.x0), std::min(r.y0, c.y0), std::max(r.x1, c.x1), std::max(r.y1, c.y1)};
         }
