@@ -536,6 +536,28 @@ AccessRect AtSpiObjects::character_rect(AccessNodeId id, const InputText& text, 
     return {x, row->y0, x + (*widths)[place->index], row->y1};
 }
 
+// The character under a point of the window: the run whose row holds it, then the character
+// whose box does (the run's end past its last); -1 off every run.
+std::int32_t AtSpiObjects::offset_at(const InputText& text, double x, double y) const {
+    for (const InputText::RunSpan& span : text.runs()) {
+        const std::optional<AccessRect> row = mirror_.window_rect(span.id);
+        if (!row || y < row->y0 || y >= row->y1) continue;
+        const AccessNode& run = *mirror_.node(span.id);
+        const auto* positions = run.get_as<std::vector<float>>(AccessProp::character_positions);
+        const auto* widths = run.get_as<std::vector<float>>(AccessProp::character_widths);
+        if (positions && widths)
+            for (std::size_t i = 0; i < positions->size() && i < widths->size(); ++i) {
+                const double left = row->x0 + (*positions)[i];
+                if (x >= left && x < left + (*widths)[i]) return span.start + static_cast<std::int32_t>(i);
+            }
+        // Past the text of its row: the row's last place (before its line break).
+        std::int32_t end = span.end;
+        if (end > span.start && (text.character_at(end - 1) == U'\n' || text.character_at(end - 1) == U'\r')) --end;
+        return x < row->x0 ? span.start : end;
+    }
+    return -1;
+}
+
 bool AtSpiObjects::select(AccessNodeId id, std::int32_t start, std::int32_t end) {
     const AccessNode* node = mirror_.node(id);
     if (!node || !node->offers(AccessAction::set_text_selection)) return false;
@@ -629,7 +651,10 @@ bool AtSpiObjects::answer_text(sdbus::MethodCall& call, AccessNodeId id, const A
         }
         reply(call, extents_of(r));
     } else if (member == "GetOffsetAtPoint") {
-        reply(call, std::int32_t{-1});
+        std::int32_t x = 0, y = 0;
+        std::uint32_t coords = 0;
+        call >> x >> y >> coords;
+        reply(call, offset_at(*text, x, y));
     } else if (member == "ScrollSubstringTo" || member == "ScrollSubstringToPoint") {
         post(id, AccessAction::scroll_into_view);
         reply(call, true);

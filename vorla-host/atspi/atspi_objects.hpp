@@ -79,6 +79,7 @@ class AtSpiObjects {
 
     void post(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data = std::monostate{});
     bool select(AccessNodeId id, std::int32_t start, std::int32_t end);
+    std::int32_t offset_at(const InputText& text, double x, double y) const;
     AccessRect character_rect(AccessNodeId id, const InputText& text, std::int32_t offset) const;
 
     AppInfo info_;

@@ -31,7 +31,7 @@ std::optional<InputText> InputText::read(const AccessTreeMirror& mirror, AccessN
     if (!node) return std::nullopt;
     InputText out;
     out.secret_ = node->secret || node->role == AccessRole::password_input;
-    std::vector<Run> runs;
+    std::vector<RunSpan>& runs = out.runs_;
     if (const auto* groups = children_of(*node))
         for (AccessNodeId group_id : *groups) {
             if (!is_text_part(group_id)) continue;
@@ -45,16 +45,16 @@ std::optional<InputText> InputText::read(const AccessTreeMirror& mirror, AccessN
                 if (run->secret) out.secret_ = true;
                 const auto start = static_cast<std::int32_t>(text::char_count(out.text_));
                 out.text_ += *value;
-                runs.push_back({start, start + static_cast<std::int32_t>(text::char_count(*value)), run_id});
+                runs.push_back({run_id, start, start + static_cast<std::int32_t>(text::char_count(*value))});
             }
         }
     if (runs.empty())
         if (const std::string* value = node->text(AccessProp::value)) out.text_ = *value;
     out.index();
-    if (!runs.empty()) out.place_runs(runs);
+    if (!runs.empty()) out.place_runs();
     if (const auto* selection = node->get_as<AccessTextSelection>(AccessProp::text_selection)) {
         const auto at = [&](const AccessTextPosition& p) -> std::optional<std::int32_t> {
-            for (const Run& run : runs)
+            for (const RunSpan& run : runs)
                 if (run.id == p.node)
                     return std::min(run.start + static_cast<std::int32_t>(std::min<std::uint64_t>(p.character, 1u << 30)),
                                     run.end);
@@ -92,22 +92,23 @@ void InputText::index() {
 
 // Lines are cut at line breaks and at run starts alike: a run is a laid-out row, and a run
 // that holds a whole text (an input not laid out) still reads line by line.
-void InputText::place_runs(const std::vector<Run>& runs) {
+void InputText::place_runs() {
+    const std::vector<RunSpan>& runs = runs_;
     std::vector<std::int32_t> cuts;
     for (const Line& line : lines_) cuts.push_back(line.start);
-    for (const Run& run : runs) cuts.push_back(run.start);
+    for (const RunSpan& run : runs) cuts.push_back(run.start);
     cuts.push_back(count());
     std::ranges::sort(cuts);
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     const auto run_at = [&](std::int32_t at) {
-        const Run* found = &runs.front();
-        for (const Run& run : runs)
+        const RunSpan* found = &runs.front();
+        for (const RunSpan& run : runs)
             if (run.start <= at) found = &run;
         return *found;
     };
     lines_.clear();
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const Run run = run_at(cuts[i]);
+        const RunSpan run = run_at(cuts[i]);
         lines_.push_back({cuts[i], cuts[i + 1], run.id, cuts[i] - run.start});
     }
     // An empty last paragraph (or an empty text) is a run of its own.

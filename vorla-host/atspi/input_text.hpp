@@ -57,6 +57,13 @@ class InputText {
         std::size_t index = 0;
     };
     std::optional<RunPlace> run_place(std::int32_t offset) const;
+    // The runs in text order: each run's node and its first and past-last character.
+    struct RunSpan {
+        AccessNodeId id = 0;
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+    };
+    const std::vector<RunSpan>& runs() const { return runs_; }
 
   private:
     struct Line {
@@ -65,14 +72,9 @@ class InputText {
         AccessNodeId run = 0;    // 0 without runs
         std::int32_t in_run = 0;  // the run's character index at `start`
     };
-    struct Run {
-        std::int32_t start = 0;
-        std::int32_t end = 0;
-        AccessNodeId id = 0;
-    };
     InputText() = default;
     void index();
-    void place_runs(const std::vector<Run>& runs);
+    void place_runs();
     std::int32_t clamp(std::int32_t offset) const;
     std::size_t line_of(std::int32_t offset) const;
     TextSpan span(std::int32_t start, std::int32_t end) const;
@@ -85,6 +87,7 @@ class InputText {
     std::vector<std::size_t> char_bytes_;  // byte offset of each character, then the size
     std::vector<char32_t> chars_;
     std::vector<Line> lines_;
+    std::vector<RunSpan> runs_;
     std::optional<std::int32_t> caret_;
     std::optional<std::int32_t> anchor_;
     bool secret_ = false;
