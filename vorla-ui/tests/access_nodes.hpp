@@ -1,17 +1,20 @@
 #pragma once
 // The accessibility nodes of a laid-out Ui's main tree as one update builds them, found by
-// the widget they stand for.
+// the widget they stand for; and a mirror's nodes with text node ids by place, to compare a
+// tree kept through edits with a fresh one.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access/access_tree_mirror.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla::testing {
@@ -37,5 +40,43 @@ struct AccessNodes {
         return access_property_text(of(id), key).value_or("(unset)");
     }
 };
+
+// The mirror's nodes with the ids of text nodes (whose keys depend on the edits that made
+// them) replaced by their place in a walk from the root, and every reference to them too.
+inline std::unordered_map<AccessNodeId, AccessNode> text_ids_by_place(const AccessTreeMirror& mirror) {
+    std::unordered_map<AccessNodeId, AccessNodeId> place;
+    std::vector<AccessNodeId> stack{access_root_id};
+    while (!stack.empty()) {
+        const AccessNodeId id = stack.back();
+        stack.pop_back();
+        if ((id & 0xC000000000000000ull) == access_text_bit) place.emplace(id, access_text_bit | place.size());
+        const AccessNode* node = mirror.node(id);
+        if (const auto* children = node ? node->get_as<std::vector<AccessNodeId>>(AccessProp::children) : nullptr)
+            stack.insert(stack.end(), children->rbegin(), children->rend());
+    }
+    const auto moved = [&](AccessNodeId id) {
+        const auto at = place.find(id);
+        return at == place.end() ? id : at->second;
+    };
+    std::unordered_map<AccessNodeId, AccessNode> out;
+    for (const auto& [id, kept] : mirror.nodes()) {
+        AccessNode node = kept;
+        if (const auto* children = node.get_as<std::vector<AccessNodeId>>(AccessProp::children)) {
+            std::vector<AccessNodeId> ids = *children;
+            std::ranges::transform(ids, ids.begin(), moved);
+            node.set(AccessProp::children, std::move(ids));
+        }
+        for (const AccessProp key : {AccessProp::next_on_line, AccessProp::previous_on_line})
+            if (const auto* ref = node.get_as<AccessNodeRef>(key)) node.set(key, AccessNodeRef{moved(ref->id)});
+        if (const auto* selection = node.get_as<AccessTextSelection>(AccessProp::text_selection)) {
+            AccessTextSelection s = *selection;
+            s.anchor.node = moved(s.anchor.node);
+            s.focus.node = moved(s.focus.node);
+            node.set(AccessProp::text_selection, s);
+        }
+        out.emplace(moved(id), std::move(node));
+    }
+    return out;
+}
 
 }  // namespace vorla::testing

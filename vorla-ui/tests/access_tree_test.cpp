@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "access_nodes.hpp"
 #include "input_fixture.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
@@ -28,6 +29,7 @@ namespace vorla {
 namespace {
 
 using testing::placed;
+using testing::text_ids_by_place;
 
 std::vector<AccessNodeId> ids_of(const TreeUpdate& update) {
     std::vector<AccessNodeId> ids;
@@ -200,11 +202,13 @@ TEST(AccessUpdate, AMirrorFedEveryUpdateEqualsAFreshTree) {
     }
     AccessTreeMirror fresh;
     fresh.apply(w.ui.access_tree());
-    ASSERT_EQ(mirror.nodes().size(), fresh.nodes().size());
-    for (const auto& [id, node] : fresh.nodes()) {
-        const AccessNode* kept = mirror.node(id);
-        ASSERT_TRUE(kept) << std::hex << id;
-        EXPECT_TRUE(*kept == node) << std::hex << id;
+    const auto kept_nodes = text_ids_by_place(mirror);
+    const auto fresh_nodes = text_ids_by_place(fresh);
+    ASSERT_EQ(kept_nodes.size(), fresh_nodes.size());
+    for (const auto& [id, node] : fresh_nodes) {
+        const auto kept = kept_nodes.find(id);
+        ASSERT_NE(kept, kept_nodes.end()) << std::hex << id;
+        EXPECT_TRUE(kept->second == node) << std::hex << id;
     }
     EXPECT_EQ(mirror.focus(), fresh.focus());
 }
@@ -325,8 +329,9 @@ TEST(AccessAction, RequestsOnNothingLiveAnswerFalseAndQueueNothing) {
     w.ui.remove(gone);
     w.update();
     w.events();
-    for (const AccessNodeId id : {access_root_id, stale, access_item_id(5), access_group_id(1),
-                                  access_run_id(1, 0), access_link_id(text.slot, 1)}) {
+    // The field's one paragraph has key 1 and one run.
+    for (const AccessNodeId id : {access_root_id, stale, access_item_id(5), access_group_id(2),
+                                  access_run_id(1, 1), access_run_id(7, 0), access_link_id(text.slot, 1)}) {
         EXPECT_FALSE(w.act(id, AccessAction::click)) << std::hex << id;
         EXPECT_TRUE(w.kinds().empty()) << std::hex << id;
     }

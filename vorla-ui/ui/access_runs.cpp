@@ -19,6 +19,12 @@ void require_characters(std::string_view text, std::uint64_t start, std::uint64_
                                  start, end, text.size()));
 }
 
+// ASCII letters, digits and the underscore without a property lookup: runs are mostly ASCII.
+bool word_character(char32_t c) {
+    if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_';
+    return is_word_char(c);
+}
+
 std::uint64_t characters_in(std::string_view text, std::uint64_t start, std::uint64_t end) {
     return text::char_count(text.substr(start, end - start));
 }
@@ -56,7 +62,7 @@ RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start,
         positions.push_back(position);
         widths.push_back(width);
 
-        const bool word = is_word_char(c.c);
+        const bool word = word_character(c.c);
         if (word && !previous_word && i >= 1 && i <= 255) word_starts.push_back(static_cast<std::uint8_t>(i));
         previous_word = word;
         o += c.length;

@@ -53,11 +53,13 @@ class FieldText;
 
 enum class AccessRole : std::uint8_t;
 struct AccessBuild;
+struct AccessNode;
 struct AccessRecord;
 struct AccessState;
 struct ActionRequest;
 enum class AccessAction : std::uint8_t;
 struct AccessTextSelection;
+struct TextRunCache;
 struct TreeUpdate;
 struct BlinkState;
 struct BuildState;
@@ -1326,6 +1328,13 @@ class Ui {
     // The role the widget's node will have: its override's, else its kind's, as its custom
     // widget leaves it. A stale id stops.
     AccessRole access_role(WidgetId id);
+    // Builds or updates the text runs of a text input from its previous cache (taken over),
+    // appending the run and group nodes that are new or differ from what the reader has to
+    // `changed`; answers the new cache. An unchanged multi-line text costs nothing, an edit
+    // rebuilds only the groups that hold the paragraphs it changed. A stale id stops.
+    // (access/text_runs.cpp)
+    TextRunCache access_text_runs(WidgetId id, std::optional<TextRunCache> previous,
+                                  std::uint64_t& run_key_counter, std::vector<AccessRecord>& changed);
     // Queues a message for the screen reader, read out with the next update.
     void announce(std::string text, bool assertive = false);
     // The announcement node of the next update (announcement_node in access_state.hpp).
@@ -1405,6 +1414,11 @@ class Ui {
     // The request on a custom widget's item, and on a live widget (access/access_actions.cpp).
     bool access_item_action(WidgetId widget, std::uint64_t item, AccessAction action);
     bool access_widget_action(WidgetId widget, ActionRequest& request);
+    // The text input whose cache holds the run `id` names; none for a group or a gone run.
+    std::optional<WidgetId> text_input_of_run(std::uint64_t id) const;
+    // A text input's run groups as its first children, its selection among its runs
+    // (access/access_build.cpp).
+    void put_text_runs(WidgetId id, AccessNode& access, std::vector<std::uint64_t>& children, AccessBuild& build);
 
     // The theme a Style is built with: its own, else the parent's (none: the base theme). A
     // stale one stops the program.

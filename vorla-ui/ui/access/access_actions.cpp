@@ -10,6 +10,7 @@
 
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access/text_run_cache.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -20,6 +21,8 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -28,6 +31,20 @@ namespace {
 
 constexpr AccessNodeId top_two_bits = 0xC000000000000000ull;
 constexpr AccessNodeId top_three_bits = 0xE000000000000000ull;
+
+std::uint64_t id_run_key(AccessNodeId id) { return id >> 20 & 0x7FFFFFFFFFFull; }
+std::uint64_t id_run_number(AccessNodeId id) { return id & 0xFFFFF; }
+
+// The byte offset in the displayed text of a position on one of the paragraphs' runs.
+std::optional<std::uint64_t> run_offset(const std::vector<RunParagraph>& paragraphs, const AccessTextPosition& at) {
+    if ((at.node & access_text_bit) == 0 || (at.node & top_two_bits) == access_announcement_bits ||
+        id_run_number(at.node) == 0)
+        return std::nullopt;
+    const auto paragraph = std::ranges::find(paragraphs, id_run_key(at.node), &RunParagraph::key);
+    if (paragraph == paragraphs.end() || paragraph->runs.size() < id_run_number(at.node)) return std::nullopt;
+    const RunRecord& run = paragraph->runs[id_run_number(at.node) - 1];
+    return paragraph->start + (at.character < run.char_starts.size() ? run.char_starts[at.character] : run.end);
+}
 
 // Zero-fills the request's text (a password), all of its buffer, before it is released.
 void wipe_request_text(ActionRequest& request) {
@@ -77,8 +94,10 @@ bool Ui::handle_access_action(ActionRequest& request) {
     }
 
     if ((id & access_text_bit) != 0) {
-        // Group nodes stand for no text, and runs resolve only through a text input's cache.
-        return false;
+        // A run stands for its text input; group nodes stand for no text.
+        const std::optional<WidgetId> input = text_input_of_run(id);
+        if (!input || !contains(*input)) return false;
+        return access_widget_action(*input, request);
     }
 
     const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u, static_cast<std::uint32_t>(id)};
@@ -219,11 +238,35 @@ bool Ui::access_click(WidgetId id) {
     }
 }
 
-// Text positions resolve through the input's text runs, which this Ui does not build yet: no
-// position resolves.
-bool Ui::access_select_text(WidgetId id, const AccessTextSelection&) {
-    (void)node(id);
-    return false;
+bool Ui::access_select_text(WidgetId id, const AccessTextSelection& selection) {
+    const WidgetNode& record = node(id);
+    if (kind_tag(record.content) != WidgetKindTag::text_input) return false;
+    const auto cache = access_->text_runs.find(id);
+    if (cache == access_->text_runs.end()) return false;
+    const std::optional<std::uint64_t> anchor = run_offset(cache->second.paragraphs, selection.anchor);
+    const std::optional<std::uint64_t> head = run_offset(cache->second.paragraphs, selection.focus);
+    if (!anchor || !head) return false;
+    std::uint64_t a = *anchor;
+    std::uint64_t b = *head;
+    if (record.build.effective_style.password && !record.revealed) {
+        const std::string_view text = std::get<TextInputContent>(record.content).text.as_str();
+        const char32_t mask = record.build.effective_style.mask_char.value_or(text_state_->mask_in_use());
+        a = real_offset_of(text, a, text::utf8_length(mask));
+        b = real_offset_of(text, b, text::utf8_length(mask));
+    }
+    set_selection(id, a, b);
+    return true;
+}
+
+std::optional<WidgetId> Ui::text_input_of_run(AccessNodeId id) const {
+    if (id_run_number(id) == 0) return std::nullopt;
+    for (const auto& [widget, cache] : access_->text_runs)
+        for (const RunParagraph& paragraph : cache.paragraphs)
+            if (paragraph.key == id_run_key(id)) {
+                if (paragraph.runs.size() >= id_run_number(id)) return widget;
+                return std::nullopt;
+            }
+    return std::nullopt;
 }
 
 bool Ui::access_set_text(WidgetId id, std::string_view text) {

@@ -14,6 +14,9 @@
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access/text_run_cache.hpp"
+#include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
@@ -181,6 +184,41 @@ std::optional<AccessNodeId> access_selected_descendant(
     return selected_descendant(ui, id, nodes);
 }
 
+// A text input's runs under its node, and its selection (the focused field's, else the one
+// it kept when it lost focus) as positions among them.
+void Ui::put_text_runs(WidgetId id, AccessNode& access, std::vector<AccessNodeId>& children, AccessBuild& build) {
+    build.visited_text_inputs.insert(id);
+    std::optional<TextRunCache> previous;
+    if (auto old = build.text_runs.extract(id)) previous = std::move(old.mapped());
+    TextRunCache cache = access_text_runs(id, std::move(previous), build.run_key_counter, build.changed);
+    for (const RunGroup& group : cache.groups) children.push_back(access_group_id(group.key));
+
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selection;
+    if (focus_->focused == id && focus_->edited == id) {
+        selection.emplace(focus_->anchor.value_or(focus_->caret), focus_->caret);
+    } else if (const std::optional<RememberedSelection> kept = remembered_selection(id)) {
+        selection.emplace(kept->caret == kept->start ? kept->end : kept->start, kept->caret);
+    }
+    if (selection) {
+        const WidgetNode& record = node(id);
+        const std::string_view text = std::get<TextInputContent>(record.content).text.as_str();
+        const CompositionRecord* composition = current_composition(id);
+        const auto shown = [&](std::uint64_t offset) {
+            offset = std::min<std::uint64_t>(offset, text.size());
+            if (hidden_password(record)) {
+                const char32_t mask = record.build.effective_style.mask_char.value_or(text_state_->mask_in_use());
+                return masked_offset_of(text, offset, text::utf8_length(mask));
+            }
+            if (composition && offset > composition->offset) offset += composition->text.size();
+            return offset;
+        };
+        access.set(AccessProp::text_selection,
+                   AccessTextSelection{TextRunCache::position_of(cache.paragraphs, shown(selection->first)),
+                                       TextRunCache::position_of(cache.paragraphs, shown(selection->second))});
+    }
+    build.text_runs.insert_or_assign(id, std::move(cache));
+}
+
 AccessRole Ui::access_role(WidgetId id) {
     const WidgetNode& record = node(id);
     const std::optional<AccessNode>& given = record.build.given_style.access_override;
@@ -260,7 +298,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
     }
 
     std::vector<AccessNodeId> children;
-    if (kind == WidgetKindTag::text_input) build.visited_text_inputs.insert(id);
+    if (kind == WidgetKindTag::text_input) put_text_runs(id, access, children, build);
 
     if (links) {
         const auto& rich = std::get<RichTextContent>(record.content);
@@ -339,6 +377,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
 
 AccessBuild AccessBuild::begin(AccessState& state) {
     AccessBuild build;
+    build.text_runs = std::exchange(state.text_runs, {});
     build.old_item_ids = std::exchange(state.item_ids, {});
     build.next_item = state.next_item;
     build.run_key_counter = state.run_key_counter;
@@ -346,6 +385,8 @@ AccessBuild AccessBuild::begin(AccessState& state) {
 }
 
 void AccessBuild::finish(AccessState& state) {
+    std::erase_if(text_runs, [&](const auto& entry) { return !visited_text_inputs.contains(entry.first); });
+    state.text_runs = std::move(text_runs);
     state.item_ids = std::move(item_ids);
     state.next_item = next_item;
     state.run_key_counter = run_key_counter;

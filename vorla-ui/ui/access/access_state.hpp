@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/ui/access/text_run_cache.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -31,6 +32,7 @@ struct AccessItemKeyHash {
 };
 
 using AccessItemIds = std::unordered_map<AccessItemKey, AccessNodeId, AccessItemKeyHash>;
+using TextRunCaches = std::unordered_map<WidgetId, TextRunCache, WidgetIdHash>;
 
 // One message queued for the screen reader.
 struct Announcement {
@@ -40,16 +42,17 @@ struct Announcement {
 
 struct AccessState {
     std::unordered_map<AccessNodeId, AccessNode> sent;
+    TextRunCaches text_runs;  // of the text inputs shown in the last update
     AccessItemIds item_ids;
     std::uint64_t next_item = 0;
     std::uint64_t run_key_counter = 0;
     std::vector<Announcement> pending;
     std::uint64_t announcement_counter = 0;
     std::optional<AccessRecord> announcement;
-
 };
 
 struct AccessBuild {
+    TextRunCaches text_runs;  // each taken out while its input is built, and put back
     std::unordered_set<WidgetId, WidgetIdHash> visited_text_inputs;
     AccessItemIds old_item_ids;  // ids are taken out as their items come again
     AccessItemIds item_ids;
@@ -59,7 +62,7 @@ struct AccessBuild {
 
     // Takes the item ids and counters out of the state for one update.
     static AccessBuild begin(AccessState& state);
-    // Puts the new item ids and counters back.
+    // Puts the new item ids, counters and the run caches of the visited inputs back.
     void finish(AccessState& state);
 };
 
