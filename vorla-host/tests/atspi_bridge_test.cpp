@@ -137,7 +137,7 @@ struct BridgeFixture : ::testing::Test {
     testing::PortalBus bus{std::nullopt};
     testing::FakeAccessibilityBus a11y{bus.address()};
     std::shared_ptr<PostedRequests> posted = std::make_shared<PostedRequests>();
-    testing::InputWindow window;
+    testing::InputWindow window{1.0f, Fonts::with_builtin_fonts()};
     std::unique_ptr<AtSpiBridge> bridge;
     Reader reader{bus.address()};
 
@@ -340,6 +340,54 @@ TEST_F(BridgeFixture, TextInputsReadInCharactersAndTellTheirEdits) {
     EXPECT_EQ(inserts[0].detail1, 11);
     EXPECT_EQ(inserts[0].detail2, 1);
     EXPECT_EQ(inserts[0].data.get<std::string>(), "x");
+}
+
+TEST_F(BridgeFixture, RunsPlaceTheCaretTheEditsAndTheCharacters) {
+    // Its height held by its bounds, so that layout shapes the text into rows.
+    Style style = placed(10, 60, 300, 80);
+    style.multiline = true;
+    style.layout.size.height = StyleLength::automatic();
+    style.layout.min_size.height = style.layout.max_size.height = StyleLength::px(80);
+    const WidgetId text = window.add(window.root, TextInputContent{FieldText("h\u00e9llo\nw\u00f6rld")}, style);
+    start();
+    const std::string path = path_of(text);
+    EXPECT_TRUE(reader.get<bool>(path, "org.a11y.atspi.Text", "SetCaretOffset", std::int32_t{6}));
+    handle_next();
+    EXPECT_EQ(window.ui.selection_ranges().at(0), (std::pair<std::uint64_t, std::uint64_t>{7, 7}));
+    frame();
+    EXPECT_EQ(reader.property<std::int32_t>(path, "org.a11y.atspi.Text", "CaretOffset"), 6);
+    int moves = 0;
+    for (const Signal& s : reader.heard()) moves += s.member == "TextCaretMoved" && s.detail1 == 6;
+    EXPECT_EQ(moves, 1);
+
+    // Inserting and deleting go as a selection, then its replacement.
+    EXPECT_TRUE(reader.get<bool>(path, "org.a11y.atspi.EditableText", "InsertText", std::int32_t{7}, std::string("\u00e4"),
+                                 std::int32_t{1}));
+    handle_next();
+    handle_next();
+    frame();
+    EXPECT_EQ(reader.get<std::string>(path, "org.a11y.atspi.Text", "GetText", std::int32_t{6}, std::int32_t{-1}),
+              "w\u00e4\u00f6rld");
+    EXPECT_TRUE(reader.get<bool>(path, "org.a11y.atspi.EditableText", "DeleteText", std::int32_t{0}, std::int32_t{2}));
+    handle_next();
+    handle_next();
+    frame();
+    EXPECT_EQ(reader.get<std::string>(path, "org.a11y.atspi.Text", "GetText", std::int32_t{0}, std::int32_t{-1}),
+              "llo\nw\u00e4\u00f6rld");
+
+    // A character's box lies on its row inside the input, and its centre names it back.
+    using Extents = sdbus::Struct<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+    const auto whole = reader.get<Extents>(path, "org.a11y.atspi.Component", "GetExtents", std::uint32_t{1});
+    const auto first = reader.get<Extents>(path, "org.a11y.atspi.Text", "GetCharacterExtents", std::int32_t{0}, std::uint32_t{1});
+    const auto later = reader.get<Extents>(path, "org.a11y.atspi.Text", "GetCharacterExtents", std::int32_t{6}, std::uint32_t{1});
+    EXPECT_GT(std::get<2>(later), 0);
+    EXPECT_GT(std::get<1>(later), std::get<1>(first));
+    EXPECT_GE(std::get<0>(later), std::get<0>(whole));
+    EXPECT_LE(std::get<1>(later) + std::get<3>(later), std::get<1>(whole) + std::get<3>(whole));
+    EXPECT_EQ(reader.get<std::int32_t>(path, "org.a11y.atspi.Text", "GetOffsetAtPoint",
+                                       std::get<0>(later) + std::get<2>(later) / 2,
+                                       std::get<1>(later) + std::get<3>(later) / 2, std::uint32_t{1}),
+              6);
 }
 
 TEST_F(BridgeFixture, FocusMovesAndAnnouncementsAreTold) {
