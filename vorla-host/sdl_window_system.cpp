@@ -24,7 +24,7 @@ namespace {
 
 std::atomic<bool> system_made = false;
 
-enum class PostedKind : Sint32 { wake = 0, file_chosen = 1 };
+enum class PostedKind : Sint32 { wake = 0, file_chosen = 1, access = 2 };
 
 struct SdlIcon {
     std::vector<std::uint8_t> pixels;
@@ -72,12 +72,13 @@ float window_scale(SDL_Window* window) {
 // for the loop to take them.
 // A wake-up already queued and not yet taken by the loop makes no second event, so any number
 // of threads waking it keep at most one in SDL's queue.
-struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender {
+struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender, AccessSender {
     Uint32 event_type = 0;
     std::mutex mutex;
     bool alive = true;
     std::atomic<bool> wake_queued = false;
     std::deque<FileChosen> chosen;
+    std::deque<SystemEvent::Access> access;
 
     bool push(PostedKind kind) {
         SDL_Event event{};
@@ -98,6 +99,13 @@ struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender {
         if (!alive) return true;
         chosen.push_back(std::move(answer));
         return !push(PostedKind::file_chosen);
+    }
+    void post(SystemEvent::Access event) override {
+        const std::lock_guard lock(mutex);
+        if (!alive) return;
+        access.push_back(std::move(event));
+        wipe_access_text(event);
+        push(PostedKind::access);
     }
 };
 
@@ -365,6 +373,11 @@ void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& eve
             events.push_back({SystemEvent::Chosen{std::move(loop_->chosen.front())}});
             loop_->chosen.pop_front();
         }
+        while (!loop_->access.empty()) {
+            events.emplace_back(std::move(loop_->access.front()));
+            wipe_access_text(loop_->access.front());
+            loop_->access.pop_front();
+        }
         return;
     }
     events.push_back({SystemEvent::Other{}});
@@ -407,6 +420,8 @@ void SdlWindowSystem::set_text_input_area(WindowKey key, std::optional<TextInput
 std::shared_ptr<ContextSender> SdlWindowSystem::context_sender() { return loop_; }
 
 std::shared_ptr<FileChosenSender> SdlWindowSystem::file_chosen_sender() { return loop_; }
+
+std::shared_ptr<AccessSender> SdlWindowSystem::access_sender() { return loop_; }
 
 void SdlWindowSystem::close_senders() {
     const std::lock_guard lock(loop_->mutex);

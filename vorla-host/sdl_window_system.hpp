@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "vorla-host/access_sender.hpp"
 #include "vorla-host/sdl_input.hpp"
 #include "vorla-host/window_system.hpp"
 #include "vorla-render/gpu_instance.hpp"
@@ -58,6 +59,8 @@ class SdlWindowSystem final : public WindowSystem {
     std::shared_ptr<ContextSender> context_sender() override;
     std::shared_ptr<FileChosenSender> file_chosen_sender() override;
     void close_senders() override;
+    // The way in for screen-reader bridges' threads.
+    std::shared_ptr<AccessSender> access_sender();
 
   private:
     struct Loop;

@@ -83,6 +83,10 @@ void run_clocks(AppState& state, HookContext& ctx) {
         state.timing->update_clock(ctx.ui);
         ctx.animate = true;
     }
+    if (state.page == Page::Trainer && state.trainer && state.trainer->clock_runs()) {
+        state.trainer->update_clock(ctx.ui);
+        ctx.animate = true;
+    }
 }
 
 void take_update_results(AppState& state, HookContext& ctx) {

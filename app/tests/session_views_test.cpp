@@ -12,6 +12,7 @@
 #include "app/tests/timing_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -257,6 +258,17 @@ struct PanelFixture : ViewsFixture {
         build([&](vorla::Ui& u, WidgetId r) { page.session_panel(u, r, bindings); });
     }
     WidgetId part(std::size_t i) const { return ui.children(root).at(i); }
+    // The solve rows the list built, top first: each sits in the list's place for its row.
+    std::vector<WidgetId> rows() const {
+        std::vector<WidgetId> out;
+        for (WidgetId place : ui.children(ui.children(part(6)).at(0))) out.push_back(ui.children(place).at(0));
+        return out;
+    }
+    std::vector<std::string> numbers() const {
+        std::vector<std::string> out;
+        for (WidgetId row : rows()) out.push_back(texts(row).at(0));
+        return out;
+    }
 };
 
 TEST_F(PanelFixture, AnEmptySessionShowsDashesAndNoBests) {
@@ -267,8 +279,9 @@ TEST_F(PanelFixture, AnEmptySessionShowsDashesAndNoBests) {
     EXPECT_EQ(tiles_of(*this, part(3)), (std::vector<Tile>{{"ao5", "-", ""}, {"ao12", "-", ""}}));
     EXPECT_EQ(tiles_of(*this, part(4)), (std::vector<Tile>{{"best", "-", ""}, {"mean", "-", ""}}));
     EXPECT_EQ(ui.text(part(5)), "Solves");
-    EXPECT_TRUE(ui.children(part(6)).empty());
+    EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(style(part(6)).scroll_y);
+    EXPECT_FALSE(ui.node(part(6)).focusable) << "a click on a row leaves the keys to the timer";
 
     EXPECT_TRUE(timing_click<ta::NewSession>(with_tooltip("New session")));
     const WidgetId inspection = find("WCA inspection (15 s)");
@@ -295,7 +308,7 @@ TEST_F(PanelFixture, RowsNewestFirstTintedAndColoured) {
         bool operator==(const Row&) const = default;
     };
     std::vector<Row> rows;
-    for (WidgetId row : ui.children(part(6))) rows.push_back({texts(row), style(row).background});
+    for (WidgetId row : this->rows()) rows.push_back({texts(row), style(row).background});
     EXPECT_EQ(rows, (std::vector<Row>{
                         {{"6", "14.00", "13.00"}, Rgba{}},
                         {{"5", "13.00", "12.00"}, palette.stripe},
@@ -305,8 +318,52 @@ TEST_F(PanelFixture, RowsNewestFirstTintedAndColoured) {
                         {{"1", "10.00"}, palette.stripe},
                     }));
     EXPECT_EQ(style(find("DNF", part(6))).text_color, palette.danger);
-    EXPECT_EQ(style(find("12.00", ui.children(part(6))[3])).text_color, palette.text);
-    EXPECT_EQ(timing_click<ta::SelectSolve>(ui.children(part(6))[1])->solve_id, 5);
+    EXPECT_EQ(style(find("12.00", this->rows()[3])).text_color, palette.text);
+    EXPECT_EQ(timing_click<ta::SelectSolve>(this->rows()[1])->solve_id, 5);
+}
+
+TEST_F(PanelFixture, ALargeSessionBuildsTheRowsInViewAndScrollsToTheOldest) {
+    TimingPage page = open();
+    std::vector<StoredSolve> many;
+    for (std::int64_t id = 1; id <= 2'000; ++id) many.push_back(keyboard(id, 10'000 + static_cast<std::uint32_t>(id)));
+    give(page, many);
+    page.shown_solve = 1;
+    build_panel(page);
+    (void)ui.layout(360, 760);
+    build_panel(page);
+    const std::vector<std::string> top = numbers();
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.front(), "2000") << "newest first";
+    EXPECT_LT(top.size(), 40u) << "only the rows near the viewport";
+    EXPECT_FALSE(page.take_events(ui, {}));
+
+    // Scrolled to the end, the page asks to be built again and then shows the oldest solve,
+    // tinted as the shown one, and its row still selects it.
+    ui.scroll_state().offsets.entry(part(6)) = vorla::Point{0.0f, 2'000 * 27.0f - ui.rect(part(6))->height};
+    ui.mark_frame();
+    (void)ui.layout(360, 760);
+    EXPECT_TRUE(page.take_events(ui, {}));
+    build_panel(page);
+    (void)ui.layout(360, 760);
+    const std::vector<std::string> bottom = numbers();
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(bottom.back(), "1");
+    EXPECT_EQ(style(rows().back()).background, palette.selected);
+    EXPECT_EQ(timing_click<ta::SelectSolve>(rows().back())->solve_id, 1);
+    const vorla::Rect oldest_rect = *ui.rect(rows().back());
+    const vorla::Rect above_rect = *ui.rect(rows()[rows().size() - 2]);
+    EXPECT_EQ(oldest_rect.height, 26.0f);
+    EXPECT_EQ(oldest_rect.y - above_rect.y, 27.0f) << "a pixel between rows";
+    EXPECT_EQ(oldest_rect.y + oldest_rect.height + 1.0f, ui.rect(part(6))->y + ui.rect(part(6))->height)
+        << "the oldest row at the bottom of the scrolled list";
+
+    // A new solve pushes the rows down a place; the oldest keeps its widget.
+    const WidgetId oldest = rows().back();
+    many.push_back(keyboard(2'001, 9'000));
+    give(page, many);
+    build_panel(page);
+    EXPECT_EQ(numbers().back(), "1");
+    EXPECT_EQ(rows().back(), oldest);
 }
 
 TEST_F(PanelFixture, OnlyDnfsHaveNoMeanAndADnfBest) {

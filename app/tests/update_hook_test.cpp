@@ -207,6 +207,28 @@ TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
 
 // The host's dialog road with a fake zenity on PATH that answers the file it is given: the
 // dialog the hook opens runs to its answer, which goes back to the hook.
+TEST_F(UpdateHook, TheTrainersRunningClockIsRewrittenInPlaceOnlyOnItsPage) {
+    open_database();
+    TrainerPage& trainer = *state.trainer;
+    trainer.change_set(CaseKind::Oll, std::nullopt);
+    trainer.save_selection({Case::oll(21)}, std::nullopt);
+    trainer.recognize = true;
+    trainer.restart_attempt(std::nullopt);
+    trainer.recognition_view(ui, root, state.bindings);
+    ASSERT_TRUE(trainer.clock_runs());
+    ASSERT_EQ(ui.text(trainer.clock), "0.00");
+
+    ui.set_frame_instant(t0 + 1500ms);
+    state.page = Page::Timer;
+    update();
+    EXPECT_EQ(ui.text(trainer.clock), "0.00");
+    state.page = Page::Trainer;
+    update();
+    EXPECT_EQ(ui.text(trainer.clock), "1.50");
+    EXPECT_TRUE(ctx.animate);
+    EXPECT_FALSE(ctx.rebuild);
+}
+
 struct ZenityServices final : HookServices {
     std::optional<vorla::FileChosen> answer;
 

@@ -222,7 +222,7 @@ void TimingPage::import_cstimer(const CsTimerExport& exported) {
 }
 
 bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events) {
-    bool changed = false;
+    bool changed = solves_list_moved(ui);
     if (delete_dialog) {
         if (const std::optional<DialogAnswer> answer = delete_dialog->last_answer(events)) {
             delete_dialog.reset();

@@ -13,6 +13,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/virtual_list.hpp"
 
 namespace tarvolen {
 namespace {
@@ -51,17 +52,27 @@ void tiles(const SessionStats& stats, vorla::Ui& ui, WidgetId parent) {
     stat_tile(ui, singles, "mean", mean ? format_millis(*mean) : std::string("-"));
 }
 
-void solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
+// One row a solve: a line of body text (20 px) in 3 px of padding above and below, and the
+// pixel between two rows.
+constexpr float solve_row_height = 27.0f;
+
+// The rows are plain clickable panels: the list takes no focus, so the keys stay the timer's.
+vorla::VirtualList solves_rows_list() {
+    vorla::VirtualList list(solve_row_height);
+    list.keyboard = false;
+    return list;
+}
+
+// Only the rows near the viewport exist, so a rebuild costs the same in a session of any size;
+// rows are keyed by solve id so that they keep their widgets when a new solve pushes them down.
+vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId parent,
+                               AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
     Style list;
     list.layout.flex_direction = StyleLayout::Direction::column;
     list.layout.flex_grow = 1;
     list.layout.min_size.height = StyleLength::px(0);
-    list.layout.gap = {StyleLength::px(1), StyleLength::px(1)};
     list.layout.padding.right = StyleLength::px(12);
-    list.scroll_y = true;
-    ui.key("solves");
-    const WidgetId column = ui.panel(parent, list);
 
     const std::span<const std::optional<SolveTime>> ao5 = page.stats.rolling_averages(5);
     Style number_look = text_look(palette.text_muted, vorla::no_text_role, 400);
@@ -71,33 +82,45 @@ void solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBind
     Style average_look = text_look(palette.text_muted, small_text, 400);
     average_look.font_family = 1;
 
-    for (std::size_t i = page.solves.size(); i-- > 0;) {
+    // Row 0 is the newest solve.
+    const std::size_t count = page.solves.size();
+    const auto solve_index = [count](std::uint64_t row) { return count - 1 - static_cast<std::size_t>(row); };
+    const auto build_row = [&](vorla::Ui& u, WidgetId place, std::uint64_t row) {
+        const std::size_t i = solve_index(row);
         const StoredSolve& solve = page.solves[i];
         const std::size_t number = i + 1;
-        Style row;
-        row.layout.flex_direction = StyleLayout::Direction::row;
-        row.layout.gap = {StyleLength::px(10), StyleLength::px(10)};
-        row.layout.padding = {StyleLength::px(8), StyleLength::px(8), StyleLength::px(3), StyleLength::px(3)};
-        row.corner_radii = vorla::CornerRadii{4, 4, 4, 4};
-        row.clickable = true;
+        Style look;
+        look.layout.flex_direction = StyleLayout::Direction::row;
+        look.layout.flex_grow = 1;
+        look.layout.align_items = StyleLayout::Align::center;
+        look.layout.align_self = StyleLayout::Align::flex_start;  // the free pixel below
+        look.layout.size.height = StyleLength::px(solve_row_height - 1);
+        look.layout.gap = {StyleLength::px(10), StyleLength::px(10)};
+        look.layout.padding = {StyleLength::px(8), StyleLength::px(8), StyleLength::px(3), StyleLength::px(3)};
+        look.corner_radii = vorla::CornerRadii{4, 4, 4, 4};
+        look.clickable = true;
         if (page.shown_solve == solve.id) {
-            row.background = palette.selected;
+            look.background = palette.selected;
         } else if (number % 2 == 1) {
-            row.background = palette.stripe;
+            look.background = palette.stripe;
         }
-        ui.key(solve.id);
-        const WidgetId line = ui.panel(column, row);
+        const WidgetId line = u.panel(place, look);
         bind_timing(bindings, line, timing_action::SelectSolve{solve.id});
 
-        ui.label(line, std::to_string(number), number_look);
+        u.label(line, std::to_string(number), number_look);
         const SolveTime time = effective_time(solve);
         Style time_look = text_look(time.is_dnf() ? palette.danger : palette.text, vorla::no_text_role, 400);
         time_look.font_family = 1;
         time_look.layout.flex_grow = 1;
-        ui.label(line, time.format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time_look);
+        u.label(line, time.format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time_look);
         const std::optional<SolveTime> average = i < ao5.size() ? ao5[i] : std::nullopt;
-        ui.label(line, average ? average->format() : std::string(), average_look);
-    }
+        u.label(line, average ? average->format() : std::string(), average_look);
+    };
+    const auto row_key = [&](std::uint64_t row) {
+        return static_cast<std::uint64_t>(page.solves[solve_index(row)].id);
+    };
+    ui.key("solves");
+    return solves_rows_list().build(ui, parent, std::move(list), count, 0, row_key, build_row);
 }
 
 }  // namespace
@@ -116,9 +139,14 @@ void TimingPage::session_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bind
 
     tiles(stats, ui, parent);
     bold_label(ui, parent, "Solves");
-    solves_list(*this, ui, parent, bindings);
+    solves_rows = solves_list(*this, ui, parent, bindings);
 
     if (delete_dialog) delete_dialog->build(ui, parent);
+}
+
+bool TimingPage::solves_list_moved(const vorla::Ui& ui) const {
+    return solves_rows && ui.contains(solves_rows->viewport) &&
+           solves_rows_list().needs_rebuild(ui, *solves_rows).has_value();
 }
 
 }  // namespace tarvolen

@@ -31,6 +31,7 @@
 #include "storage/store.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/widgets/select.hpp"
+#include "vorla-ui/widgets/virtual_list.hpp"
 
 namespace vorla {
 class Ui;
@@ -83,6 +84,7 @@ struct TimingPage {
     std::optional<AnalysisCache> analysis_cache;
     vorla::SelectView session_chooser;  // the session names, `current` chosen
     std::optional<vorla::WidgetId> clock;  // the clock label of the last build
+    std::optional<vorla::ListWidgets> solves_rows;  // the solves list of the last build
     std::uint64_t revision = 0;  // grows with every change of sessions and solves
     bool solve_saved = false;     // one-shot, taken by the app shell
     bool new_best_saved = false;  // one-shot: a saved solve set an all-time record
@@ -184,6 +186,8 @@ struct TimingPage {
     // The Timer page's side panel under `parent`: session chooser, inspection switch, tiles,
     // the solves newest first, and the "Delete solve?" dialog while it is open.
     void session_panel(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
+    // True when the solves list was scrolled past the rows its last build made.
+    bool solves_list_moved(const vorla::Ui& ui) const;
 
     // The top of the Timer page under `parent`: the failure line, the scramble card, the note
     // on an unsolved cube, the clock (remembered in `clock`) and the prompt, which it answers.

@@ -5,6 +5,7 @@ list(APPEND VORLA_UI_SOURCES
   ui/caret_follow.cpp
   ui/ellipsis.cpp
   ui/fold_placeholders.cpp
+  ui/fold_records.cpp
   ui/gutter_paint.cpp
   ui/gutter_widths.cpp
   ui/hidden_lines.cpp

@@ -73,9 +73,22 @@ TEST(Folds, FollowEditsOfTheText) {
     for (const Case& c : cases) {
         ViewWindow w("a\n  b\n  c\nd", folding_style());
         ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+        const std::uint64_t folded_at = w.field().revision();
         w.field().replace(c.start, c.end, c.inserted);
+        std::vector<FoldRange> current;
+        w.ui.current_folds(w.input, current);
+        EXPECT_EQ(current, c.after) << c.name;
+        EXPECT_EQ(w.ui.text_state().folds.find(w.input)->revision, folded_at)
+            << c.name << ": asking stores nothing";
         w.ui.update_folds(w.input);
         EXPECT_EQ(w.ui.text_state().folds.find(w.input)->ranges, c.after) << c.name;
+
+        // The layout pass keeps what it laid out in the field's fold record.
+        w.ui.mark_layout_dirty(w.input);
+        w.lay_out();
+        const FoldRecord* record = w.ui.text_state().fold_records.find(w.input);
+        ASSERT_NE(record, nullptr) << c.name;
+        EXPECT_EQ(*record, (FoldRecord{w.field().revision(), c.after})) << c.name;
     }
 }
 

@@ -9,13 +9,16 @@
 
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/gutter_paint.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_paint_tables.hpp"
 
@@ -99,6 +102,21 @@ TEST(HiddenLines, AChangedListRaisesTheRevisionAndIsMeasuredAgain) {
     set_folds(w, {});
     EXPECT_GT(w.ui.text_state().hidden_lines.find(w.input)->revision, before.revision);
     EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 10u);
+}
+
+TEST(FoldRecords, AreKeptForInputsThatHoldFolds) {
+    ViewWindow w("a\n  b\n  c\nd", folding_style());
+    const WidgetId plain = w.ui.add_widget(w.root, TextInputContent{FieldText("x")}, Style{});
+    w.lay_out();
+    EXPECT_FALSE(w.ui.text_state().fold_records.contains(w.input)) << "no folds, no record";
+    EXPECT_FALSE(w.ui.text_state().fold_records.contains(plain));
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    w.lay_out();
+    ASSERT_TRUE(w.ui.text_state().fold_records.contains(w.input));
+    w.ui.node_mut(w.input).content = PanelContent{};
+    w.ui.mark_layout_dirty(w.input);
+    w.lay_out();
+    EXPECT_FALSE(w.ui.text_state().fold_records.contains(w.input)) << "no longer a text input";
 }
 
 TEST(GutterWidths, ByFoldStripAndNumberColumn) {
@@ -271,6 +289,48 @@ TEST(CaretFollow, AMultiLineCaretBelowTheBoxScrollsItsLineIntoView) {
     const SmoothScroll* running = w.ui.scroll_state().smooth.find(w.input);
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->motion.to.y, 320.0f);
+}
+
+TEST(CaretFollow, ARevealShowsTheCaretInTheScrollingContainersWithRoom) {
+    struct Case {
+        const char* name;
+        float scale;
+        bool reveal;  // Ctrl+End asks for one; a caret set by hand does not
+    };
+    for (const Case c : {Case{"at scale 1", 1, true}, {"at scale 2", 2, true},
+                         {"without a request", 1, false}}) {
+        testing::ScrollWindow w(c.scale, Fonts::with_builtin_fonts());
+        const WidgetId scroller = w.column(Rect{0, 0, 300, 200}, 600);
+        Style style;
+        style.multiline = true;
+        style.flat = true;
+        style = testing::placed(0, 150, 300, 100, style);
+        style.layout.size.height = StyleLength::automatic();  // so that the text is measured
+        style.layout.min_size.height = style.layout.max_size.height = StyleLength::px(100);
+        const WidgetId field =
+            w.add(scroller, TextInputContent{FieldText(numbered_lines(30))}, style);
+        w.lay_out();
+        w.ui.set_focus(field);
+        w.lay_out();
+        if (c.reveal) {
+            w.ui.handle_key(action_value(KeyAction::CtrlEnd), {});
+            ASSERT_EQ(w.ui.edit_state().caret_reveal, field) << c.name;
+        } else {
+            w.ui.focus_state().caret = 3 * 29;
+            w.ui.mark_layout_dirty(field);
+        }
+        w.lay_out();
+        w.at(std::chrono::seconds(2));  // past any smooth scroll
+        w.lay_out();
+        w.lay_out();
+        const Rect caret = *w.ui.caret_rect(field);
+        const Rect view = *w.ui.rect(scroller);
+        const float below = caret.y + caret.height - (view.y + view.height);
+        if (c.reveal)
+            EXPECT_NEAR(below, -16.0f * c.scale, 0.01f) << c.name;
+        else
+            EXPECT_GT(below, 0.0f) << c.name;
+    }
 }
 
 TEST(GutterPaint, CaretLinesFromOffsets) {

@@ -11,6 +11,7 @@
 #include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/blink_state.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/composition.hpp"
@@ -366,6 +367,51 @@ TEST(TextInputPaint, DecorationsAndDiagnosticsAroundTheGlyphs) {
     EXPECT_GT(fills_in(page.paint(area), page.palette().danger).size(), 2u) << "a zigzag";
     page.ui.text_paint_tables().diagnostics.entry(area).revision += 1;
     EXPECT_TRUE(fills_in(page.paint(area), page.palette().danger).empty());
+}
+
+TEST(TextInputPaint, AFoldHidesItsLinesAndMovesTheRestUp) {
+    TextPage page;
+    Style style;
+    style.multiline = true;
+    style.fold_markers = true;
+    const WidgetId area = page.field("a\n  bb\n  cc\nd", style);  // d at 12
+    page.lay_out();
+    page.ui.text_paint_tables().color_spans.entry(area) = {{4, 6, red}, {9, 11, red}};
+    const auto glyph_rows = [&](const PaintList& list, Rgba color) {
+        std::vector<float> ys;
+        for (const auto& run : commands_of<DrawCommand::Glyphs>(list))
+            for (const Glyph& glyph : run.glyphs)
+                if (run.color == color && (ys.empty() || ys.back() != glyph.y)) ys.push_back(glyph.y);
+        return ys;
+    };
+    const PaintList open = page.paint(area);
+    ASSERT_EQ(glyph_rows(open, red).size(), 2u);
+    const std::vector<float> open_rows = glyph_rows(open, page.palette().text);
+    ASSERT_EQ(open_rows.size(), 4u) << "a, the indents, d";
+    const float d_caret_open = page.ui.multiline_caret_rect(area, 12)->y;
+
+    ASSERT_TRUE(page.ui.fold_line(area, 0));
+    page.lay_out();
+    page.ui.set_focus(area);
+    page.ui.blink_state().painted_visible = true;
+    page.ui.focus_state().caret = 13;
+    page.ui.focus_state().anchor = 0;
+    const PaintList folded = page.paint(area);
+    EXPECT_TRUE(glyph_rows(folded, red).empty()) << "no glyph of a folded line";
+    const std::vector<float> rows = glyph_rows(folded, page.palette().text);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], open_rows[0]);
+    EXPECT_EQ(rows[1], open_rows[1]) << "d moved up to the row under a";
+
+    const Rect caret = *page.ui.multiline_caret_rect(area, 13);
+    EXPECT_LT(caret.y, d_caret_open);
+    const auto carets = fills_in(folded, page.palette().caret);
+    ASSERT_EQ(carets.size(), 1u);
+    EXPECT_EQ(carets[0].rect, caret) << "the caret is painted where the geometry puts it";
+    const auto selected = fills_in(folded, page.palette().text_selection);
+    ASSERT_FALSE(selected.empty());
+    for (const auto& piece : selected) EXPECT_LE(piece.rect.y, caret.y) << "no row below d";
+    EXPECT_EQ(selected.back().rect.y, caret.y) << "the selection reaches d's moved row";
 }
 
 TEST(TextLayoutPaint, AlignmentKeepsANegativeGapWhenRightAligned) {

@@ -282,6 +282,38 @@ TEST(Touch, AFlingStartsAbove50PerSecondAndSlowsDown) {
     EXPECT_NEAR(w.touch().fling->velocity.y, 1000.0f * std::exp(-0.016f / 0.325f), 0.1f);
 }
 
+TEST(Touch, AFlingFrameLetsGoOfAPullNoScrollingFingerHolds) {
+    struct Case {
+        const char* name;
+        bool last_step_now;  // the step moves nothing and only asks for a frame
+        bool finger_scrolls;
+        bool still_held;
+    };
+    const Case cases[] = {
+        {"a moving fling", false, false, false},
+        {"a fling with no time passed", true, false, false},
+        {"a finger still scrolling", false, true, true},
+    };
+    for (const Case& c : cases) {
+        TouchWindow w;
+        const WidgetId list = w.column({0, 0, 300, 300}, 3000);
+        const WidgetId other = w.column({400, 0, 300, 300}, 3000);
+        w.lay_out();
+        w.ui.set_scroll_offset(list, 0, 500);
+        w.touch().fling = Fling{list, list, {0, 1000}, w.clock};
+        if (!c.last_step_now) w.at(milliseconds(16));
+        w.ui.scroll_state().overscroll = Overscroll{other, true, {0, 40}, {}, {}, {}};
+        if (c.finger_scrolls) w.ui.pointer().touch_gesture = PointerState::touch_scrolling;
+        w.lay_out();
+        ASSERT_TRUE(w.touch().fling.has_value()) << c.name;
+        const Overscroll& pull = w.ui.scroll_state().overscroll;
+        EXPECT_EQ(pull.held, c.still_held) << c.name;
+        if (!c.still_held) {
+            EXPECT_EQ(pull.released_at, w.clock) << c.name;
+        }
+    }
+}
+
 TEST(Touch, AFlingThatHitsAnEndBounces) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);

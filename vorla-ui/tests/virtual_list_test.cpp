@@ -169,6 +169,23 @@ TEST(VirtualListBuild, ClaimsTheListKeysAndKeysRowsSoTheySurviveAScroll) {
     EXPECT_TRUE(w.ui.node(w.widgets.viewport).build.given_style.scroll_x);
 }
 
+TEST(VirtualListBuild, WithoutKeyboardTheViewportOnlyScrolls) {
+    ListWindow w;
+    w.list.keyboard = false;
+    w.show();
+    const WidgetNode& viewport = w.ui.node(w.widgets.viewport);
+    EXPECT_FALSE(viewport.focusable);
+    EXPECT_TRUE(viewport.reported_keys.empty());
+    EXPECT_TRUE(viewport.build.given_style.scroll_y);
+    EXPECT_EQ(w.built.front(), 0u);
+    EXPECT_EQ(w.built.back(), 13u);
+
+    w.scroll(480.0f);
+    EXPECT_EQ(w.list.needs_rebuild(w.ui, w.widgets), rebuild_needed);
+    w.build();
+    EXPECT_EQ(w.built.front(), 16u);
+}
+
 TEST(VirtualListScroll, ARowScrollsWhollyIntoViewAndNothingMovesBeforeLayout) {
     ListWindow w;
     w.build();

@@ -2,7 +2,8 @@
 // main caret stays in view, 6 px inside the trailing edge, unless the caret has not moved
 // since the scroll was last set on purpose (a wheel or touch scroll, Select all). A
 // multi-line input also scrolls down to a caret below its box, smoothly when the caret moved
-// because the text just changed.
+// because the text just changed. A requested reveal (a page key, Ctrl+Home) scrolls the
+// field's scrolling ancestors too, until the caret shows with room around it.
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +24,7 @@ namespace vorla {
 namespace {
 
 constexpr float margin = 6.0f;  // unscaled, like the slack after the widest line
+constexpr float reveal_room = 16.0f;  // × s, around a revealed caret in scrolling ancestors
 
 struct Range {
     float min = 0;
@@ -121,6 +123,16 @@ void Ui::follow_caret() {
         }
     }
     text_state_->scroll_marks.entry(id) = caret;
+
+    // A requested reveal also brings the caret, with room around it, into the view of the
+    // containers that scroll the field.
+    if (reveal == id && focus_->focused == id && !record.parent.is_none())
+        if (const std::optional<Rect> at = caret_rect(id)) {
+            const float room = reveal_room * scale_factor_;
+            scroll_box_into_view(record.parent, Rect{at->x - room, at->y - room,
+                                                     at->width + 2.0f * room,
+                                                     at->height + 2.0f * room});
+        }
 }
 
 }  // namespace vorla

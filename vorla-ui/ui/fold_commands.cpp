@@ -54,13 +54,24 @@ void Ui::update_folds(WidgetId id) {
     }
     Folds* folds = text_state_->folds.find(id);
     if (!folds || folds->revision == text->revision()) return;
-    const std::optional<std::vector<TextChange>> changes = text->edits_since(folds->revision);
-    if (changes)
-        folds->ranges = follow_fold_edits(folds->ranges, *changes, *text);
-    else
-        folds->ranges.clear();
+    std::vector<FoldRange> carried;
+    current_folds(id, carried);
+    folds->ranges = std::move(carried);
     ++folds->changes;
     folds->revision = text->revision();
+}
+
+void Ui::current_folds(WidgetId id, std::vector<FoldRange>& out) const {
+    out.clear();
+    const FieldText* text = field_of(node(id));
+    const Folds* folds = text ? text_state_->folds.find(id) : nullptr;
+    if (!folds) return;
+    if (folds->revision == text->revision()) {
+        out.assign(folds->ranges.begin(), folds->ranges.end());
+    } else if (const std::optional<std::vector<TextChange>> changes =
+                   text->edits_since(folds->revision)) {
+        out = follow_fold_edits(folds->ranges, *changes, *text);
+    }
 }
 
 FoldState Ui::fold_state_at_line(WidgetId id, std::uint64_t line) {

@@ -70,6 +70,15 @@ struct Folds {
     }
 };
 
+// A text input's folds as the layout pass last took them from Ui::current_folds, with the
+// text revision they belong to.
+struct FoldRecord {
+    std::uint64_t revision = 0;
+    std::vector<FoldRange> ranges;
+
+    bool operator==(const FoldRecord&) const = default;
+};
+
 // The ranges that survive `changes` (of FieldText::edits_since), carried into `text`: a
 // change reaching into a range drops it, and so does one that leaves its start off a line
 // feed or its end off a line feed and the text's end.

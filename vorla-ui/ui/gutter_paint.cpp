@@ -92,9 +92,7 @@ void Ui::paint_text_gutter(WidgetId id, const Rect& rect, float origin_x, float 
     const CullingClip& culling = paint_->culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
-    const HiddenLines* hidden = text_state_->hidden_lines.find(id);
-    VisibleRuns rows(layout->buffer, hidden ? std::span<const HiddenRange>(hidden->ranges)
-                                            : std::span<const HiddenRange>());
+    VisibleRuns rows = text_state_->visible_runs(id, *layout);
     std::uint64_t fetched = 0;
     std::optional<std::size_t> last_line;
     bool past = false;

@@ -232,10 +232,13 @@ void Ui::scroll_into_view(WidgetId id, float margin) {
     const Rect* laid = layout_pass_->rects.find(id);
     const WidgetId parent = node(id).parent;
     if (!laid || parent.is_none()) return;
-    Rect box{laid->x - margin, laid->y - margin, laid->width + 2.0f * margin,
-             laid->height + 2.0f * margin};
+    scroll_box_into_view(parent, Rect{laid->x - margin, laid->y - margin,
+                                      laid->width + 2.0f * margin, laid->height + 2.0f * margin});
+}
+
+void Ui::scroll_box_into_view(WidgetId id, Rect box) {
     const bool rtl = right_to_left();
-    for (WidgetId at = parent; !at.is_none();) {
+    for (WidgetId at = id; !at.is_none();) {
         const WidgetNode& record = node(at);
         const WidgetId above = record.parent;
         const Rect* view = layout_pass_->rects.find(at);

@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
+#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -69,10 +70,10 @@ void Ui::paint_text_decorations(WidgetId id, const TextLayout& layout, float x, 
     const CullingClip& culling = paint_->culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
+    const VisibleRuns rows = text_state_->visible_runs(id, layout);
     for (const TextDecoration& decoration : *decorations) {
         if ((pass == 1) != (decoration.kind == 0)) continue;
-        range_rects(layout.buffer, starts, decoration.start, decoration.end, x, y, window,
-                    tables.rects);
+        range_rects(rows, starts, decoration.start, decoration.end, x, y, window, tables.rects);
         for (const Rect& rect : tables.rects) paint_text_decoration(rect, decoration, list);
     }
 }
@@ -83,7 +84,7 @@ void Ui::paint_range_rects(WidgetId id, const TextLayout& layout, std::uint64_t 
     const std::vector<std::uint64_t>& starts =
         layout.line_starts_of(own_text(node(id).content).value_or(std::string_view{}));
     const CullingClip& culling = paint_->culling;
-    range_rects(layout.buffer, starts, start, end, x, y,
+    range_rects(text_state_->visible_runs(id, layout), starts, start, end, x, y,
                 RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt),
                 tables.rects);
     for (const Rect& rect : tables.rects) list.push_back(DrawCommand::FilledRect{rect, color});

@@ -1,5 +1,5 @@
 // Text fields in the layout pass: their bookkeeping before the engine runs (hidden lines,
-// then gutter widths), their shaping and caret follow after the rect walk, and the visible
+// fold records, then gutter widths), their shaping and caret follow after the rect walk, and the visible
 // line counts of multi-line inputs after the custom widgets' layout. Each step lives in the
 // file of its concept; this file only orders them.
 
@@ -16,6 +16,7 @@ namespace vorla {
 
 void Ui::prepare_text_fields() {
     update_hidden_lines();
+    update_fold_records();
     update_gutter_widths();
 }
 
@@ -33,9 +34,7 @@ void Ui::count_visible_runs() {
         if (!record.multiline || !std::holds_alternative<TextInputContent>(record.content)) return;
         const TextLayout* layout = state.layouts.find(id);
         if (!layout || state.line_totals.contains(id)) return;
-        const HiddenLines* hidden = state.hidden_lines.find(id);
-        VisibleRuns rows(layout->buffer, hidden ? std::span<const HiddenRange>(hidden->ranges)
-                                                : std::span<const HiddenRange>());
+        VisibleRuns rows = state.visible_runs(id, *layout);
         VisibleTotals totals;
         while (std::optional<text::LayoutRun> row = rows.next()) {
             ++totals.lines;

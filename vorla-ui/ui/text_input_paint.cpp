@@ -10,6 +10,7 @@
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
@@ -170,6 +171,9 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     }
 
     const TextLayout* layout = text_state_->layouts.find(id);
+    // The rows outside the folds, those under a fold moved up; every walk below takes them.
+    const std::optional<VisibleRuns> rows =
+        layout ? std::optional(text_state_->visible_runs(id, *layout)) : std::nullopt;
     if (layout && gutter_width(id) > 0.0f)
         paint_text_gutter(id, rect, content.x, oy, theme, focused, list);
     if (layout) paint_text_decorations(id, *layout, ox, oy, 1, list);
@@ -247,7 +251,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
             }
         }
         GlyphRuns runs{&list};
-        for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& row) {
+        for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& row) {
             const text::LayoutRun* run = &row;
             const std::uint64_t line_start = run->line_i < starts.size() ? starts[run->line_i] : 0;
             for (const text::LayoutGlyph& glyph : run->glyphs) {
@@ -285,14 +289,14 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
             p = mask->masked_offset(p);
         }
         const auto underline = [&](std::uint64_t from, std::uint64_t to, float h) {
-            text::LayoutRunIter iter = layout->buffer.layout_runs();
-            while (std::optional<text::LayoutRun> run = iter.next()) {
-                if (run->line_i != line) continue;
+            VisibleRuns walk = *rows;
+            walk.skip_to(line);
+            for (std::optional<text::LayoutRun> run = walk.next(); run && run->line_i == line;
+                 run = walk.next())
                 for (const auto& [px, width] : run->highlight_bytes(from, to))
                     list.push_back(DrawCommand::FilledRect{
                         Rect{px + ox, oy + run->line_top + run->line_height - h - scale, width, h},
                         text_color});
-            }
         };
         underline(p, end, scale);
         if (clause) underline(clause->first, clause->second, 2 * scale);
@@ -307,8 +311,8 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
             const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
             const TextDecoration wavy{0, 0, palette.danger, 2};
             for (const Diagnostic& diagnostic : diagnostics->items) {
-                range_rects(layout->buffer, starts, diagnostic.start, diagnostic.end, ox, oy,
-                            window, tables.rects);
+                range_rects(*rows, starts, diagnostic.start, diagnostic.end, ox, oy, window,
+                            tables.rects);
                 for (const Rect& piece : tables.rects) paint_text_decoration(piece, wavy, list);
             }
         }
@@ -322,7 +326,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
                 std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
             const std::uint64_t in_line = offset - starts[std::size_t(paragraph)];
             std::optional<Rect> found;
-            for_each_visible_run(layout->buffer, oy, window, [&](const text::LayoutRun& run) {
+            for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& run) {
                 if (run.line_i != std::size_t(paragraph)) return true;
                 if (const std::optional<float> x = run.cursor_x(in_line))
                     found = Rect{ox + *x, oy + run.line_top, 1.5f,

@@ -108,12 +108,12 @@ void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba 
     runs.flush();
 }
 
-void range_rects(const text::TextBuffer& buffer, std::span<const std::uint64_t> starts,
+void range_rects(const VisibleRuns& rows, std::span<const std::uint64_t> starts,
                  std::uint64_t start, std::uint64_t end, float x, float y, RunWindow window,
                  std::vector<Rect>& out) {
     out.clear();
     if (start >= end) return;
-    for_each_visible_run(buffer, y, window, [&](const text::LayoutRun& run) {
+    for_each_visible_run(rows, y, window, [&](const text::LayoutRun& run) {
         const std::uint64_t line_start = run.line_i < starts.size() ? starts[run.line_i] : 0;
         const std::uint64_t line_end = line_start + run.text.size();
         if (end <= line_start || start > line_end) return true;

@@ -19,6 +19,7 @@ namespace vorla {
 class Ui;
 struct TextLayout;
 struct TextDecoration;
+class VisibleRuns;
 
 namespace text {
 class TextBuffer;
@@ -66,9 +67,9 @@ Rgba span_color(std::span<const ColorSpan> spans, std::uint64_t offset, Rgba def
 void paint_text_decoration(const Rect& rect, const TextDecoration& decoration, PaintList& list);
 
 // The rectangles (x, y, width, height, from the text origin at (x, y)) that cover the byte
-// range [start, end) of the text whose paragraphs start at `starts`, over the runs in the
-// window.
-void range_rects(const text::TextBuffer& buffer, std::span<const std::uint64_t> starts,
+// range [start, end) of the text whose paragraphs start at `starts`, over the visible rows in
+// the window.
+void range_rects(const VisibleRuns& rows, std::span<const std::uint64_t> starts,
                  std::uint64_t start, std::uint64_t end, float x, float y, RunWindow window,
                  std::vector<Rect>& out);
 

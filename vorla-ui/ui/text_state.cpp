@@ -4,6 +4,16 @@
 
 namespace vorla {
 
+VisibleRuns TextState::visible_runs(WidgetId id, const TextLayout& layout) const {
+    const HiddenLines* hidden = hidden_lines.find(id);
+    const LineSizesEntry* sizes = line_sizes.find(id);
+    const bool current = sizes && sizes->metrics == layout.buffer.metrics();
+    return VisibleRuns(layout.buffer,
+                       hidden ? std::span<const HiddenRange>(hidden->ranges)
+                              : std::span<const HiddenRange>(),
+                       current ? &sizes->sizes : nullptr, layout.buffer.metrics().line_height);
+}
+
 void TextState::forget_layout(WidgetId id) {
     if (TextLayout* layout = layouts.find(id)) wipe_buffer_lines(layout->buffer);
     layouts.vacate(id);
@@ -23,6 +33,7 @@ void TextState::forget(WidgetId id) {
     hidden_lines.vacate(id);
     fold_inputs.vacate(id);
     folds.vacate(id);
+    fold_records.vacate(id);
     placeholders.vacate(id);
     gutter_labels.vacate(id);
     gutter_widths.vacate(id);

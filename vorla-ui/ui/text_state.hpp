@@ -56,6 +56,7 @@ struct TextState {
     SideTable<FoldInputs> fold_inputs;    // what each text input's hidden lines came from
     std::uint64_t hidden_revision = 0;    // grows whenever any widget's hidden lines change
     SideTable<Folds> folds;
+    SideTable<FoldRecord> fold_records;  // of the text inputs that hold folds
     SideTable<GutterLabels> gutter_labels;
     SideTable<float> gutter_widths;  // of the inputs that show a gutter
     SideTable<PlaceholderLayout> placeholders;
@@ -90,6 +91,9 @@ struct TextState {
     std::string cut;
 
     void forget(WidgetId id);
+    // The rows of a widget's cached layout outside its hidden lines. A multi-line input's
+    // rows are all one line tall, so its line sizes let the walk pass over whole blocks.
+    VisibleRuns visible_runs(WidgetId id, const TextLayout& layout) const;
     // The widget's shaping buffers and measure record, zero-filled first.
     void forget_layout(WidgetId id);
     // Drops only the cached text measurement, so the next layout pass measures again.

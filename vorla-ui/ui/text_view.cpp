@@ -46,20 +46,6 @@ const FieldText* field_of(const WidgetNode& record) {
 
 float line_height_of(const WidgetNode& record) { return record.text_size * record.line_height_factor; }
 
-std::span<const HiddenRange> hidden_of(const TextState& state, WidgetId id) {
-    const HiddenLines* lines = state.hidden_lines.find(id);
-    return lines ? std::span<const HiddenRange>(lines->ranges) : std::span<const HiddenRange>();
-}
-
-// The visible rows of a widget's cached layout. A multi-line input's rows are all one line
-// tall, so its line sizes let the walk pass over whole blocks of lines.
-VisibleRuns visible_runs(const TextState& state, WidgetId id, const TextLayout& layout) {
-    const LineSizesEntry* sizes = state.line_sizes.find(id);
-    const bool current = sizes && sizes->metrics == layout.buffer.metrics();
-    return VisibleRuns(layout.buffer, hidden_of(state, id), current ? &sizes->sizes : nullptr,
-                       layout.buffer.metrics().line_height);
-}
-
 // The rows of the visible paragraph at layout y (the last one below every row), into
 // `rows`; then the position they give.
 std::optional<LinePosition> hit_visible(VisibleRuns walk, float x, float y,
@@ -88,7 +74,7 @@ std::optional<std::pair<float, float>> Ui::text_x_extent(WidgetId id) const {
     if (totals) {
         widest = totals->widest;
     } else if (const TextLayout* layout = text_state_->layouts.find(id)) {
-        VisibleRuns rows = visible_runs(*text_state_, id, *layout);
+        VisibleRuns rows = text_state_->visible_runs(id, *layout);
         while (std::optional<text::LayoutRun> row = rows.next()) widest = std::max(widest, row->line_w);
     }
     return std::pair{box, widest + slack};
@@ -105,7 +91,7 @@ std::optional<std::pair<float, float>> Ui::text_y_extent(WidgetId id) const {
     if (const VisibleTotals* totals = text_state_->line_totals.find(id)) {
         lines = totals->lines;
     } else if (const TextLayout* layout = text_state_->layouts.find(id)) {
-        VisibleRuns rows = visible_runs(*text_state_, id, *layout);
+        VisibleRuns rows = text_state_->visible_runs(id, *layout);
         while (rows.next()) ++lines;
     }
     return std::pair{box, line_height_of(record) * float(std::max<std::uint64_t>(lines, 1))};
@@ -227,7 +213,7 @@ std::optional<std::pair<float, float>> Ui::locate_offset(WidgetId id, std::uint6
     const TextLayout* layout = text_state_->layouts.find(id);
     if (!text || !layout) return std::nullopt;
     const auto [line, column] = display_position(id, *text, offset);
-    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
+    VisibleRuns rows = text_state_->visible_runs(id, *layout);
     rows.skip_to(static_cast<std::size_t>(line));
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_i != line) break;
@@ -304,7 +290,7 @@ std::uint64_t Ui::offset_at_point(WidgetId id, std::optional<Point> point) const
         return limit_offset(*text, display.to_field(shown));
     }
     const float y = point->y - origin.y + clamped_scroll_y(*scroll_, id, text_y_extent(id));
-    const std::optional<LinePosition> hit = hit_visible(visible_runs(*text_state_, id, *layout),
+    const std::optional<LinePosition> hit = hit_visible(text_state_->visible_runs(id, *layout),
                                                         std::max(x, 0.0f), std::max(y, 0.0f),
                                                         text_state_->rows);
     if (!hit) return length;
@@ -322,7 +308,7 @@ std::uint64_t Ui::offset_on_other_line(WidgetId id, std::int32_t lines) {
     const std::uint64_t head = limit_offset(*text, focus_->caret);
     const auto [line, column] = display_position(id, *text, head);
     std::optional<std::pair<float, float>> at;
-    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
+    VisibleRuns rows = text_state_->visible_runs(id, *layout);
     rows.skip_to(static_cast<std::size_t>(line));
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_i != line) break;
@@ -342,7 +328,7 @@ std::uint64_t Ui::offset_on_other_line(WidgetId id, std::int32_t lines) {
     const float y = std::max(at->second + float(lines) * line_height + line_height / 2.0f, 0.0f);
     std::uint64_t answer = head;
     if (const std::optional<LinePosition> hit =
-            hit_visible(visible_runs(*text_state_, id, *layout), std::max(x, 0.0f), y,
+            hit_visible(text_state_->visible_runs(id, *layout), std::max(x, 0.0f), y,
                         text_state_->rows)) {
         if (const std::optional<std::uint64_t> start = text->line_to_byte(hit->line)) {
             const std::uint64_t shown = display_text(id).field_column(hit->line, hit->column);
@@ -388,7 +374,7 @@ std::optional<std::uint64_t> Ui::gutter_line_at(WidgetId id) const {
     const Point at = pointer.position;
     if (at.x < rect->x || at.x >= origin->x) return std::nullopt;
     const float y = at.y - (origin->y - clamped_scroll_y(*scroll_, id, text_y_extent(id)));
-    VisibleRuns rows = visible_runs(*text_state_, id, *layout);
+    VisibleRuns rows = text_state_->visible_runs(id, *layout);
     rows.skip_to_y(y);
     while (std::optional<text::LayoutRun> row = rows.next()) {
         if (row->line_top <= y && y < row->line_top + row->line_height) return row->line_i;

@@ -83,6 +83,7 @@ struct CompositionRecord;
 struct RichPiece;
 struct DisplayText;
 struct FoldMarker;
+struct FoldRange;
 struct FoldRegion;
 enum class FoldState : std::uint8_t;
 struct HiddenRange;
@@ -890,6 +891,8 @@ class Ui {
     // the targets of running smooth scrolls counted in; a box larger than a viewport is
     // aligned at its start.
     void scroll_into_view(WidgetId id, float margin);
+    // The same for a box inside `id` (a caret's), over the ancestors from `id` upward.
+    void scroll_box_into_view(WidgetId id, Rect box);
     // The widget and its parents up to and including the nearest one that scrolls on some
     // axis or is a layer root, or the root. Kept by the Ui until the next call.
     std::span<const WidgetId> path_to_scroll_container(WidgetId id) const;
@@ -949,6 +952,10 @@ class Ui {
     // Brings the widget's folded ranges to its current text; a widget that is no longer a
     // text input loses them, and so do all when the edit log no longer reaches them.
     void update_folds(WidgetId id);
+    // The widget's folds carried through the edits made since they were stored, into `out`,
+    // without storing them; empty for a widget that is not a text input or when the edit
+    // log no longer reaches them.
+    void current_folds(WidgetId id, std::vector<FoldRange>& out) const;
     FoldState fold_state_at_line(WidgetId id, std::uint64_t line);
     // The last line of the region `header` heads; none when it heads none.
     std::optional<std::uint64_t> fold_region_end(WidgetId id, std::uint64_t header);
@@ -1653,9 +1660,10 @@ class Ui {
     void shape_text_fields();
     void count_visible_runs();
     float gutter_width(WidgetId id) const;
-    // Their steps, each in the file of its concept (hidden_lines.cpp, gutter_widths.cpp,
-    // placeholders.cpp, ellipsis.cpp, caret_follow.cpp).
+    // Their steps, each in the file of its concept (hidden_lines.cpp, fold_records.cpp,
+    // gutter_widths.cpp, placeholders.cpp, ellipsis.cpp, caret_follow.cpp).
     void update_hidden_lines();
+    void update_fold_records();
     void update_gutter_widths();
     void shape_placeholders();
     void cut_with_ellipsis();

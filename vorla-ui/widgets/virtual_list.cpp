@@ -226,20 +226,22 @@ std::optional<ListEvent> VirtualList::handle_input(Ui& ui, const ListWidgets& wi
 ListWidgets VirtualList::build(Ui& ui, WidgetId parent, Style style, std::uint64_t row_count,
                                std::uint64_t extra_rows, const RowKey& row_key,
                                const RowBuilder& build_row, const RowStyle& style_row) const {
-    std::vector<std::uint8_t> claims = {
-        action_value(KeyAction::Up),       action_value(KeyAction::Down),
-        action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
-        action_value(KeyAction::Home),     action_value(KeyAction::End),
-        action_value(KeyAction::CtrlHome), action_value(KeyAction::CtrlEnd),
-        action_value(KeyAction::Enter)};
-    claims.insert(claims.end(), claimed_commands.begin(), claimed_commands.end());
-    if (multi_selection) claims.push_back(action_value(KeyAction::SelectAll));
-    claims.insert(claims.end(), style.reported_keys.begin(), style.reported_keys.end());
-    style.reported_keys = std::move(claims);
+    if (keyboard) {
+        std::vector<std::uint8_t> claims = {
+            action_value(KeyAction::Up),       action_value(KeyAction::Down),
+            action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
+            action_value(KeyAction::Home),     action_value(KeyAction::End),
+            action_value(KeyAction::CtrlHome), action_value(KeyAction::CtrlEnd),
+            action_value(KeyAction::Enter)};
+        claims.insert(claims.end(), claimed_commands.begin(), claimed_commands.end());
+        if (multi_selection) claims.push_back(action_value(KeyAction::SelectAll));
+        claims.insert(claims.end(), style.reported_keys.begin(), style.reported_keys.end());
+        style.reported_keys = std::move(claims);
+        style.clickable = true;
+        style.focusable = true;
+    }
     style.scroll_y = true;
     if (row_width) style.scroll_x = true;
-    style.clickable = true;
-    style.focusable = true;
 
     ListWidgets out;
     out.row_count = row_count;

@@ -74,6 +74,9 @@ struct VirtualList {
     std::optional<float> row_width;
     std::set<std::uint64_t> selected;
     bool multi_selection = false;
+    // When off, the viewport takes no focus and claims no keys: a list whose rows are plain
+    // clickable panels, with the keyboard left to the page around it.
+    bool keyboard = true;
 
     // A row height that is not above 0 (0, negative, NaN) stops the program.
     explicit VirtualList(float row_height);
