@@ -82,6 +82,7 @@ std::vector<std::string> EndToEnd::environment() const {
         "DISPLAY=" + variable("DISPLAY"),
         "FONTCONFIG_FILE=" + (run_ / "fonts.conf").string(),
         "LIBGL_ALWAYS_SOFTWARE=1",
+        "TZ=UTC",
         "SDL_VIDEODRIVER=x11",
         // Never the machine's own buses: no Bluetooth unless a test brings its own.
         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (run_ / "no-system-bus").string(),
@@ -164,6 +165,27 @@ vorla::ReadbackImage EndToEnd::screenshot(const std::string& name) {
     }
     vorla::testing::write_png((run_ / (name + ".png")).string(), *image);
     return std::move(*image);
+}
+
+}  // namespace tarvolen::e2e
+
+namespace tarvolen::e2e {
+
+vorla::ReadbackImage EndToEnd::settled_screenshot(const std::string& name) {
+    std::optional<vorla::ReadbackImage> last;
+    const bool settled = poll_until(
+        [&] {
+            std::optional<vorla::ReadbackImage> now = x_->capture(window_);
+            if (!now) return false;
+            const bool same = last && last->rgba == now->rgba;
+            last = std::move(now);
+            return same;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(settled) << name << ": the window kept changing";
+    if (!last) return {};
+    vorla::testing::write_png((run_ / (name + ".png")).string(), *last);
+    return std::move(*last);
 }
 
 }  // namespace tarvolen::e2e

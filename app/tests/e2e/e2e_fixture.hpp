@@ -59,6 +59,8 @@ protected:
 
     // The window's pixels, also written as <run folder>/<name>.png.
     vorla::ReadbackImage screenshot(const std::string& name);
+    // The same once what the window shows has stopped changing (motions ended).
+    vorla::ReadbackImage settled_screenshot(const std::string& name);
 
 private:
     std::vector<std::string> environment() const;

@@ -42,24 +42,11 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
     });
 }
 
-}  // namespace
-
-::testing::AssertionResult matches_reference(const vorla::ReadbackImage& shot, const std::string& name,
-                                             const std::filesystem::path& run_folder,
-                                             std::span<const ScreenRect> masks, ScreenRect crop) {
-    if (crop.x1 == 0) crop = {0, 0, shot.width, shot.height};
-    if (crop.x1 > shot.width || crop.y1 > shot.height || crop.x0 >= crop.x1 || crop.y0 >= crop.y1)
-        return ::testing::AssertionFailure() << name << ": the crop is outside the shot";
-    const vorla::ReadbackImage part = cropped(shot, crop);
-    const std::filesystem::path reference_path =
-        std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png");
-    const std::optional<vorla::ReadbackImage> reference = read_png(reference_path);
-    if (!reference) {
-        const char* make = std::getenv("TARVOLEN_E2E_MAKE_REFERENCES");
-        if (make && std::string(make) == "1" && vorla::testing::write_png(reference_path.string(), part))
-            return ::testing::AssertionSuccess() << "wrote " << reference_path.string();
-        return ::testing::AssertionFailure() << "no reference " << reference_path.string();
-    }
+// `part`, the `crop` of a shot, against `reference`; masks are in window pixels.
+::testing::AssertionResult compare(const vorla::ReadbackImage& part, const vorla::ReadbackImage& expected,
+                                   std::span<const ScreenRect> masks, ScreenRect crop, const std::string& name,
+                                   const std::filesystem::path& run_folder) {
+    const vorla::ReadbackImage* reference = &expected;
     if (reference->width != part.width || reference->height != part.height)
         return ::testing::AssertionFailure() << name << ": the shot is " << part.width << " x "
                                              << part.height << ", the reference " << reference->width
@@ -97,6 +84,32 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
     return ::testing::AssertionFailure() << name << ": " << differing << " of " << compared
                                          << " pixels differ; see " << shot_path.string() << " and "
                                          << diff_path.string();
+}
+
+}  // namespace
+
+::testing::AssertionResult matches_reference(const vorla::ReadbackImage& shot, const std::string& name,
+                                             const std::filesystem::path& run_folder,
+                                             std::span<const ScreenRect> masks, ScreenRect crop) {
+    if (crop.x1 == 0) crop = {0, 0, shot.width, shot.height};
+    if (crop.x1 > shot.width || crop.y1 > shot.height || crop.x0 >= crop.x1 || crop.y0 >= crop.y1)
+        return ::testing::AssertionFailure() << name << ": the crop is outside the shot";
+    const vorla::ReadbackImage part = cropped(shot, crop);
+    const std::filesystem::path reference_path =
+        std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png");
+    const std::optional<vorla::ReadbackImage> reference = read_png(reference_path);
+    if (!reference) {
+        const char* make = std::getenv("TARVOLEN_E2E_MAKE_REFERENCES");
+        if (make && std::string(make) == "1" && vorla::testing::write_png(reference_path.string(), part))
+            return ::testing::AssertionSuccess() << "wrote " << reference_path.string();
+        return ::testing::AssertionFailure() << "no reference " << reference_path.string();
+    }
+    return compare(part, *reference, masks, crop, name, run_folder);
+}
+
+::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
+                                         const std::string& name, const std::filesystem::path& run_folder) {
+    return compare(shot, expected, {}, {0, 0, shot.width, shot.height}, name, run_folder);
 }
 
 }  // namespace tarvolen::e2e

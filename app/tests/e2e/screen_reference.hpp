@@ -30,4 +30,8 @@ struct ScreenRect {
                                              std::span<const ScreenRect> masks = {},
                                              ScreenRect crop = {});
 
+// `shot` against `expected`, by the same rule.
+::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
+                                         const std::string& name, const std::filesystem::path& run_folder);
+
 }  // namespace tarvolen::e2e
