@@ -92,7 +92,16 @@ std::vector<std::string> EndToEnd::environment() const {
         if (const std::string value = variable(name); !value.empty())
             out.push_back(std::string(name) + "=" + value);
     }
+    for (const std::string& entry : overrides_) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(out, [&](const std::string& e) { return e.starts_with(name); });
+        out.push_back(entry);
+    }
     return out;
+}
+
+void EndToEnd::set_program_environment(const std::string& name, const std::string& value) {
+    overrides_.push_back(name + "=" + value);
 }
 
 void EndToEnd::start_program() {

@@ -28,6 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // An environment variable of the program's next start, replacing the fixture's own.
+    void set_program_environment(const std::string& name, const std::string& value);
+
     // Starts the program (after any earlier run ended) and waits for its window to map.
     void start_program();
     // Closes the window as a window manager would and answers the exit status, if it ended
@@ -67,6 +70,7 @@ private:
     void xdotool(std::vector<std::string> arguments);
 
     std::filesystem::path run_;
+    std::vector<std::string> overrides_;
     std::optional<XSession> x_;
     std::unique_ptr<ProgramRun> program_;
     std::uint64_t window_ = 0;

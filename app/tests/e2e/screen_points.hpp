@@ -21,14 +21,18 @@ inline constexpr ScreenPoint import_cstimer{860, 97};  // on the Statistics page
 }  // namespace points
 
 namespace masks {
-// The scramble or case is random, and the cube shows it.
-inline const std::vector<ScreenRect> timer_page = {{112, 84, 616, 196}, {112, 430, 616, 760}};
-inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 196}, {112, 430, 616, 760}};
+// The scramble or case is random, the cube shows it, and a scramble of three lines moves
+// the clock and the prompt below it down: the whole main column.
+inline const std::vector<ScreenRect> timer_page = {{112, 84, 616, 760}};
+inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 760}};
 }  // namespace masks
 
 namespace regions {
 inline constexpr ScreenRect last_turns{680, 190, 970, 226};  // on the Play page
 inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer page
+inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
+inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
+inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
 }  // namespace regions
 
 }  // namespace tarvolen::e2e

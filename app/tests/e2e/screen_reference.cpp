@@ -45,7 +45,7 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
 // `part`, the `crop` of a shot, against `reference`; masks are in window pixels.
 ::testing::AssertionResult compare(const vorla::ReadbackImage& part, const vorla::ReadbackImage& expected,
                                    std::span<const ScreenRect> masks, ScreenRect crop, const std::string& name,
-                                   const std::filesystem::path& run_folder) {
+                                   const std::filesystem::path& run_folder, bool report = true) {
     const vorla::ReadbackImage* reference = &expected;
     if (reference->width != part.width || reference->height != part.height)
         return ::testing::AssertionFailure() << name << ": the shot is " << part.width << " x "
@@ -77,6 +77,7 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
     }
     if (compared > 0 && double(differing) <= allowed_share * double(compared))
         return ::testing::AssertionSuccess();
+    if (!report) return ::testing::AssertionFailure();
     const std::filesystem::path shot_path = run_folder / (name + ".shot.png");
     const std::filesystem::path diff_path = run_folder / (name + ".diff.png");
     vorla::testing::write_png(shot_path.string(), part);
@@ -105,6 +106,19 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
         return ::testing::AssertionFailure() << "no reference " << reference_path.string();
     }
     return compare(part, *reference, masks, crop, name, run_folder);
+}
+
+::testing::AssertionResult matches_reference_within(const vorla::ReadbackImage& shot, const std::string& name,
+                                                    const std::filesystem::path& run_folder, ScreenRect crop,
+                                                    std::uint32_t shift_down) {
+    const std::optional<vorla::ReadbackImage> reference =
+        read_png(std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png"));
+    for (std::uint32_t dy = 1; reference && dy <= shift_down && crop.y1 + dy <= shot.height; ++dy) {
+        const ScreenRect moved{crop.x0, crop.y0 + dy, crop.x1, crop.y1 + dy};
+        if (compare(cropped(shot, moved), *reference, {}, moved, name, run_folder, false))
+            return ::testing::AssertionSuccess();
+    }
+    return matches_reference(shot, name, run_folder, {}, crop);
 }
 
 ::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
