@@ -120,8 +120,9 @@ function(tarvolen_tests target)
 endfunction()
 
 # tarvolen_keep_libraries_loaded(<target>)
-# For a test executable that opens GL contexts on a display: it never unloads a library, so
-# the blocks a GL driver keeps stay reachable at exit (see keep_libraries_loaded.cpp).
+# For a test executable that opens GL contexts on a display (and the sanitized program the
+# end-to-end tests run): it never unloads a library, so the blocks a GL driver keeps stay
+# reachable at exit (see keep_libraries_loaded.cpp).
 function(tarvolen_keep_libraries_loaded target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/vorla-render/tests/keep_libraries_loaded.cpp)
   target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)

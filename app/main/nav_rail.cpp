@@ -38,6 +38,8 @@ void build_tab(vorla::Ui& ui, WidgetId rail, Page page, bool current, AppBinding
     if (current) tab.background = theme.palette.selected;
     tab.clickable = true;
     tab.focusable = true;
+    // A click leaves the focus where it was: a tab holding it would take the Timer's Space.
+    tab.keep_focus_on_press = true;
     tab.access_text = std::string(tab_labels[static_cast<std::size_t>(page)]);
     const WidgetId id = ui.panel(rail, tab);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/link_harness.hpp"
+#include "app/tests/mocked_cube.hpp"
 #include "smartcube/bluez/bluez_central.hpp"
 #include "smartcube/tests/bluez_mock.hpp"
 #include "smartcube/tests/gen4_messages.hpp"
@@ -11,27 +12,11 @@ namespace {
 
 using testing::BluezMock;
 using testing::LinkHarness;
+using testing::MockedCube;
+using testing::add_cube;
+using testing::cube_name;
+using testing::notify;
 using namespace std::chrono_literals;
-
-const std::string cube_name = "GANi3-Mock";
-
-struct MockedCube {
-    std::string device;
-    std::string command;
-    std::string state;
-};
-
-MockedCube add_cube(BluezMock& mock, const std::vector<std::string>& command_flags) {
-    MockedCube cube;
-    cube.device = mock.add_device("hci0", testing::test_mac.format(), cube_name, -60);
-    const std::string service =
-        mock.add_service(cube.device, "service000a", "00000010-0000-fff7-fff6-fff5fff4fff0");
-    cube.command = mock.add_characteristic(service, "char000b",
-                                           "0000fff5-0000-1000-8000-00805f9b34fb", command_flags);
-    cube.state = mock.add_characteristic(service, "char000d",
-                                         "0000fff6-0000-1000-8000-00805f9b34fb", {"notify"});
-    return cube;
-}
 
 // The plain commands written to the command characteristic, with their write types.
 std::vector<std::pair<CubeCommand, std::string>> writes(BluezMock& mock, const MockedCube& cube) {
@@ -46,12 +31,6 @@ std::vector<std::pair<CubeCommand, std::string>> writes(BluezMock& mock, const M
         out.emplace_back(command, options.at("type").get<std::string>());
     }
     return out;
-}
-
-void notify(BluezMock& mock, const MockedCube& cube, std::vector<std::uint8_t> message) {
-    const GanCipher cipher(testing::test_mac);
-    ASSERT_TRUE(cipher.encrypt(message).has_value());
-    mock.update(cube.state, "org.bluez.GattCharacteristic1", {{"Value", sdbus::Variant(message)}});
 }
 
 // Connects through the scan window of the fake clock.

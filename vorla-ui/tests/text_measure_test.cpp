@@ -225,6 +225,22 @@ TEST(TextMeasure, AFullPassLaysEveryTextOutAgainAtItsFinalWidth) {
     EXPECT_EQ(p.buffer(texts[0]).width(), 300.0f);
 }
 
+TEST(TextMeasure, ATextOfFixedSizeIsLaidOutThoughTheEngineNeverMeasuresIt) {
+    Page p;
+    // A table cell's label: both axes fixed, so the engine asks it for no size.
+    const WidgetId cell = p.label("9.87", testing::column(60, 24));
+    p.lay_out();
+    ASSERT_NE(p.ui.text_state().layouts.find(cell), nullptr);
+    EXPECT_EQ(p.line(cell), "9.87");
+    EXPECT_EQ(p.buffer(cell).width(), 60.0f);
+
+    // A new text of a kept widget is laid out too, not left as it was.
+    p.ui.set_text(cell, "11.32");
+    p.ui.mark_frame();
+    p.lay_out();
+    EXPECT_EQ(p.line(cell), "11.32");
+}
+
 TEST(TextMeasure, PasswordFieldsShowOneMaskCharacterPerCharacter) {
     Page p;
     const std::string five = "a\u00e9\u20ac\u00fcb";  // five characters in nine bytes

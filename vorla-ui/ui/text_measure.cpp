@@ -605,10 +605,11 @@ void Ui::lay_out_final_texts(Instant at) {
     TextState& state = *text_state_;
     std::vector<WidgetId>& texts = state.final_texts;
     texts.clear();
-    state.measures.for_each([&](WidgetId id, const TextMeasure&) {
-        if (!contains(id)) return;
+    // Every text widget, measured or not: the engine never measures a leaf whose size is
+    // fixed on both axes (a table cell's label), and such a text still needs its lines.
+    nodes_->for_each_live([&](WidgetId id, const WidgetNode& record) {
         if (const auto* custom = custom_widgets_->find(id); custom && *custom) return;
-        switch (kind_tag(node(id).content)) {
+        switch (kind_tag(record.content)) {
             case WidgetKindTag::label:
             case WidgetKindTag::rich_text:
             case WidgetKindTag::button:

@@ -1,0 +1,200 @@
+#include "app/tests/e2e/e2e_fixture.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/tests/e2e/poll.hpp"
+#include "vorla-render/tests/image_expect.hpp"
+
+namespace tarvolen::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Only the DejaVu fonts, whatever else the machine has, so text lays out the same everywhere.
+constexpr const char* fonts_conf = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>fontconfig-cache</cachedir>
+</fontconfig>
+)";
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+void EndToEnd::SetUp() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    run_ = std::filesystem::path(TARVOLEN_E2E_RUNS) /
+           (std::string(test->test_suite_name()) + "." + test->name());
+    std::filesystem::remove_all(run_);
+    for (const auto& folder : {data_home(), run_ / "home", command_folder(), run_ / "runtime"})
+        std::filesystem::create_directories(folder);
+    std::filesystem::permissions(run_ / "runtime", std::filesystem::perms::owner_all);
+    std::ofstream(run_ / "fonts.conf") << fonts_conf;
+    answer_file_dialog(std::nullopt);
+
+    auto session = XSession::open();
+    ASSERT_TRUE(session) << session.error() << " (run under xvfb-run -a)";
+    x_.emplace(std::move(*session));
+}
+
+void EndToEnd::TearDown() {
+    if (program_) {
+        const pid_t group = program_->pid();
+        program_.reset();
+        EXPECT_NE(::kill(-group, 0), 0) << "a process of the program's group is left";
+    }
+}
+
+void EndToEnd::answer_file_dialog(const std::optional<std::filesystem::path>& file) {
+    const std::filesystem::path script = command_folder() / "zenity";
+    std::ofstream out(script, std::ios::trunc);
+    out << "#!/bin/sh\n"
+        << "echo \"$*\" >> '" << (run_ / "zenity-calls").string() << "'\n";
+    if (file)
+        out << "printf '%s\\n' '" << file->string() << "'\nexit 0\n";
+    else
+        out << "exit 1\n";
+    out.close();
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+int EndToEnd::file_dialogs_shown() const {
+    std::ifstream calls(run_ / "zenity-calls");
+    int count = 0;
+    for (std::string line; std::getline(calls, line);) ++count;
+    return count;
+}
+
+std::vector<std::string> EndToEnd::environment() const {
+    std::vector<std::string> out = {
+        "PATH=" + command_folder().string() + ":/usr/bin:/bin",
+        "HOME=" + (run_ / "home").string(),
+        "XDG_DATA_HOME=" + data_home().string(),
+        "XDG_CONFIG_HOME=" + (run_ / "home" / ".config").string(),
+        "XDG_RUNTIME_DIR=" + (run_ / "runtime").string(),
+        "DISPLAY=" + variable("DISPLAY"),
+        "FONTCONFIG_FILE=" + (run_ / "fonts.conf").string(),
+        "LIBGL_ALWAYS_SOFTWARE=1",
+        "TZ=UTC",
+        "SDL_VIDEODRIVER=x11",
+        // Never the machine's own buses: no Bluetooth unless a test brings its own.
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (run_ / "no-system-bus").string(),
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (run_ / "no-session-bus").string(),
+    };
+    for (const char* name : {"XAUTHORITY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const std::string value = variable(name); !value.empty())
+            out.push_back(std::string(name) + "=" + value);
+    }
+    for (const std::string& entry : overrides_) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(out, [&](const std::string& e) { return e.starts_with(name); });
+        out.push_back(entry);
+    }
+    return out;
+}
+
+void EndToEnd::set_program_environment(const std::string& name, const std::string& value) {
+    overrides_.push_back(name + "=" + value);
+}
+
+void EndToEnd::start_program() {
+    program_.reset();
+    ++starts_;
+    program_ = std::make_unique<ProgramRun>(ProgramStart{
+        .arguments = {TARVOLEN_E2E_PROGRAM},
+        .environment = environment(),
+        .output = run_ / ("program-" + std::to_string(starts_)),
+    });
+    ASSERT_TRUE(program_->started()) << "cannot start " << TARVOLEN_E2E_PROGRAM;
+    std::optional<std::uint64_t> found;
+    ASSERT_TRUE(poll_until([&] { return bool(found = x_->find_window("tarvolen")); }, 60s))
+        << "the window \"tarvolen\" never mapped; see " << run_.string();
+    window_ = *found;
+    // A window maps black; the first frame paints the theme's background over it.
+    ASSERT_TRUE(poll_until(
+        [&] {
+            const auto image = x_->capture(window_);
+            if (!image) return false;
+            for (std::size_t i = 0; i < image->rgba.size(); i += 4)
+                if (image->rgba[i] || image->rgba[i + 1] || image->rgba[i + 2]) return true;
+            return false;
+        },
+        60s))
+        << "the window never drew a frame";
+    // Without a window manager nothing gives the window the keyboard; input then goes
+    // through the XTEST extension, as a keyboard's would.
+    xdotool({"windowfocus", "--sync", std::to_string(window_)});
+}
+
+std::optional<int> EndToEnd::close_program(std::chrono::milliseconds limit) {
+    x_->request_close(window_);
+    return program_->wait_for_exit(limit);
+}
+
+void EndToEnd::xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    ASSERT_EQ(run_command(arguments), 0) << "xdotool failed";
+}
+
+void EndToEnd::keys(const std::vector<std::string>& names) {
+    std::vector<std::string> arguments = {"key"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    xdotool(std::move(arguments));
+}
+
+void EndToEnd::type_text(const std::string& text) {
+    xdotool({"type", "--delay", "30", text});
+}
+
+void EndToEnd::key_down(const std::string& name) {
+    xdotool({"keydown", name});
+}
+
+void EndToEnd::key_up(const std::string& name) {
+    xdotool({"keyup", name});
+}
+
+void EndToEnd::click(ScreenPoint point) {
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(point.x),
+             std::to_string(point.y), "click", "1"});
+}
+
+vorla::ReadbackImage EndToEnd::screenshot(const std::string& name) {
+    auto image = x_->capture(window_);
+    if (!image) {
+        ADD_FAILURE() << "cannot read the window for " << name;
+        return {};
+    }
+    vorla::testing::write_png((run_ / (name + ".png")).string(), *image);
+    return std::move(*image);
+}
+
+}  // namespace tarvolen::e2e
+
+namespace tarvolen::e2e {
+
+vorla::ReadbackImage EndToEnd::settled_screenshot(const std::string& name) {
+    std::optional<vorla::ReadbackImage> last;
+    const bool settled = poll_until(
+        [&] {
+            std::optional<vorla::ReadbackImage> now = x_->capture(window_);
+            if (!now) return false;
+            const bool same = last && last->rgba == now->rgba;
+            last = std::move(now);
+            return same;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(settled) << name << ": the window kept changing";
+    if (!last) return {};
+    vorla::testing::write_png((run_ / (name + ".png")).string(), *last);
+    return std::move(*last);
+}
+
+}  // namespace tarvolen::e2e

@@ -1,0 +1,80 @@
+#pragma once
+// One end-to-end test: a folder of its own in the build tree (data, home, a PATH folder for
+// fake commands, the program's output and screenshots, kept after a failure), the program
+// started from there and reached through the X server only.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tests/e2e/program_run.hpp"
+#include "app/tests/e2e/x_session.hpp"
+
+namespace tarvolen::e2e {
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An environment variable of the program's next start, replacing the fixture's own.
+    void set_program_environment(const std::string& name, const std::string& value);
+
+    // Starts the program (after any earlier run ended) and waits for its window to map.
+    void start_program();
+    // Closes the window as a window manager would and answers the exit status, if it ended
+    // within the limit.
+    std::optional<int> close_program(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+    ProgramRun& program() { return *program_; }
+    XSession& x() { return *x_; }
+    std::uint64_t window() const { return window_; }
+
+    const std::filesystem::path& run_folder() const { return run_; }
+    std::filesystem::path data_home() const { return run_ / "data"; }
+    std::filesystem::path app_folder() const { return data_home() / "tarvolen"; }
+    std::filesystem::path database() const { return app_folder() / "tarvolen.db"; }
+    // Folder first on the program's PATH, for fake commands such as zenity.
+    std::filesystem::path command_folder() const { return run_ / "bin"; }
+
+    // The fake zenity on the program's PATH picks `file` in the next file dialog; with no
+    // file it cancels. Each dialog it answers is recorded in <run folder>/zenity-calls.
+    void answer_file_dialog(const std::optional<std::filesystem::path>& file);
+    int file_dialogs_shown() const;
+
+    // Real input through xdotool: keys to the focused window, the pointer in window pixels.
+    void keys(const std::vector<std::string>& names);
+    void type_text(const std::string& text);
+    void key_down(const std::string& name);
+    void key_up(const std::string& name);
+    void click(ScreenPoint point);
+
+    // The window's pixels, also written as <run folder>/<name>.png.
+    vorla::ReadbackImage screenshot(const std::string& name);
+    // The same once what the window shows has stopped changing (motions ended).
+    vorla::ReadbackImage settled_screenshot(const std::string& name);
+
+private:
+    std::vector<std::string> environment() const;
+    void xdotool(std::vector<std::string> arguments);
+
+    std::filesystem::path run_;
+    std::vector<std::string> overrides_;
+    std::optional<XSession> x_;
+    std::unique_ptr<ProgramRun> program_;
+    std::uint64_t window_ = 0;
+    int starts_ = 0;
+};
+
+}  // namespace tarvolen::e2e

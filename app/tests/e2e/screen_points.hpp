@@ -1,0 +1,38 @@
+#pragma once
+// The points the end-to-end tests click, in window pixels of the fixed 1000 x 760 layout,
+// each checked on a screenshot; and the rectangles a page's references leave out.
+
+#include <vector>
+
+#include "app/tests/e2e/e2e_fixture.hpp"
+#include "app/tests/e2e/screen_reference.hpp"
+
+namespace tarvolen::e2e {
+
+namespace points {
+inline constexpr ScreenPoint play_tab{44, 145};
+inline constexpr ScreenPoint timer_tab{44, 215};
+inline constexpr ScreenPoint trainer_tab{44, 285};
+inline constexpr ScreenPoint statistics_tab{44, 355};
+inline constexpr ScreenPoint analysis_tab{44, 425};
+inline constexpr ScreenPoint settings_tab{44, 495};
+inline constexpr ScreenPoint connect{868, 39};
+inline constexpr ScreenPoint import_cstimer{860, 97};  // on the Statistics page
+}  // namespace points
+
+namespace masks {
+// The scramble or case is random, the cube shows it, and a scramble of three lines moves
+// the clock and the prompt below it down: the whole main column.
+inline const std::vector<ScreenRect> timer_page = {{112, 84, 616, 760}};
+inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 760}};
+}  // namespace masks
+
+namespace regions {
+inline constexpr ScreenRect last_turns{680, 190, 970, 226};  // on the Play page
+inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer page
+inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
+inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
+inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
+}  // namespace regions
+
+}  // namespace tarvolen::e2e

@@ -1,0 +1,129 @@
+#include "app/tests/e2e/screen_reference.hpp"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "vorla-render/tests/image_expect.hpp"
+
+namespace tarvolen::e2e {
+
+namespace {
+
+constexpr int channel_tolerance = 16;
+constexpr double allowed_share = 0.005;
+
+std::optional<vorla::ReadbackImage> read_png(const std::filesystem::path& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    png.format = PNG_FORMAT_RGBA;
+    vorla::ReadbackImage image{.width = png.width, .height = png.height, .rgba = {}};
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return std::nullopt;
+    return image;
+}
+
+vorla::ReadbackImage cropped(const vorla::ReadbackImage& shot, ScreenRect crop) {
+    vorla::ReadbackImage out{.width = crop.x1 - crop.x0, .height = crop.y1 - crop.y0, .rgba = {}};
+    out.rgba.reserve(std::size_t{out.width} * out.height * 4);
+    for (std::uint32_t y = crop.y0; y < crop.y1; ++y) {
+        const auto row = shot.rgba.begin() + (std::size_t{y} * shot.width + crop.x0) * 4;
+        out.rgba.insert(out.rgba.end(), row, row + std::size_t{out.width} * 4);
+    }
+    return out;
+}
+
+bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y) {
+    return std::ranges::any_of(masks, [&](const ScreenRect& m) {
+        return x >= m.x0 && x < m.x1 && y >= m.y0 && y < m.y1;
+    });
+}
+
+// `part`, the `crop` of a shot, against `reference`; masks are in window pixels.
+::testing::AssertionResult compare(const vorla::ReadbackImage& part, const vorla::ReadbackImage& expected,
+                                   std::span<const ScreenRect> masks, ScreenRect crop, const std::string& name,
+                                   const std::filesystem::path& run_folder, bool report = true) {
+    const vorla::ReadbackImage* reference = &expected;
+    if (reference->width != part.width || reference->height != part.height)
+        return ::testing::AssertionFailure() << name << ": the shot is " << part.width << " x "
+                                             << part.height << ", the reference " << reference->width
+                                             << " x " << reference->height;
+
+    vorla::ReadbackImage diff = part;
+    std::size_t compared = 0;
+    std::size_t differing = 0;
+    for (std::uint32_t y = 0; y < part.height; ++y) {
+        for (std::uint32_t x = 0; x < part.width; ++x) {
+            const std::size_t at = (std::size_t{y} * part.width + x) * 4;
+            std::uint8_t* out = &diff.rgba[at];
+            if (masked(masks, x + crop.x0, y + crop.y0)) {
+                out[0] /= 4, out[1] /= 4, out[2] = 160;
+                continue;
+            }
+            ++compared;
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                differs |= std::abs(int(part.rgba[at + c]) - int(reference->rgba[at + c])) > channel_tolerance;
+            if (differs) {
+                ++differing;
+                out[0] = 255, out[1] = 0, out[2] = 0;
+            } else {
+                out[0] /= 3, out[1] /= 3, out[2] /= 3;
+            }
+        }
+    }
+    if (compared > 0 && double(differing) <= allowed_share * double(compared))
+        return ::testing::AssertionSuccess();
+    if (!report) return ::testing::AssertionFailure();
+    const std::filesystem::path shot_path = run_folder / (name + ".shot.png");
+    const std::filesystem::path diff_path = run_folder / (name + ".diff.png");
+    vorla::testing::write_png(shot_path.string(), part);
+    vorla::testing::write_png(diff_path.string(), diff);
+    return ::testing::AssertionFailure() << name << ": " << differing << " of " << compared
+                                         << " pixels differ; see " << shot_path.string() << " and "
+                                         << diff_path.string();
+}
+
+}  // namespace
+
+::testing::AssertionResult matches_reference(const vorla::ReadbackImage& shot, const std::string& name,
+                                             const std::filesystem::path& run_folder,
+                                             std::span<const ScreenRect> masks, ScreenRect crop) {
+    if (crop.x1 == 0) crop = {0, 0, shot.width, shot.height};
+    if (crop.x1 > shot.width || crop.y1 > shot.height || crop.x0 >= crop.x1 || crop.y0 >= crop.y1)
+        return ::testing::AssertionFailure() << name << ": the crop is outside the shot";
+    const vorla::ReadbackImage part = cropped(shot, crop);
+    const std::filesystem::path reference_path =
+        std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png");
+    const std::optional<vorla::ReadbackImage> reference = read_png(reference_path);
+    if (!reference) {
+        const char* make = std::getenv("TARVOLEN_E2E_MAKE_REFERENCES");
+        if (make && std::string(make) == "1" && vorla::testing::write_png(reference_path.string(), part))
+            return ::testing::AssertionSuccess() << "wrote " << reference_path.string();
+        return ::testing::AssertionFailure() << "no reference " << reference_path.string();
+    }
+    return compare(part, *reference, masks, crop, name, run_folder);
+}
+
+::testing::AssertionResult matches_reference_within(const vorla::ReadbackImage& shot, const std::string& name,
+                                                    const std::filesystem::path& run_folder, ScreenRect crop,
+                                                    std::uint32_t shift_down) {
+    const std::optional<vorla::ReadbackImage> reference =
+        read_png(std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png"));
+    for (std::uint32_t dy = 1; reference && dy <= shift_down && crop.y1 + dy <= shot.height; ++dy) {
+        const ScreenRect moved{crop.x0, crop.y0 + dy, crop.x1, crop.y1 + dy};
+        if (compare(cropped(shot, moved), *reference, {}, moved, name, run_folder, false))
+            return ::testing::AssertionSuccess();
+    }
+    return matches_reference(shot, name, run_folder, {}, crop);
+}
+
+::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
+                                         const std::string& name, const std::filesystem::path& run_folder) {
+    return compare(shot, expected, {}, {0, 0, shot.width, shot.height}, name, run_folder);
+}
+
+}  // namespace tarvolen::e2e

@@ -1,0 +1,43 @@
+#pragma once
+// Screenshots against references made once and checked by eye (app/tests/e2e/reference/).
+// Masked rectangles (what is random or moves: scrambles, clocks, dates, the cube) are left
+// out; a shot matches when at most 0.5 % of the other pixels differ by more than 16 in any
+// channel. A mismatch writes the shot and a diff (differing pixels red, masks blue) into the
+// test's folder. With TARVOLEN_E2E_MAKE_REFERENCES=1 a missing reference is written instead.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "vorla-render/readback.hpp"
+
+namespace tarvolen::e2e {
+
+// Window pixels x0..x1, y0..y1, half-open.
+struct ScreenRect {
+    std::uint32_t x0 = 0;
+    std::uint32_t y0 = 0;
+    std::uint32_t x1 = 0;
+    std::uint32_t y1 = 0;
+};
+
+// `crop` of the shot (the whole shot when empty) against reference/<name>.png; masks are in
+// window pixels.
+::testing::AssertionResult matches_reference(const vorla::ReadbackImage& shot, const std::string& name,
+                                             const std::filesystem::path& run_folder,
+                                             std::span<const ScreenRect> masks = {},
+                                             ScreenRect crop = {});
+
+// The same, where what the crop shows may sit up to `shift_down` pixels lower (below text
+// that wraps to more lines).
+::testing::AssertionResult matches_reference_within(const vorla::ReadbackImage& shot, const std::string& name,
+                                                    const std::filesystem::path& run_folder, ScreenRect crop,
+                                                    std::uint32_t shift_down);
+
+// `shot` against `expected`, by the same rule.
+::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
+                                         const std::string& name, const std::filesystem::path& run_folder);
+
+}  // namespace tarvolen::e2e

@@ -1,0 +1,113 @@
+// Timing with the space bar, importing through the file dialog, the keyboard cube and a
+// restart, as a user does them.
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/tests/e2e/e2e_fixture.hpp"
+#include "app/tests/e2e/poll.hpp"
+#include "app/tests/e2e/screen_points.hpp"
+#include "app/tests/e2e/screen_reference.hpp"
+#include "app/tests/e2e/stored_data.hpp"
+
+namespace tarvolen::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool region_has_text(const vorla::ReadbackImage& shot, ScreenRect region) {
+    const auto at = [&](std::uint32_t x, std::uint32_t y) { return shot.at(x, y); };
+    const auto background = at(region.x0, region.y0);
+    for (std::uint32_t y = region.y0; y < region.y1; ++y)
+        for (std::uint32_t x = region.x0; x < region.x1; ++x)
+            if (at(x, y) != background) return true;
+    return false;
+}
+
+TEST_F(EndToEnd, SpaceTimesASolveThatIsStoredListedAndKeptOverARestartAndAKill) {
+    start_program();
+    click(points::timer_tab);
+    settled_screenshot("timer-before");
+    key_down("space");
+    std::this_thread::sleep_for(400ms);  // the hold that arms the timer
+    key_up("space");
+    std::this_thread::sleep_for(1s);  // the solve
+    keys({"space"});
+
+    std::vector<StoredSolve> solves;
+    ASSERT_TRUE(poll_until([&] { return (solves = stored_solves(database())).size() == 1; }, 10s));
+    EXPECT_EQ(solves[0].session, "Session 1");
+    EXPECT_EQ(solves[0].source, "keyboard");
+    EXPECT_GE(solves[0].time_ms, 500);
+    EXPECT_LE(solves[0].time_ms, 5000);
+    EXPECT_TRUE(region_has_text(settled_screenshot("timer-after"), regions::solves_list));
+
+    EXPECT_EQ(close_program(), std::optional(0));
+    start_program();
+    EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1"));
+    EXPECT_EQ(stored_solves(database()).size(), 1u);
+    EXPECT_EQ(file_text(app_folder() / "settings.json"),
+              file_text(std::filesystem::path(TARVOLEN_E2E_FIXTURES) / "first_start_settings.json"));
+    program().signal(SIGKILL);
+    EXPECT_EQ(program().wait_for_exit(5s), std::optional(128 + SIGKILL));
+    EXPECT_EQ(stored_solves(database()).size(), 1u);
+}
+
+TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {
+    start_program();
+    click(points::statistics_tab);
+    answer_file_dialog(std::filesystem::path(TARVOLEN_E2E_FIXTURES) / "two_sessions.json");
+    click(points::import_cstimer);
+    ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 1; }, 10s));
+    const vorla::ReadbackImage asked = settled_screenshot("import-asked");
+    EXPECT_TRUE(matches_reference(asked, "import-asked", run_folder()));
+    keys({"Return"});  // "Import" has the focus
+    ASSERT_TRUE(poll_until([&] { return stored_solves(database()).size() == 12; }, 10s));
+    EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1", "Home", "One-handed"));
+    EXPECT_TRUE(matches_reference(settled_screenshot("import-done"), "import-done", run_folder()));
+}
+
+TEST_F(EndToEnd, AFileThatIsNoExportShowsWhyAndCancellingChangesNothing) {
+    // A fixed path, so that the status line reads the same on every machine.
+    const std::filesystem::path file = "/tmp/tarvolen-e2e-not-an-export.txt";
+    std::filesystem::copy_file(std::filesystem::path(TARVOLEN_E2E_FIXTURES) / "not_an_export.txt", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    start_program();
+    click(points::statistics_tab);
+    const vorla::ReadbackImage before = settled_screenshot("statistics-before");
+
+    click(points::import_cstimer);  // the fake zenity cancels
+    ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 1; }, 10s));
+    EXPECT_TRUE(matches_image(settled_screenshot("after-cancel"), before, "after-cancel", run_folder()));
+
+    answer_file_dialog(file);
+    click(points::import_cstimer);
+    ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 2; }, 10s));
+    EXPECT_TRUE(matches_reference(settled_screenshot("not-an-export"), "not-an-export", run_folder()));
+    EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1"));
+    EXPECT_TRUE(stored_solves(database()).empty());
+    std::filesystem::remove(file);
+}
+
+TEST_F(EndToEnd, TypedTurnsOnPlayAreListed) {
+    start_program();
+    type_text("rU");
+    const vorla::ReadbackImage shot = settled_screenshot("play-turns");
+    EXPECT_TRUE(matches_reference(shot, "play-last-turns", run_folder(), {}, regions::last_turns));
+}
+
+}  // namespace
+}  // namespace tarvolen::e2e

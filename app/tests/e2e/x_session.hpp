@@ -1,0 +1,46 @@
+#pragma once
+// The end-to-end tests' view of the X server: finding the program's window by its title,
+// reading what it shows and closing it as a window manager would. Xlib stays in the source.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vorla-render/readback.hpp"
+
+namespace tarvolen::e2e {
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+class XSession {
+public:
+    // The display named by $DISPLAY.
+    static std::expected<XSession, std::string> open();
+
+    XSession(XSession&&) noexcept;
+    XSession& operator=(XSession&&) noexcept;
+    ~XSession();
+
+    // A mapped window whose title is `title`, searched through the whole tree.
+    std::optional<std::uint64_t> find_window(std::string_view title);
+    std::optional<WindowGeometry> geometry(std::uint64_t window);
+    // The window's pixels, RGBA top row first; none while it is unmapped or gone.
+    std::optional<vorla::ReadbackImage> capture(std::uint64_t window);
+    // A WM_DELETE_WINDOW client message, the close button of a window manager.
+    void request_close(std::uint64_t window);
+
+private:
+    struct Connection;
+    explicit XSession(std::unique_ptr<Connection> connection);
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace tarvolen::e2e
