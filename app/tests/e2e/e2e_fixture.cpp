@@ -181,20 +181,41 @@ vorla::ReadbackImage EndToEnd::screenshot(const std::string& name) {
 namespace tarvolen::e2e {
 
 vorla::ReadbackImage EndToEnd::settled_screenshot(const std::string& name) {
+    // Unchanged over a quarter of a second: a fade's frames come closer together than that.
     std::optional<vorla::ReadbackImage> last;
+    auto since = std::chrono::steady_clock::now();
     const bool settled = poll_until(
         [&] {
             std::optional<vorla::ReadbackImage> now = x_->capture(window_);
             if (!now) return false;
-            const bool same = last && last->rgba == now->rgba;
+            const auto at = std::chrono::steady_clock::now();
+            if (!last || last->rgba != now->rgba) since = at;
             last = std::move(now);
-            return same;
+            return at - since >= std::chrono::milliseconds(250);
         },
         std::chrono::seconds(20));
     EXPECT_TRUE(settled) << name << ": the window kept changing";
     if (!last) return {};
     vorla::testing::write_png((run_ / (name + ".png")).string(), *last);
     return std::move(*last);
+}
+
+::testing::AssertionResult EndToEnd::shows_reference(const std::string& name, std::span<const ScreenRect> masks,
+                                                     ScreenRect crop, std::uint32_t shift_down) {
+    const std::filesystem::path reference = std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png");
+    if (!std::filesystem::exists(reference))
+        return matches_reference(settled_screenshot(name), name, run_, masks, crop);
+    std::optional<vorla::ReadbackImage> last;
+    const bool shown = poll_until(
+        [&] {
+            last = x_->capture(window_);
+            return last && quietly_matches(*last, name, masks, crop, shift_down);
+        },
+        std::chrono::seconds(20));
+    if (!last) return ::testing::AssertionFailure() << "cannot read the window for " << name;
+    vorla::testing::write_png((run_ / (name + ".png")).string(), *last);
+    if (shown) return ::testing::AssertionSuccess();
+    return matches_reference(*last, name, run_, masks, crop);
 }
 
 }  // namespace tarvolen::e2e

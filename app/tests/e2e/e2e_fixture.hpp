@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/tests/e2e/program_run.hpp"
+#include "app/tests/e2e/screen_reference.hpp"
 #include "app/tests/e2e/x_session.hpp"
 
 namespace tarvolen::e2e {
@@ -64,6 +66,10 @@ protected:
     vorla::ReadbackImage screenshot(const std::string& name);
     // The same once what the window shows has stopped changing (motions ended).
     vorla::ReadbackImage settled_screenshot(const std::string& name);
+    // Whether the window comes to show reference/<name>.png (see screen_reference.hpp)
+    // within 20 s; the last shot is kept as <name>.png, and a mismatch leaves its diff.
+    ::testing::AssertionResult shows_reference(const std::string& name, std::span<const ScreenRect> masks = {},
+                                               ScreenRect crop = {}, std::uint32_t shift_down = 0);
 
 private:
     std::vector<std::string> environment() const;

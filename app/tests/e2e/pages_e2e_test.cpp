@@ -29,8 +29,7 @@ TEST_F(EndToEnd, EachTabShowsItsPage) {
     };
     for (const PageShot& page : pages) {
         click(page.tab);
-        const vorla::ReadbackImage shot = settled_screenshot(page.name);
-        EXPECT_TRUE(matches_reference(shot, page.name, run_folder(), page.masks));
+        EXPECT_TRUE(shows_reference(page.name, page.masks));
     }
 }
 

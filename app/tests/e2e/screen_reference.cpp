@@ -108,22 +108,23 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
     return compare(part, *reference, masks, crop, name, run_folder);
 }
 
-::testing::AssertionResult matches_reference_within(const vorla::ReadbackImage& shot, const std::string& name,
-                                                    const std::filesystem::path& run_folder, ScreenRect crop,
-                                                    std::uint32_t shift_down) {
+bool quietly_matches(const vorla::ReadbackImage& shot, const std::string& name, std::span<const ScreenRect> masks,
+                     ScreenRect crop, std::uint32_t shift_down) {
+    if (crop.x1 == 0) crop = {0, 0, shot.width, shot.height};
     const std::optional<vorla::ReadbackImage> reference =
         read_png(std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png"));
-    for (std::uint32_t dy = 1; reference && dy <= shift_down && crop.y1 + dy <= shot.height; ++dy) {
+    if (!reference) return false;
+    for (std::uint32_t dy = 0; dy <= shift_down && crop.y1 + dy <= shot.height; ++dy) {
         const ScreenRect moved{crop.x0, crop.y0 + dy, crop.x1, crop.y1 + dy};
-        if (compare(cropped(shot, moved), *reference, {}, moved, name, run_folder, false))
-            return ::testing::AssertionSuccess();
+        if (compare(cropped(shot, moved), *reference, masks, moved, name, {}, false)) return true;
     }
-    return matches_reference(shot, name, run_folder, {}, crop);
+    return false;
 }
 
 ::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
-                                         const std::string& name, const std::filesystem::path& run_folder) {
-    return compare(shot, expected, {}, {0, 0, shot.width, shot.height}, name, run_folder);
+                                         const std::string& name, const std::filesystem::path& run_folder,
+                                         std::span<const ScreenRect> masks) {
+    return compare(shot, expected, masks, {0, 0, shot.width, shot.height}, name, run_folder);
 }
 
 }  // namespace tarvolen::e2e

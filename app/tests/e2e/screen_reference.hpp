@@ -30,14 +30,14 @@ struct ScreenRect {
                                              std::span<const ScreenRect> masks = {},
                                              ScreenRect crop = {});
 
-// The same, where what the crop shows may sit up to `shift_down` pixels lower (below text
-// that wraps to more lines).
-::testing::AssertionResult matches_reference_within(const vorla::ReadbackImage& shot, const std::string& name,
-                                                    const std::filesystem::path& run_folder, ScreenRect crop,
-                                                    std::uint32_t shift_down);
+// Whether the shot matches, writing nothing; what the crop shows may also sit up to
+// `shift_down` pixels lower (below text that wraps to more lines).
+bool quietly_matches(const vorla::ReadbackImage& shot, const std::string& name, std::span<const ScreenRect> masks,
+                     ScreenRect crop, std::uint32_t shift_down = 0);
 
 // `shot` against `expected`, by the same rule.
 ::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
-                                         const std::string& name, const std::filesystem::path& run_folder);
+                                         const std::string& name, const std::filesystem::path& run_folder,
+                                         std::span<const ScreenRect> masks = {});
 
 }  // namespace tarvolen::e2e

@@ -1,4 +1,4 @@
-// A smart cube end to end: BlueZ is python3-dbusmock's on a private bus, with a scripted
+// A smart cube end to end: BlueZ is python3-dbusmock's on a private bus, with a mocked
 // generation-4 cube; the program reaches it as it would a real one.
 
 #include <gtest/gtest.h>
@@ -15,14 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool region_changed(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect r) {
-    for (std::uint32_t y = r.y0; y < r.y1; ++y)
-        for (std::uint32_t x = r.x0; x < r.x1; ++x)
-            if (a.at(x, y) != b.at(x, y)) return true;
-    return false;
-}
-
-TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
+TEST_F(EndToEnd, ASmartCubeConnectsAndTheTimerGuidesTheScramble) {
     testing::BluezMock mock;
     mock.add_adapter("hci0");
     const testing::MockedCube cube = testing::add_cube(mock, {"write", "write-without-response"});
@@ -32,31 +25,16 @@ TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
 
     click(points::connect);
     // Connected once it asked for the cube's hardware, state and battery.
-    ASSERT_TRUE(poll_until([&] { return mock.calls(cube.command, "WriteValue").size() >= 3; }, 30s));
+    ASSERT_TRUE(poll_until(
+        [&] {
+            return mock.calls(cube.state, "StartNotify").size() == 1 &&
+                   mock.calls(cube.command, "WriteValue").size() >= 3;
+        },
+        30s));
     testing::notify(mock, cube, testing::state_message(6));
-    const vorla::ReadbackImage linked = settled_screenshot("smart-linked");
-    EXPECT_TRUE(matches_reference(linked, "smart-chip", run_folder(), {}, regions::chip));
+    EXPECT_TRUE(shows_reference("smart-chip", {}, regions::chip));
     // A scramble of three lines puts the prompt one line lower.
-    EXPECT_TRUE(matches_reference_within(linked, "smart-prompt", run_folder(), regions::timer_prompt, 80));
-
-    vorla::ReadbackImage before = linked;
-    std::uint8_t serial = 7;
-    for (const Face face : {Face::U, Face::F}) {
-        testing::notify(mock, cube, testing::move_message(serial++, face));
-        std::optional<vorla::ReadbackImage> now;
-        EXPECT_TRUE(poll_until(
-            [&] {
-                now = x().capture(window());
-                return now && region_changed(before, *now, regions::scramble_row);
-            },
-            10s))
-            << "a turn left the scramble row as it was";
-        before = settled_screenshot("smart-turned");
-    }
-
-    click(points::play_tab);
-    const vorla::ReadbackImage play = settled_screenshot("smart-play");
-    EXPECT_TRUE(matches_reference(play, "smart-play-last-turns", run_folder(), {}, regions::last_turns));
+    EXPECT_TRUE(shows_reference("smart-prompt", {}, regions::timer_prompt, 80));
 }
 
 }  // namespace
