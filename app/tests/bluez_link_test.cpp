@@ -118,6 +118,18 @@ TEST(BluezLink, ADeviceThatDisconnectsEndsItsStream) {
     EXPECT_EQ(h.statuses().back(), LinkStatus::failed(cube_name + " stopped sending"));
 }
 
+TEST(BluezLink, TheBusGoingAwayEndsTheLinkAndNothingElse) {
+    BluezMock mock;
+    mock.add_adapter("hci0");
+    const MockedCube cube = add_cube(mock, {"write"});
+    LinkHarness h(bluez_at(mock));
+    connect(h);
+    ASSERT_TRUE(h.run_until([&] { return writes(mock, cube).size() >= 3; }));
+    mock.stop_bus();
+    ASSERT_TRUE(h.run_until([&] { return h.statuses().size() >= 4; }));
+    EXPECT_NE(h.statuses().back(), LinkStatus::connected(cube_name));
+}
+
 TEST(BluezLink, NoBluezOnTheBusIsABluetoothFailure) {
     BluezMock mock(false);
     LinkHarness h(bluez_at(mock));

@@ -107,7 +107,13 @@ void Bus::pump() {
     } catch (const sdbus::Error&) {
         // A broken connection fails every later call with its own error.
     }
-    const sdbus::IConnection::PollData poll_data = connection_->getEventLoopPollData();
+    sdbus::IConnection::PollData poll_data;
+    try {
+        poll_data = connection_->getEventLoopPollData();
+    } catch (const sdbus::Error&) {
+        // The bus went away: nothing more will arrive, and calls fail with their own errors.
+        return;
+    }
     const std::weak_ptr<Bus> self = weak_from_this();
     if (!reading_) {
         reading_ = true;

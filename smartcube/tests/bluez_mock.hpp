@@ -48,6 +48,13 @@ class BluezMock {
 
     const std::string& address() const { return address_; }
 
+    // Ends the mock and the bus daemon, as when the system bus goes away.
+    void stop_bus() {
+        connection_.reset();
+        stop(mock_pid_);
+        stop(bus_pid_);
+    }
+
     std::unique_ptr<sdbus::IProxy> proxy(const std::string& path) {
         return sdbus::createProxy(*connection_, "org.bluez", path);
     }
