@@ -202,14 +202,14 @@ vorla::ReadbackImage EndToEnd::settled_screenshot(const std::string& name) {
 
 ::testing::AssertionResult EndToEnd::shows_reference(const std::string& name, std::span<const ScreenRect> masks,
                                                      ScreenRect crop, std::uint32_t shift_down) {
-    const std::filesystem::path reference = std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png");
-    if (!std::filesystem::exists(reference))
-        return matches_reference(settled_screenshot(name), name, run_, masks, crop);
+    // Read once: the polls compare every capture with it.
+    const std::optional<vorla::ReadbackImage> reference = read_reference(name);
+    if (!reference) return matches_reference(settled_screenshot(name), name, run_, masks, crop);
     std::optional<vorla::ReadbackImage> last;
     const bool shown = poll_until(
         [&] {
             last = x_->capture(window_);
-            return last && quietly_matches(*last, name, masks, crop, shift_down);
+            return last && quietly_matches(*last, *reference, masks, crop, shift_down);
         },
         std::chrono::seconds(20));
     if (!last) return ::testing::AssertionFailure() << "cannot read the window for " << name;

@@ -43,14 +43,13 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
 }
 
 // `part`, the `crop` of a shot, against `reference`; masks are in window pixels.
-::testing::AssertionResult compare(const vorla::ReadbackImage& part, const vorla::ReadbackImage& expected,
+::testing::AssertionResult compare(const vorla::ReadbackImage& part, const vorla::ReadbackImage& reference,
                                    std::span<const ScreenRect> masks, ScreenRect crop, const std::string& name,
                                    const std::filesystem::path& run_folder, bool report = true) {
-    const vorla::ReadbackImage* reference = &expected;
-    if (reference->width != part.width || reference->height != part.height)
+    if (reference.width != part.width || reference.height != part.height)
         return ::testing::AssertionFailure() << name << ": the shot is " << part.width << " x "
-                                             << part.height << ", the reference " << reference->width
-                                             << " x " << reference->height;
+                                             << part.height << ", the reference " << reference.width
+                                             << " x " << reference.height;
 
     vorla::ReadbackImage diff = part;
     std::size_t compared = 0;
@@ -66,7 +65,7 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
             ++compared;
             bool differs = false;
             for (int c = 0; c < 3; ++c)
-                differs |= std::abs(int(part.rgba[at + c]) - int(reference->rgba[at + c])) > channel_tolerance;
+                differs |= std::abs(int(part.rgba[at + c]) - int(reference.rgba[at + c])) > channel_tolerance;
             if (differs) {
                 ++differing;
                 out[0] = 255, out[1] = 0, out[2] = 0;
@@ -108,15 +107,16 @@ bool masked(std::span<const ScreenRect> masks, std::uint32_t x, std::uint32_t y)
     return compare(part, *reference, masks, crop, name, run_folder);
 }
 
-bool quietly_matches(const vorla::ReadbackImage& shot, const std::string& name, std::span<const ScreenRect> masks,
-                     ScreenRect crop, std::uint32_t shift_down) {
+std::optional<vorla::ReadbackImage> read_reference(const std::string& name) {
+    return read_png(std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png"));
+}
+
+bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference,
+                     std::span<const ScreenRect> masks, ScreenRect crop, std::uint32_t shift_down) {
     if (crop.x1 == 0) crop = {0, 0, shot.width, shot.height};
-    const std::optional<vorla::ReadbackImage> reference =
-        read_png(std::filesystem::path(TARVOLEN_E2E_REFERENCES) / (name + ".png"));
-    if (!reference) return false;
     for (std::uint32_t dy = 0; dy <= shift_down && crop.y1 + dy <= shot.height; ++dy) {
         const ScreenRect moved{crop.x0, crop.y0 + dy, crop.x1, crop.y1 + dy};
-        if (compare(cropped(shot, moved), *reference, masks, moved, name, {}, false)) return true;
+        if (compare(cropped(shot, moved), reference, masks, moved, "", {}, false)) return true;
     }
     return false;
 }

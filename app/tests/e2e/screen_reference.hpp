@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,10 +31,13 @@ struct ScreenRect {
                                              std::span<const ScreenRect> masks = {},
                                              ScreenRect crop = {});
 
-// Whether the shot matches, writing nothing; what the crop shows may also sit up to
-// `shift_down` pixels lower (below text that wraps to more lines).
-bool quietly_matches(const vorla::ReadbackImage& shot, const std::string& name, std::span<const ScreenRect> masks,
-                     ScreenRect crop, std::uint32_t shift_down = 0);
+// reference/<name>.png; none when it is missing or unreadable.
+std::optional<vorla::ReadbackImage> read_reference(const std::string& name);
+
+// Whether the shot matches `reference`, writing nothing; what the crop shows may also sit up
+// to `shift_down` pixels lower (below text that wraps to more lines).
+bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference,
+                     std::span<const ScreenRect> masks, ScreenRect crop, std::uint32_t shift_down = 0);
 
 // `shot` against `expected`, by the same rule.
 ::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,

@@ -28,12 +28,20 @@ std::string file_text(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Whether `region` shows anything but the colour of its first pixel.
 bool region_has_text(const vorla::ReadbackImage& shot, ScreenRect region) {
-    const auto at = [&](std::uint32_t x, std::uint32_t y) { return shot.at(x, y); };
-    const auto background = at(region.x0, region.y0);
+    const auto background = shot.at(region.x0, region.y0);
     for (std::uint32_t y = region.y0; y < region.y1; ++y)
         for (std::uint32_t x = region.x0; x < region.x1; ++x)
-            if (at(x, y) != background) return true;
+            if (shot.at(x, y) != background) return true;
+    return false;
+}
+
+// Whether any pixel of `region` differs between the two shots.
+bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region) {
+    for (std::uint32_t y = region.y0; y < region.y1; ++y)
+        for (std::uint32_t x = region.x0; x < region.x1; ++x)
+            if (a.at(x, y) != b.at(x, y)) return true;
     return false;
 }
 
@@ -72,6 +80,7 @@ TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {
     click(points::statistics_tab);
     ASSERT_TRUE(shows_reference("page-statistics"));
     const vorla::ReadbackImage page = settled_screenshot("statistics");
+    const ScreenRect dialog_area{300, 320, 700, 460};
     answer_file_dialog(std::filesystem::path(TARVOLEN_E2E_FIXTURES) / "two_sessions.json");
     click(points::import_cstimer);
     ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 1; }, 10s));
@@ -80,11 +89,7 @@ TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {
     ASSERT_TRUE(poll_until(
         [&] {
             const auto shot = x().capture(window());
-            if (!shot) return false;
-            for (std::uint32_t y = 320; y < 460; ++y)
-                for (std::uint32_t x = 300; x < 700; ++x)
-                    if (shot->at(x, y) != page.at(x, y)) return true;
-            return false;
+            return shot && region_differs(*shot, page, dialog_area);
         },
         10s));
     keys({"Return"});  // "Import" has the focus
