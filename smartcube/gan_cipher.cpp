@@ -1,5 +1,6 @@
 #include "smartcube/gan_cipher.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <fmt/format.h>
@@ -26,6 +27,8 @@ CipherBlock mix_mac(const CipherBlock& base, const MacAddress& mac) {
         mixed[i] = mix_key_byte(base[i], mac.bytes[5 - i]);
     return mixed;
 }
+
+void release_cipher_thread_state() { OPENSSL_thread_stop(); }
 
 void GanCipher::ContextFree::operator()(evp_cipher_ctx_st* context) const {
     EVP_CIPHER_CTX_free(context);

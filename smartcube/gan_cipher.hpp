@@ -39,6 +39,11 @@ constexpr std::uint8_t mix_key_byte(std::uint8_t base, std::uint8_t address) {
 // `base` with the address mixed into its first six bytes, the address taken last byte first.
 CipherBlock mix_mac(const CipherBlock& base, const MacAddress& mac);
 
+// Frees what the cipher's library keeps for the calling thread (its error queue), which
+// would otherwise go only when the thread itself has gone: for a detached thread whose end
+// its starter waits for, so that nothing of it is left when the process exits.
+void release_cipher_thread_state();
+
 class GanCipher {
   public:
     // From the protocol's base key and IV.

@@ -14,6 +14,7 @@
 #include "app/connection/link_clock.hpp"
 #include "cube-core/invariant.hpp"
 #include "smartcube/ble_central.hpp"
+#include "smartcube/gan_cipher.hpp"
 #if defined(__linux__)
 #include "smartcube/bluez/bluez_central.hpp"
 #endif
@@ -64,6 +65,7 @@ CentralFactory platform_central() {
 LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory central) {
     auto [command_sender, command_receiver] = link_command_channel();
     auto [event_sender, event_receiver] = link_event_channel();
+    auto end = std::make_shared<ThreadEnd>();
     LinkContext link{std::move(event_sender),
                      std::move(command_receiver),
                      std::move(context),
@@ -71,11 +73,20 @@ LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory cen
                      nullptr,
                      nullptr};
     try {
-        std::thread(bluetooth_thread_main, std::move(link), std::move(central)).detach();
+        std::thread(
+            [end](LinkContext link, const CentralFactory& central) {
+                bluetooth_thread_main(std::move(link), central);
+                release_cipher_thread_state();
+                end->mark();
+            },
+            std::move(link), std::move(central))
+            .detach();
     } catch (const std::system_error&) {
         broken_invariant("a thread for Bluetooth");
     }
-    return LinkEnds{std::move(event_receiver), std::move(command_sender)};
+    return LinkEnds{.end = ThreadEndWait(end),
+                    .events = std::move(event_receiver),
+                    .commands = std::move(command_sender)};
 }
 
 }  // namespace tarvolen

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/connection/link_channels.hpp"
+#include "app/connection/thread_end.hpp"
 #include "vorla-app/context_handle.hpp"
 
 namespace asio {
@@ -23,12 +24,15 @@ using CentralFactory = std::function<std::shared_ptr<BleCentral>(asio::io_contex
 // The platform's central.
 CentralFactory platform_central();
 
+// The app's ends of the two channels. When they go, the thread cleans up and ends; `end`
+// goes last and gives it a moment to do so (the thread is never joined).
 struct LinkEnds {
+    ThreadEndWait end;
     EventReceiver events;
     CommandSender commands;
 };
 
-// Starts the detached thread and returns the app's ends of the two channels.
+// Starts the detached thread and returns the app's ends.
 LinkEnds start_bluetooth_thread(vorla::ContextHandle context,
                                 CentralFactory central = platform_central());
 

@@ -73,7 +73,7 @@ struct AppFixture : ::testing::Test {
         auto [command_tx, command_rx] = link_command_channel();
         link_events = std::move(event_tx);
         link_commands = std::move(command_rx);
-        state.link = LinkEnds{std::move(event_rx), std::move(command_tx)};
+        state.link = LinkEnds{.end = {}, .events = std::move(event_rx), .commands = std::move(command_tx)};
     }
 
     CubeView& view() { return *ui.custom_widget<CubeView>(state.cube_view); }

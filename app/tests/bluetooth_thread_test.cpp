@@ -66,10 +66,10 @@ TEST(BluetoothThread, RunsTheLinkOnItsOwnThread) {
     EXPECT_EQ(std::get<LinkStatus>(*ends.events.try_receive()),
               LinkStatus::failed("no bluetooth adapter found"));
 
-    ends.commands.reset();
-    std::unique_lock lock(signal->mutex);
-    EXPECT_TRUE(signal->changed.wait_for(lock, std::chrono::seconds(30),
-                                         [&] { return signal->central_gone; }));
+    // Dropping the ends closes the command channel, and waits until the thread has ended.
+    { const LinkEnds gone = std::move(ends); }
+    const std::lock_guard lock(signal->mutex);
+    EXPECT_TRUE(signal->central_gone);
 }
 
 }  // namespace

@@ -155,7 +155,20 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     append(fresh, held(std::span(path).subspan(1), face, palette.text, 400));
     EXPECT_EQ(row(), fresh);
 
-    turn(page, path[0]);
+    // A turn that does part of the first one leaves what is left of it next.
+    const Move part{path[0].amount == TurnAmount::CounterClockwise ? TurnAmount::Clockwise
+                                                                   : TurnAmount::CounterClockwise,
+                    path[0].face};
+    turn(page, part);
+    build_drill(page);
+    const Move left = std::get<Guiding>(page.drill->phase).guide.pending.front();
+    ASSERT_EQ(left.face, path[0].face);
+    ASSERT_NE(left.amount, path[0].amount);
+    std::vector<Shown> partly = held(std::array{left}, face, palette.accent, 700);
+    append(partly, held(std::span(path).subspan(1), face, palette.text, 400));
+    EXPECT_EQ(row(), partly);
+
+    turn(page, left);
     build_drill(page);
     std::vector<Shown> one_done = held(std::span(path).first(1), face, palette.text_muted, 400);
     append(one_done, held(std::span(path).subspan(1, 1), face, palette.accent, 700));

@@ -146,6 +146,15 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     timer.on_turn(moves("D'")[0], std::nullopt, Instant{} + 3s, cube);
     build(page);
     EXPECT_EQ(row(), expected);
+
+    // A half turn partly done is next with what is left of it.
+    page.scramble = moves("R2 U");
+    page.phase = smart_after("R2 U", "R");
+    build(page);
+    EXPECT_EQ(row(), (std::vector<Shown>{{"R", palette.accent, 700}, {"U", palette.text, 400}}));
+    page.phase = smart_after("U R2", "U R'");
+    build(page);
+    EXPECT_EQ(row(), (std::vector<Shown>{{"U", palette.text_muted, 400}, {"R'", palette.accent, 700}}));
 }
 
 TEST_F(TimerViewFixture, RowColourFollowsThePhase) {

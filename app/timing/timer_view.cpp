@@ -63,11 +63,12 @@ void build_moves(const TimerPhase& phase, const Moves& scramble, const vorla::Pa
     if (!scrambling) return row.add_moves(scramble, palette.text_muted, 400);
     const Guide& guide = scrambling->guide;
     if (const std::optional<std::size_t> done = guide.done_count()) {
-        const std::span<const Move> path = guide.path;
-        row.add_moves(path.first(*done), palette.text_muted, 400);
-        if (*done < path.size()) {
-            row.add_moves(path.subspan(*done, 1), palette.accent, 700);
-            row.add_moves(path.subspan(*done + 1), palette.text, 400);
+        // The next turn shows what is left of it: U after the first quarter of a U2.
+        const std::span<const Move> pending = guide.pending;
+        row.add_moves(std::span<const Move>(guide.path).first(*done), palette.text_muted, 400);
+        if (!pending.empty()) {
+            row.add_moves(pending.first(1), palette.accent, 700);
+            row.add_moves(pending.subspan(1), palette.text, 400);
         }
         return;
     }

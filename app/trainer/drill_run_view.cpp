@@ -58,11 +58,12 @@ void fill_moves(const TrainerPage& page, const vorla::Palette& palette, HeldMove
         row.text("Undo:", palette.warning, 400);
         return row.moves(guide.pending, palette.warning, 700);
     }
-    const std::span<const Move> path = guide.path;
-    row.moves(path.first(*done), palette.text_muted, 400);
-    if (*done == path.size()) return;
-    row.moves(path.subspan(*done, 1), palette.accent, 700);
-    row.moves(path.subspan(*done + 1), palette.text, 400);
+    // The next turn shows what is left of it: U after the first quarter of a U2.
+    const std::span<const Move> pending = guide.pending;
+    row.moves(std::span<const Move>(guide.path).first(*done), palette.text_muted, 400);
+    if (pending.empty()) return;
+    row.moves(pending.first(1), palette.accent, 700);
+    row.moves(pending.subspan(1), palette.text, 400);
 }
 
 std::string_view color_name(Face face) {

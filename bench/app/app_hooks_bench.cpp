@@ -46,7 +46,7 @@ struct BenchApp {
         auto [command_tx, command_rx] = link_command_channel();
         events = std::move(event_tx);
         commands = std::move(command_rx);
-        state.link = LinkEnds{std::move(event_rx), std::move(command_tx)};
+        state.link = LinkEnds{.end = {}, .events = std::move(event_rx), .commands = std::move(command_tx)};
         OpenedDatabase opened = open_database(folder);
         state.timing = std::move(opened.timing);
         state.trainer = std::move(opened.trainer);

@@ -30,6 +30,7 @@ inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 760}};
 namespace regions {
 inline constexpr ScreenRect last_turns{680, 190, 970, 226};  // on the Play page
 inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer page
+inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
 inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
 inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
 }  // namespace regions

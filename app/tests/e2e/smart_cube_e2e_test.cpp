@@ -15,7 +15,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST_F(EndToEnd, ASmartCubeConnectsAndTheTimerGuidesTheScramble) {
+bool region_changed(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect r) {
+    for (std::uint32_t y = r.y0; y < r.y1; ++y)
+        for (std::uint32_t x = r.x0; x < r.x1; ++x)
+            if (a.at(x, y) != b.at(x, y)) return true;
+    return false;
+}
+
+TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
     testing::BluezMock mock;
     mock.add_adapter("hci0");
     const testing::MockedCube cube = testing::add_cube(mock, {"write", "write-without-response"});
@@ -35,6 +42,27 @@ TEST_F(EndToEnd, ASmartCubeConnectsAndTheTimerGuidesTheScramble) {
     EXPECT_TRUE(shows_reference("smart-chip", {}, regions::chip));
     // A scramble of three lines puts the prompt one line lower.
     EXPECT_TRUE(shows_reference("smart-prompt", {}, regions::timer_prompt, 80));
+
+    vorla::ReadbackImage before = settled_screenshot("smart-linked");
+    std::uint8_t serial = 7;
+    for (const Face face : {Face::U, Face::F}) {
+        testing::notify(mock, cube, testing::move_message(serial++, face));
+        std::optional<vorla::ReadbackImage> now;
+        EXPECT_TRUE(poll_until(
+            [&] {
+                now = x().capture(window());
+                return now && region_changed(before, *now, regions::scramble_row);
+            },
+            10s))
+            << "a turn left the scramble row as it was";
+        before = settled_screenshot("smart-turned");
+    }
+
+    click(points::play_tab);
+    EXPECT_TRUE(shows_reference("smart-play-last-turns", {}, regions::last_turns));
+
+    // Closing with the cube linked ends the link and the program cleanly.
+    EXPECT_EQ(close_program(), 0);
 }
 
 }  // namespace
