@@ -186,6 +186,15 @@ std::optional<Instant> WindowHost::next_wakeup() const {
     return earliest;
 }
 
+void WindowHost::ask_due_frames() {
+    for (auto& [key, entry] : windows_) {
+        // The clock is read after the Ui's answer: an animating Ui answers its own now, which
+        // an instant read before it would always precede, leaving the loop spinning frameless.
+        const std::optional<Instant> due = entry.ui->next_wakeup();
+        if (due && *due <= context_->now()) entry.frame_asked = true;
+    }
+}
+
 void WindowHost::draw_asked_frames() {
     for (auto& [key, entry] : windows_) {
         if (!entry.frame_asked) continue;
@@ -202,9 +211,7 @@ void WindowHost::run_loop() {
         events.clear();
         system_->wait_events(next_wakeup(), events);
         for (const SystemEvent& event : events) handle(event);
-        const Instant now = context_->now();
-        for (auto& [key, entry] : windows_)
-            if (const auto due = entry.ui->next_wakeup(); due && *due <= now) entry.frame_asked = true;
+        ask_due_frames();
         // A wake-up that came with these events is drawn in this turn, not after another wait.
         take_redraw_all();
         draw_asked_frames();

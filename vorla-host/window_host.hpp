@@ -88,6 +88,8 @@ class WindowHost {
     void request_pass();
     // One event of the loop.
     void handle(const SystemEvent& event);
+    // Asks a frame of every window whose Ui is due: animating, or a deadline of it passed.
+    void ask_due_frames();
     // One frame for every window that asked for one.
     void draw_asked_frames();
     // The exit notice, and again after the loop; runs once.

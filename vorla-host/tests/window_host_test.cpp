@@ -506,6 +506,22 @@ class Frames : public Host {
     WindowKey key = 0;
 };
 
+TEST_F(Frames, AnAnimatingUiGetsAFrameEveryTurnUntilItsMotionEnds) {
+    WindowHost& host = opened();
+    Ui& ui = *entry().ui;
+    ASSERT_TRUE(ui.root());
+    ui.animate(*ui.root(), 1, 0.0f, 1.0f, Motion::timed(std::chrono::hours(1), Easing::linear), false);
+    for (int turn = 0; turn < 3; ++turn) {
+        host.ask_due_frames();
+        ASSERT_TRUE(entry().frame_asked) << "turn " << turn;
+        host.draw_asked_frames();
+        EXPECT_FALSE(entry().frame_asked);
+    }
+    ui.stop_animation(*ui.root(), 1);
+    host.ask_due_frames();
+    EXPECT_FALSE(entry().frame_asked) << "at rest, nothing is due";
+}
+
 TEST_F(Frames, AKeyAFocusedTextFieldTakesNeverReachesTheApp) {
     WidgetId field;
     app.on_view = [&](Ui& ui) {

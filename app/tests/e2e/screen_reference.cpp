@@ -127,4 +127,11 @@ bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImag
     return compare(shot, expected, masks, {0, 0, shot.width, shot.height}, name, run_folder);
 }
 
+bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region) {
+    for (std::uint32_t y = region.y0; y < region.y1; ++y)
+        for (std::uint32_t x = region.x0; x < region.x1; ++x)
+            if (a.at(x, y) != b.at(x, y)) return true;
+    return false;
+}
+
 }  // namespace tarvolen::e2e

@@ -39,6 +39,9 @@ std::optional<vorla::ReadbackImage> read_reference(const std::string& name);
 bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference,
                      std::span<const ScreenRect> masks, ScreenRect crop, std::uint32_t shift_down = 0);
 
+// Whether any pixel of `region` differs between the two shots.
+bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region);
+
 // `shot` against `expected`, by the same rule.
 ::testing::AssertionResult matches_image(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& expected,
                                          const std::string& name, const std::filesystem::path& run_folder,

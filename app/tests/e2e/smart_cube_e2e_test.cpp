@@ -15,13 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool region_changed(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect r) {
-    for (std::uint32_t y = r.y0; y < r.y1; ++y)
-        for (std::uint32_t x = r.x0; x < r.x1; ++x)
-            if (a.at(x, y) != b.at(x, y)) return true;
-    return false;
-}
-
 TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
     testing::BluezMock mock;
     mock.add_adapter("hci0");
@@ -51,7 +44,7 @@ TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
         EXPECT_TRUE(poll_until(
             [&] {
                 now = x().capture(window());
-                return now && region_changed(before, *now, regions::scramble_row);
+                return now && region_differs(before, *now, regions::scramble_row);
             },
             10s))
             << "a turn left the scramble row as it was";

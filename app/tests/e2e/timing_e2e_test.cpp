@@ -37,14 +37,6 @@ bool region_has_text(const vorla::ReadbackImage& shot, ScreenRect region) {
     return false;
 }
 
-// Whether any pixel of `region` differs between the two shots.
-bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region) {
-    for (std::uint32_t y = region.y0; y < region.y1; ++y)
-        for (std::uint32_t x = region.x0; x < region.x1; ++x)
-            if (a.at(x, y) != b.at(x, y)) return true;
-    return false;
-}
-
 TEST_F(EndToEnd, SpaceTimesASolveThatIsStoredListedAndKeptOverARestartAndAKill) {
     start_program();
     click(points::timer_tab);
@@ -79,19 +71,10 @@ TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {
     start_program();
     click(points::statistics_tab);
     ASSERT_TRUE(shows_reference("page-statistics"));
-    const vorla::ReadbackImage page = settled_screenshot("statistics");
-    const ScreenRect dialog_area{300, 320, 700, 460};
     answer_file_dialog(std::filesystem::path(TARVOLEN_E2E_FIXTURES) / "two_sessions.json");
     click(points::import_cstimer);
     ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 1; }, 10s));
-    // The confirmation has opened once the middle of the page changed. (Its fade-in stops
-    // at its first frame until the next input, so its picture is not compared.)
-    ASSERT_TRUE(poll_until(
-        [&] {
-            const auto shot = x().capture(window());
-            return shot && region_differs(*shot, page, dialog_area);
-        },
-        10s));
+    EXPECT_TRUE(shows_reference("import-asked"));
     keys({"Return"});  // "Import" has the focus
     ASSERT_TRUE(poll_until([&] { return stored_solves(database()).size() == 12; }, 10s));
     EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1", "Home", "One-handed"));
