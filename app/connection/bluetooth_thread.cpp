@@ -65,7 +65,7 @@ CentralFactory platform_central() {
 LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory central) {
     auto [command_sender, command_receiver] = link_command_channel();
     auto [event_sender, event_receiver] = link_event_channel();
-    auto end = std::make_shared<ThreadEnd>();
+    std::shared_ptr<ThreadEnd> end = make_thread_end();
     LinkContext link{std::move(event_sender),
                      std::move(command_receiver),
                      std::move(context),
@@ -77,7 +77,7 @@ LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory cen
             [end](LinkContext link, const CentralFactory& central) {
                 bluetooth_thread_main(std::move(link), central);
                 release_cipher_thread_state();
-                end->mark();
+                mark_thread_end(*end);
             },
             std::move(link), std::move(central))
             .detach();

@@ -5,33 +5,16 @@
 // disconnected) and, should the thread hang, exits anyway.
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <utility>
 
 namespace tarvolen {
 
-class ThreadEnd {
-  public:
-    void mark() {
-        {
-            const std::lock_guard lock(mutex_);
-            ended_ = true;
-        }
-        changed_.notify_all();
-    }
-    // True once marked, false when the limit passed first.
-    bool wait_for(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [this] { return ended_; });
-    }
+class ThreadEnd;
 
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool ended_ = false;
-};
+// Made with the thread; the thread keeps the mark, its starter the wait.
+std::shared_ptr<ThreadEnd> make_thread_end();
+// The thread's last step.
+void mark_thread_end(ThreadEnd& end);
 
 // Declared before what tells the thread to finish (its channel ends), so that those go
 // first and this then waits for the end they bring about.
@@ -40,12 +23,10 @@ class ThreadEndWait {
     static constexpr std::chrono::milliseconds limit{2000};
 
     ThreadEndWait() = default;
-    explicit ThreadEndWait(std::shared_ptr<ThreadEnd> end) : end_(std::move(end)) {}
+    explicit ThreadEndWait(std::shared_ptr<ThreadEnd> end);
     ThreadEndWait(ThreadEndWait&&) noexcept = default;
     ThreadEndWait& operator=(ThreadEndWait&&) noexcept = default;
-    ~ThreadEndWait() {
-        if (end_) end_->wait_for(limit);
-    }
+    ~ThreadEndWait();
 
   private:
     std::shared_ptr<ThreadEnd> end_;
