@@ -1,11 +1,9 @@
 # Frames and popups: the frame painter with its paint order, the caret blink, the window
 # host's wake-up questions, the shared input operations (popover dismissal, the input
-# method's area, the clipboard as input reads it, claimed actions), and the seams of the areas
-# frames read but do not own.
+# method's area, the clipboard as input reads it, claimed actions).
 list(APPEND VORLA_UI_SOURCES
   ui/blink.cpp
   ui/frame_paint.cpp
-  ui/frame_paint_seams.cpp
   ui/frame_wakeups.cpp
   ui/shared_input.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES

@@ -1,12 +1,10 @@
 # The paint pass: draw-command editing, the pass over the laid-out tree, the widget painters
-# with image fitting and arcs, the built-in icons, and the seams of the areas that paint
-# their own pieces.
+# with image fitting and arcs and the built-in icons.
 list(APPEND VORLA_UI_SOURCES
   ui/arc_points.cpp
   ui/draw_command.cpp
   ui/image_fit.cpp
   ui/paint.cpp
-  ui/paint_seams.cpp
   ui/widget_painters.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/draw_command_test.cpp

@@ -185,6 +185,21 @@ TEST(Dialog, ARebuildWithoutTheDialogFadesItOut) {
     ASSERT_EQ(w.ui.widget_tables().leaving.size(), 1u);
     EXPECT_TRUE(w.ui.widget_tables().leaving.front().overlay);
     EXPECT_EQ(w.ui.widget_tables().leaving.front().end_opacity, 0.0f);
+
+    // The frame paints the last look over the window until the fade ends.
+    const std::size_t bare = [&] {
+        Ui plain{Fonts()};
+        plain.set_frame_instant(t0);
+        plain.rebuild(view);
+        (void)plain.layout(800, 600);
+        return plain.paint_frame().size();
+    }();
+    ASSERT_TRUE(w.ui.layout(800, 600));
+    EXPECT_GT(w.ui.paint_frame().size(), bare);
+    w.ui.set_frame_instant(t0 + 1s);
+    ASSERT_TRUE(w.ui.layout(800, 600));
+    EXPECT_TRUE(w.ui.widget_tables().leaving.empty());
+    EXPECT_EQ(w.ui.paint_frame().size(), bare);
 }
 
 TEST(Disclosure, ShowsOneChevronAndCrossFadesOnAChange) {

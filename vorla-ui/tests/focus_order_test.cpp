@@ -6,7 +6,9 @@
 
 #include <limits>
 
+#include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/tests/typing_fixture.hpp"
+#include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
@@ -46,6 +48,24 @@ TEST(TabOrder, WrapsBothWays) {
     w.tab(true);
     EXPECT_EQ(w.focused(), w.c);
     EXPECT_TRUE(w.ui.focus_state().focus_visible);
+}
+
+TEST(TabOrder, TheFocusRingShowsAfterTabUntilAPointerPress) {
+    Row w;
+    const Rgba ring = w.ui.theme().palette.focus_outline;
+    const auto rings = [&] {
+        w.lay_out();
+        const auto boxes = testing::commands_of<DrawCommand::Box>(w.ui.paint_frame());
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&](const DrawCommand::Box& b) { return b.border_color == ring && b.border_width > 0; });
+    };
+    w.ui.set_focus(w.a);
+    EXPECT_EQ(rings(), 0) << "focus given by the program shows no ring";
+    w.tab();
+    EXPECT_EQ(rings(), 1);
+    w.click(400, 400);
+    w.ui.set_focus(w.b);
+    EXPECT_EQ(rings(), 0);
 }
 
 TEST(TabOrder, StaysInsideAModalDialogThatTakesTheFocusAtTheNextLayout) {

@@ -7,6 +7,7 @@
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -57,6 +58,24 @@ TEST(TooltipPopup, ShowsOnceTheDelayHasPassedBesideThePointer) {
                                               StyleLength::px(4), StyleLength::px(4)}));
         EXPECT_TRUE(w.ui.pointer().tooltip.warm);
     }
+}
+
+TEST(TooltipPopup, AHiddenTooltipFadesOutOverTheWindow) {
+    TooltipWindow w;
+    w.at(milliseconds(500));
+    w.lay_out();
+    ASSERT_TRUE(w.shown());
+    w.ui.paint_frame();  // what the snapshot copies
+    w.move(400, 400);
+    w.lay_out();
+    EXPECT_FALSE(w.shown());
+    const std::vector<LeavingWidget>& leaving = w.ui.widget_tables().leaving;
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_TRUE(leaving.front().overlay);
+    EXPECT_EQ(leaving.front().end_opacity, 0.0f);
+    w.at(milliseconds(1000));
+    w.lay_out();
+    EXPECT_TRUE(leaving.empty());
 }
 
 TEST(TooltipPopup, StaysAwayWhileHeldSuppressedOutsideOrGone) {

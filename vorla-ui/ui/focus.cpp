@@ -290,6 +290,11 @@ std::vector<WidgetId> Ui::tab_order() const {
     return order;
 }
 
+// Whether the focus last moved by the keyboard: the focus ring shows only then.
+bool Ui::focus_visible() const {
+    return focus_->focus_visible;
+}
+
 bool Ui::focus_next(int direction) {
     FocusState& focus = *focus_;
     if (focus.focused) {

@@ -122,6 +122,35 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
     }
 }
 
+// The overlay entries in list order: the frame painter paints each over the layer it left.
+const LeavingWidget* Ui::overlay_ghost(std::size_t ghost) const {
+    for (const LeavingWidget& entry : widget_tables_->leaving)
+        if (entry.overlay && ghost-- == 0) return &entry;
+    return nullptr;
+}
+
+std::size_t Ui::overlay_ghost_count() const {
+    const std::vector<LeavingWidget>& list = widget_tables_->leaving;
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const LeavingWidget& e) { return e.overlay; }));
+}
+
+std::span<const WidgetId> Ui::overlay_ghost_ids(std::size_t ghost) const {
+    const LeavingWidget* entry = overlay_ghost(ghost);
+    return entry ? std::span<const WidgetId>(entry->ids) : std::span<const WidgetId>{};
+}
+
+void Ui::paint_overlay_ghost(std::size_t ghost, PaintList& list) {
+    if (const LeavingWidget* entry = overlay_ghost(ghost)) entry->paint_snapshot(entry->offset, list);
+}
+
+// A fade-out for a widget whose style names no exit of its own (the tooltip), run by the
+// removal that follows.
+void Ui::set_exit_motion(WidgetId id, const Motion& motion) {
+    node_mut(id).build.effective_style.transitions[static_cast<std::size_t>(TransitionSlot::leave)] =
+        StyleTransition{0.0f, 0.0f, 0.0f, motion};
+}
+
 void Ui::reindex_exiting() {
     WidgetTables& tables = *widget_tables_;
     tables.leaving_anchors.clear();

@@ -1588,7 +1588,8 @@ class Ui {
     void paint_drag_overlays(PaintList& list);
     void paint_drop_highlight(WidgetId id, PaintList& list);
     std::optional<WidgetId> drop_target_for(float x, float y, std::uint32_t kinds) const;
-    // What the frame reads of areas not built yet (frame_paint_seams.cpp).
+    // Leaving widgets painted over their layers, and the tooltip's exit (leaving.cpp).
+    const LeavingWidget* overlay_ghost(std::size_t ghost) const;
     std::size_t overlay_ghost_count() const;
     std::span<const WidgetId> overlay_ghost_ids(std::size_t ghost) const;
     void paint_overlay_ghost(std::size_t ghost, PaintList& list);
