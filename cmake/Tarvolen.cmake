@@ -6,6 +6,10 @@ option(TARVOLEN_TEST_BATCHES
 
 add_library(tarvolen_warnings INTERFACE)
 target_compile_options(tarvolen_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TARVOLEN_WERROR}>:-Werror>)
+# GCC 12 at -O3 reports uninitialised and overlapping copies inside libstdc++'s own variant,
+# vector and string code (its known false positives); the sanitized build keeps both checks.
+target_compile_options(tarvolen_warnings INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-maybe-uninitialized -Wno-restrict>)
 
 if(TARVOLEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

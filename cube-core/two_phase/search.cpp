@@ -239,9 +239,12 @@ class Search {
     }
 
     bool phase2_start(int length1, int last_face) {
-        for (; valid_ < length1; ++valid_)
-            perms_[valid_ + 1] = turned_by(perms_[valid_], t_.moves.source[moves_[valid_]]);
-        const Permutations& p = perms_[length1];
+        // Unsigned, so that the optimiser sees no negative index into the arrays.
+        const auto length = static_cast<unsigned>(length1);
+        for (auto at = static_cast<unsigned>(valid_); at < length; ++at)
+            perms_[at + 1] = turned_by(perms_[at], t_.moves.source[moves_[at]]);
+        valid_ = std::max(valid_, length1);
+        const Permutations& p = perms_[length];
         const SymmetryTables& st = t_.symmetry;
         const int limit = longest2_;
         const Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)],
