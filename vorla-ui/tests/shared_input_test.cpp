@@ -186,5 +186,29 @@ TEST(ImeArea, TheFocusedWidgetsBoxWhenItTakesTextElseNone) {
     EXPECT_EQ(w.ui.ime_area(), std::nullopt);
 }
 
+// What the window system is told of the focused field: nothing, plain text or a password,
+// from the field's style as built.
+TEST(TextPurpose, APasswordFieldIsReportedAsOne) {
+    CaretWindow plain("abc");
+    EXPECT_EQ(plain.ui.text_purpose(), 1);
+    plain.ui.set_focus(std::nullopt);
+    EXPECT_EQ(plain.ui.text_purpose(), 0);
+
+    Style secret;
+    secret.password = true;
+    CaretWindow password("abc", secret);
+    EXPECT_TRUE(password.ui.node(password.input).secret);
+    EXPECT_EQ(password.ui.text_purpose(), 2);
+}
+
+TEST(TextPurposeDeathTest, APasswordFieldBuiltMultilineStopsAtBuild) {
+    Style style;
+    style.password = true;
+    style.multiline = true;
+    InputWindow w;
+    EXPECT_DEATH(w.add(w.root, TextInputContent{FieldText(FieldText::plain_from("a"))}, style),
+                 "a password field cannot be multiline: Style::multiline on ");
+}
+
 }  // namespace
 }  // namespace vorla

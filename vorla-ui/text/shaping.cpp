@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
+#include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/text/face.hpp"
 #include "vorla-ui/text/font_system.hpp"
 #include "vorla-ui/text/shaping_scratch.hpp"
@@ -58,16 +60,28 @@ hb_script_t hb_script_of(UScriptCode script) {
     }
 }
 
+// Zeroes the scratch copies of a secret paragraph's characters on every way out.
+struct SecretScratchWipe {
+    ShapeScratch* scratch;
+    ~SecretScratchWipe() {
+        if (!scratch) return;
+        wipe_bytes(std::as_writable_bytes(std::span(scratch->utf16)));
+        wipe_bytes(std::as_writable_bytes(std::span(scratch->chars)));
+        wipe_bytes(std::as_writable_bytes(std::span(scratch->secret_glyphs)));
+    }
+};
+
 }  // namespace
 
 void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
-                     Metrics metrics, ShapedParagraph& out) {
+                     Metrics metrics, ShapedParagraph& out, bool secret) {
     out.glyphs.clear();
     out.items.clear();
     out.breaks.clear();
     out.hard.clear();
     out.para_level = 0;
     ShapeScratch& scratch = fonts.scratch();
+    const SecretScratchWipe wipe_after{secret ? &scratch : nullptr};
     FontDatabase& db = fonts.db();
 
     // Primary faces are looked up once per attribute set.
@@ -104,6 +118,11 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
     to_byte.clear();
     auto& chars = scratch.chars;
     chars.clear();
+    if (secret) {
+        // Room for the whole text at once: a buffer outgrown midway would be freed unwiped.
+        utf16.reserve(text.size() + 1);
+        chars.reserve(text.size());
+    }
     bool rtl_possible = false;
     std::size_t spaces = 0;
     const auto& spans = attrs.spans();
@@ -250,7 +269,14 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                                           infos[g].codepoint});
                     }
                 };
-                for (const CachedGlyph& cached : scratch.words.glyphs(key, shape)) {
+                const std::vector<CachedGlyph>* glyphs = &scratch.secret_glyphs;
+                if (secret) {
+                    scratch.secret_glyphs.clear();
+                    shape(scratch.secret_glyphs);
+                } else {
+                    glyphs = &scratch.words.glyphs(key, shape);
+                }
+                for (const CachedGlyph& cached : *glyphs) {
                     ShapedGlyph glyph;
                     glyph.start = word_begin + cached.cluster;
                     glyph.advance = cached.advance;

@@ -46,8 +46,10 @@ struct ShapedParagraph {
     ShapedItem empty;  // metrics of a row without glyphs
 };
 
+// A secret paragraph (a password) is shaped past the shared word cache, which would keep its
+// words after the paragraph is gone, and the scratch copies of its characters are zeroed.
 void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
-                     Metrics metrics, ShapedParagraph& out);
+                     Metrics metrics, ShapedParagraph& out, bool secret = false);
 
 struct LayoutScratch;  // text/shaping_scratch.hpp
 

@@ -59,6 +59,8 @@ struct ShapeScratch {
 
     // A paragraph shapes word by word, so an edit shapes only the words it touched.
     WordCache words;
+    // The glyphs of a secret paragraph's word, which never enter `words`.
+    std::vector<CachedGlyph> secret_glyphs;
 
     std::vector<CharInfo> chars;
     std::vector<char16_t> utf16;

@@ -106,7 +106,7 @@ std::size_t TextBuffer::shape_until_done(FontSystem& fonts) {
     for (auto& line : lines_) {
         if (!line.shaped_) {
             line.shaped_ = std::make_unique<ShapedParagraph>();
-            shape_paragraph(fonts, line.text_, line.attrs_, metrics_, *line.shaped_);
+            shape_paragraph(fonts, line.text_, line.attrs_, metrics_, *line.shaped_, secret_);
             line.laid_out_ = false;
             ++shaped;
         }

@@ -167,6 +167,9 @@ class TextBuffer {
 
     // Replaces the text: one buffer line per paragraph (split at LF, CR LF and CR).
     void set_text(std::string_view text, const Attrs& attrs);
+    // A secret buffer (a password field's) shapes its lines past the shared word cache.
+    void set_secret(bool secret) { secret_ = secret; }
+    bool secret() const { return secret_; }
 
     std::vector<BufferLine>& lines() { return lines_; }
     const std::vector<BufferLine>& lines() const { return lines_; }
@@ -192,6 +195,7 @@ class TextBuffer {
     std::optional<float> width_;
     std::vector<BufferLine> lines_;
     bool redraw_ = false;
+    bool secret_ = false;
     float align_width_ = 0;
 };
 

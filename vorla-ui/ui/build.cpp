@@ -92,6 +92,12 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
 
     // The leaf carries the id that the node table will give the node.
     const WidgetId expected = nodes_->next_id();
+    // A password field keeps one plain buffer that every edit wipes; a multi-line text would
+    // become a rope on the first edit, so it is refused here rather than at that key.
+    const bool secret = kind_tag(kind) == WidgetKindTag::text_input && adjusted.password;
+    if (secret && adjusted.multiline)
+        broken_invariant("a password field cannot be multiline: Style::multiline on " +
+                         to_string(expected));
     const LayoutTree::Node leaf = layout_tree_->new_leaf(layout, expected);
 
     const WidgetKindTag tag = kind_tag(kind);
@@ -101,6 +107,7 @@ WidgetId Ui::make_widget(std::optional<WidgetId> parent, WidgetKind kind, Style 
         BuildRecord{std::move(given), std::move(resolved), std::move(given_kind), text_role}, leaf,
         parent.value_or(WidgetId::none()), key, adjusted, prepared.default_font_size,
         text_role.line_height, parent_node && parent_node->disabled);
+    record->secret = secret;
     record->scoped_theme = adjusted.theme;
     record->effective_theme = theme;
     record->applied_theme = theme;

@@ -45,7 +45,10 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
         prepare_style(style, theme_->typography, scale_factor_, text_scale_, right_to_left());
     const Style& adjusted = prepared.style;
     WidgetNode& record = node(id);
-    if (record.secret && adjusted.multiline)
+    // A field once a password stays one: its buffers keep being wiped.
+    const bool secret = record.secret || (std::holds_alternative<TextInputContent>(record.content) &&
+                                          adjusted.password);
+    if (secret && adjusted.multiline)
         broken_invariant("a password field cannot be multiline: Style::multiline on " +
                          to_string(id));
     const WidgetNode* parent = record.parent.is_none() ? nullptr : &node(record.parent);
@@ -59,7 +62,7 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     fresh.scoped_theme = adjusted.theme;
     fresh.effective_theme = record.effective_theme;
     fresh.applied_theme = record.applied_theme;
-    fresh.secret = record.secret;
+    fresh.secret = secret;
     fresh.disabled = record.disabled;  // propagate_disabled compares with the flag it had
     fresh.scale_factor = record.scale_factor;
     fresh.text_scale = record.text_scale;

@@ -3,14 +3,14 @@
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/text/utf8.hpp"
 
-#include <string.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/rope/chunked_text.hpp"
 
 namespace vorla {
@@ -18,9 +18,13 @@ namespace {
 
 SecretString::ReleaseObserver release_observer = nullptr;
 
+void zero_fill(char* buffer, std::size_t capacity) {
+    if (buffer != nullptr) wipe_bytes(std::as_writable_bytes(std::span(buffer, capacity)));
+}
+
 void free_buffer(char* buffer, std::size_t capacity) {
     if (buffer == nullptr) return;
-    explicit_bzero(buffer, capacity);
+    zero_fill(buffer, capacity);
     if (release_observer != nullptr) release_observer(buffer, capacity);
     delete[] buffer;
 }
@@ -99,7 +103,7 @@ void SecretString::replace(std::size_t start, std::size_t end, std::string_view 
 }
 
 void SecretString::wipe() {
-    if (data_ != nullptr) explicit_bzero(data_, capacity_);
+    zero_fill(data_, capacity_);
     size_ = 0;
 }
 
@@ -117,7 +121,7 @@ void SecretString::set_release_observer(ReleaseObserver observer) {
 void wipe_string(std::string& text) {
     // The spare bytes past the length belong to the allocation (or to the object itself
     // for short strings) and may hold what an earlier, longer content left there.
-    explicit_bzero(text.data(), text.capacity());
+    zero_fill(text.data(), text.capacity());
     text.clear();
 }
 

@@ -419,6 +419,8 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     if (from_extents) want_.wrap = layout_->buffer.width();
     if (record && reusable(*record, want_)) {
         if (password_) wipe_string(state_.shown);
+        // A composition ended since: its record (a password's text, perhaps) goes with it.
+        if (input() && !node_.multiline && !composition_) state_.compositions.vacate(id_);
         return from_extents ? extents_size() : from_record(*record);
     }
 
@@ -426,6 +428,7 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     layout_->secret = password_;
     layout_->line_starts.clear();
     text::TextBuffer& buffer = layout_->buffer;
+    buffer.set_secret(password_);
     const text::Metrics metrics{want_.font.size, line_height_};
     const std::size_t paragraphs_before = buffer.lines().size();
     buffer.set_metrics(metrics);

@@ -4,10 +4,11 @@
 // opens its group rows from those); a request on nothing live answers false and queues nothing.
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/text_run_cache.hpp"
@@ -18,6 +19,7 @@
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -49,7 +51,7 @@ std::optional<std::uint64_t> run_offset(const std::vector<RunParagraph>& paragra
 // Zero-fills the request's text (a password), all of its buffer, before it is released.
 void wipe_request_text(ActionRequest& request) {
     if (auto* text = std::get_if<std::string>(&request.data)) {
-        std::memset(text->data(), 0, text->capacity());
+        wipe_bytes(std::as_writable_bytes(std::span(text->data(), text->capacity())));
         text->clear();
     }
 }
@@ -173,10 +175,11 @@ bool Ui::access_widget_action(WidgetId widget, ActionRequest& request) {
                 if (password || edited_text_is_password()) wipe_request_text(request);
                 return app_event();
             }
-            const std::string before(std::get<TextInputContent>(node(widget).content).text.as_str());
+            // A password's old value is held in a buffer that wipes itself.
+            const SecretString before(std::get<TextInputContent>(node(widget).content).text.as_str());
             insert_text(*text);
             if (password) wipe_request_text(request);
-            if (std::get<TextInputContent>(node(widget).content).text.as_str() != before)
+            if (std::get<TextInputContent>(node(widget).content).text.as_str() != before.view())
                 push_pending_event(UiEvent::TextChanged{widget});
             return true;
         }

@@ -155,10 +155,12 @@ TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previ
     const std::string_view field = input->text.as_str();
 
     // The displayed text: a hidden password's mask, else the composition shown spliced in.
-    const bool hidden = record.build.effective_style.password && !record.revealed;
+    const bool password = record.build.effective_style.password;
+    const bool hidden = password && !record.revealed;
     const CompositionRecord* composition = hidden ? nullptr : current_composition(id);
     TextRunCache result;
-    result.secret = hidden;
+    // A revealed password's runs hold its clear text: they are wiped like a mask's.
+    result.secret = password;
     std::string& shown = result.text;
     std::size_t mask_bytes = 0;
     if (hidden) {
@@ -286,7 +288,7 @@ TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previ
             const auto old = old_by_key.find(paragraph.key);
             for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
                 AccessNode& node = paragraph.runs[i].node;
-                node.secret = hidden;
+                node.secret = password;
                 if (i + 1 < paragraph.runs.size())
                     node.set(AccessProp::next_on_line, AccessNodeRef{access_run_id(paragraph.key, i + 1)});
                 if (i > 0) node.set(AccessProp::previous_on_line, AccessNodeRef{access_run_id(paragraph.key, i - 1)});
