@@ -29,7 +29,9 @@ void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, cons
     if (!kept && to_app) {
         batch_.event = event;
         run_hook(entry, [&](FrameContext& ctx) { app_->on_input(ctx, batch_); });
+        wipe_input_text(batch_.event);
     }
+    for (InputEvent& converted : batch_.inputs) wipe_input_text(converted);
     carry_out_window_commands(entry);
     if (const auto* focus = std::get_if<WindowInput::Focus>(&input.what)) focus_changed(entry, focus->gained);
     if (entry.ui->wants_frame() || (entry.inspector && entry.inspector->needs_frame(context_->now())))

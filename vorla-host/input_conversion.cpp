@@ -4,6 +4,7 @@
 
 #include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/widgets/lower_case.hpp"
 
 namespace vorla {
@@ -141,6 +142,22 @@ void convert_input(const WindowInput& input, Modifiers& modifiers, float scale, 
                    },
                },
                input.what);
+}
+
+void wipe_input_text(WindowInput& input) {
+    if (auto* typed = std::get_if<WindowInput::TextTyped>(&input.what)) wipe_string(typed->text);
+    if (auto* composed = std::get_if<WindowInput::Composition>(&input.what)) wipe_string(composed->text);
+    if (auto* key = std::get_if<WindowInput::KeyPress>(&input.what)) wipe_string(key->text);
+}
+
+void wipe_input_text(InputEvent& event) {
+    if (auto* text = std::get_if<InputEvent::Text>(&event.payload)) wipe_string(text->text);
+    if (auto* ime = std::get_if<InputEvent::Ime>(&event.payload))
+        if (auto* preedit = std::get_if<InputEvent::Ime::Preedit>(&ime->event)) wipe_string(preedit->text);
+}
+
+void wipe_input_text(SystemEvent& event) {
+    if (auto* input = std::get_if<SystemEvent::Input>(&event.what)) wipe_input_text(input->input);
 }
 
 }  // namespace vorla

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorla-host/window_input.hpp"
+#include "vorla-host/window_system.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 
@@ -24,5 +25,11 @@ std::optional<Key> key_code(const WindowInput::KeyPress& key, const Modifiers& m
 
 // Super, or Control without Alt (Control with Alt is AltGr, which types).
 constexpr bool command_held(const Modifiers& m) { return m.super || (m.control && !m.alt); }
+
+// Zero-fill the text a record carries before it is released: typed and composed text may be
+// a password's, and the host cannot tell.
+void wipe_input_text(WindowInput& input);
+void wipe_input_text(InputEvent& event);
+void wipe_input_text(SystemEvent& event);
 
 }  // namespace vorla

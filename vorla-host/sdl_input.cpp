@@ -97,19 +97,21 @@ void add(std::vector<SystemEvent>& out, WindowKey window, In input) {
     out.push_back({SystemEvent::Input{window, std::move(input)}});
 }
 
-void add_composition(const SDL_TextEditingEvent& e, SdlInputWindow& state, std::vector<SystemEvent>& out) {
-    const std::string_view text = e.text;
+// A composition from SDL_TEXTEDITING (up to 31 bytes) or, when longer, SDL_TEXTEDITING_EXT.
+void add_composition(WindowKey window, const char* chars, int first, int count, SdlInputWindow& state,
+                     std::vector<SystemEvent>& out) {
+    const std::string_view text = chars != nullptr ? chars : "";
     if (text.empty()) {
         if (!std::exchange(state.composing, false))
             return;
-        add(out, e.windowID, In{In::Composition{.kind = In::Composition::Kind::switched_off, .text = {}, .cursor = {}}});
+        add(out, window, In{In::Composition{.kind = In::Composition::Kind::switched_off, .text = {}, .cursor = {}}});
         return;
     }
     if (!std::exchange(state.composing, true))
-        add(out, e.windowID, In{In::Composition{.kind = In::Composition::Kind::switched_on, .text = {}, .cursor = {}}});
-    const int start = std::max(e.start, 0);
-    const int end = start + std::max(e.length, 0);
-    add(out, e.windowID,
+        add(out, window, In{In::Composition{.kind = In::Composition::Kind::switched_on, .text = {}, .cursor = {}}});
+    const int start = std::max(first, 0);
+    const int end = start + std::max(count, 0);
+    add(out, window,
         In{In::Composition{.kind = In::Composition::Kind::composing,
                            .text = std::string(text),
                            .cursor = std::pair{byte_offset(text, start), byte_offset(text, end)}}});
@@ -141,6 +143,8 @@ std::optional<WindowKey> sdl_input_window(const SDL_Event& event) {
             return event.text.windowID;
         case SDL_TEXTEDITING:
             return event.edit.windowID;
+        case SDL_TEXTEDITING_EXT:
+            return event.editExt.windowID;
         case SDL_MOUSEMOTION:
             return event.motion.windowID;
         case SDL_MOUSEBUTTONDOWN:
@@ -178,6 +182,7 @@ void sdl_input_events(const SDL_Event& event, SdlInputWindow& state, std::uint16
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keysym& sym = event.key.keysym;
+            state.key_mods = sym.mod;
             add(out, window,
                 In{In::KeyPress{.logical = logical_key(sym.sym),
                                 .physical = physical_key(sym.scancode),
@@ -189,10 +194,14 @@ void sdl_input_events(const SDL_Event& event, SdlInputWindow& state, std::uint16
             return;
         }
         case SDL_TEXTINPUT:
-            add(out, window, In{In::TextTyped{.text = event.text.text, .held = sdl_modifiers(mod_state)}});
+            add(out, window,
+                In{In::TextTyped{.text = event.text.text, .held = sdl_modifiers(state.key_mods.value_or(mod_state))}});
             return;
         case SDL_TEXTEDITING:
-            add_composition(event.edit, state, out);
+            add_composition(window, event.edit.text, event.edit.start, event.edit.length, state, out);
+            return;
+        case SDL_TEXTEDITING_EXT:
+            add_composition(window, event.editExt.text, event.editExt.start, event.editExt.length, state, out);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -237,6 +246,7 @@ void sdl_input_events(const SDL_Event& event, SdlInputWindow& state, std::uint16
                     add(out, window, In{In::Focus{true}});
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    state.key_mods.reset();
                     add(out, window, In{In::Focus{false}});
                     return;
                 default:

@@ -22,13 +22,16 @@ struct SdlInputWindow {
     std::uint32_t width = 0;  // physical inner size
     std::uint32_t height = 0;
     bool composing = false;
+    // The modifiers of the latest key event: typed text follows the key that typed it, not
+    // the state when its batch is drained (a "c" then Ctrl in one frame still types "c").
+    std::optional<std::uint16_t> key_mods;
 };
 
 // The window an input event names; none for any other event.
 std::optional<WindowKey> sdl_input_window(const SDL_Event& event);
 
-// Appends the window's input records for `event`, with `mod_state` (SDL's modifier state of
-// that moment) for typed text.
+// Appends the window's input records for `event`; `mod_state` (SDL's modifier state when the
+// batch is drained) serves typed text only before the window had any key event.
 void sdl_input_events(const SDL_Event& event, SdlInputWindow& window, std::uint16_t mod_state,
                       std::vector<SystemEvent>& out);
 

@@ -9,14 +9,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <mutex>
+#include <span>
 
 #include "vorla-host/sdl_cursor.hpp"
 #include "vorla-host/sdl_input.hpp"
 #include "vorla-host/wait_time.hpp"
 #include "vorla-render/rgba_image.hpp"
 #include "vorla-render/sdl_window_surface.hpp"
+#include "vorla-ui/plot/wipe_bytes.hpp"
 
 namespace vorla {
 
@@ -39,6 +42,27 @@ struct SdlIcon {
 };
 
 SDL_Window* window_of(WindowKey key) { return SDL_GetWindowFromID(static_cast<Uint32>(key)); }
+
+// Typed and composed text may be a password's: the event's copies are zero-filled once taken,
+// and a long composition's own buffer before SDL frees it.
+void wipe_event_text(SDL_Event& event) {
+    switch (event.type) {
+        case SDL_TEXTINPUT:
+            wipe_bytes(std::as_writable_bytes(std::span(event.text.text)));
+            return;
+        case SDL_TEXTEDITING:
+            wipe_bytes(std::as_writable_bytes(std::span(event.edit.text)));
+            return;
+        case SDL_TEXTEDITING_EXT:
+            if (event.editExt.text == nullptr) return;
+            wipe_bytes(std::as_writable_bytes(std::span(event.editExt.text, std::strlen(event.editExt.text))));
+            SDL_free(event.editExt.text);
+            event.editExt.text = nullptr;
+            return;
+        default:
+            return;
+    }
+}
 
 SDL_HitTestResult hit_result(const HitZone& zone) {
     static constexpr SDL_HitTestResult edges[] = {
@@ -116,6 +140,8 @@ std::expected<std::unique_ptr<SdlWindowSystem>, std::string> SdlWindowSystem::cr
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Touch reaches the Ui as touch, never also as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Compositions longer than SDL_TEXTEDITING's 32 bytes arrive whole, as SDL_TEXTEDITING_EXT.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(std::string("SDL_Init: ") + SDL_GetError());
     std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
     system->loop_->event_type = SDL_RegisterEvents(1);
@@ -329,6 +355,7 @@ void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& eve
         if (found != input_windows_.end())
             sdl_input_events(event, found->second, static_cast<std::uint16_t>(SDL_GetModState()), events);
         if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
+        wipe_event_text(event);
         return;
     }
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {

@@ -5,6 +5,7 @@
 
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/sdl_clipboard.hpp"
+#include "vorla-host/input_conversion.hpp"
 #include "vorla-host/panel_inspector.hpp"
 #include "vorla-host/portal_settings.hpp"
 #include "vorla-ui/overloaded.hpp"
@@ -210,7 +211,10 @@ void WindowHost::run_loop() {
     while (!exit_requested_) {
         events.clear();
         system_->wait_events(next_wakeup(), events);
-        for (const SystemEvent& event : events) handle(event);
+        for (SystemEvent& event : events) {
+            handle(event);
+            wipe_input_text(event);
+        }
         ask_due_frames();
         // A wake-up that came with these events is drawn in this turn, not after another wait.
         take_redraw_all();

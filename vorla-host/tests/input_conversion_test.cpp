@@ -167,6 +167,17 @@ SDL_Event editing(const char* text, int start, int length) {
     return e;
 }
 
+// A composition longer than SDL_TEXTEDITING holds; the caller keeps the text.
+SDL_Event editing_ext(char* text, int start, int length) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.windowID = 1;
+    e.editExt.text = text;
+    e.editExt.start = start;
+    e.editExt.length = length;
+    return e;
+}
+
 SDL_Event key_down(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -174,6 +185,12 @@ SDL_Event key_down(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = code;
     e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event key_up(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+    SDL_Event e = key_down(sym, code, mod);
+    e.type = SDL_KEYUP;
     return e;
 }
 
@@ -213,6 +230,9 @@ TEST(SdlInput, EventsReachTheUiInItsUnits) {
     typed.type = SDL_TEXTINPUT;
     typed.text.windowID = 1;
     std::strcpy(typed.text.text, "é");
+    char long_text[] = "漢字かな交じり文の長い変換候補";  // 45 bytes
+    SDL_Event typed_c = typed;
+    std::strcpy(typed_c.text.text, "c");
 
     const Case cases[] = {
         {"a notch away from the user at scale 1.5", {wheel(0, 1)}, {InputEvent::WheelLines{-0.0f, -72}}},
@@ -225,6 +245,9 @@ TEST(SdlInput, EventsReachTheUiInItsUnits) {
          {editing("日", 0, 0), editing("日本", 0, 2)},
          {Ime{Ime::Enabled{}}, Ime{Ime::Preedit{"日", std::pair<std::uint64_t, std::uint64_t>{0, 0}}},
           Ime{Ime::Preedit{"日本", std::pair<std::uint64_t, std::uint64_t>{0, 6}}}}},
+        {"a composition past 32 bytes arrives whole, its cursor at the end",
+         {editing_ext(long_text, 15, 0)},
+         {Ime{Ime::Enabled{}}, Ime{Ime::Preedit{long_text, std::pair<std::uint64_t, std::uint64_t>{45, 45}}}}},
         {"an empty composition switches off, once", {editing("a", 1, 0), editing("", 0, 0), editing("", 0, 0)},
          {Ime{Ime::Enabled{}}, Ime{Ime::Preedit{"a", std::pair<std::uint64_t, std::uint64_t>{1, 1}}},
           Ime{Ime::Disabled{}}}},
@@ -234,6 +257,13 @@ TEST(SdlInput, EventsReachTheUiInItsUnits) {
         {"F13 and Enter on the keypad are named", {key_down(SDLK_F13, SDL_SCANCODE_F13, 0), key_down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0)},
          {InputEvent::Key{Key::function(13), true, false}, InputEvent::Key{Key::named(NamedKey::enter), true, false}}},
         {"typed text with the modifiers of the moment", {typed}, {InputEvent::Text{"é"}}},
+        {"c, then Ctrl before the batch is drained: the c is typed",
+         {key_down(SDLK_c, SDL_SCANCODE_C, 0), typed_c, key_down(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL)},
+         {pressed(U'c'), InputEvent::Text{"c"}, InputEvent::Modifiers{ctrl}}},
+        {"Ctrl+c types nothing even when Ctrl is up by the drain",
+         {key_down(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL), key_down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), typed_c,
+          key_up(SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0)},
+         {InputEvent::Modifiers{ctrl}, pressed(U'c'), InputEvent::Modifiers{}}},
         {"a motion in physical pixels; the touch's mouse copy is dropped", {motion, touch_motion},
          {InputEvent::PointerMoved{20, 40}}},
         {"a finger over the physical size", {finger}, {InputEvent::Touch{1, 0.5f, 9, 400, 150, 0}}},
@@ -242,9 +272,11 @@ TEST(SdlInput, EventsReachTheUiInItsUnits) {
          {InputEvent::PointerLeft{}, InputEvent::FocusLost{}}},
     };
     for (const Case& c : cases) {
-        SdlInputWindow window{.scale = 2.0f, .width = 800, .height = 600, .composing = false};
+        SdlInputWindow window{.scale = 2.0f, .width = 800, .height = 600, .composing = false, .key_mods = std::nullopt};
         std::vector<SystemEvent> records;
-        for (const SDL_Event& e : c.events) sdl_input_events(e, window, 0, records);
+        // SDL's state when the batch is drained: the last key event's.
+        const std::uint16_t drained = c.events.back().type == SDL_KEYDOWN ? c.events.back().key.keysym.mod : 0;
+        for (const SDL_Event& e : c.events) sdl_input_events(e, window, drained, records);
         Modifiers modifiers;
         std::vector<InputEvent> out;
         for (const SystemEvent& record : records) {
