@@ -1,6 +1,7 @@
 // Host events besides requests and dialog answers: a chosen native menu item, a changed
 // system appearance and a screen reader's requests.
 
+#include "vorla-host/appearance_thread.hpp"
 #include "vorla-host/menu_id.hpp"
 #include "vorla-host/window_host.hpp"
 #include "vorla-ui/overloaded.hpp"
@@ -34,6 +35,12 @@ void WindowHost::appearance_changed(const SystemAppearance& appearance, SystemDa
     if (dark_changed) context_->set_system_dark(dark);
     const bool rethemed = apply_appearance(appearance, std::nullopt);
     if (dark_changed && !rethemed) system_theme_changed(dark);
+}
+
+void WindowHost::take_appearance() {
+    if (!appearance_thread_) return;
+    if (const std::optional<SystemLook> look = appearance_thread_->take())
+        appearance_changed(look->appearance, look->dark);
 }
 
 void WindowHost::system_theme_changed(SystemDark dark) {

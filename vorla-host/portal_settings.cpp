@@ -24,7 +24,7 @@ PortalValue portal_value(sdbus::Variant value) {
 
 }  // namespace
 
-DbusPortalSettings::DbusPortalSettings() {
+DbusPortalSettings::DbusPortalSettings(std::chrono::milliseconds timeout) : timeout_(timeout) {
     try {
         connection_ = sdbus::createSessionBusConnection();
     } catch (const sdbus::Error& error) {
@@ -32,7 +32,8 @@ DbusPortalSettings::DbusPortalSettings() {
     }
 }
 
-DbusPortalSettings::DbusPortalSettings(const std::string& address) {
+DbusPortalSettings::DbusPortalSettings(const std::string& address, std::chrono::milliseconds timeout)
+    : timeout_(timeout) {
     try {
         connection_ = sdbus::createSessionBusConnectionWithAddress(address);
     } catch (const sdbus::Error& error) {
@@ -49,6 +50,7 @@ std::expected<PortalValue, std::string> DbusPortalSettings::read(std::string_vie
         sdbus::Variant value;
         proxy->callMethod("Read")
             .onInterface("org.freedesktop.portal.Settings")
+            .withTimeout(timeout_)
             .withArguments(std::string(name_space), std::string(key))
             .storeResultsTo(value);
         return portal_value(std::move(value));

@@ -3,6 +3,7 @@
 // bus, with the reply's variants unwrapped to the few value types the host reads.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -29,14 +30,17 @@ class PortalSettings {
     virtual std::expected<PortalValue, std::string> read(std::string_view name_space, std::string_view key) = 0;
 };
 
-// Connects once: the host keeps one for its windows' lifetime and reads through it at each
-// opening and focus gain.
+// Connects once: the host keeps one for its windows' lifetime and reads through it, off the
+// event loop, at each opening and focus gain. A portal that does not answer within `timeout`
+// fails the read (D-Bus's own default would hold it for 25 s).
 class DbusPortalSettings final : public PortalSettings {
   public:
+    static constexpr std::chrono::milliseconds default_timeout{500};
+
     // The user's session bus.
-    DbusPortalSettings();
+    explicit DbusPortalSettings(std::chrono::milliseconds timeout = default_timeout);
     // The bus at `address`.
-    explicit DbusPortalSettings(const std::string& address);
+    explicit DbusPortalSettings(const std::string& address, std::chrono::milliseconds timeout = default_timeout);
     ~DbusPortalSettings() override;
 
     std::expected<PortalValue, std::string> read(std::string_view name_space, std::string_view key) override;
@@ -44,6 +48,7 @@ class DbusPortalSettings final : public PortalSettings {
   private:
     std::unique_ptr<sdbus::IConnection> connection_;
     std::string connection_error_;
+    std::chrono::milliseconds timeout_;
 };
 
 }  // namespace vorla

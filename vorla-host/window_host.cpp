@@ -5,6 +5,7 @@
 
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/sdl_clipboard.hpp"
+#include "vorla-host/appearance_thread.hpp"
 #include "vorla-host/input_conversion.hpp"
 #include "vorla-host/panel_inspector.hpp"
 #include "vorla-host/portal_settings.hpp"
@@ -24,15 +25,20 @@ ContextConfig context_config(const AppConfig& config) {
     return made;
 }
 
-void fill_default_parts(HostParts& parts) {
+void fill_default_parts(HostParts& parts, WindowSystem& system, std::unique_ptr<AppearanceThread>& reads) {
     if (!parts.log) parts.log = log_to_stderr;
     if (!parts.native_menus) parts.native_menus = [] { return std::make_unique<NoNativeMenus>(); };
     if (!parts.read_appearance) {
-        // One bus connection for the run, made at the first read.
-        auto portal = std::make_shared<std::unique_ptr<DbusPortalSettings>>();
-        parts.read_appearance = [portal, log = parts.log] {
-            if (!*portal) *portal = std::make_unique<DbusPortalSettings>();
-            return read_system_appearance(**portal, log);
+        // Read on a thread of its own over one bus connection for the run; a finished reading
+        // wakes the loop, which takes it (take_appearance). Until then the latest one holds.
+        reads = std::make_unique<AppearanceThread>(
+            [] { return std::make_unique<DbusPortalSettings>(); }, parts.log,
+            [sender = system.context_sender()] {
+                if (sender) sender->send(ContextRequest{});
+            });
+        parts.read_appearance = [thread = reads.get()] {
+            thread->request();
+            return thread->latest();
         };
     }
     if (!parts.make_inspector)
@@ -56,7 +62,7 @@ std::uint64_t FrameContext::open_file_dialog(FileDialog dialog) {
 WindowHost::WindowHost(AppConfig config, AppHooks& app, WindowSystem& system, HostGraphics& graphics,
                        HostParts parts)
     : config_(std::move(config)), app_(&app), system_(&system), graphics_(&graphics), parts_(std::move(parts)) {
-    fill_default_parts(parts_);
+    fill_default_parts(parts_, *system_, appearance_thread_);
     context_ = std::make_unique<Context>(context_config(config_), ContextHandle(system_->context_sender()),
                                          parts_.clipboard);
     dialogs_ = system_->file_chosen_sender();
@@ -215,6 +221,7 @@ void WindowHost::run_loop() {
             handle(event);
             wipe_input_text(event);
         }
+        take_appearance();
         ask_due_frames();
         // A wake-up that came with these events is drawn in this turn, not after another wait.
         take_redraw_all();

@@ -31,6 +31,7 @@
 
 namespace vorla {
 
+class AppearanceThread;
 class Ui;
 
 // The platform parts the host is made with; each has this platform's default.
@@ -171,6 +172,8 @@ class WindowHost {
     void access_requested(WindowKey window, WindowEntry& entry, const SystemEvent::Access& event);
     void menu_item_chosen(std::string_view id);
     void appearance_changed(const SystemAppearance& appearance, SystemDark dark);
+    // A reading the appearance thread finished, applied as a change.
+    void take_appearance();
     // The system's light or dark setting changed: stored, and followed when the config says.
     void system_theme_changed(SystemDark dark);
 
@@ -208,6 +211,8 @@ class WindowHost {
     bool redraw_all_ = false;
     bool exit_requested_ = false;
     bool torn_down_ = false;
+    // The default appearance reads; last, so that its thread ends first.
+    std::unique_ptr<AppearanceThread> appearance_thread_;
 };
 
 }  // namespace vorla

@@ -26,7 +26,8 @@ namespace vorla::testing {
 class PortalBus {
   public:
     // `values` is a Python dict literal of "namespace key" to (type, value), type one of
-    // "b", "u", "ddd" or "s".
+    // "b", "u", "ddd" or "s", or "late-b": a boolean answered after two seconds, during which
+    // the portal answers nothing else.
     explicit PortalBus(std::optional<std::string> values) {
         const auto services = temp_.path() / "services";
         std::filesystem::create_directory(services);
@@ -69,7 +70,11 @@ class PortalBus {
                                "    raise dbus.exceptions.DBusException('Requested setting not found',\n"
                                "        name='org.freedesktop.portal.Error.NotFound')\n"
                                "kind, value = self.portal_values[key]\n"
-                               "if kind == 'b': ret = dbus.Boolean(value, variant_level=1)\n"
+                               "if kind == 'late-b':\n"
+                               "    import time\n"
+                               "    time.sleep(2)\n"
+                               "    ret = dbus.Boolean(value, variant_level=1)\n"
+                               "elif kind == 'b': ret = dbus.Boolean(value, variant_level=1)\n"
                                "elif kind == 'u': ret = dbus.UInt32(value, variant_level=1)\n"
                                "elif kind == 'ddd': ret = dbus.Struct(value, signature='ddd', variant_level=1)\n"
                                "else: ret = dbus.String(value, variant_level=1)\n"

@@ -1,0 +1,65 @@
+#include "vorla-host/appearance_thread.hpp"
+
+#include <utility>
+
+#include "vorla-host/portal_settings.hpp"
+
+namespace vorla {
+
+AppearanceThread::AppearanceThread(std::function<std::unique_ptr<PortalSettings>()> connect, HostLog log,
+                                   std::function<void()> finished)
+    : connect_(std::move(connect)), log_(std::move(log)), finished_(std::move(finished)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+AppearanceThread::~AppearanceThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wanted_.notify_one();
+    thread_.join();
+}
+
+void AppearanceThread::request() {
+    {
+        const std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wanted_.notify_one();
+}
+
+std::optional<SystemLook> AppearanceThread::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(fresh_, std::nullopt);
+}
+
+SystemLook AppearanceThread::latest() const {
+    const std::lock_guard lock(mutex_);
+    return latest_;
+}
+
+void AppearanceThread::run() {
+    std::unique_ptr<PortalSettings> portal;
+    const HostLog once = [this](std::string_view line) {
+        if (said_.emplace(line).second) log_(line);
+    };
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wanted_.wait(lock, [this] { return requested_ || stopping_; });
+        if (stopping_) return;
+        lock.unlock();
+        if (!portal) portal = connect_();
+        const SystemLook look = read_system_appearance(*portal, once);
+        lock.lock();
+        // Requests made while reading are answered by this reading.
+        requested_ = false;
+        latest_ = look;
+        fresh_ = look;
+        lock.unlock();
+        finished_();
+        lock.lock();
+    }
+}
+
+}  // namespace vorla
