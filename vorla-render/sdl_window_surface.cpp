@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-
 #include "vorla-render/gpu_instance.hpp"
 
 namespace vorla {
@@ -61,6 +59,7 @@ void SdlWindowSurface::configure(const std::shared_ptr<GpuDevice>&,
     SDL_GL_SetSwapInterval(config.present_mode == PresentMode::Immediate ? 0 : 1);
     width_ = config.width;
     height_ = config.height;
+    SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
 }
 
 SurfaceTexture SdlWindowSurface::acquire() {
@@ -72,10 +71,8 @@ SurfaceTexture SdlWindowSurface::acquire() {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    const auto w = static_cast<std::uint32_t>(std::max(width, 0));
-    const auto h = static_cast<std::uint32_t>(std::max(height, 0));
-    if (w != width_ || h != height_) return {.status = SurfaceStatus::Outdated};
-    return {.frame = SurfaceFrame{.framebuffer = 0, .width = w, .height = h}};
+    if (width != drawable_width_ || height != drawable_height_) return {.status = SurfaceStatus::Outdated};
+    return {.frame = SurfaceFrame{.framebuffer = 0, .width = width_, .height = height_}};
 }
 
 void SdlWindowSurface::present() {

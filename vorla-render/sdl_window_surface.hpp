@@ -1,9 +1,11 @@
 #pragma once
 // A window's surface: an SDL2 window made with SDL_WINDOW_OPENGL after the SDL instance set
 // the GL attributes. It draws into the window's own framebuffer (plain RGBA8) and presents by
-// swapping. A drawable size other than the configured one is outdated, a minimised window
-// occluded, and a context that cannot be made current with the window lost. The window
-// belongs to the window host and must outlive the surface.
+// swapping. A drawable that changed size since the surface was configured is outdated, a
+// minimised window occluded, and a context that cannot be made current with the window lost.
+// The frame has the configured size, which may be smaller than the drawable: a window wider
+// than the GPU's largest texture draws its clamped part rather than asking again each turn.
+// The window belongs to the window host and must outlive the surface.
 
 #include <cstdint>
 
@@ -32,6 +34,9 @@ class SdlWindowSurface final : public Surface {
     SDL_Window* window_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
+    // The drawable's size when configured.
+    int drawable_width_ = -1;
+    int drawable_height_ = -1;
 };
 
 }  // namespace vorla

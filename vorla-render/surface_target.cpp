@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "vorla-render/gpu_device.hpp"
 #include "vorla-render/multisample.hpp"
@@ -99,6 +100,7 @@ std::uint32_t SurfaceTarget::set_sample_count(const Gpu&, Renderer& renderer,
 void SurfaceTarget::resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height) {
     config_.width = clamp_side(width, gpu);
     config_.height = clamp_side(height, gpu);
+    outdated_ = false;
     reconfigure(gpu);
 }
 
@@ -128,6 +130,9 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
         case SurfaceStatus::Occluded:
             return FrameOutcome::Occluded;
         case SurfaceStatus::Outdated:
+            // Still outdated after configuring again: retrying each turn would spin at a full
+            // core, so the window waits for its next event (a resize configures it anew).
+            if (std::exchange(outdated_, true)) return FrameOutcome::Occluded;
             reconfigure(gpu);
             return FrameOutcome::Retry;
         case SurfaceStatus::Lost:
@@ -141,6 +146,7 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
         lost_ = true;
         return FrameOutcome::Lost;
     }
+    outdated_ = false;
 
     renderer.prepare(target_, commands, fonts, config_.width, config_.height);
 

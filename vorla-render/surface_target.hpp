@@ -108,6 +108,8 @@ class SurfaceTarget {
     SurfaceConfiguration config_;
     std::uint32_t samples_ = 1;
     bool lost_ = false;
+    // The last frame found the surface outdated and configured it again.
+    bool outdated_ = false;
 };
 
 struct RendererAndTarget {

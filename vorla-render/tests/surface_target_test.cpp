@@ -177,6 +177,23 @@ TEST(SurfaceFrames, StatusesWithoutAFrameDrawNothing) {
               "the window's surface gave no frame to draw: the swap chain went away");
 }
 
+TEST(SurfaceFrames, ASurfaceStillOutdatedAfterConfiguringWaitsForTheWindow) {
+    FrameFixture f;
+    FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(8, 8, &fake);
+    fake->statuses = {SurfaceStatus::Outdated, SurfaceStatus::Outdated, SurfaceStatus::Outdated,
+                      SurfaceStatus::Outdated};
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Retry);
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Occluded) << "not a retry every turn";
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Occluded);
+    EXPECT_EQ(fake->configures.size(), 2u);
+    // A resize configures anew, and may be outdated once more.
+    window.resize(f.gpu, 16, 16);
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Retry);
+    EXPECT_EQ(f.render(window, {}), FrameOutcome::Drawn);
+    EXPECT_EQ(fake->presents, 1);
+}
+
 TEST(SurfaceFrames, ALostSurfaceStaysLostUntilAReplacementIsConfigured) {
     FrameFixture f;
     FakeSurface* fake = nullptr;
