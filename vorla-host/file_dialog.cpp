@@ -20,11 +20,24 @@ namespace vorla {
 
 namespace {
 
+// Zenity takes everything up to the first '|' as the name and has no escape for it, so a bar
+// in the name shows as the look-alike U+2223 instead of cutting the name short.
+std::string filter_name(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        if (c == '|')
+            shown += "\u2223";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 std::string filter_argument(const FileFilter& filter) {
     std::string patterns;
     for (const std::string& extension : filter.extensions)
         patterns += (patterns.empty() ? "*." : " *.") + extension;
-    return fmt::format("--file-filter={} | {}", filter.name, patterns.empty() ? "*" : patterns);
+    return fmt::format("--file-filter={} | {}", filter_name(filter.name), patterns.empty() ? "*" : patterns);
 }
 
 // What zenity printed and whether it exited with 0.

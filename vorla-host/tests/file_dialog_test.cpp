@@ -127,6 +127,15 @@ TEST_F(FakeZenity, ATitleIsOneArgumentWhateverItHolds) {
     EXPECT_EQ(arguments(), (std::vector<std::string>{"zenity", "--file-selection", "--title=\"; rm -rf ~"}));
 }
 
+TEST_F(FakeZenity, ABarInAFilterNameCannotCutItShort) {
+    FileDialog dialog;
+    dialog.add_filter("times | sessions", {"csv"}).add_filter("|", {});
+    run(dialog, 0, "", 1);
+    EXPECT_EQ(arguments(), (std::vector<std::string>{"zenity", "--file-selection",
+                                                     "--file-filter=times \u2223 sessions | *.csv",
+                                                     "--file-filter=\u2223 | *"}));
+}
+
 TEST_F(FakeZenity, SeveralFilesComeBackInOrderAsPathBytes) {
     FileDialog dialog;
     dialog.kind = 1;
