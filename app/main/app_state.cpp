@@ -36,6 +36,7 @@ void read_settings(AppState& state) {
     if (start.look) state.look = *start.look;
     state.cross_face_chosen = start.cross_face_chosen;
     state.settings = std::move(start.store);
+    state.settings_unsaved_reason = std::move(start.unsaved_reason);
 }
 
 }  // namespace
