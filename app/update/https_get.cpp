@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <memory>
 
 #include "app/update/update_endpoint.hpp"
@@ -35,9 +36,16 @@ struct EasyDeleter {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> started{false};
+}  // namespace
+
 void init_https_client() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) broken_invariant("libcurl starts");
+    started = true;
 }
+
+bool https_client_started() { return started; }
 
 std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint,
                                                   std::string_view name, std::uint64_t limit,
