@@ -89,7 +89,8 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
         state.confetti_pending = true;
     }
 
-    if (data.has_data_dir) {
+    // A build that names no update server has the update turned off.
+    if (data.has_data_dir && !seams.endpoint.base.empty()) {
         state.updater.emplace(clear_update_folder(seams.context, *seams.data_dir / "tarvolen" / "update",
                                                   std::move(seams.endpoint)));
         state.update_state = update_state::Checking{};

@@ -15,6 +15,7 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "app/main/frame_texts.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
@@ -215,7 +216,9 @@ struct StartFixture : ::testing::Test {
 
 TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
-    start_app(state, ui, seams(home.dir()));
+    StartSeams given = seams(home.dir());
+    given.endpoint.base = "https://127.0.0.1:9/releases/latest";  // nothing listens there
+    start_app(state, ui, std::move(given));
     EXPECT_FALSE(state.database_error.has_value()) << *state.database_error;
     EXPECT_TRUE(state.timing.has_value());
     EXPECT_TRUE(state.trainer.has_value());
@@ -233,6 +236,17 @@ TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     EXPECT_EQ(state.greeting->body, "30 years.\n\n— us");
     EXPECT_TRUE(state.confetti_pending);
     EXPECT_TRUE(vorla::themes_equal(ui.theme(), app_theme()));
+}
+
+TEST_F(StartFixture, ABuildThatNamesNoUpdateServerLooksForNoUpdate) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    start_app(state, ui, seams(home.dir()));
+    EXPECT_TRUE(state.timing.has_value());
+    EXPECT_FALSE(state.updater.has_value());
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
+    EXPECT_EQ(update_status_line(state.update_state), "");
+    state.handle_message(ui, app_message::CheckForUpdates{});
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
 }
 
 TEST_F(StartFixture, WithoutADataDirectoryNoDatabaseAndNoUpdateCheck) {
