@@ -27,14 +27,31 @@ int wait_for_lock(void* context, int count) {
     return 1;
 }
 
+// The file name as the path of a "file:" URI: only the characters that URIs give a meaning
+// are escaped.
+std::string uri_path(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%') out += "%25";
+        else if (c == '?') out += "%3F";
+        else if (c == '#') out += "%23";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
-Result<Connection> Connection::open(const std::string& path, BusyWait wait) {
+Result<Connection> Connection::open(const std::string& path, BusyWait wait, Access access) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     // SQLite builds that read URIs everywhere take a name starting with "file:" as one;
     // "./" in front keeps it a plain relative file name.
-    const std::string name = path.starts_with("file:") ? "./" + path : path;
+    std::string name = path.starts_with("file:") ? "./" + path : path;
+    if (access == Access::ReadOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        name = "file:" + uri_path(name) + "?immutable=1";
+    }
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         Error error{db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
@@ -43,10 +60,11 @@ Result<Connection> Connection::open(const std::string& path, BusyWait wait) {
     }
     auto kept = std::make_unique<BusyWait>(wait);
     sqlite3_busy_handler(db, wait_for_lock, kept.get());
-    return Connection(db, std::move(kept));
+    return Connection(db, std::move(kept), access);
 }
 
-Connection::Connection(Connection&& other) noexcept : db_(other.db_), wait_(std::move(other.wait_)) {
+Connection::Connection(Connection&& other) noexcept
+    : db_(other.db_), wait_(std::move(other.wait_)), access_(other.access_) {
     other.db_ = nullptr;
 }
 
@@ -55,6 +73,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         close();
         db_ = other.db_;
         wait_ = std::move(other.wait_);
+        access_ = other.access_;
         other.db_ = nullptr;
     }
     return *this;
@@ -68,7 +87,8 @@ void Connection::close() {
     // another connection is inside a transaction the checkpoint stops short, and the close of
     // that connection finishes it: nobody waits here.
     sqlite3_busy_handler(db_, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (access_ == Access::ReadWrite)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
 }

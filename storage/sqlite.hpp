@@ -33,10 +33,17 @@ struct BusyWait {
     void* context = nullptr;
 };
 
+enum class Access : std::uint8_t {
+    ReadWrite,  // created when missing
+    // Reads only, taking the file as unchanging: no lock, no log and no shared-memory file
+    // beside it, which a folder the process cannot write would refuse anyway.
+    ReadOnly,
+};
+
 class Connection {
 public:
-    // Opens (creating when missing) the file at `path`, taken as a plain file name.
-    static Result<Connection> open(const std::string& path, BusyWait wait);
+    // Opens the file at `path`, taken as a plain file name.
+    static Result<Connection> open(const std::string& path, BusyWait wait, Access access = Access::ReadWrite);
 
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -54,11 +61,13 @@ public:
     Error error() const;
 
 private:
-    Connection(sqlite3* db, std::unique_ptr<BusyWait> wait) : db_(db), wait_(std::move(wait)) {}
+    Connection(sqlite3* db, std::unique_ptr<BusyWait> wait, Access access)
+        : db_(db), wait_(std::move(wait)), access_(access) {}
     void close();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<BusyWait> wait_;  // where SQLite's busy handler finds it, across moves
+    Access access_ = Access::ReadWrite;
 };
 
 enum class Step { Row, Done };

@@ -1,5 +1,13 @@
 #include "storage/store.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
 #include "cube-core/utf8.hpp"
 #include "storage/schema.hpp"
 #include "storage/statement_helpers.hpp"
@@ -8,6 +16,32 @@ namespace tarvolen {
 namespace {
 
 using store_detail::database;
+
+bool writable(const std::string& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+struct Access {
+    sqlite::Access access = sqlite::Access::ReadWrite;
+    std::optional<std::string> why;  // why it cannot be written
+};
+
+// SQLite writes its log beside the file, so a writable file in a folder the process cannot
+// write is read-only too. A file that is not there needs the folder to be made in.
+StoreResult<Access> access_for(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const bool folder_writable = writable(folder, W_OK | X_OK);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // Anything else than an existing folder closed to writing is SQLite's to report.
+        if (folder_writable || !std::filesystem::is_directory(folder)) return Access{};
+        return std::unexpected(StoreError::database(fmt::format("cannot make the file: {} is not writable", folder)));
+    }
+    if (!writable(path, W_OK)) return Access{sqlite::Access::ReadOnly, path + " is not writable"};
+    if (!folder_writable) return Access{sqlite::Access::ReadOnly, folder + " is not writable"};
+    return Access{};
+}
 
 }  // namespace
 
@@ -19,9 +53,11 @@ StoreResult<Store> Store::open(std::string_view path, sqlite::BusyWait wait) {
     if (path.find('\0') != std::string_view::npos)
         return std::unexpected(StoreError::database("the path holds a NUL character"));
     if (!is_valid_utf8(path)) return std::unexpected(StoreError::database("the path is not valid UTF-8"));
-    auto connection = sqlite::Connection::open(std::string(path), wait);
+    auto access = access_for(std::string(path));
+    if (!access) return std::unexpected(std::move(access.error()));
+    auto connection = sqlite::Connection::open(std::string(path), wait, access->access);
     if (!connection) return std::unexpected(database(connection.error()));
-    Store store(std::move(*connection));
+    Store store(std::move(*connection), std::move(access->why));
     if (auto migrated = store.migrate(); !migrated) return std::unexpected(std::move(migrated.error()));
     return store;
 }
@@ -30,7 +66,10 @@ StoreResult<void> Store::migrate() {
     if (auto on = db_.execute("PRAGMA foreign_keys = 1"); !on) return std::unexpected(database(on.error()));
     auto version = read_schema_version();
     if (!version) return std::unexpected(version.error());
-    if (*version == known_schema_version) return use_write_ahead_log();
+    if (*version == known_schema_version) return read_only_ ? StoreResult<void>{} : use_write_ahead_log();
+    if (read_only_)
+        return std::unexpected(StoreError::database(
+            fmt::format("{}, and its schema {} needs an update to {}", *read_only_, *version, known_schema_version)));
 
     auto transaction = sqlite::Transaction::begin(db_);
     if (!transaction) return std::unexpected(database(transaction.error()));
@@ -57,6 +96,7 @@ StoreResult<std::int64_t> Store::read_schema_version() {
     if (!version) return std::unexpected(database(version.error()));
     if (*version > known_schema_version)
         return std::unexpected(StoreError{StoreError::Kind::NewerSchema, *version, {}, {}});
+    if (*version < 0) return std::unexpected(StoreError{StoreError::Kind::UnknownSchema, *version, {}, {}});
     return *version;
 }
 

@@ -33,14 +33,19 @@ inline constexpr int store_busy_timeout_ms = 5000;
 class Store {
 public:
     // Opens or creates the file and migrates it to the known schema version. A file from
-    // a newer build is refused and left untouched. Dropping the store checkpoints the
-    // write-ahead log into the file and closes it.
+    // a newer build, or with a negative version, is refused and left untouched. Dropping the
+    // store checkpoints the write-ahead log into the file and closes it. A file the process
+    // cannot write, or one in a folder it cannot write, opens read-only (see read_only) when
+    // it needs no migration, and nothing is made beside it.
     static StoreResult<Store> open(std::string_view path);
     // The same with another wait for locks (tests shorten it and watch it).
     static StoreResult<Store> open(std::string_view path, sqlite::BusyWait wait);
 
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;
+
+    // Why nothing can be written, as "<path> is not writable"; none for a writable store.
+    const std::optional<std::string>& read_only() const { return read_only_; }
 
     // Sessions, in ascending id.
     StoreResult<std::vector<Session>> sessions();
@@ -83,7 +88,8 @@ public:
                                              std::int64_t created_at);
 
 private:
-    explicit Store(sqlite::Connection db) : db_(std::move(db)) {}
+    Store(sqlite::Connection db, std::optional<std::string> read_only)
+        : db_(std::move(db)), read_only_(std::move(read_only)) {}
     StoreResult<void> migrate();
     // The user_version; NewerSchema above the known one.
     StoreResult<std::int64_t> read_schema_version();
@@ -96,6 +102,7 @@ private:
     StoreResult<std::int64_t> insert_solve(std::int64_t session_id, const NewSolve& solve);
 
     sqlite::Connection db_;
+    std::optional<std::string> read_only_;
 };
 
 }  // namespace tarvolen

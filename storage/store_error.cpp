@@ -10,6 +10,9 @@ std::string StoreError::format() const {
         case Kind::NewerSchema:
             return fmt::format("the database is from a newer tarvolen (schema {}, this one knows {})", number,
                                known_schema_version);
+        case Kind::UnknownSchema:
+            return fmt::format("the database has a schema no tarvolen writes (schema {}, this one knows {})",
+                               number, known_schema_version);
         case Kind::UnreadableSolve: return fmt::format("solve {}: unreadable {}: {}", number, column, text);
         case Kind::UnreadableRecognition:
             return fmt::format("recognition {}: unreadable {}: {}", number, column, text);

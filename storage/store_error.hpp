@@ -13,6 +13,7 @@ struct StoreError {
     enum class Kind {
         Database,               // message: the SQLite layer's message
         NewerSchema,            // number: the version found
+        UnknownSchema,          // number: the version found, below 0
         UnreadableSolve,        // number: row id; column, text
         UnreadableRecognition,  // number: row id; column, text
         UnreadableDrill,        // number: row id; column, text

@@ -17,10 +17,12 @@ DataFolder make_data_folder(const std::optional<std::filesystem::path>& platform
     data.has_data_dir = true;
     const std::filesystem::path folder = *platform_dir / "tarvolen";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const bool created = std::filesystem::create_directories(folder, error);
     if (!error && !std::filesystem::is_directory(folder, error) && !error)
         error = std::make_error_code(std::errc::not_a_directory);
-    if (!error)
+    // Owner-only when made here; a folder that was there keeps the mode its owner chose
+    // (one that cannot be written leaves the database read-only, and the store says so).
+    if (!error && created)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, error);
     if (error) {

@@ -23,7 +23,7 @@
 namespace tarvolen {
 
 struct DataFolder {
-    std::optional<std::filesystem::path> folder;  // <data dir>/tarvolen, made 0700
+    std::optional<std::filesystem::path> folder;  // <data dir>/tarvolen, 0700 when made here
     std::optional<std::string> error;
     bool has_data_dir = false;  // the update folder goes under it even when the folder failed
 };

@@ -36,6 +36,7 @@ void read_settings(AppState& state) {
     if (start.look) state.look = *start.look;
     state.cross_face_chosen = start.cross_face_chosen;
     state.settings = std::move(start.store);
+    state.settings_unsaved_reason = std::move(start.unsaved_reason);
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
         state.confetti_pending = true;
     }
 
-    if (data.has_data_dir) {
+    // A build that names no update server has the update turned off.
+    if (data.has_data_dir && !seams.endpoint.base.empty()) {
         state.updater.emplace(clear_update_folder(seams.context, *seams.data_dir / "tarvolen" / "update",
                                                   std::move(seams.endpoint)));
         state.update_state = update_state::Checking{};

@@ -72,6 +72,10 @@ struct AppState {
     CubeLook look;
     SettingsGrid settings_grid = tarvolen::settings_grid(std::nullopt);
     std::optional<SettingsStore> settings;
+    // When settings.json could not be used: why changes are not kept, and the record the
+    // state implied when that was last said (or at the first update), to notice a change.
+    std::optional<std::string> settings_unsaved_reason;
+    std::optional<Settings> unsaved_record;
     bool cross_face_chosen = false;
     bool case_times_ready = false;
     std::optional<std::string> notice;

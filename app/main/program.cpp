@@ -9,6 +9,7 @@
 #include "app/main/tarvolen_app.hpp"
 #include "app/main/today.hpp"
 #include "app/main/window_icon.hpp"
+#include "app/update/https_get.hpp"
 
 namespace tarvolen {
 
@@ -24,6 +25,8 @@ vorla::AppConfig window_config() {
 }
 
 int run_program(const EventLoop& loop, const ErrorBox& box) {
+    // Before any thread starts: the Bluetooth thread and the update checks come with the window.
+    init_https_client();
     vorla::AppConfig config = window_config();
     const auto start = std::chrono::steady_clock::now();
     TarvolenApp app(initial_app_state(start, today()));

@@ -18,7 +18,8 @@ using EventLoop = std::function<std::expected<void, vorla::HostError>(vorla::App
 // Title "tarvolen", 1000 x 760, the logo as icon; a refused icon is logged and left out.
 vorla::AppConfig window_config();
 
-// Runs the app on `loop`; the exit status: 0 after a clean end, 1 after the report.
+// Starts the HTTPS client, then runs the app on `loop`; the exit status: 0 after a clean
+// end, 1 after the report.
 int run_program(const EventLoop& loop, const ErrorBox& box = show_sdl_error_box);
 
 }  // namespace tarvolen

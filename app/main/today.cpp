@@ -1,13 +1,13 @@
 #include "app/main/today.hpp"
 
 #include <cstdlib>
-#include <exception>
 #include <sstream>
 #include <string>
 
 #include <date/date.h>
 #include <date/tz.h>
 
+#include "app/statistics/solve_date.hpp"
 #include "vorla-ui/invariant.hpp"
 
 namespace tarvolen {
@@ -19,15 +19,6 @@ vorla::Date from_civil(const date::year_month_day& day) {
                                               static_cast<std::uint8_t>(unsigned(day.day())));
     vorla::ensure(date.has_value(), "system time is valid");
     return *date;
-}
-
-// The system's zone, none when it cannot be determined.
-const date::time_zone* system_zone() {
-    try {
-        return date::current_zone();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
 }
 
 bool valid_utf8(std::string_view text) {

@@ -191,7 +191,16 @@ void AppState::update_failed(std::string text) {
 
 void AppState::save_settings() {
     // Without the database the settings are never written.
-    if (!trainer || !settings) return;
+    if (!trainer) return;
+    if (!settings) {
+        // Nothing is written, but a change is not shown as kept either.
+        if (!settings_unsaved_reason) return;
+        Settings record = settings_record(trainer->settings(), look, std::nullopt);
+        if (unsaved_record && record != *unsaved_record)
+            notice = "Settings could not be saved: " + *settings_unsaved_reason;
+        unsaved_record = std::move(record);
+        return;
+    }
     const Settings record = settings->record_for(trainer->settings(), look);
     if (auto saved = settings->save_if_changed(record); !saved)
         notice = "Settings could not be saved: " + saved.error().format();

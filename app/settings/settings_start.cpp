@@ -12,6 +12,9 @@ SettingsStart start_settings(SettingsTrainer* trainer) {
                                                                                    located.error());
     if (!loaded) {
         start.notice = "Settings: " + loaded.error().format() + "; using the defaults";
+        start.unsaved_reason = loaded.error().format();
+        // The user may mend the file; it is never overwritten.
+        if (located) *start.unsaved_reason += "; the file is left as it is: fix or remove it";
         return start;
     }
     const Settings& settings = loaded->settings();

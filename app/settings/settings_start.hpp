@@ -29,6 +29,8 @@ struct SettingsStart {
     std::optional<CubeLook> look;        // the file's look; absent keeps the default look
     bool cross_face_chosen = false;      // the file named the trainer's cross face
     std::optional<std::string> notice;
+    // Without a store: why a changed setting cannot be kept, for the notice that says so.
+    std::optional<std::string> unsaved_reason;
 };
 
 // `trainer` is the trainer page, or null when the database did not open.

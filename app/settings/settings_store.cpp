@@ -22,8 +22,13 @@ std::expected<SettingsStore, vorla::SettingsFileError> SettingsStore::load(
     return SettingsStore(std::move(path), std::move(*settings));
 }
 
+Settings settings_record(const TrainerSettings& trainer, const CubeLook& look,
+                         std::optional<std::int16_t> birthday_solve_year) {
+    return Settings{trainer, CubeSettings::from_look(look), birthday_solve_year};
+}
+
 Settings SettingsStore::record_for(const TrainerSettings& trainer, const CubeLook& look) const {
-    return Settings{trainer, CubeSettings::from_look(look), settings_.birthday_solve_year};
+    return settings_record(trainer, look, settings_.birthday_solve_year);
 }
 
 std::expected<bool, vorla::SettingsFileError> SettingsStore::save_if_changed(

@@ -17,6 +17,10 @@ namespace tarvolen {
 
 struct CubeLook;
 
+// The record of the trainer's options, the look and the greeting's year.
+Settings settings_record(const TrainerSettings& trainer, const CubeLook& look,
+                         std::optional<std::int16_t> birthday_solve_year);
+
 class SettingsStore {
   public:
     // Reads the file at `path`: its record, the defaults when there is no file, or the

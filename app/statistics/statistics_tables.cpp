@@ -35,7 +35,7 @@ StatTable table_of(std::vector<vorla::Column> columns, float min_height) {
 std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone& zone, std::size_t from) {
+                                              const date::time_zone* zone, std::size_t from) {
     std::vector<vorla::ModelRow> rows;
     rows.reserve(solves.size() - std::min(from, solves.size()));
     for (std::size_t i = solves.size(); i-- > from;) {

@@ -28,7 +28,7 @@ using StatTable = vorla::Table;
 std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone& zone, std::size_t from = 0);
+                                              const date::time_zone* zone, std::size_t from = 0);
 StatTable times_table(std::span<const StoredSolve> solves);
 // With the rolling averages the caller keeps.
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,

@@ -15,8 +15,10 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "app/main/frame_texts.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
+#include "storage/tests/unprivileged.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -82,6 +84,16 @@ TEST(DataFolder, IsMadePrivateOrLeavesTheReason) {
     ASSERT_TRUE(made.folder.has_value()) << made.error.value_or("");
     EXPECT_EQ(*made.folder, home.dir() / "deeper" / "tarvolen");
     EXPECT_EQ(fs::status(*made.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // A folder that was there keeps the mode its owner gave it.
+    const fs::path own = home.dir() / "own";
+    fs::create_directories(own / "tarvolen");
+    fs::permissions(own / "tarvolen", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const DataFolder kept = make_data_folder(own);
+    EXPECT_EQ(kept.folder, own / "tarvolen");
+    EXPECT_FALSE(kept.error.has_value()) << *kept.error;
+    EXPECT_EQ(fs::status(own / "tarvolen").permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 
     std::ofstream(home.dir() / "tarvolen") << "a file, not a folder";
     const DataFolder blocked = make_data_folder(home.dir());
@@ -204,7 +216,9 @@ struct StartFixture : ::testing::Test {
 
 TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
-    start_app(state, ui, seams(home.dir()));
+    StartSeams given = seams(home.dir());
+    given.endpoint.base = "https://127.0.0.1:9/releases/latest";  // nothing listens there
+    start_app(state, ui, std::move(given));
     EXPECT_FALSE(state.database_error.has_value()) << *state.database_error;
     EXPECT_TRUE(state.timing.has_value());
     EXPECT_TRUE(state.trainer.has_value());
@@ -222,6 +236,17 @@ TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     EXPECT_EQ(state.greeting->body, "30 years.\n\n— us");
     EXPECT_TRUE(state.confetti_pending);
     EXPECT_TRUE(vorla::themes_equal(ui.theme(), app_theme()));
+}
+
+TEST_F(StartFixture, ABuildThatNamesNoUpdateServerLooksForNoUpdate) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    start_app(state, ui, seams(home.dir()));
+    EXPECT_TRUE(state.timing.has_value());
+    EXPECT_FALSE(state.updater.has_value());
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
+    EXPECT_EQ(update_status_line(state.update_state), "");
+    state.handle_message(ui, app_message::CheckForUpdates{});
+    EXPECT_TRUE(std::holds_alternative<update_state::Idle>(state.update_state));
 }
 
 TEST_F(StartFixture, WithoutADataDirectoryNoDatabaseAndNoUpdateCheck) {
@@ -266,6 +291,69 @@ TEST_F(StartFixture, SettingsJsonsTrainerRecordReachesTheOpenedTrainer) {
         EXPECT_EQ(started.cross_face_chosen, c.cross_chosen) << c.json;
         EXPECT_EQ(started.notice, c.notice) << c.json;
         EXPECT_TRUE(started.settings.has_value()) << c.json;
+    }
+}
+
+TEST_F(StartFixture, AChangeThatASettingsFileItCouldNotReadWouldLoseIsSaidNotKept) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    const fs::path file = home.dir() / "tarvolen" / "settings.json";
+    fs::create_directories(file.parent_path());
+    std::ofstream{file};  // empty, as a crash or a full disk leaves it
+    start_app(state, ui, seams(home.dir()));
+    state.save_settings();  // the update hook's first run
+    EXPECT_EQ(state.notice, "Settings: the settings file " + file.string() + " is not valid; using the defaults");
+
+    state.look.roundness = 0.9f;
+    state.save_settings();
+    EXPECT_EQ(state.notice, "Settings could not be saved: the settings file " + file.string() +
+                                " is not valid; the file is left as it is: fix or remove it");
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+// A database the user cannot write, or a data folder closed to writing, still shows its
+// solves, and the Timer page says before any attempt that solves cannot be saved and why.
+TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst) {
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms closed = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    struct Case {
+        const char* name;
+        fs::perms database, folder;
+        bool folder_named;
+    };
+    for (const Case& c : {Case{"database", read_only, fs::perms::all, false},
+                          Case{"folder", fs::perms::all, closed, true}}) {
+        DataHome run;
+        ScopedEnv data_home("XDG_DATA_HOME", run.dir().c_str());
+        const fs::path folder = run.dir() / "tarvolen";
+        const fs::path database = folder / "tarvolen.db";
+        fs::create_directories(folder);
+        fs::permissions(run.dir(), fs::perms::all);
+        {
+            auto made = TimingPage::open(database.string());
+            ASSERT_TRUE(made.has_value()) << made.error().format();
+            ASSERT_TRUE(made->store.create_session("Kept", 1).has_value());
+        }
+        fs::permissions(database, c.database);
+        fs::permissions(folder, c.folder);
+        const std::string seen = testing::as_unprivileged([&] {
+            AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
+            start_app(started, ui, seams(run.dir()));
+            if (!started.timing) return "no timing: " + started.database_error.value_or("");
+            std::string first;
+            AppBindings bindings;
+            ui.rebuild([&](vorla::Ui& u) {
+                const vorla::WidgetId root = u.set_root(vorla::Style{});
+                started.timing->timer_view(u, root, bindings);
+                first = std::string(u.text(u.children(root).front()));
+            });
+            return first + "|" + std::to_string(started.timing->sessions.size()) + " sessions";
+        });
+        const fs::perms mode = fs::status(folder).permissions() & fs::perms::all;
+        fs::permissions(folder, fs::perms::all);
+        const std::string why = (c.folder_named ? folder : database).string() + " is not writable";
+        EXPECT_EQ(seen, "Solves cannot be saved: " + why + "|2 sessions") << c.name;
+        EXPECT_EQ(mode, c.folder) << c.name;
+        EXPECT_FALSE(fs::exists(database.string() + "-wal")) << c.name;
     }
 }
 

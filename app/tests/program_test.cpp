@@ -3,23 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/main/program.hpp"
+#include "app/statistics/solve_date.hpp"
+#include "app/update/https_get.hpp"
 #include "vorla-render/rgba_image.hpp"
 
 namespace tarvolen {
 namespace {
 
-TEST(Program, HandsTheWindowDescriptionToTheLoop) {
+TEST(Program, StartsTheHttpsClientAndHandsTheWindowDescriptionToTheLoop) {
     std::optional<vorla::AppConfig> seen;
+    bool https_ready = false;
     const int status = run_program([&](vorla::AppConfig config, vorla::AppHooks&) {
+        https_ready = https_client_started();
         seen = std::move(config);
         return std::expected<void, vorla::HostError>{};
     });
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(https_ready);
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->name, "tarvolen");
     EXPECT_EQ(seen->size, (vorla::WindowSize{1000.0, 760.0}));
@@ -62,6 +74,43 @@ TEST(Program, AFailedLoopIsReportedOnceWithABoxAndStatusOne) {
             EXPECT_TRUE(boxes.empty());
         }
     }
+}
+
+// Takes the zone database away from this process as a system without one lacks it: an empty
+// folder over /usr/share/zoneinfo, in a mount namespace of the process's own (a user
+// namespace first, when not root). Answers what failed, or nothing.
+std::optional<std::string> hide_zone_database() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "unshare";
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return "unshare";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "private mounts";
+    if (::mount("none", "/usr/share/zoneinfo", "tmpfs", 0, nullptr) != 0) return "tmpfs";
+    return std::nullopt;
+}
+
+// The whole start without a window, in a fresh process whose zone lookup has not run yet.
+TEST(Program, WithoutAZoneDatabaseStartsAndWritesDatesInUtc) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (const auto failed = hide_zone_database()) {
+                std::fprintf(stderr, "cannot hide the zone database: %s\n", failed->c_str());
+                std::exit(2);
+            }
+            const int status = run_program(
+                [](vorla::AppConfig, vorla::AppHooks&) { return std::expected<void, vorla::HostError>{}; });
+            std::fprintf(stderr, "status %d, %s\n", status,
+                         format_solve_date(1'710'000'000'000, system_zone()).c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "status 0, 2024-03-09 16:00");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,7 +127,7 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     turned.ended_at = 0;
     const std::vector<StoredSolve> solves = {keyboard(10, 9000, Penalty::Dnf), turned, plus_two};
     const std::vector<std::optional<SolveTime>> none(3);
-    const auto rows = times_table_rows(solves, none, none, *date::locate_zone("UTC"));
+    const auto rows = times_table_rows(solves, none, none, date::locate_zone("UTC"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].id, 30u);
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"3", "12.00+", "-", "-", "", "", "1970-01-01 00:00"}));
@@ -143,12 +145,28 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
 }
 
 TEST(StatisticsTables, SolveDates) {
-    const date::time_zone& utc = *date::locate_zone("UTC");
+    const date::time_zone* utc = date::locate_zone("UTC");
     EXPECT_EQ(format_solve_date(0, utc), "1970-01-01 00:00");
-    EXPECT_EQ(format_solve_date(1'710'000'000'000, *date::locate_zone("Europe/Berlin")), "2024-03-09 17:00");
+    EXPECT_EQ(format_solve_date(1'710'000'000'000, date::locate_zone("Europe/Berlin")), "2024-03-09 17:00");
     EXPECT_EQ(format_solve_date(253'402'207'200'000, utc).rfind("bad time: ", 0), std::string::npos);
     EXPECT_EQ(format_solve_date(253'402'207'200'001, utc).rfind("bad time: ", 0), 0u);
     EXPECT_EQ(format_solve_date(-377'705'023'201'001, utc).rfind("bad time: ", 0), 0u);
+}
+
+// Without a zone database the library's lookup of the system's zone throws (and locating
+// "UTC" would throw as well): the dates are UTC, from the clock alone.
+TEST(StatisticsTables, WithoutAZoneDatabaseTheDatesAreUtc) {
+    const date::time_zone* zone = find_zone([]() -> const date::time_zone* {
+        throw std::runtime_error("discover_tz_dir failed to find zoneinfo");
+    });
+    EXPECT_EQ(zone, nullptr);
+    EXPECT_EQ(format_solve_date(1'710'000'000'000, zone), "2024-03-09 16:00");
+    EXPECT_EQ(format_solve_date(253'402'207'200'001, zone).rfind("bad time: ", 0), 0u);
+    StoredSolve solve = keyboard(1, 9000);
+    solve.ended_at = 1'710'000'000'000;
+    const std::vector<std::optional<SolveTime>> none(1);
+    const std::vector<StoredSolve> one = {solve};
+    EXPECT_EQ(times_table_rows(one, none, none, zone).at(0).cells.back(), "2024-03-09 16:00");
 }
 
 TEST(StatisticsTables, CaseRowsRoundTheirMeans) {

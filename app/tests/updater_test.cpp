@@ -103,5 +103,22 @@ TEST_F(UpdaterThreads, AThreadOutlivingTheAppStaysSilent) {
     EXPECT_TRUE(wakes->wait_for(1));
 }
 
+// At exit the request in flight gives up and its thread ends before the updater is gone, so
+// the process never exits under a transfer.
+TEST_F(UpdaterThreads, GoingStopsTheRequestInFlightAndWaitsForItsThread) {
+    auto gate = std::make_shared<testing::Gate>();
+    server.serve("/releases/latest/latest.json", Response::held("{}", gate));
+    auto waker = std::make_shared<CountingWaker>(wakes, true);
+    const std::weak_ptr<CountingWaker> thread_context = waker;
+    {
+        Updater updater(endpoint, temp.path() / "update", ContextHandle(std::move(waker)));
+        updater.start_check();
+        ASSERT_TRUE(server.wait_for_request("/releases/latest/latest.json"));
+    }
+    EXPECT_TRUE(thread_context.expired()) << "the check thread still runs";
+    EXPECT_EQ(wakes->seen(), 1);
+    gate->release();
+}
+
 }  // namespace
 }  // namespace tarvolen

@@ -113,6 +113,11 @@ std::string_view TimingPage::prompt() const {
 
 WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
+    // Said before any attempt, so that no solve is timed only to be lost.
+    if (const auto& why = store.read_only()) {
+        ui.key("unsaved");
+        ui.label(parent, "Solves cannot be saved: " + *why, text_look(palette.warning, vorla::no_text_role, 400));
+    }
     if (status) {
         ui.key("failure");
         ui.label(parent, *status, text_look(palette.danger, vorla::no_text_role, 400));

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <memory>
 
 #include "app/update/update_endpoint.hpp"
@@ -29,15 +30,28 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
+// libcurl asks this at least once a second, also while it connects or waits.
+int keep_going(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* stop = static_cast<const std::atomic<bool>*>(user);
+    return stop->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
 }  // namespace
 
+namespace {
+std::atomic<bool> started{false};
+}  // namespace
+
 void init_https_client() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) broken_invariant("libcurl starts");
+    started = true;
 }
+
+bool https_client_started() { return started; }
 
 std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint,
                                                   std::string_view name, std::uint64_t limit,
@@ -45,6 +59,8 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     if (endpoint.base.empty()) return std::unexpected(std::string("this build names no update server"));
     const std::string address = endpoint.address(name);
     auto failed = [&](std::string_view why) { return std::unexpected(fmt::format("{}: {}", address, why)); };
+
+    if (endpoint.stop && endpoint.stop->load()) return failed("the app is closing");
 
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) return failed("the HTTPS client could not start");
@@ -74,6 +90,11 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     // the certificate folder that libcurl is built with.
     curl_blob ca{const_cast<char*>(endpoint.extra_ca.data()), endpoint.extra_ca.size(), CURL_BLOB_COPY};
     if (!endpoint.extra_ca.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
+    if (endpoint.stop) {
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, keep_going);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(endpoint.stop.get()));
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
 

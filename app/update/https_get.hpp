@@ -3,8 +3,8 @@
 // included (at most five); the peer's certificate and host name are always verified against
 // the system's store and the endpoint's extra certificates; a final status outside 200 to
 // 299 fails; the body is read whole into memory and counted while it arrives, so a longer
-// body than the limit fails without being kept. Call init_https_client once, in main, before
-// the first request and before any thread starts.
+// body than the limit fails without being kept. Call init_https_client once, at the program's
+// start (run_program does), before the first request and before any thread starts.
 
 #include <cstdint>
 #include <expected>
@@ -16,6 +16,8 @@ namespace tarvolen {
 struct UpdateEndpoint;
 
 void init_https_client();
+// Whether init_https_client has run.
+bool https_client_started();
 
 enum class TimeLimit : std::uint8_t {
     Note,       // the endpoint's limit for the whole transfer, and its stall limit

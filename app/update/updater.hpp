@@ -3,12 +3,18 @@
 // download runs on a detached thread of its own that owns copies of the sender, the update
 // folder, the endpoint and the context; it sends one UpdateEvent, then wakes the event loop,
 // and ends. The threads touch no app state; once the app has gone, their send and wake-up do
-// nothing. Only the UI thread receives.
+// nothing. Only the UI thread receives. When the updater goes, a request in flight is told
+// to give up and the threads still running are waited for, a bounded time in all, so that the
+// process does not exit under a transfer.
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
+#include "app/connection/thread_end.hpp"
 #include "app/context_handle.hpp"
 #include "app/update/download.hpp"
 #include "app/update/update_check.hpp"
@@ -39,6 +45,24 @@ struct UpdateTaskEnds {
 void check_for_update_task(UpdateTaskEnds ends);
 void download_update_task(UpdateTaskEnds ends, Release release);
 
+// The running update threads' ends and the flag that stops their requests.
+class UpdateThreads {
+  public:
+    UpdateThreads() = default;
+    UpdateThreads(UpdateThreads&&) noexcept = default;
+    UpdateThreads& operator=(UpdateThreads&&) = delete;
+    // Stops the requests, then waits up to ThreadEndWait::limit for all the threads together.
+    ~UpdateThreads();
+
+    const std::shared_ptr<std::atomic<bool>>& stop() const { return stop_; }
+    // A new thread's end; the ends of threads that have finished are let go.
+    std::shared_ptr<ThreadEnd> add();
+
+  private:
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<std::shared_ptr<ThreadEnd>> ends_;
+};
+
 class Updater {
   public:
     Updater(UpdateEndpoint endpoint, std::filesystem::path folder, ContextHandle context);
@@ -60,6 +84,7 @@ class Updater {
     ChannelReceiver<UpdateEvent> receiver_;
     std::filesystem::path folder_;
     ContextHandle context_;
+    UpdateThreads threads_;
 };
 
 }  // namespace tarvolen

@@ -6,11 +6,14 @@
 #include "storage/schema.hpp"
 #include "storage/store.hpp"
 #include "temp_db.hpp"
+#include "unprivileged.hpp"
 
 namespace tarvolen {
 namespace {
 
+using testing::as_unprivileged;
 using testing::TempDb;
+namespace fs = std::filesystem;
 
 struct Column {
     std::string table, name, type;
@@ -107,14 +110,22 @@ TEST(StoreOpen, OlderVersionsMigrateAndKeepTheirRows) {
     }
 }
 
-TEST(StoreOpen, NewerSchemaIsRefusedAndLeftAlone) {
-    TempDb db;
-    db.raw("CREATE TABLE future (x); PRAGMA user_version = 4;");
-    const std::string before = db.bytes();
-    const auto store = Store::open(db.path());
-    ASSERT_FALSE(store.has_value());
-    EXPECT_EQ(store.error().format(), "the database is from a newer tarvolen (schema 4, this one knows 3)");
-    EXPECT_EQ(db.bytes(), before);
+TEST(StoreOpen, NewerAndNegativeSchemasAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* version;
+        const char* text;
+    };
+    for (const Case& c : {Case{"4", "the database is from a newer tarvolen (schema 4, this one knows 3)"},
+                          Case{"-1", "the database has a schema no tarvolen writes (schema -1, this one knows 3)"}}) {
+        TempDb db;
+        db.raw(std::string(schema::batch1) + schema::batch2 + schema::batch3 + "PRAGMA user_version = " +
+               c.version + ";");
+        const std::string before = db.bytes();
+        const auto store = Store::open(db.path());
+        ASSERT_FALSE(store.has_value()) << c.version;
+        EXPECT_EQ(store.error().format(), c.text);
+        EXPECT_EQ(db.bytes(), before) << c.version;
+    }
 }
 
 TEST(StoreOpen, FailedMigrationRollsBack) {
@@ -127,13 +138,6 @@ TEST(StoreOpen, FailedMigrationRollsBack) {
     EXPECT_TRUE(store.error().format().starts_with("database: "));
     EXPECT_EQ(db.query("PRAGMA user_version"), "1");
     EXPECT_EQ(db.query("SELECT count(*) FROM sqlite_master WHERE name = 'drills_by_kind'"), "0");
-
-    TempDb negative;
-    negative.raw(std::string(schema::batch1) + schema::batch2 + schema::batch3 + "PRAGMA user_version = -1;");
-    store = Store::open(negative.path());
-    ASSERT_FALSE(store.has_value());
-    EXPECT_TRUE(store.error().format().starts_with("database: "));
-    EXPECT_EQ(negative.query("PRAGMA user_version"), "-1");
 }
 
 TEST(StoreOpen, SameFileTwice) {
@@ -170,6 +174,67 @@ TEST(StoreOpen, ClosingLeavesEverythingInTheFileItself) {
     trainer.reset();
     EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0);
     EXPECT_TRUE(copy_holds(2));
+}
+
+// A file the process cannot write, or one in a folder it cannot write, opens for reading
+// and says why it cannot be written; nothing is made beside it. A missing file there, or
+// one that would need an upgrade, is refused with the reason.
+TEST(StoreOpen, WhatCannotBeWrittenOpensReadOnlyOrIsRefusedAndNothingIsMadeBesideIt) {
+    struct Case {
+        const char* name;
+        fs::perms file, folder;
+        const char* version;  // none: no file
+        bool folder_named;    // the reason names the folder, else the file
+        const char* answer;   // after the reason
+    };
+    const fs::perms open = fs::perms::all, closed = fs::perms::owner_read | fs::perms::owner_exec |
+                                                      fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {
+        {"a read-only file", read_only, open, "3", false,
+         " is not writable|1 session|database: attempt to write a readonly database"},
+        {"a folder closed to writing", read_only | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+         closed, "3", true,
+         " is not writable|1 session|database: attempt to write a readonly database"},
+        {"an old file", read_only, open, "2", false,
+         "refused: database: {reason} is not writable, and its schema 2 needs an update to 3"},
+        {"no file", read_only, closed, nullptr, true, "refused: database: cannot make the file: {reason} is not writable"},
+    };
+    for (const Case& c : cases) {
+        TempDb db;
+        const fs::path folder = fs::path(db.path()).parent_path();
+        if (c.version) {
+            db.raw(std::string(schema::batch1) + schema::batch2 + (c.version == std::string("3") ? schema::batch3 : "") +
+                   "INSERT INTO sessions (name, created_at) VALUES ('kept', 1); PRAGMA journal_mode = WAL;" +
+                   "PRAGMA user_version = " + c.version + ";");
+            fs::permissions(db.path(), c.file);
+        }
+        fs::permissions(folder, c.folder);
+        const std::string before = c.version ? db.bytes() : "";
+        const std::string seen = as_unprivileged([&]() -> std::string {
+            auto store = Store::open(db.path());
+            if (!store) return "refused: " + store.error().format();
+            const std::string why = store->read_only().value_or("writable");
+            const auto sessions = store->sessions();
+            const auto added = store->create_session("new", 2);
+            return why + "|" + (sessions ? std::to_string(sessions->size()) + " session" : sessions.error().format()) +
+                   "|" + (added ? "added" : added.error().format());
+        });
+        fs::permissions(folder, open);
+        const std::string reason = c.folder_named ? folder.string() : db.path();
+        std::string expected = c.answer;
+        if (const auto at = expected.find("{reason}"); at != std::string::npos)
+            expected.replace(at, 8, reason);
+        else
+            expected = reason + expected;
+        EXPECT_EQ(seen, expected) << c.name;
+        EXPECT_FALSE(fs::exists(db.path() + "-wal")) << c.name;
+        EXPECT_FALSE(fs::exists(db.path() + "-shm")) << c.name;
+        EXPECT_FALSE(fs::exists(db.path() + "-journal")) << c.name;
+        if (c.version) EXPECT_EQ(db.bytes(), before) << c.name;
+        else EXPECT_FALSE(fs::exists(db.path())) << c.name;
+    }
 }
 
 TEST(StoreOpen, UnusablePathsAreDatabaseErrors) {

@@ -1,5 +1,7 @@
 #include "app/tests/e2e/e2e_fixture.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -104,11 +106,31 @@ void EndToEnd::set_program_environment(const std::string& name, const std::strin
     overrides_.push_back(name + "=" + value);
 }
 
-void EndToEnd::start_program() {
+void EndToEnd::start_program() { start({TARVOLEN_E2E_PROGRAM}); }
+
+void EndToEnd::start_program_unprivileged() {
+    if (::geteuid() != 0) return start({TARVOLEN_E2E_PROGRAM});
+    if (const std::string cookie = variable("XAUTHORITY"); !cookie.empty()) {
+        std::filesystem::copy_file(cookie, run_ / "xauthority", std::filesystem::copy_options::overwrite_existing);
+        set_program_environment("XAUTHORITY", (run_ / "xauthority").string());
+    }
+    hand_over(run_);
+    start({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", TARVOLEN_E2E_PROGRAM});
+}
+
+void EndToEnd::hand_over(const std::filesystem::path& folder) {
+    if (::geteuid() != 0) return;
+    constexpr ::uid_t nobody = 65534;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0) << folder;
+}
+
+void EndToEnd::start(std::vector<std::string> arguments) {
     program_.reset();
     ++starts_;
     program_ = std::make_unique<ProgramRun>(ProgramStart{
-        .arguments = {TARVOLEN_E2E_PROGRAM},
+        .arguments = std::move(arguments),
         .environment = environment(),
         .output = run_ / ("program-" + std::to_string(starts_)),
     });

@@ -35,6 +35,11 @@ protected:
 
     // Starts the program (after any earlier run ended) and waits for its window to map.
     void start_program();
+    // The same as a user whom file modes bind: as root, as nobody (65534), who is then given
+    // the test's folder and the display's cookie; otherwise as this user.
+    void start_program_unprivileged();
+    // Gives `folder` and all in it to the user start_program_unprivileged starts as.
+    void hand_over(const std::filesystem::path& folder);
     // Closes the window as a window manager would and answers the exit status, if it ended
     // within the limit.
     std::optional<int> close_program(std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -72,6 +77,7 @@ protected:
                                                ScreenRect crop = {}, std::uint32_t shift_down = 0);
 
 private:
+    void start(std::vector<std::string> arguments);
     std::vector<std::string> environment() const;
     void xdotool(std::vector<std::string> arguments);
 

@@ -18,6 +18,7 @@ inline constexpr ScreenPoint analysis_tab{44, 425};
 inline constexpr ScreenPoint settings_tab{44, 495};
 inline constexpr ScreenPoint connect{868, 39};
 inline constexpr ScreenPoint import_cstimer{860, 97};  // on the Statistics page
+inline constexpr ScreenPoint roundness_slider{700, 158};  // on the Settings page, left of its thumb
 }  // namespace points
 
 namespace masks {
@@ -33,6 +34,8 @@ inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer pa
 inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
 inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
 inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
+inline constexpr ScreenRect notices{112, 64, 636, 150};  // under a page's title
+inline constexpr ScreenRect timer_warning{112, 80, 616, 126};  // on the Timer page, above the scramble
 }  // namespace regions
 
 }  // namespace tarvolen::e2e

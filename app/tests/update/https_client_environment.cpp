@@ -1,10 +1,10 @@
-// libcurl is started once for the whole test run, as main does for the program, and no proxy
-// of the machine's environment stands between the tests and their loopback server.
+// No proxy of the machine's environment stands between the tests and their loopback server.
+// libcurl is started by the program's own start (run_program), which the tests check, and
+// otherwise starts itself on the first request.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/update/https_get.hpp"
 
 namespace tarvolen {
 namespace {
@@ -12,7 +12,6 @@ namespace {
 struct HttpsClientEnvironment final : ::testing::Environment {
     void SetUp() override {
         for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
-        init_https_client();
     }
 };
 
