@@ -3,8 +3,10 @@
 # text inputs.
 list(APPEND VORLA_UI_SOURCES
   ui/custom_paint.cpp
+  ui/multiline_paint.cpp
   ui/painter.cpp
   ui/polygon_tessellation.cpp
+  ui/single_line_paint.cpp
   ui/text_decorations.cpp
   ui/text_input_paint.cpp
   ui/text_paint.cpp)

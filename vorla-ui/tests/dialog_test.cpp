@@ -64,10 +64,7 @@ TEST(Dialog, BuildsAModalScrimHoldingThePanel) {
     EXPECT_TRUE(scrim.modal);
     EXPECT_EQ(scrim.background, theme.palette.scrim);
     EXPECT_EQ(scrim.explicit_flags, bit::background);
-    ASSERT_TRUE(scrim.access_override);
-    EXPECT_EQ(scrim.access_override->role, AccessRole::dialog);
-    EXPECT_EQ(*scrim.access_override->text(AccessProp::label), s.title);
-    EXPECT_EQ(*scrim.access_override->text(AccessProp::description), s.body);
+    EXPECT_NE(w.ui.access_role(h.scrim), AccessRole::dialog) << "the backdrop fills the window";
     const auto& appear = scrim.transitions[static_cast<std::size_t>(TransitionSlot::appear)];
     const auto& leave = scrim.transitions[static_cast<std::size_t>(TransitionSlot::leave)];
     ASSERT_TRUE(appear && leave);
@@ -77,6 +74,11 @@ TEST(Dialog, BuildsAModalScrimHoldingThePanel) {
     const Style& panel = given(w.ui, h.panel);
     EXPECT_EQ(w.ui.node(h.panel).parent, h.scrim);
     EXPECT_EQ(panel.role_ref, StyleRole::from_name("dialog", panel.explicit_fields()));
+    ASSERT_TRUE(panel.access_override);
+    EXPECT_EQ(w.ui.access_role(h.panel), AccessRole::dialog);
+    EXPECT_EQ(*panel.access_override->text(AccessProp::label), s.title);
+    EXPECT_EQ(*panel.access_override->text(AccessProp::description), s.body);
+    EXPECT_TRUE(panel.access_override->has_flag(AccessFlag::modal));
     EXPECT_EQ(panel.layout.flex_direction, StyleLayout::Direction::column);
     EXPECT_EQ(panel.layout.min_size.width, StyleLength::px(280.0f));
     EXPECT_EQ(panel.layout.max_size.width, StyleLength::px(440.0f));

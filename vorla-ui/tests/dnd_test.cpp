@@ -117,6 +117,22 @@ TEST(DragAndDrop, ADropOutsideAnyTargetHasNoTargetAndAHandedOnDragWaitsForItsOut
               (std::vector<UiEvent::DragOutcome>{{source, 7}}));
 }
 
+TEST(DragAndDrop, EscapeCancelsAStartedDragAsADropOnNothing) {
+    InputWindow w;
+    const WidgetId source = w.panel(w.root, draggable(0, 0, 50, 50));
+    w.panel(w.root, target(100, 100, 100, 100, ~0u));
+    w.lay_out();
+    w.move(10, 10);
+    w.press();
+    w.move(150, 150);  // over the target
+    (void)w.events();
+    w.key(Key::named(NamedKey::escape));
+    EXPECT_EQ(w.events_of<UiEvent::Dropped>(),
+              (std::vector<UiEvent::Dropped>{{WidgetId::none(), source}}));
+    w.release();
+    EXPECT_TRUE(w.events_of<UiEvent::Dropped>().empty()) << "the release drops nothing more";
+}
+
 TEST(DragAndDrop, ThePreviewFollowsThePointerAtEightyFivePercentWithAShadow) {
     InputWindow w(2.0f);
     Style look = draggable(50, 25, 40, 10);  // (100, 50, 80, 20) in physical pixels

@@ -86,6 +86,18 @@ TEST(TabOrder, StaysInsideAModalDialogThatTakesTheFocusAtTheNextLayout) {
     EXPECT_EQ(w.focused(), ok);
 }
 
+TEST(Focus, RemovingTheFocusedWidgetTellsTheAppItsFocusWent) {
+    Row w;
+    w.tab();  // onto a, queuing FocusChanged (none, a)
+    w.ui.remove(w.a);
+    EXPECT_EQ(w.focused(), WidgetId::none());
+    EXPECT_EQ(w.events_of<UiEvent::FocusChanged>(),
+              (std::vector<UiEvent::FocusChanged>{{w.a, WidgetId::none()}}))
+        << "the move onto the removed widget is withdrawn, its loss is told";
+    w.ui.remove(w.b);
+    EXPECT_TRUE(w.events_of<UiEvent::FocusChanged>().empty()) << "b had no focus to lose";
+}
+
 TEST(TabOrder, APopoverFollowsItsAnchorsSubtree) {
     Row w;
     const WidgetId popover = w.ui.popup_at(0, 30, placed(0, 30, 100, 50));

@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_event.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -25,8 +26,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr std::uint8_t key_up = 10;
-constexpr std::uint8_t key_down = 11;
+constexpr std::uint8_t key_up = action_value(KeyAction::Up);
+constexpr std::uint8_t key_down = action_value(KeyAction::Down);
 constexpr std::int64_t two_53 = std::int64_t{1} << 53;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 

@@ -68,21 +68,38 @@ TEST(TableRows, NewRowsKeepTheCurrentRowByIdOrClearItSilently) {
     }
 }
 
-TEST(TableRows, NewRowsTakeTheTableSortAndGroupingWithGroupsOpen) {
+TEST(TableRows, NewRowsTakeTheTableSortAndGroupingAndKeepTheGroups) {
     TableWindow w;
     w.table.set_rows(numbered_rows(6));
     (void)w.table.sort_by(1);
     (void)w.table.sort_by(1);  // descending
     (void)w.table.set_grouping({2});
-    const std::uint64_t first_group = w.table.model.id_at(0);
-    w.table.model.set_expanded(first_group, false);
+    const auto group_id = [&](std::string_view label) {
+        for (const GroupRecord& group : w.table.model.groups())
+            if (group.label == label) return group.id;
+        ADD_FAILURE() << "no group " << label;
+        return std::uint64_t{0};
+    };
+    const std::uint64_t c0 = group_id("c0");
+    const std::uint64_t c1 = group_id("c1");
+    w.table.model.set_expanded(c1, false);
+    w.table.select_row(c1);
 
-    w.table.set_rows(numbered_rows(6));
+    // A row whose group sorts before every other one.
+    std::vector<ModelRow> rows = numbered_rows(6);
+    rows.push_back({2000, {"x", "9", "b", "d"}});
+    w.table.set_rows(rows);
     EXPECT_EQ(w.table.model.sort_ascending(), std::optional<bool>(false));
     EXPECT_THAT(w.table.model.group_by(), ElementsAre(2));
-    EXPECT_FALSE(w.table.model.is_collapsed(first_group));
+    EXPECT_EQ(group_id("c0"), c0);
+    EXPECT_EQ(group_id("c1"), c1);
+    EXPECT_TRUE(w.table.model.is_collapsed(c1));
+    EXPECT_FALSE(w.table.model.is_collapsed(c0));
+    EXPECT_EQ(w.table.current_id, std::optional(c1));
+    EXPECT_EQ(w.table.model.display_index_of(c1), std::optional<std::size_t>(5))
+        << "b, its row, c0, its two rows, then c1";
     // Group c0 holds rows 0 and 3, sorted descending by column B: 3 first.
-    EXPECT_EQ(w.table.model.id_at(1), 1003u);
+    EXPECT_EQ(w.table.model.id_at(3), 1003u);
 }
 
 TEST(TableRows, ColumnSettingsOfTheModelSurviveNewRows) {

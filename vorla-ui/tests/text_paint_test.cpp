@@ -9,6 +9,7 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/blink_state.hpp"
@@ -18,6 +19,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -412,6 +414,92 @@ TEST(TextInputPaint, AFoldHidesItsLinesAndMovesTheRestUp) {
     ASSERT_FALSE(selected.empty());
     for (const auto& piece : selected) EXPECT_LE(piece.rect.y, caret.y) << "no row below d";
     EXPECT_EQ(selected.back().rect.y, caret.y) << "the selection reaches d's moved row";
+}
+
+// The painter's marks probed against the geometry that hit testing and the input method's
+// window use, in a window laid out and driven through its input.
+struct ProbedField : testing::ViewWindow {
+    using ViewWindow::ViewWindow;
+    PaintList paint() {
+        PaintList list;
+        ui.paint_text_input(input, list);
+        return list;
+    }
+    const Palette& palette() { return ui.theme_of(input).palette; }
+    void compose(std::string text, std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor = {}) {
+        send(InputEvent::Ime{InputEvent::Ime::Preedit{std::move(text), cursor}});
+        lay_out();
+        ui.blink_state().painted_visible = true;
+    }
+};
+
+Style multiline() {
+    Style style;
+    style.multiline = true;
+    return style;
+}
+
+TEST(TextInputPaint, AMultiLineCaretStandsAfterAnOpenComposition) {
+    ProbedField w("ab\ncd", multiline());
+    w.edit();
+    w.caret(4);  // after c
+    const Rect before = *w.ui.caret_rect(w.input);
+    w.compose("xyz");
+    const Rect told = *w.ui.caret_rect(w.input);  // where the input method's window goes
+    ASSERT_GT(told.x, before.x);
+    std::vector<DrawCommand::FilledRect> carets = fills_in(w.paint(), w.palette().caret);
+    std::erase_if(carets, [](const auto& fill) { return fill.rect.width != 1.5f; });  // underlines
+    ASSERT_EQ(carets.size(), 1u);
+    EXPECT_EQ(carets[0].rect, told);
+}
+
+TEST(TextInputPaint, TheCompositionUnderlineSitsOnTheBottomOfItsScrolledLine) {
+    ProbedField w("1\n2\n3\n4\n5\n6\n7\n8", multiline(), 300, 100, 16, 20);
+    w.ui.set_scale_factor(2);
+    w.lay_out();
+    w.edit();
+    w.caret(15);
+    w.ui.set_text_scroll_y(w.input, 60);
+    w.compose("xy", std::pair{0u, 1u});
+    const Rect caret = *w.ui.caret_rect(w.input);
+    w.ui.blink_state().painted_visible = false;  // the caret is painted in the text colour too
+    const auto bands = fills_in(w.paint(), w.palette().text);
+    ASSERT_EQ(bands.size(), 2u) << "the whole composition, then its cursor range";
+    EXPECT_EQ(bands[0].rect.height, 2);
+    EXPECT_EQ(bands[1].rect.height, 4);
+    for (const auto& band : bands)
+        EXPECT_FLOAT_EQ(band.rect.y + band.rect.height, caret.y + caret.height)
+            << "on the line box's bottom, moved by the scroll";
+}
+
+TEST(TextInputPaint, ASingleLineFieldThatLostTheFocusShowsItsStart) {
+    ProbedField w("a single line much wider than its box", {}, 60, 30);
+    const auto first_glyph_x = [&] {
+        return commands_of<DrawCommand::Glyphs>(w.paint()).at(0).glyphs.at(0).x;
+    };
+    const float unscrolled = first_glyph_x();
+    w.edit();
+    w.caret(w.field().len());
+    w.ui.scroll_state().text_scroll_x.entry(w.input) = 100;
+    w.lay_out();
+    ASSERT_LT(first_glyph_x(), unscrolled - 50) << "the edited field scrolls";
+    w.ui.set_focus(std::nullopt);
+    w.lay_out();
+    ASSERT_EQ(w.ui.text_scroll_x(w.input), 0);
+    EXPECT_EQ(first_glyph_x(), unscrolled);
+}
+
+TEST(TextInputPaint, ASelectedEmptyLineShowsAMark) {
+    ProbedField w("ab\n\ncd", multiline());
+    w.edit();
+    w.ui.focus_state().anchor = 1;
+    w.ui.focus_state().caret = 5;
+    const auto pieces = fills_in(w.paint(), w.palette().text_selection);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[1].rect.width, 5);
+    EXPECT_EQ(pieces[1].rect.x, w.origin().x);
+    EXPECT_GT(pieces[1].rect.y, pieces[0].rect.y);
+    EXPECT_LT(pieces[1].rect.y, pieces[2].rect.y);
 }
 
 TEST(TextLayoutPaint, AlignmentKeepsANegativeGapWhenRightAligned) {

@@ -111,6 +111,22 @@ TEST(TooltipPopup, AnErrorTextShowsWhenTheWidgetHasNoTooltip) {
     EXPECT_EQ(std::get<LabelContent>(w.ui.node(label).content).text, "Not a time");
 }
 
+TEST(TooltipPopup, AWidgetWhoseTooltipWasClearedLeavesTheHoverToTheOwnerAbove) {
+    TooltipWindow w;
+    Style style = placed(0, 0, 50, 20);
+    style.tooltip = "Inner";
+    const WidgetId inner = w.panel(w.owner, style);
+    w.ui.set_tooltip(inner, std::nullopt);
+    w.lay_out();
+    w.move(110, 110);
+    EXPECT_EQ(w.ui.pointer().tooltip.candidate, w.owner);
+    w.at(milliseconds(500));
+    w.lay_out();
+    ASSERT_TRUE(w.shown());
+    const WidgetId label = w.ui.node(*w.shown()).children.front();
+    EXPECT_EQ(std::get<LabelContent>(w.ui.node(label).content).text, "Undo the last solve");
+}
+
 TEST(TooltipPopup, FadesInUnlessThePointerWentStraightOnFromAShownOne) {
     struct Case {
         const char* name;

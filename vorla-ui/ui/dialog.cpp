@@ -70,11 +70,8 @@ DialogHandle Ui::dialog(const DialogSpec& spec, WidgetId parent) {
     scrim.modal = true;
     if (const std::optional<ThemeId> scoped = widget_theme_id(parent)) scrim.theme = *scoped;
     scrim.explicit_flags = bit::background;
-    // Screen readers get the title as the dialog's name and the body as its description.
-    scrim = Style::access(std::move(scrim), AccessRole::dialog, [&](AccessNode& node) {
-        node.set_text(AccessProp::label, spec.title);
-        node.set_text(AccessProp::description, spec.body);
-    });
+    // The backdrop is no dialog of its own: a screen reader finds the panel's.
+    scrim = Style::access(std::move(scrim), AccessRole::generic_container);
     transition(scrim, TransitionSlot::appear) = fade(metrics.motion_normal, 0.0f, 0.0f);
     transition(scrim, TransitionSlot::leave) = fade(metrics.motion_fast, 0.0f, 0.0f);
     Style panel;
@@ -93,6 +90,13 @@ DialogHandle Ui::dialog(const DialogSpec& spec, WidgetId parent) {
     panel.explicit_flags = bit::background | bit::border_color | bit::border_width | bit::corner_radii |
                            bit::padding_x | bit::padding_y | bit::shadow;
     panel.role("dialog");
+    // Screen readers get the panel as the dialog, the title as its name and the body as its
+    // description.
+    panel = Style::access(std::move(panel), AccessRole::dialog, [&](AccessNode& node) {
+        node.set_text(AccessProp::label, spec.title);
+        node.set_text(AccessProp::description, spec.body);
+        node.set_flag(AccessFlag::modal);
+    });
 
     handle.scrim = popup(StyleLength::px(0.0f), StyleLength::px(0.0f), std::move(scrim));
     handle.panel = this->panel(handle.scrim, std::move(panel));

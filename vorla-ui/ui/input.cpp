@@ -126,7 +126,9 @@ bool Ui::handle_event(InputEvent event) {
         push_pending_event(UiEvent::TextChanged{*changed});
         input.changed_before_layout = *changed;
     }
-    if (focus_->focused != focus_before)
+    // A focused widget removed during the event has already been reported by the removal.
+    const bool reported = focus_before && !contains(*focus_before) && !focus_->focused;
+    if (focus_->focused != focus_before && !reported)
         push_pending_event(UiEvent::FocusChanged{focus_before.value_or(WidgetId::none()),
                                                  focus_->focused.value_or(WidgetId::none())});
     return unhandled;

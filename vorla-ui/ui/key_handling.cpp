@@ -42,10 +42,11 @@ std::optional<float> slider_step(std::uint8_t a) {
 }  // namespace
 
 bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
-    // Escape ends a widget drag before anything else sees it, without a drop.
-    if (WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) && drag.started &&
-                                           drag.state == WidgetDrag::by_press) {
-        drag = WidgetDrag{};
+    // Escape cancels a started widget drag before anything else sees it: the app is told it
+    // was dropped on nothing.
+    if (const WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) &&
+                                                 drag.started && drag.state == WidgetDrag::by_press) {
+        cancel_widget_drag();
         mark_frame();
         return false;
     }

@@ -138,8 +138,7 @@ bool Ui::update_hover() {
                 break;
             }
         for (WidgetId up = *hit; !up.is_none(); up = node(up).parent) {
-            const WidgetNode& record = node(up);
-            if (record.tooltip || record.build.effective_style.tooltip) {
+            if (tooltip_text(node(up))) {
                 candidate = up;
                 break;
             }

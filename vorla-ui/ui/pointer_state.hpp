@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vorla-ui/ui/instant.hpp"
@@ -82,6 +83,13 @@ struct TooltipHover {
     bool suppressed = false;
     bool warm = false;  // a tooltip showed and the pointer went on to another owner: it shows at once
 };
+
+struct WidgetNode;
+
+// What a widget's tooltip shows: its tooltip text, else the error text of a widget whose
+// style gives it a tooltip. A widget with nothing to show is no candidate, so the hover
+// goes on to the owner above it.
+const std::string* tooltip_text(const WidgetNode& record);
 
 // The frame of a window that draws its own: the resize band is border_width logical pixels
 // wide along the edges of the content rect (physical pixels).

@@ -23,6 +23,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -56,6 +57,7 @@ void Ui::remove(std::span<const WidgetId> ids) {
             any = true;
         }
     if (!any) return;
+    const std::optional<WidgetId> focused_before = focus_->focused;
 
     // Only the given widgets none of whose ancestors is given; each goes with its subtree.
     for (const WidgetId id : ids) {
@@ -109,6 +111,11 @@ void Ui::remove(std::span<const WidgetId> ids) {
         forget_references(id);
     }
     forget_in_lists();
+    // The app hears of the focus the removal took away, although its widget is gone; the
+    // events that named removed widgets were withdrawn above.
+    if (focus_->focused != focused_before)
+        push_pending_event(UiEvent::FocusChanged{*focused_before,
+                                                 focus_->focused.value_or(WidgetId::none())});
 }
 
 void Ui::forget_widget_state(WidgetId id) {

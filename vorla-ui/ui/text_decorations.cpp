@@ -78,16 +78,10 @@ void Ui::paint_text_decorations(WidgetId id, const TextLayout& layout, float x, 
     }
 }
 
-void Ui::paint_range_rects(WidgetId id, const TextLayout& layout, std::uint64_t start,
-                           std::uint64_t end, float x, float y, Rgba color, PaintList& list) {
-    TextPaintTables& tables = paint_->text;
-    const std::vector<std::uint64_t>& starts =
-        layout.line_starts_of(own_text(node(id).content).value_or(std::string_view{}));
-    const CullingClip& culling = paint_->culling;
-    range_rects(text_state_->visible_runs(id, layout), starts, start, end, x, y,
-                RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt),
-                tables.rects);
-    for (const Rect& rect : tables.rects) list.push_back(DrawCommand::FilledRect{rect, color});
+void Ui::paint_range_rects(WidgetId id, std::span<const text::LayoutRun> rows, std::uint64_t start,
+                           std::uint64_t end, Point origin, Rgba color, PaintList& list) {
+    for (const Rect& rect : text_range_rects(id, rows, start, end, origin))
+        list.push_back(DrawCommand::FilledRect{rect, color});
 }
 
 std::optional<std::pair<std::string_view, std::span<const ColorSpan>>> Ui::color_spans(

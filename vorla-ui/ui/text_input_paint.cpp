@@ -1,6 +1,8 @@
 // A text input in the paint pass: its box, a clip, the placeholder, the gutter, decorations
 // behind, selections, the coloured text, fold placeholders, the composition underline,
-// decorations over it, diagnostics and carets, then the clip lifted again.
+// decorations over it, diagnostics and carets, then the clip lifted again. The selections
+// and carets of single-line and multi-line fields are painted by single_line_paint.cpp and
+// multiline_paint.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
@@ -17,8 +20,10 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_glyph_walk.hpp"
+#include "vorla-ui/ui/text_input_paint.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/text_view.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -28,7 +33,6 @@ namespace {
 
 constexpr float min_focus_border = 1.5f;
 constexpr float caret_room = 1.5f;  // keeps a caret at the end of a single-line text visible
-constexpr float selection_inset = 3.0f;
 // A mask text holds no line break: one line from 0.
 constexpr std::uint64_t mask_line_starts[] = {0};
 
@@ -50,20 +54,6 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float bottom = std::min(a.y + a.height, b.y + b.height);
     return Rect{x, y, std::max(right - x, 0.0f), std::max(bottom - y, 0.0f)};
 }
-
-// Maps real-text offsets into the displayed text of a field: past a single-line composition
-// and into the mask of a password field.
-struct DisplayOffsets {
-    const CompositionRecord* composition = nullptr;  // single-line only
-    const SecretMask* mask = nullptr;
-
-    std::uint64_t operator()(std::uint64_t offset) const {
-        if (composition && composition->line == 0 && offset > composition->column)
-            offset += composition->text.view().size();
-        if (mask) offset = mask->masked_offset(offset);
-        return offset;
-    }
-};
 
 }  // namespace
 
@@ -140,9 +130,9 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
 
-    // Text origin.
-    const float* stored_x = scroll_->text_scroll_x.find(id);
-    const float hs = stored_x ? *stored_x : 0.0f;
+    // Text origin, with the horizontal scroll the queries answer: an unedited single-line
+    // field shows its default, whatever it stored while edited.
+    const float hs = text_scroll_x(id);
     float vs = 0.0f;
     if (multiline) {
         const float* stored_y = scroll_->text_scroll_y.find(id);
@@ -157,11 +147,8 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     const float ox = content.x - hs;
     const float oy = content.y - vs;
 
-    const CompositionRecord* composition = text_state_->compositions.find(id);
-    if (composition && composition->revision != field.revision()) composition = nullptr;
-
     // Placeholder.
-    if (field.len() == 0 && !composition) {
+    if (field.len() == 0 && !current_composition(id)) {
         if (const TextLayout* placeholder = placeholder_layout(id)) {
             TextAlignment alignment;
             if (right_to_left() && content_w) alignment = TextAlignment{true, *content_w, 1.0f};
@@ -178,25 +165,29 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         paint_text_gutter(id, rect, content.x, oy, theme, focused, list);
     if (layout) paint_text_decorations(id, *layout, ox, oy, 1, list);
 
-    const bool masked = record.build.effective_style.password && !record.revealed;
-    const SecretMask* mask = nullptr;
-    if (masked && !multiline) {
-        tables.mask.assign(field.as_str(), record.build.effective_style.mask_char.value_or(
-                                               text_state_->mask_in_use()));
-        mask = &tables.mask;
-    }
-    const DisplayOffsets display{multiline ? nullptr : composition, mask};
+    // The rows in the clip, once: every step after this one paints over them.
+    std::vector<text::LayoutRun>& shown = tables.rows;
+    shown.clear();
+    if (rows)
+        for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& row) {
+            shown.push_back(row);
+            return true;
+        });
+    const DisplayText display = display_text(id);
+    const SecretMask* mask = multiline || !display.mask ? nullptr : &*display.mask;
+    const TextInputPaint marks{id, rect, content, Point{ox, oy}, vs, shown, &display};
 
     // Selections.
     const std::uint64_t length = field.len();
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     Rgba selection_color = palette.text_selection;
+    const auto paint_selection = multiline ? paint_multiline_selection : paint_single_line_selection;
     if (focused) {
         if (layout)
             for (const Caret& caret : extra_carets(id))
                 if (caret.is_selection())
-                    paint_range_rects(id, *layout, caret.start(), caret.end(), ox, oy,
-                                      palette.text_selection, list);
+                    paint_selection(*this, marks, caret.start(), caret.end(),
+                                    palette.text_selection, list);
         const std::uint64_t caret = std::min(focus_->caret, length);
         const std::uint64_t anchor = focus_->anchor ? std::min(*focus_->anchor, length) : caret;
         selected = std::pair{std::min(caret, anchor), std::max(caret, anchor)};
@@ -204,24 +195,8 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         selected = std::pair{kept->start, kept->end};
         selection_color = palette.selection_secondary;
     }
-    if (selected && selected->first != selected->second && layout) {
-        if (multiline) {
-            paint_range_rects(id, *layout, selected->first, selected->second, ox, oy,
-                              selection_color, list);
-        } else {
-            const std::uint64_t from = display(selected->first);
-            const std::uint64_t to = display(selected->second);
-            text::LayoutRunIter iter = layout->buffer.layout_runs();
-            while (std::optional<text::LayoutRun> run = iter.next()) {
-                if (run->line_i != 0) continue;
-                for (const auto& [px, width] : run->highlight_bytes(from, to))
-                    list.push_back(DrawCommand::FilledRect{
-                        Rect{px + ox, rect.y + selection_inset, width,
-                             std::max(rect.height - 2 * selection_inset, 0.0f)},
-                        selection_color});
-            }
-        }
-    }
+    if (selected && selected->first != selected->second && layout)
+        paint_selection(*this, marks, selected->first, selected->second, selection_color, list);
 
     // Text.
     const Rgba text_color = record.text_color.value_or(palette.text);
@@ -233,74 +208,45 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         std::uint64_t comp_length = 0;
         std::uint64_t comp_line = std::numeric_limits<std::uint64_t>::max();
         if (spans) {
-            if (masked) {
+            if (mask) {
                 tables.shifted.clear();
                 for (const ColorSpan& span : *spans)
-                    tables.shifted.push_back(
-                        ColorSpan{display(span.start), display(span.end), span.color});
+                    tables.shifted.push_back(ColorSpan{display.to_display(span.start),
+                                                       display.to_display(span.end), span.color});
                 lookup = tables.shifted;
                 starts = mask_line_starts;
             } else {
                 lookup = *spans;
                 starts = layout->line_starts_of(field.as_str());
-                if (composition) {
-                    comp_line = composition->line;
-                    comp_column = composition->column;
-                    comp_length = composition->text.view().size();
+                if (display.composition) {
+                    comp_line = display.composition->line;
+                    comp_column = display.composition->column;
+                    comp_length = display.composition->text.view().size();
                 }
             }
         }
         GlyphRuns runs{&list};
-        for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& row) {
-            const text::LayoutRun* run = &row;
-            const std::uint64_t line_start = run->line_i < starts.size() ? starts[run->line_i] : 0;
-            for (const text::LayoutGlyph& glyph : run->glyphs) {
+        for (const text::LayoutRun& run : shown) {
+            const std::uint64_t line_start = run.line_i < starts.size() ? starts[run.line_i] : 0;
+            for (const text::LayoutGlyph& glyph : run.glyphs) {
                 Rgba color = text_color;
                 if (spans) {
                     std::uint64_t in_line = glyph.start;
                     bool own = true;
-                    if (run->line_i == comp_line && in_line >= comp_column) {
+                    if (run.line_i == comp_line && in_line >= comp_column) {
                         if (in_line < comp_column + comp_length) own = false;
                         else in_line -= comp_length;
                     }
                     if (own) color = span_color(lookup, line_start + in_line, text_color);
                 }
-                runs.push(glyph, ox, run->line_y + oy, color);
+                runs.push(glyph, ox, run.line_y + oy, color);
             }
-            return true;
-        });
+        }
         runs.flush();
         paint_fold_placeholders(id, ox, oy, theme, list);
     }
 
-    // Composition underline, under every run of its line.
-    if (composition && layout) {
-        const std::uint64_t comp_len = composition->text.view().size();
-        const std::uint64_t line = multiline ? composition->line : 0;
-        std::uint64_t p = multiline ? composition->column : composition->offset;
-        std::uint64_t end = p + comp_len;
-        std::optional<std::pair<std::uint64_t, std::uint64_t>> clause;
-        if (composition->cursor && composition->cursor->first != composition->cursor->second)
-            clause = std::pair{p + composition->cursor->first, p + composition->cursor->second};
-        if (mask) {
-            if (clause) clause = std::pair{mask->masked_offset(clause->first),
-                                           mask->masked_offset(clause->second)};
-            end = mask->masked_offset(end);
-            p = mask->masked_offset(p);
-        }
-        const auto underline = [&](std::uint64_t from, std::uint64_t to, float h) {
-            VisibleRuns walk = *rows;
-            walk.skip_to(line);
-            for (std::optional<text::LayoutRun> run = walk.next(); run && run->line_i == line;
-                 run = walk.next())
-                for (const auto& [px, width] : run->highlight_bytes(from, to))
-                    list.push_back(DrawCommand::FilledRect{
-                        Rect{px + ox, oy + run->line_top + run->line_height - h - scale, width, h},
-                        text_color});
-        };
-        underline(p, end, scale);
-        if (clause) underline(clause->first, clause->second, 2 * scale);
-    }
+    if (layout) paint_composition_underline(marks, multiline, *rows, scale, text_color, list);
 
     // Over the text: decorations, diagnostics, carets.
     if (layout) {
@@ -318,33 +264,39 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
         }
     }
     if (focused && caret_blink_visible()) {
-        const auto caret_at = [&](std::uint64_t offset) -> std::optional<Rect> {
-            if (!layout) return std::nullopt;
-            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
-            offset = std::min(offset, length);
-            const auto paragraph =
-                std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
-            const std::uint64_t in_line = offset - starts[std::size_t(paragraph)];
-            std::optional<Rect> found;
-            for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& run) {
-                if (run.line_i != std::size_t(paragraph)) return true;
-                if (const std::optional<float> x = run.cursor_x(in_line))
-                    found = Rect{ox + *x, oy + run.line_top, 1.5f,
-                                 record.text_size * record.line_height_factor};
-                return !found;
-            });
-            return found;
-        };
-        const std::optional<Rect> primary = multiline ? caret_at(focus_->caret) : caret_rect(id);
-        if (primary) list.push_back(DrawCommand::FilledRect{*primary, palette.caret});
-        if (multiline)
-            for (const Caret& caret : extra_carets(id))
-                if (const std::optional<Rect> at = caret_at(caret.head))
-                    list.push_back(DrawCommand::FilledRect{*at, palette.caret});
+        if (!multiline)
+            paint_single_line_caret(*this, marks, palette.caret, list);
+        else if (layout)
+            paint_multiline_carets(*this, marks, palette.caret, list);
     }
 
     paint_->culling = saved;
     list.push_back(DrawCommand::PopClip{});
+}
+
+void paint_composition_underline(const TextInputPaint& input, bool multiline, VisibleRuns rows,
+                                 float scale, Rgba color, PaintList& list) {
+    const CompositionRecord* composition = input.display->composition;
+    if (!composition) return;
+    const SecretMask* mask =
+        multiline || !input.display->mask ? nullptr : &*input.display->mask;
+    const std::uint64_t line = multiline ? composition->line : 0;
+    const std::uint64_t at = composition->column;
+    const auto shown = [&](std::uint64_t column) {
+        return text::Cursor{std::size_t(line), std::size_t(masked_offset(mask, column))};
+    };
+    const auto underline = [&](std::uint64_t from, std::uint64_t to, float height) {
+        VisibleRuns walk = rows;
+        walk.skip_to(std::size_t(line));
+        for (std::optional<text::LayoutRun> run = walk.next(); run && run->line_i == line;
+             run = walk.next())
+            paint_range_highlight(*run, shown(from), shown(to), height,
+                                  Point{input.origin.x, input.content.y}, input.scroll_y, color,
+                                  list);
+    };
+    underline(at, at + composition->text.view().size(), scale);
+    if (composition->cursor && composition->cursor->first != composition->cursor->second)
+        underline(at + composition->cursor->first, at + composition->cursor->second, 2 * scale);
 }
 
 }  // namespace vorla

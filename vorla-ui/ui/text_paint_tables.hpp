@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/rect.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 
 namespace vorla {
@@ -60,8 +60,8 @@ struct TextPaintTables {
     // Kept between calls.
     std::vector<ColorSpan> shifted;
     std::vector<Caret> carets;  // extra carets carried to the painted text
-    SecretMask mask;
     std::vector<Rect> rects;
+    std::vector<text::LayoutRun> rows;  // a text input's rows in the paint clip
     std::vector<std::pair<float, float>> pieces;
     std::vector<std::uint64_t> caret_lines;  // the lines the gutter highlights
 };

@@ -15,6 +15,12 @@
 
 namespace vorla {
 
+const std::string* tooltip_text(const WidgetNode& record) {
+    if (record.tooltip) return &*record.tooltip;
+    if (record.build.effective_style.tooltip && record.error_text) return &*record.error_text;
+    return nullptr;
+}
+
 void Ui::hide_tooltip() {
     const std::optional<WidgetId> shown = std::exchange(layers_->tooltip, std::nullopt);
     if (!shown || !contains(*shown)) return;
@@ -29,8 +35,7 @@ void Ui::update_tooltip(Instant now) {
     if (!pointer_->pressed.is_none() || !root_) return;
     // A widget removed since it was scheduled shows nothing; removal clears the schedule too.
     if (!contains(due.candidate)) return;
-    const WidgetNode& owner = node(due.candidate);
-    const std::optional<std::string>& text = owner.tooltip ? owner.tooltip : owner.error_text;
+    const std::string* text = tooltip_text(node(due.candidate));
     if (!text || !pointer_->inside) return;
 
     const Theme& theme = theme_of(due.candidate);
@@ -73,8 +78,7 @@ void Ui::update_tooltip(Instant now) {
 bool Ui::schedule_tooltip(WidgetId id) {
     std::optional<WidgetId> owner;
     for (WidgetId at = id; !at.is_none(); at = node(at).parent) {
-        const WidgetNode& record = node(at);
-        if (record.tooltip || record.build.effective_style.tooltip) {
+        if (tooltip_text(node(at))) {
             owner = at;
             break;
         }

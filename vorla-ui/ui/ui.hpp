@@ -1223,7 +1223,8 @@ class Ui {
     bool focus_visible() const;
     std::span<const Rect> focused_link_rects(WidgetId id) const;
 
-    // --- Text painting (text_input_paint.cpp, text_decorations.cpp) ---
+    // --- Text painting (text_input_paint.cpp, single_line_paint.cpp, multiline_paint.cpp,
+    //     text_decorations.cpp) ---
 
     // The per-widget decoration, colour-span, diagnostic and line-marker lists.
     TextPaintTables& text_paint_tables();
@@ -1231,9 +1232,9 @@ class Ui {
     // ranges of the widget's decorations on its laid-out text at (x, y).
     void paint_text_decorations(WidgetId id, const TextLayout& layout, float x, float y,
                                 std::uint8_t pass, PaintList& list);
-    // One FilledRect in `color` per rectangle covering [start, end) of the laid-out text.
-    void paint_range_rects(WidgetId id, const TextLayout& layout, std::uint64_t start,
-                           std::uint64_t end, float x, float y, Rgba color, PaintList& list);
+    // One FilledRect in `color` per rectangle of `text_range_rects` over `rows`.
+    void paint_range_rects(WidgetId id, std::span<const text::LayoutRun> rows, std::uint64_t start,
+                           std::uint64_t end, Point origin, Rgba color, PaintList& list);
     // The widget's text and its colour spans; none for other kinds or without spans.
     std::optional<std::pair<std::string_view, std::span<const ColorSpan>>> color_spans(
         WidgetId id) const;

@@ -12,6 +12,7 @@
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -22,8 +23,8 @@ namespace vorla {
 namespace {
 
 // The key commands the input claims.
-constexpr std::uint8_t key_up = 10;
-constexpr std::uint8_t key_down = 11;
+constexpr std::uint8_t key_up = action_value(KeyAction::Up);
+constexpr std::uint8_t key_down = action_value(KeyAction::Down);
 
 constexpr std::array<double, 7> powers_of_ten = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 

@@ -35,8 +35,9 @@ Table::Table(std::vector<Column> table_columns, float row_height)
 }
 
 // The new model keeps the old one's column settings (editable columns, summaries, filter),
-// and the table's sort and grouping, so that the header's marks tell the truth. Collapsed
-// groups start open.
+// and the table's sort and grouping, so that the header's marks tell the truth. Its groups
+// keep their ids and collapsed groups stay collapsed, so that a current or selected group
+// header stays where it was.
 void Table::replace_model(VecModel next) {
     for (const std::size_t column : model.editable())
         next.set_editable(column, true);
@@ -44,6 +45,7 @@ void Table::replace_model(VecModel next) {
         next.set_summary(column, kind);
     if (model.filter()) next.set_filter(model.filter());
     if (sort_ascending) next.set_sort(sort_column, *sort_ascending);
+    next.take_groups(model);
     if (!group_by.empty()) next.set_group_columns(group_by);
     model = std::move(next);
     restore_selection();

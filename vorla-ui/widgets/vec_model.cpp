@@ -201,6 +201,13 @@ void VecModel::set_expanded(std::uint64_t group_id, bool expanded) {
     rebuild_display();
 }
 
+void VecModel::take_groups(VecModel& previous) {
+    group_ids_ = std::move(previous.group_ids_);
+    collapsed_ = std::move(previous.collapsed_);
+    previous.group_ids_.clear();
+    previous.collapsed_.clear();
+}
+
 void VecModel::set_column_align(std::size_t column, CellAlign align) { column_align_[column] = align; }
 
 void VecModel::set_editable(std::size_t column, bool editable) {

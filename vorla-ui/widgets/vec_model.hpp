@@ -158,6 +158,9 @@ class VecModel {
 
     // Collapses or expands one group; only the display list is rebuilt.
     void set_expanded(std::uint64_t group_id, bool expanded);
+    // Takes over the group ids and collapsed groups of the model this one replaces, so that a
+    // group keeps its id and its state through new rows; takes effect at the next refresh.
+    void take_groups(VecModel& previous);
 
     // Settings that take effect on the cells the model produces next.
     void set_column_align(std::size_t column, CellAlign align);

@@ -89,10 +89,10 @@ bool Ui::handle_access_action(ActionRequest& request) {
     }
 
     if ((id & top_three_bits) == access_item_bit) {
-        const auto& items = access_->item_ids;
-        const auto found = std::ranges::find(items, id, [](const auto& entry) { return entry.second; });
+        const auto& items = access_->items_by_id;
+        const auto found = items.find(id);
         // An id no item has may be a widget of a high generation.
-        if (found != items.end()) return access_item_action(found->first.widget, found->first.item, request.action);
+        if (found != items.end()) return access_item_action(found->second.widget, found->second.item, request.action);
     }
 
     if ((id & access_text_bit) != 0) {

@@ -387,6 +387,8 @@ AccessBuild AccessBuild::begin(AccessState& state) {
 void AccessBuild::finish(AccessState& state) {
     std::erase_if(text_runs, [&](const auto& entry) { return !visited_text_inputs.contains(entry.first); });
     state.text_runs = std::move(text_runs);
+    state.items_by_id.clear();
+    for (const auto& [key, id] : item_ids) state.items_by_id.emplace(id, key);
     state.item_ids = std::move(item_ids);
     state.next_item = next_item;
     state.run_key_counter = run_key_counter;

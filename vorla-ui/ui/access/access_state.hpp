@@ -44,6 +44,8 @@ struct AccessState {
     std::unordered_map<AccessNodeId, AccessNode> sent;
     TextRunCaches text_runs;  // of the text inputs shown in the last update
     AccessItemIds item_ids;
+    // The same the other way round, so that an action request finds its item by its id.
+    std::unordered_map<AccessNodeId, AccessItemKey> items_by_id;
     std::uint64_t next_item = 0;
     std::uint64_t run_key_counter = 0;
     std::vector<Announcement> pending;
