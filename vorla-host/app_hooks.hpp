@@ -29,10 +29,12 @@ struct RecordedGeometry {
     bool fullscreen = false;
 };
 
-// The converted inputs of one window event, with the event itself.
+// The converted inputs of one window event, with the event itself and the instant it
+// happened, which timing takes in place of the time the hook runs.
 struct InputBatch {
     std::vector<InputEvent> inputs;
     SystemEvent event;
+    Instant at{};
 };
 
 struct FrameContext {

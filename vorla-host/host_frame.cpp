@@ -68,6 +68,8 @@ void WindowHost::draw_frame(WindowKey window, WindowEntry& entry) {
             break;
         }
         case FrameOutcome::Drawn:
+            ++entry.frames_drawn;
+            break;
         case FrameOutcome::Occluded:
             break;
     }

@@ -13,7 +13,8 @@
 
 namespace vorla {
 
-void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, const WindowInput& input) {
+void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, const SystemEvent::Input& record) {
+    const WindowInput& input = record.input;
     batch_.inputs.clear();
     convert_input(input, entry.modifiers, entry.scale, batch_.inputs);
     bool kept = false;
@@ -28,6 +29,7 @@ void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, cons
     }
     if (!kept && to_app) {
         batch_.event = event;
+        batch_.at = record.at.value_or(entry.ui->now());
         run_hook(entry, [&](FrameContext& ctx) { app_->on_input(ctx, batch_); });
         wipe_input_text(batch_.event);
     }
@@ -72,6 +74,7 @@ void WindowHost::resized(WindowKey window, WindowEntry& entry) {
     const WindowState state = system_->state(window);
     graphics_->resize(window, state.width, state.height);
     record_geometry(entry);
+    read_refresh_rate(entry);
     const auto width = static_cast<float>(logical_from_physical(state.width, state.scale));
     const auto height = static_cast<float>(logical_from_physical(state.height, state.scale));
     if (width > 0.0f && height > 0.0f) {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "vorla-app/clipboard_service.hpp"
@@ -40,6 +42,12 @@ void WindowHost::record_geometry(WindowEntry& entry) {
                            logical_from_physical(state.height, state.scale)};
     entry.geometry.position = WindowPosition{logical_from_physical(state.x, state.scale),
                                              logical_from_physical(state.y, state.scale)};
+}
+
+void WindowHost::read_refresh_rate(WindowEntry& entry) {
+    // Displays that report no rate are taken to refresh 60 times a second.
+    const double hertz = system_->refresh_rate(entry.window->key()).value_or(60.0);
+    entry.frame_period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / std::max(hertz, 1.0)));
 }
 
 void WindowHost::tell_window_chrome(WindowEntry& entry) {
@@ -128,6 +136,7 @@ bool WindowHost::open_window(AppWindowId id, const WindowDesc& desc) {
     context_->note_window_opened(id, key);
     WindowEntry& opened = windows_.insert_or_assign(key, std::move(entry)).first->second;
     record_geometry(opened);
+    read_refresh_rate(opened);
     system_->set_hit_test(key, [this, key](float x, float y) -> HitZone {
         const auto found = windows_.find(key);
         if (found == windows_.end()) return {};

@@ -64,6 +64,22 @@ void wipe_event_text(SDL_Event& event) {
     }
 }
 
+// The server's time of an X input event; none for other events and other systems.
+std::optional<std::uint32_t> x11_input_time(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = message.msg.x11.event;
+    switch (x.type) {
+        case KeyPress:
+        case KeyRelease: return static_cast<std::uint32_t>(x.xkey.time);
+        case ButtonPress:
+        case ButtonRelease: return static_cast<std::uint32_t>(x.xbutton.time);
+        case MotionNotify: return static_cast<std::uint32_t>(x.xmotion.time);
+        case EnterNotify:
+        case LeaveNotify: return static_cast<std::uint32_t>(x.xcrossing.time);
+        default: return std::nullopt;
+    }
+}
+
 SDL_HitTestResult hit_result(const HitZone& zone) {
     static constexpr SDL_HitTestResult edges[] = {
         SDL_HITTEST_RESIZE_TOP,     SDL_HITTEST_RESIZE_BOTTOM,   SDL_HITTEST_RESIZE_LEFT,
@@ -152,6 +168,8 @@ std::expected<std::unique_ptr<SdlWindowSystem>, std::string> SdlWindowSystem::cr
     system->instance_ = create_gpu_instance(GpuPlatform::Sdl);
     // Stays on for the run: typing on a widget that is no text field needs its text too.
     SDL_StartTextInput();
+    // The X events themselves carry the times input happened at.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return system;
 }
 
@@ -325,6 +343,14 @@ void SdlWindowSystem::set_hit_test(WindowKey key, HitTester tester) {
 // SDL2 offers no system window menu.
 void SdlWindowSystem::show_window_menu(WindowKey, float, float) {}
 
+std::optional<double> SdlWindowSystem::refresh_rate(WindowKey key) {
+    SDL_Window* window = window_of(key);
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return std::nullopt;
+    return static_cast<double>(mode.refresh_rate);
+}
+
 std::expected<std::unique_ptr<Surface>, std::string> SdlWindowSystem::create_surface(WindowKey key) {
     SDL_Window* window = window_of(key);
     if (window == nullptr) return std::unexpected(std::string("the window is gone"));
@@ -350,10 +376,20 @@ void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& eve
         events.push_back({SystemEvent::QuitRequested{}});
         return;
     }
+    if (event.type == SDL_SYSWMEVENT) {
+        system_input_ms_ = event.syswm.msg != nullptr ? x11_input_time(*event.syswm.msg) : std::nullopt;
+        return;
+    }
     if (const std::optional<WindowKey> window = sdl_input_window(event)) {
         const auto found = input_windows_.find(*window);
+        const std::size_t first = events.size();
         if (found != input_windows_.end())
             sdl_input_events(event, found->second, static_cast<std::uint16_t>(SDL_GetModState()), events);
+        if (events.size() > first) {
+            const Instant at = event_clock_.instant(system_input_ms_, std::chrono::steady_clock::now());
+            for (std::size_t i = first; i < events.size(); ++i)
+                if (auto* input = std::get_if<SystemEvent::Input>(&events[i].what)) input->at = at;
+        }
         if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
         wipe_event_text(event);
         return;

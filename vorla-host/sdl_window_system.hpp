@@ -3,15 +3,20 @@
 // process. Windows are made hidden with OpenGL and high-DPI drawables; a window's scale is
 // its drawable size over its window size. Other threads reach the loop through one
 // registered SDL event type; the last window's close does not quit by itself, and SDL's
-// quit (also on SIGINT) reaches the host as a quit request.
+// quit (also on SIGINT) reaches the host as a quit request. Input carries the instant it
+// happened: on X11 the server's time of the event, which SDL hands over in the window-manager
+// event it queues just before the input it makes of it.
 
 #include <array>
+#include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "vorla-host/access_sender.hpp"
+#include "vorla-host/event_clock.hpp"
 #include "vorla-host/sdl_input.hpp"
 #include "vorla-host/window_system.hpp"
 #include "vorla-render/gpu_instance.hpp"
@@ -54,6 +59,7 @@ class SdlWindowSystem final : public WindowSystem {
     void show_window_menu(WindowKey window, float x, float y) override;
     void set_cursor(WindowKey window, CursorShape shape) override;
     void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) override;
+    std::optional<double> refresh_rate(WindowKey window) override;
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
     std::shared_ptr<ContextSender> context_sender() override;
@@ -77,6 +83,9 @@ class SdlWindowSystem final : public WindowSystem {
     std::unordered_map<WindowKey, std::unique_ptr<HitTester>> hit_testers_;
     std::unordered_map<WindowKey, SdlInputWindow> input_windows_;
     std::array<SDL_Cursor*, 8> cursors_{};
+    EventClock event_clock_;
+    // The server time of the X input event SDL is turning into input now, if it has one.
+    std::optional<std::uint32_t> system_input_ms_;
 };
 
 }  // namespace vorla

@@ -153,7 +153,7 @@ void WindowHost::handle(const SystemEvent& event) {
                        with_entry(e.window, [&](WindowEntry& entry) { moved(entry); });
                    },
                    [&](const SystemEvent::Input& e) {
-                       with_entry(e.window, [&](WindowEntry& entry) { handle_input(entry, event, e.input); });
+                       with_entry(e.window, [&](WindowEntry& entry) { handle_input(entry, event, e); });
                    },
                    [&](const SystemEvent::QuitRequested&) { context_->quit(); },
                    [&](const SystemEvent::Request& e) {
@@ -182,14 +182,19 @@ void WindowHost::handle(const SystemEvent& event) {
 }
 
 std::optional<Instant> WindowHost::next_wakeup() const {
-    if (redraw_all_ || std::ranges::any_of(windows_, [](const auto& w) { return w.second.frame_asked; }))
-        return context_->now();
+    if (redraw_all_) return context_->now();
     std::optional<Instant> earliest = context_->next_wakeup();
     const auto consider = [&earliest](std::optional<Instant> at) {
         if (at && (!earliest || *at < *earliest)) earliest = at;
     };
     consider(context_->secret_copy_deadline());
-    for (const auto& [key, entry] : windows_) consider(entry.ui->next_wakeup());
+    // What a window waits for comes with its next frame, which waits for the display.
+    const Instant now = context_->now();
+    for (const auto& [key, entry] : windows_) {
+        const Instant drawable = std::min(entry.frame_due, now + entry.frame_period);
+        if (entry.frame_asked) consider(drawable);
+        if (const std::optional<Instant> at = entry.ui->next_wakeup()) consider(std::max(*at, drawable));
+    }
     return earliest;
 }
 
@@ -205,7 +210,11 @@ void WindowHost::ask_due_frames() {
 void WindowHost::draw_asked_frames() {
     for (auto& [key, entry] : windows_) {
         if (!entry.frame_asked) continue;
+        // A clock set back (a test's fixed one) holds no frame for longer than one period.
+        const Instant now = context_->now();
+        if (now < entry.frame_due && entry.frame_due - now <= entry.frame_period) continue;
         entry.frame_asked = false;
+        entry.frame_due = now + entry.frame_period;
         draw_frame(key, entry);
         if (exit_requested_) return;
     }

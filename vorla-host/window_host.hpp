@@ -5,6 +5,7 @@
 // notices: the start, the request pass before every wait, window and host events, and the
 // teardown at the end. Everything runs on the loop's thread.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -68,6 +69,11 @@ struct WindowEntry {
     bool rebuild_due = false;
     // The window asked for a frame since its last one.
     bool frame_asked = false;
+    // Frames are drawn at most once a refresh of the display: the next no earlier than
+    // `frame_due`, however soon a swap returns.
+    std::chrono::nanoseconds frame_period{};
+    Instant frame_due{};
+    std::uint64_t frames_drawn = 0;
     // What the Ui was last told of the window's frame, and the theme it was last given.
     bool maximized = false;
     bool dark_theme = true;
@@ -91,7 +97,7 @@ class WindowHost {
     void handle(const SystemEvent& event);
     // Asks a frame of every window whose Ui is due: animating, or a deadline of it passed.
     void ask_due_frames();
-    // One frame for every window that asked for one.
+    // One frame for every window that asked for one and whose display is due to refresh.
     void draw_asked_frames();
     // The exit notice, and again after the loop; runs once.
     void teardown();
@@ -126,6 +132,7 @@ class WindowHost {
     void open_pending_windows();
     bool open_window(AppWindowId id, const WindowDesc& desc);
     void record_geometry(WindowEntry& entry);
+    void read_refresh_rate(WindowEntry& entry);
     void tell_window_chrome(WindowEntry& entry);
 
     // The request pass's parts (request_pass.cpp).
@@ -160,7 +167,7 @@ class WindowHost {
     void send_access_update(WindowEntry& entry);
 
     // Input and the window events around it (host_input.cpp).
-    void handle_input(WindowEntry& entry, const SystemEvent& event, const WindowInput& input);
+    void handle_input(WindowEntry& entry, const SystemEvent& event, const SystemEvent::Input& record);
     void focus_changed(WindowEntry& entry, bool focused);
     void scale_changed(WindowEntry& entry, float scale);
     void moved(WindowEntry& entry);

@@ -125,10 +125,12 @@ struct SystemEvent {
     struct Moved {
         WindowKey window = 0;
     };
-    // Input of a window (its focus changes too), in the window system's neutral records.
+    // Input of a window (its focus changes too), in the window system's neutral records,
+    // with the instant it happened (none: the host takes the instant it handles it).
     struct Input {
         WindowKey window = 0;
         WindowInput input;
+        std::optional<Instant> at = std::nullopt;
     };
     // The system asks the app to end (the last window's close on some systems, SIGINT).
     struct QuitRequested {};
@@ -198,6 +200,9 @@ class WindowSystem {
     // Where the input method's window belongs (physical pixels of the window); none while
     // no text input is wanted. Text input itself stays on.
     virtual void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) = 0;
+
+    // How often the display that shows the window refreshes, in hertz; none when unknown.
+    virtual std::optional<double> refresh_rate(WindowKey window) = 0;
 
     // A surface for drawing into the window with the GPU.
     virtual std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) = 0;

@@ -390,6 +390,11 @@ struct Style {
     bool keep_bars_right = false;  // the vertical bar stays right in a right-to-left Ui
     bool instant_scroll = false;   // the widget and everything inside scroll without animation
     bool receives_text = false;
+    // Key presses with the focus in the widget that go past every widget to the app, unless
+    // a text input is being edited or a popup is open: none, Space, or all of them. A page
+    // timed with the space bar keeps Space from its buttons and switches this way.
+    enum class AppKeys : std::uint8_t { none, space, all };
+    AppKeys app_keys = AppKeys::none;
     bool no_hover_feedback = false;
     bool keep_focus_on_press = false;  // a press on the widget or inside it leaves the focus
     bool file_drop_target = false;     // takes files dropped on the window

@@ -99,8 +99,9 @@ struct AppState {
     void update_failed(std::string text);
     void save_settings();
     void celebrate(HookContext& ctx);
-    void on_input(HookContext& ctx, std::span<const vorla::InputEvent> events);
-    void feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events);
+    // `at`: the instant the events happened, which the timers and turns take.
+    void on_input(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
+    void feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
     void open_page(vorla::Ui& ui, Page next);
     void enter_trainer(vorla::Ui& ui);
     void sync_cube_view(vorla::Ui& ui);

@@ -1,6 +1,7 @@
 // The input hook: the keys no widget owns, after input dispatch: the birthday greeting's,
 // the keyboard timer's, the trainer's and the replay's, and the keyboard cube, which turns
-// the virtual cube from typed face letters as a smart cube would turn.
+// the virtual cube from typed face letters as a smart cube would turn. Timers and turns take
+// the instant the keys happened, never the time the hook runs, which trails them by a frame.
 
 #include <optional>
 #include <string_view>
@@ -37,10 +38,10 @@ bool greeting_takes(AppState& state, HookContext& ctx, std::span<const vorla::In
     return true;
 }
 
-void timer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputEvent> events) {
+void timer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputEvent> events,
+                vorla::Instant now) {
     if (!state.timing) return;
     TimingPage& timing = *state.timing;
-    const vorla::Instant now = ctx.ui.now();
     const std::optional<CubieCube> known =
         cube_linked(state) && state.cube_known ? std::optional(state.cube_state) : std::nullopt;
     bool handled = false;
@@ -67,7 +68,8 @@ void timer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputE
     ctx.rebuild = ctx.animate = true;
 }
 
-void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputEvent> events) {
+void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputEvent> events,
+                  vorla::Instant now) {
     for (const vorla::InputEvent& event : events) {
         const KeyEvent* key = key_of(event);
         if (!key || !key->pressed || !is_named(*key, NamedKey::escape)) continue;
@@ -88,11 +90,10 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
     }
 
     if (!state.trainer || state.trainer->linked || state.trainer->keyboard_cube) {
-        state.feed_keyboard_cube(ctx, events);
+        state.feed_keyboard_cube(ctx, events, now);
         return;
     }
     TrainerPage& trainer = *state.trainer;
-    const vorla::Instant now = ctx.ui.now();
     bool handled = false;
     for (const vorla::InputEvent& event : events) {
         const KeyEvent* key = key_of(event);
@@ -127,19 +128,20 @@ void replay_keys(AppState& state, HookContext& ctx, std::span<const vorla::Input
 
 }  // namespace
 
-void AppState::on_input(HookContext& ctx, std::span<const vorla::InputEvent> events) {
+void AppState::on_input(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at) {
     if (greeting_takes(*this, ctx, events)) return;
     switch (page) {
-        case Page::Play: feed_keyboard_cube(ctx, events); break;
-        case Page::Timer: timer_keys(*this, ctx, events); break;
-        case Page::Trainer: trainer_keys(*this, ctx, events); break;
+        case Page::Play: feed_keyboard_cube(ctx, events, at); break;
+        case Page::Timer: timer_keys(*this, ctx, events, at); break;
+        case Page::Trainer: trainer_keys(*this, ctx, events, at); break;
         case Page::Analysis: replay_keys(*this, ctx, events); break;
         case Page::Statistics:
         case Page::Settings: break;
     }
 }
 
-void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events) {
+void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events,
+                                  vorla::Instant at) {
     // The keyboard cube stands in for a missing smart cube only.
     if (cube_linked(*this)) return;
     bool turned = false;
@@ -152,7 +154,7 @@ void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::Input
             const std::optional<Face> face = Face::from_letter(static_cast<char32_t>(letter));
             if (!face) continue;
             const TurnAmount amount = upper ? TurnAmount::CounterClockwise : TurnAmount::Clockwise;
-            for (const CubeEvent& turn : virtual_cube.turn(amount, *face, ctx.ui.now())) on_cube_event(ctx.ui, turn);
+            for (const CubeEvent& turn : virtual_cube.turn(amount, *face, at)) on_cube_event(ctx.ui, turn);
             turned = true;
         }
     }

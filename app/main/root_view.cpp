@@ -1,6 +1,7 @@
 #include "app/main/root_view.hpp"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/cube_view/confetti.hpp"
@@ -170,11 +171,31 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
     }
 }
 
+// The keys a keyboard timer owns over the focused control: Space, and every key while it
+// runs, since any key stops it. Enter still presses a focused button when the timer is idle.
+Style::AppKeys timer_keys(const KeyTimer& timer) {
+    return timer.state() == KeyTimer::State::Running ? Style::AppKeys::all : Style::AppKeys::space;
+}
+
+Style::AppKeys page_keys(const AppState& state) {
+    if (state.greeting) return Style::AppKeys::none;
+    if (state.page == Page::Timer && state.timing)
+        if (const auto* timer = std::get_if<KeyTimer>(&state.timing->phase)) return timer_keys(*timer);
+    if (state.page == Page::Trainer && state.trainer) {
+        const TrainerPage& trainer = *state.trainer;
+        if (trainer.key_drill && !trainer.linked && !trainer.keyboard_cube && trainer.panel == TrainerPanel::Run &&
+            !trainer.recognition_mode())
+            return timer_keys(trainer.key_drill->timer);
+    }
+    return Style::AppKeys::none;
+}
+
 }  // namespace
 
 WidgetId AppState::view(vorla::Ui& ui) {
     bindings.purge(ui);
     Style root_look = row(0);
+    root_look.app_keys = page_keys(*this);
     root_look.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
     root_look.background = ui.theme().palette.background;
     const WidgetId root = ui.set_root(root_look);

@@ -52,7 +52,7 @@ void TarvolenApp::update(vorla::FrameContext& ctx, std::vector<vorla::UiEvent> e
 void TarvolenApp::on_input(vorla::FrameContext& ctx, const vorla::InputBatch& batch) {
     FrameServices services(ctx);
     HookContext hook{ctx.ui, services};
-    state_.on_input(hook, batch.inputs);
+    state_.on_input(hook, batch.inputs, batch.at);
     hand_back(hook, ctx);
 }
 

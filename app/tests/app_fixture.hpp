@@ -116,9 +116,10 @@ struct AppFixture : ::testing::Test {
         ctx.rebuild = ctx.animate = false;
         state.update(ctx, events);
     }
-    void input(std::vector<vorla::InputEvent> events) {
+    void input(std::vector<vorla::InputEvent> events) { input(std::move(events), ui.now()); }
+    void input(std::vector<vorla::InputEvent> events, vorla::Instant at) {
         ctx.rebuild = ctx.animate = false;
-        state.on_input(ctx, events);
+        state.on_input(ctx, events, at);
     }
 };
 

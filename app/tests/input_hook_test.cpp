@@ -46,6 +46,19 @@ TEST_F(AppFixture, TheTimerIgnoresKeyRepeats) {
     EXPECT_EQ(keys_state(state), KeyTimer::State::Idle);
 }
 
+TEST_F(AppFixture, ASolveLastsFromItsKeysInstantsHoweverLateTheHookRuns) {
+    open_database();
+    state.open_page(ui, Page::Timer);
+    // The hook runs at t0 + 5 s each time, long after the keys.
+    ui.set_frame_instant(t0 + 5s);
+    input({key(NamedKey::space)}, t0);
+    input({key(NamedKey::space, false)}, t0 + 400ms);
+    ASSERT_EQ(keys_state(state), KeyTimer::State::Running);
+    input({key(NamedKey::space)}, t0 + 1'634ms);
+    ASSERT_EQ(state.timing->solves.size(), 1u);
+    EXPECT_EQ(state.timing->solves[0].time_ms, 1'234u);
+}
+
 TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
     struct Case {
         const char* typed;

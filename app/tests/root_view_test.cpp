@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 
 namespace tarvolen {
 namespace {
@@ -336,6 +338,47 @@ TEST_F(RootViewFixture, WithoutTheDatabaseThePagesSayWhy) {
     state.page = Page::Timer;
     build();
     EXPECT_TRUE(find("Timing is not available: the solves database is not open", region(0)));
+}
+
+TEST_F(RootViewFixture, TheKeyboardTimerKeepsItsKeysFromTheFocusedControls) {
+    with_timing();
+    state.page = Page::Timer;
+    build();
+    const auto press = [&](vorla::NamedKey key) {
+        ui.poll_wakeup();
+        const bool to_app = ui.handle_event(vorla::InputEvent::Key{vorla::Key::named(key), true, false});
+        const std::vector<vorla::UiEvent> events = ui.poll_wakeup();
+        const bool used = std::ranges::any_of(events, [](const vorla::UiEvent& e) {
+            return e.get<vorla::UiEvent::Click>() || e.get<vorla::UiEvent::Toggled>();
+        });
+        EXPECT_NE(to_app, used);
+        return to_app;
+    };
+    const auto plus = [&] {
+        for (WidgetId id : ui.subtree(root))
+            if (style(id).tooltip == std::optional<std::string>("New session")) return id;
+        ADD_FAILURE() << "no \"+\" button";
+        return root;
+    };
+    for (const WidgetId control : {plus(), must_find("WCA inspection (15 s)")}) {
+        ui.set_focus(control);
+        EXPECT_TRUE(press(vorla::NamedKey::space)) << "Space is the timer's";
+    }
+    ui.set_focus(plus());
+    EXPECT_FALSE(press(vorla::NamedKey::enter)) << "Enter still presses the button";
+
+    // A running time takes every key, since any key stops it.
+    state.timing->on_space_down(t0);
+    state.timing->on_space_up(t0 + 1s);
+    build();
+    ui.set_focus(plus());
+    EXPECT_TRUE(press(vorla::NamedKey::enter));
+
+    state.page = Page::Statistics;
+    build();
+    const WidgetId tab = child(rail(), 2);
+    ui.set_focus(tab);
+    EXPECT_FALSE(press(vorla::NamedKey::space)) << "other pages keep the usual keys";
 }
 
 TEST_F(RootViewFixture, GreetingOverlayWhileOneIsHeldAndConfettiAlways) {

@@ -101,9 +101,10 @@ TEST_F(TimingFixture, KeyboardWithInspection) {
             {Key::Look, 1s + 15'200ms, State::Inspecting, "+2", ClockKind::Penalty},
             {Key::Look, 1s + 17s, State::Inspecting, "+2", ClockKind::Penalty},
             {Key::Look, 1s + 17'001ms, State::Inspecting, "DNF", ClockKind::Penalty},
-            // A hold shorter than 0.3 s shows the countdown in red.
+            // A hold shorter than 0.3 s shows the countdown in red, a long enough one in green.
             {Key::SpaceDown, 1s + 14'900ms, State::Holding, "1", ClockKind::Held},
             {Key::Look, 1s + 15'100ms, State::Holding, "+2", ClockKind::Held},
+            {Key::Look, 1s + 15'200ms, State::Holding, "+2", ClockKind::Ready},
             {Key::SpaceUp, 1s + 15'200ms, State::Running, "0.00", ClockKind::Plain},
             {Key::SpaceDown, 1s + 25'200ms, State::Stopped, "12.00", ClockKind::Plain, 1},
             {Key::SpaceUp, 27s, State::Idle, "12.00", ClockKind::Plain, 1},

@@ -65,7 +65,7 @@ TEST_F(TrainerClockTest, KeyboardCrossWithInspectionThroughEveryState) {
         {"over", std::nullopt, 25'200ms, {"+1", palette.warning}},
         {"short hold", true, 25'300ms, {"+1", palette.danger}},
         {"still short", std::nullopt, 25'599ms, {"+1", palette.danger}},
-        {"held long enough", std::nullopt, 25'600ms, {"0.00", palette.success}},
+        {"held long enough: the count in green", std::nullopt, 25'600ms, {"+1", palette.success}},
         {"running", false, 26s, {"0.00", palette.text}},
         {"running later", std::nullopt, 87'005ms, {"1:01.00", palette.text}},
         {"stopped: the total", true, 87'005ms, {"1:01.00", palette.text}},

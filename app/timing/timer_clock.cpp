@@ -37,11 +37,13 @@ ClockText TimingPage::clock_text(Instant now) const {
             case KeyTimer::State::Armed: return inspection_text(Duration::zero());
             case KeyTimer::State::Inspecting:
                 return inspection_text(timer->inspection_elapsed(now).value_or(Duration::zero()));
-            case KeyTimer::State::Holding:
-                if (timer->is_ready(now)) return {"0.00", ClockKind::Ready};
+            case KeyTimer::State::Holding: {
+                // The count stays in view while the key is held: a coming +2 must show.
+                const ClockKind kind = timer->is_ready(now) ? ClockKind::Ready : ClockKind::Held;
                 if (const auto inspected = timer->inspection_elapsed(now))
-                    return {inspection_text(*inspected).text, ClockKind::Held};
-                return {last_time_text(), ClockKind::Held};
+                    return {inspection_text(*inspected).text, kind};
+                return {kind == ClockKind::Ready ? std::string("0.00") : last_time_text(), kind};
+            }
             case KeyTimer::State::Running:
                 return {running_text(timer->running_elapsed(now)), ClockKind::Plain};
             case KeyTimer::State::Idle:

@@ -48,12 +48,13 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
             case KeyTimer::State::Inspecting:
                 return trainer_countdown(timer.inspection_elapsed(now).value_or(Duration::zero()),
                                          palette.accent, palette.warning);
-            case KeyTimer::State::Holding:
-                if (timer.is_ready(now)) return {"0.00", palette.success};
+            case KeyTimer::State::Holding: {
+                // The count stays in view while the key is held: a coming +2 must show.
+                const vorla::Rgba held = timer.is_ready(now) ? palette.success : palette.danger;
                 if (const auto inspected = timer.inspection_elapsed(now))
-                    return {trainer_countdown(*inspected, palette.danger, palette.danger).text,
-                            palette.danger};
-                return {last_total_text(), palette.danger};
+                    return {trainer_countdown(*inspected, held, held).text, held};
+                return {timer.is_ready(now) ? std::string("0.00") : last_total_text(), held};
+            }
             case KeyTimer::State::Running:
                 return {format_millis(
                             duration_to_ms(timer.running_elapsed(now).value_or(Duration::zero()))),

@@ -167,7 +167,11 @@ void RecordingApp::update(FrameContext& ctx, std::vector<UiEvent>) {
     if (on_update) on_update(ctx);
 }
 
-void RecordingApp::on_input(FrameContext&, const InputBatch& batch) { inputs.push_back(batch.inputs); }
+void RecordingApp::on_input(FrameContext&, const InputBatch& batch) {
+    inputs.push_back(batch.inputs);
+    input_instants.push_back(batch.at);
+    input_hook_instants.push_back(std::chrono::steady_clock::now());
+}
 
 void RecordingApp::on_file_chosen(FrameContext& ctx, std::uint64_t request, std::vector<ChosenFile>) {
     chosen.emplace_back(ctx.id, request);

@@ -44,6 +44,7 @@ class FakeWindowSystem final : public WindowSystem {
     void set_text_input_area(WindowKey window, std::optional<TextInputArea> area) override {
         text_areas[window] = area;
     }
+    std::optional<double> refresh_rate(WindowKey) override { return refresh_hz; }
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey window) override;
     // Hands out the next scripted batch; with none left the system asks the app to end.
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override;
@@ -59,6 +60,8 @@ class FakeWindowSystem final : public WindowSystem {
     std::optional<std::string> create_error;
     std::optional<std::string> surface_error;
     float scale = 1.0f;
+    // So fast by default that frames are never held back; pacing tests set a real rate.
+    std::optional<double> refresh_hz = 1e9;
     std::map<WindowKey, CursorShape> cursors;
     std::map<WindowKey, std::optional<TextInputArea>> text_areas;
     std::deque<std::vector<SystemEvent>> script;
@@ -115,6 +118,8 @@ class RecordingApp final : public AppHooks {
     std::vector<AppWindowId> updates;
     std::vector<std::pair<AppWindowId, std::uint64_t>> chosen;
     std::vector<std::vector<InputEvent>> inputs;  // the batches on_input got
+    std::vector<Instant> input_instants;           // their instants, and when the hook ran
+    std::vector<Instant> input_hook_instants;
     std::function<void(FrameContext&)> on_init;
     std::function<void(FrameContext&)> on_update;
     // Builds the view; without it the view is an empty root.

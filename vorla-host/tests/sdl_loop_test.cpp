@@ -88,6 +88,7 @@ struct CountingSystem final : WindowSystem {
     void show_window_menu(WindowKey w, float x, float y) override { sdl.show_window_menu(w, x, y); }
     void set_cursor(WindowKey w, CursorShape s) override { sdl.set_cursor(w, s); }
     void set_text_input_area(WindowKey w, std::optional<TextInputArea> a) override { sdl.set_text_input_area(w, a); }
+    std::optional<double> refresh_rate(WindowKey w) override { return sdl.refresh_rate(w); }
     std::expected<std::unique_ptr<Surface>, std::string> create_surface(WindowKey w) override {
         return sdl.create_surface(w);
     }

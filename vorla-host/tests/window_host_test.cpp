@@ -522,6 +522,35 @@ TEST_F(Frames, AnAnimatingUiGetsAFrameEveryTurnUntilItsMotionEnds) {
     EXPECT_FALSE(entry().frame_asked) << "at rest, nothing is due";
 }
 
+TEST_F(Frames, AnAnimatingWindowIsDrawnAtMostOnceARefreshOfItsDisplay) {
+    struct Case {
+        std::optional<double> hertz;
+        std::chrono::nanoseconds period;
+    };
+    for (const Case& c : {Case{50.0, 20ms}, Case{std::nullopt, std::chrono::nanoseconds(16'666'666)}}) {
+        system.refresh_hz = c.hertz;
+        const Instant before = std::chrono::steady_clock::now();
+        WindowHost& host = opened();
+        const std::uint64_t drawn = entry().frames_drawn;
+        ASSERT_EQ(drawn, 1u);
+        Ui& ui = *entry().ui;
+        ASSERT_TRUE(ui.root());
+        ui.animate(*ui.root(), 1, 0.0f, 1.0f, Motion::timed(std::chrono::hours(1), Easing::linear), false);
+        // The swap came back at once: the next frame waits for the display, and so does the loop.
+        host.ask_due_frames();
+        host.draw_asked_frames();
+        EXPECT_EQ(entry().frames_drawn, drawn) << "held back until the next refresh";
+        EXPECT_TRUE(entry().frame_asked);
+        const std::optional<Instant> wake = host.next_wakeup();
+        ASSERT_TRUE(wake);
+        EXPECT_GE(*wake - before, c.period);
+        EXPECT_LE(*wake - std::chrono::steady_clock::now(), c.period);
+        host.context().set_fixed_clock(entry().frame_due);
+        host.draw_asked_frames();
+        EXPECT_EQ(entry().frames_drawn, drawn + 1) << "drawn once the display refreshed";
+    }
+}
+
 TEST_F(Frames, AKeyAFocusedTextFieldTakesNeverReachesTheApp) {
     WidgetId field;
     app.on_view = [&](Ui& ui) {
@@ -542,6 +571,24 @@ TEST_F(Frames, AKeyAFocusedTextFieldTakesNeverReachesTheApp) {
     EXPECT_EQ(system.cursors.at(key), CursorShape::Default);
     ASSERT_TRUE(system.text_areas.at(key)) << "the input method goes to the caret";
     EXPECT_EQ(entry().ime_purpose, 1);
+}
+
+TEST_F(Frames, AKeyBatchCarriesTheInstantTheKeyHappenedNotWhenTheHookRan) {
+    opened();
+    // The window system read the press 100 ms before the host got round to it, as when a
+    // frame was being drawn.
+    const Instant pressed = std::chrono::steady_clock::now() - std::chrono::milliseconds(100);
+    host->handle({SystemEvent::Input{key, press("a"), pressed}});
+    ASSERT_EQ(app.input_instants.size(), 1u);
+    EXPECT_EQ(app.input_instants[0], pressed);
+    EXPECT_GE(app.input_hook_instants[0] - pressed, std::chrono::milliseconds(100));
+
+    // Without an instant from the system, the instant the host handled it.
+    const Instant before = entry().ui->now();
+    input(press("b"));
+    ASSERT_EQ(app.input_instants.size(), 2u);
+    EXPECT_GE(app.input_instants[1], before);
+    EXPECT_LE(app.input_instants[1], app.input_hook_instants[1]);
 }
 
 TEST_F(Frames, TheInspectorChordShowsAndHidesItAndReachesNeitherUiNorApp) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/field_text.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/custom.hpp"
@@ -194,6 +195,55 @@ TEST(InputDispatch, UnderAModalLayerOnlyEverywhereAndScopedBindingsFire) {
     w.ui.remove(dialog);
     EXPECT_EQ(w.ui.shortcuts().bindings().size(), 2u);
     EXPECT_FALSE(w.key(ch(U'g'), ctrl));
+}
+
+TEST(InputDispatch, KeysAPageLeavesToTheAppPassItsFocusedControls) {
+    const Key space = Key::named(NamedKey::space);
+    const Key enter = Key::named(NamedKey::enter);
+    const Key tab = Key::named(NamedKey::tab);
+    struct Case {
+        const char* name;
+        Style::AppKeys keys;
+        Key key;
+        bool to_app;
+    };
+    const Case cases[] = {
+        {"no keys left: Space clicks", Style::AppKeys::none, space, false},
+        {"Space left: Space passes the button", Style::AppKeys::space, space, true},
+        {"Space left: Enter still clicks", Style::AppKeys::space, enter, false},
+        {"every key left: Enter passes too", Style::AppKeys::all, enter, true},
+        {"every key left: Tab moves no focus", Style::AppKeys::all, tab, true},
+    };
+    for (const Case& c : cases) {
+        InputWindow w;
+        Style page = placed(0, 0, 400, 300);
+        page.app_keys = c.keys;
+        const WidgetId holder = w.panel(w.root, page);
+        const WidgetId button = w.button(holder, placed(10, 10, 100, 30));
+        w.button(holder, placed(10, 60, 100, 30));
+        w.lay_out();
+        w.ui.set_focus(button);
+        EXPECT_EQ(w.key(c.key), c.to_app) << c.name;
+        EXPECT_EQ(w.events_of<UiEvent::Click>().empty(), c.to_app) << c.name;
+        EXPECT_EQ(w.ui.focused(), std::optional(button)) << c.name;
+    }
+
+    // An edited text input and an open popup keep their keys.
+    InputWindow w;
+    Style page = placed(0, 0, 400, 300);
+    page.app_keys = Style::AppKeys::all;
+    const WidgetId holder = w.panel(w.root, page);
+    const WidgetId field = w.add(holder, TextInputContent{FieldText("")}, placed(10, 10, 200, 30));
+    w.lay_out();
+    w.ui.set_focus(field);
+    EXPECT_FALSE(w.key(space));
+    EXPECT_FALSE(w.text(" "));
+    EXPECT_EQ(w.ui.text(field), " ");
+    const WidgetId popup = w.ui.popup_at(50, 50, placed(0, 0, 200, 100));
+    const WidgetId inside = w.button(holder, placed(10, 100, 100, 30));
+    w.ui.set_focus(inside);
+    EXPECT_FALSE(w.key(space)) << "a popup is open";
+    (void)popup;
 }
 
 TEST(InputDispatch, ACapturingWidgetTakesEveryPressWhileFocused) {

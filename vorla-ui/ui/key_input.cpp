@@ -1,6 +1,7 @@
-// The keyboard's routing: key presses (chord capture, the wait for a second chord, editing
-// keys, typing, shortcuts, in that order), typed and committed text, and the input method.
-// A press that shortcuts or a chord used swallows the Text event that follows it.
+// The keyboard's routing: key presses (the keys a widget leaves to the app, chord capture,
+// the wait for a second chord, editing keys, typing, shortcuts, in that order), typed and
+// committed text, and the input method. A press that shortcuts or a chord used swallows the
+// Text event that follows it.
 
 #include <utility>
 
@@ -19,6 +20,20 @@
 
 namespace vorla {
 
+namespace {
+
+// Whether the focused widget or one around it leaves `key` to the app.
+bool left_to_app(const Ui& ui, WidgetId focused, Key key) {
+    for (WidgetId at = focused; !at.is_none(); at = ui.node(at).parent) {
+        const Style::AppKeys keys = ui.node(at).app_keys;
+        if (keys == Style::AppKeys::all || (keys == Style::AppKeys::space && key == Key::named(NamedKey::space)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<WidgetId> Ui::text_receiver() const {
     if (!focus_->focused) return std::nullopt;
     for (WidgetId at = *focus_->focused; !at.is_none(); at = node(at).parent) {
@@ -30,6 +45,8 @@ std::optional<WidgetId> Ui::text_receiver() const {
 
 bool Ui::route_key(Key key, bool pressed, bool repeat) {
     if (!pressed) return true;
+    if (focus_->focused && !focus_->edited && !top_layer() && left_to_app(*this, *focus_->focused, key))
+        return true;
     InputRefs& input = *input_;
     if (!repeat) {
         input.swallowed_key.reset();

@@ -62,6 +62,7 @@ WidgetNode::WidgetNode(WidgetKind&& content_, BuildRecord&& build_, std::uint64_
       draggable(style.draggable),
       drop_target(style.drop_target),
       receives_text(style.receives_text),
+      app_keys(style.app_keys),
       multiline(style.multiline),
       revealed(style.password_shown),
       motion_off(style.motion_off),

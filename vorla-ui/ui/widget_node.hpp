@@ -112,6 +112,7 @@ struct WidgetNode {
     bool draggable = false;
     bool drop_target = false;
     bool receives_text = false;
+    Style::AppKeys app_keys = Style::AppKeys::none;
     bool multiline = false;
     bool revealed = false;
     bool motion_off = false;

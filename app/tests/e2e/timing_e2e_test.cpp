@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -65,6 +69,100 @@ TEST_F(EndToEnd, SpaceTimesASolveThatIsStoredListedAndKeptOverARestartAndAKill) 
     program().signal(SIGKILL);
     EXPECT_EQ(program().wait_for_exit(5s), std::optional(128 + SIGKILL));
     EXPECT_EQ(stored_solves(database()).size(), 1u);
+}
+
+// Processes that keep `count` cores busy while they live, a minute at most.
+class BusyCores {
+  public:
+    explicit BusyCores(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                alarm(60);
+                for (;;) asm volatile("" ::: "memory");
+            }
+            if (pid > 0) children_.push_back(pid);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+    ~BusyCores() {
+        for (const pid_t pid : children_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+  private:
+    std::vector<pid_t> children_;
+};
+
+// The key events without the releases that come at the very time of the next press: xdotool
+// sends one before each press, and the X server's auto-repeat makes such pairs too.
+std::vector<KeyStamp> without_paired_releases(const std::vector<KeyStamp>& keys) {
+    std::vector<KeyStamp> kept;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const bool paired = !keys[i].pressed && i + 1 < keys.size() && keys[i + 1].pressed &&
+                            keys[i + 1].time_ms == keys[i].time_ms;
+        if (!paired) kept.push_back(keys[i]);
+    }
+    return kept;
+}
+
+TEST_F(EndToEnd, EachKeyboardTimeIsTheIntervalBetweenItsKeyEventsOnABusyMachine) {
+    start_program();
+    click(points::timer_tab);
+    ASSERT_TRUE(shows_reference("page-timer", masks::timer_page));
+    x().watch_keys(window());
+    const std::vector<std::chrono::milliseconds> intervals = {300ms, 2500ms, 750ms, 1234ms, 480ms,
+                                                              1900ms, 999ms, 620ms, 1500ms, 333ms};
+    {
+        BusyCores busy(2);
+        for (const std::chrono::milliseconds interval : intervals) {
+            key_down("space");
+            std::this_thread::sleep_for(400ms);  // the hold that arms the timer
+            key_up("space");                     // the start
+            std::this_thread::sleep_for(interval);
+            key_down("space");  // the stop
+            std::this_thread::sleep_for(50ms);
+            key_up("space");
+            std::this_thread::sleep_for(250ms);
+        }
+    }
+    std::vector<StoredSolve> solves;
+    ASSERT_TRUE(poll_until([&] { return (solves = stored_solves(database())).size() == intervals.size(); }, 10s))
+        << solves.size() << " solves stored";
+    // Per solve: the press that holds, the release that starts, the press that stops, its release.
+    const std::vector<KeyStamp> keys = without_paired_releases(x().watched_keys());
+    ASSERT_EQ(keys.size(), 4 * intervals.size());
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const KeyStamp& start = keys[4 * i + 1];
+        const KeyStamp& stop = keys[4 * i + 2];
+        ASSERT_TRUE(!start.pressed && stop.pressed) << "solve " << i;
+        const std::int64_t sent = static_cast<std::int32_t>(stop.time_ms - start.time_ms);
+        EXPECT_NEAR(solves[i].time_ms, sent, 5) << "solve " << i << ", meant to last " << intervals[i].count() << " ms";
+    }
+}
+
+TEST_F(EndToEnd, WithTheFocusOnPlusSpaceTimesAndEnterStillAddsASession) {
+    start_program();
+    click(points::timer_tab);
+    ASSERT_TRUE(shows_reference("page-timer", masks::timer_page));
+    // The Enter at the end shows where the focus is.
+    keys(std::vector<std::string>(12, "Tab"));  // the rail's six tabs, the header's three buttons, the scramble's, the session chooser
+    key_down("space");
+    std::this_thread::sleep_for(400ms);
+    key_up("space");
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::vector<StoredSolve> solves;
+    ASSERT_TRUE(poll_until([&] { return (solves = stored_solves(database())).size() == 1; }, 10s));
+    EXPECT_EQ(solves[0].source, "keyboard");
+    EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1"));
+
+    keys({"Return"});
+    EXPECT_TRUE(poll_until([&] { return stored_sessions(database()).size() == 2; }, 10s))
+        << "Enter on the focused button adds a session";
 }
 
 TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {

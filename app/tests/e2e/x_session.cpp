@@ -134,4 +134,24 @@ void XSession::request_close(std::uint64_t window) {
     XFlush(display);
 }
 
+void XSession::watch_keys(std::uint64_t window) {
+    XSelectInput(connection_->display, window, KeyPressMask | KeyReleaseMask);
+    XSync(connection_->display, False);
+}
+
+std::vector<KeyStamp> XSession::watched_keys() {
+    Display* display = connection_->display;
+    XSync(display, False);
+    std::vector<KeyStamp> keys;
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type != KeyPress && event.type != KeyRelease) continue;
+        keys.push_back({.pressed = event.type == KeyPress,
+                        .keycode = event.xkey.keycode,
+                        .time_ms = static_cast<std::uint32_t>(event.xkey.time)});
+    }
+    return keys;
+}
+
 }  // namespace tarvolen::e2e

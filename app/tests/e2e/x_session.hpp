@@ -8,10 +8,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vorla-render/readback.hpp"
 
 namespace tarvolen::e2e {
+
+// A key event the X server delivered to a watched window, with the server's time of it.
+struct KeyStamp {
+    bool pressed = false;
+    std::uint32_t keycode = 0;
+    std::uint32_t time_ms = 0;
+};
 
 struct WindowGeometry {
     int x = 0;
@@ -36,6 +44,10 @@ public:
     std::optional<vorla::ReadbackImage> capture(std::uint64_t window);
     // A WM_DELETE_WINDOW client message, the close button of a window manager.
     void request_close(std::uint64_t window);
+    // From now on the key events delivered to `window` are copied to this connection too.
+    void watch_keys(std::uint64_t window);
+    // The watched key events that arrived since the last call, in order.
+    std::vector<KeyStamp> watched_keys();
 
 private:
     struct Connection;
