@@ -18,6 +18,13 @@ inline constexpr ScreenPoint analysis_tab{44, 425};
 inline constexpr ScreenPoint settings_tab{44, 495};
 inline constexpr ScreenPoint connect{868, 39};
 inline constexpr ScreenPoint import_cstimer{860, 97};  // on the Statistics page
+inline constexpr ScreenPoint newest_solve_row{560, 300};  // on the Statistics page, after an import
+inline constexpr ScreenPoint page_title{180, 30};
+// Points at the right of a window `width` wide: the side panel is 340 wide, 24 from the edge.
+inline constexpr ScreenPoint choose_cases(int width) { return {width - 104, 268}; }  // Trainer
+inline constexpr ScreenPoint settings_panel(int width) { return {width - 194, 400}; }
+// The "Back" colour's swatch once the Settings panel is scrolled to its end.
+inline constexpr ScreenPoint back_swatch(int width, int height) { return {width - 208, height - 386}; }
 }  // namespace points
 
 namespace masks {
