@@ -36,6 +36,8 @@ inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 760}};
 
 namespace regions {
 inline constexpr ScreenRect last_turns{680, 190, 970, 226};  // on the Play page
+// The same with a smart cube linked, whose longer subtitle takes a second line.
+inline constexpr ScreenRect linked_last_turns{680, 210, 970, 246};
 inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer page
 inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
 inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
