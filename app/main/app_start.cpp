@@ -71,6 +71,9 @@ SettingsGrid settings_grid(std::optional<vorla::ColorPicker::Images> images) {
     SettingsGrid grid(std::vector<vorla::Property<ColorTarget>>{});
     grid.picker_images = images;
     grid.title = "The cube's colors";
+    // The side panel's room: the label, the swatch and the hex field side by side, the
+    // longest label ("Between the panels") on two lines.
+    grid.label_width = 120;
     return grid;
 }
 

@@ -22,7 +22,9 @@ using vorla::WidgetId;
 constexpr std::uint8_t title_text = 4;
 
 void build_titles(vorla::Ui& ui, WidgetId bar, const AppState& state) {
+    // The room the chip and the buttons leave: a long subtitle wraps before they do.
     Style block = column(2);
+    block.layout.flex_basis = StyleLength::px(0);
     block.layout.flex_grow = 1;
     const WidgetId id = ui.panel(bar, block);
     // The title style's size at regular weight, which the style would make bold.

@@ -1,5 +1,6 @@
 #include "app/main/root_view.hpp"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -106,10 +107,16 @@ WidgetId build_cube_view(vorla::Ui& ui, WidgetId content, const AppState& state)
     return id;
 }
 
-WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, float width) {
+// The Timer's side panel gives up room to the page column in a narrow window, down to
+// `narrowest`; the others keep their width. The Trainer's options and figures scroll in a
+// window too low for them.
+WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, float width,
+                    std::optional<float> narrowest = std::nullopt, bool scrolls = false) {
     const vorla::Theme& theme = ui.theme();
     Style panel = column(12);
     fixed_width(panel, width);
+    if (narrowest) panel.layout.min_size.width = StyleLength::px(*narrowest);
+    panel.scroll_y = scrolls;
     panel.layout.min_size.height = StyleLength::px(0);
     pad(panel, 16, 16, 16, 16);
     panel.background = theme.palette.surface;
@@ -151,11 +158,11 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
         case Page::Timer:
             state.timing->timer_view(ui, regions.header, bindings);
             state.timing->solve_card(ui, regions.footer, bindings);
-            state.timing->session_panel(ui, side_panel(ui, content_row, state, 340), bindings);
+            state.timing->session_panel(ui, side_panel(ui, content_row, state, 340, 264), bindings);
             return;
         case Page::Trainer:
             build_trainer_body(ui, state, regions);
-            state.trainer->cases_panel(ui, side_panel(ui, content_row, state, 340), bindings);
+            state.trainer->cases_panel(ui, side_panel(ui, content_row, state, 340, std::nullopt, true), bindings);
             return;
         case Page::Statistics:
             state.statistics.sessions_panel(ui, regions.header, *state.timing, bindings);
@@ -194,11 +201,22 @@ Style::AppKeys page_keys(const AppState& state) {
 
 WidgetId AppState::view(vorla::Ui& ui) {
     bindings.purge(ui);
+    // The window keeps no minimum size; below the smallest layout the frame keeps that
+    // layout and scrolls inside the window.
+    Style window_look = column(0);
+    window_look.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
+    window_look.background = ui.theme().palette.background;
+    window_look.scroll_x = true;
+    window_look.scroll_y = true;
+    const WidgetId window = ui.set_root(window_look);
     Style root_look = row(0);
     root_look.app_keys = page_keys(*this);
-    root_look.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
-    root_look.background = ui.theme().palette.background;
-    const WidgetId root = ui.set_root(root_look);
+    // Children of a scroller keep their size, so the frame fills the window from nothing.
+    root_look.layout.flex_basis = StyleLength::px(0);
+    root_look.layout.flex_grow = 1;
+    root_look.layout.min_size = {StyleLength::px(smallest_frame.width), StyleLength::px(smallest_frame.height)};
+    ui.key("frame");
+    const WidgetId root = ui.panel(window, root_look);
     build_nav_rail(ui, root, page, focus_mode, bindings);
 
     Style main_look = column(0);
@@ -210,7 +228,13 @@ WidgetId AppState::view(vorla::Ui& ui) {
     pad(content_look, 24, 24, 4, 20);
     const WidgetId content_row = ui.panel(main_column, content_look);
     Style page_look = column(14);
-    const WidgetId page_column = ui.panel(content_row, grows(page_look));
+    grows(page_look);
+    // It takes the room the side panel leaves, whatever its content's width; on the Timer
+    // and Trainer pages it keeps room for the clock and the scramble beside a side panel
+    // that narrows.
+    page_look.layout.flex_basis = StyleLength::px(0);
+    if (page == Page::Timer) page_look.layout.min_size.width = StyleLength::px(380);
+    const WidgetId page_column = ui.panel(content_row, page_look);
     const std::vector<std::string> notices = frame_notices(*this);
     const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());
     build_notices(ui, regions.header, notices, focus_mode, bindings);
@@ -223,7 +247,7 @@ WidgetId AppState::view(vorla::Ui& ui) {
     cube_view = build_cube_view(ui, regions.content, *this);
 
     build_page_body(ui, *this, regions, content_row);
-    return root;
+    return window;
 }
 
 }  // namespace tarvolen

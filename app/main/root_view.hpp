@@ -17,6 +17,14 @@ inline constexpr std::string_view header_region = "header";
 inline constexpr std::string_view content_region = "content";
 inline constexpr std::string_view footer_region = "footer";
 
+// The smallest window every page is laid out for, in logical pixels; a smaller window
+// scrolls the frame laid out at this size.
+struct FrameSize {
+    float width;
+    float height;
+};
+inline constexpr FrameSize smallest_frame{800, 600};
+
 struct PageRegions {
     vorla::WidgetId header;
     vorla::WidgetId content;

@@ -101,15 +101,19 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
 }
 
 WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
-    return ui.panel(parent, direction(StyleLayout::Direction::row, 8));
+    // Tiles that no longer fit side by side go on to another line.
+    Style row = direction(StyleLayout::Direction::row, 8);
+    row.layout.flex_wrap = StyleLayout::Wrap::wrap;
+    return ui.panel(parent, row);
 }
 
 WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::string_view value,
                    std::optional<std::string_view> detail, std::optional<Rgba> value_color) {
     const vorla::Theme& theme = ui.theme();
     Style tile = direction(StyleLayout::Direction::column, 2);
+    // Never narrower than its widest number or word: a row that has no room for them puts
+    // the tile on another line.
     tile.layout.flex_grow = 1;
-    tile.layout.min_size.width = StyleLength::px(0);
     set_padding(tile, 14, 10);
     tile.background = theme.palette.surface_alt;
     set_radius(tile, theme.metrics.radius_medium);

@@ -42,29 +42,39 @@ Style rounded(Style style, Rgba background, float radius) {
     return style;
 }
 
-// A page column: grows, or keeps the given width.
+// A page column: grows, or takes the given width. In a narrow window the column of the
+// given width gives up room first, down to a width its tables and buttons still fit, so
+// that the growing column keeps room for its charts.
 Style page_column(std::optional<float> width) {
     Style style = flow(StyleLayout::Direction::column, 14);
     style.layout.min_size.height = StyleLength::px(0);
+    // Cards that do not fit the window's height scroll rather than overlap.
+    style.scroll_y = true;
     if (width) {
         style.layout.size.width = StyleLength::px(*width);
-        style.layout.min_size.width = style.layout.size.width;
+        style.layout.min_size.width = StyleLength::px(340);
     } else {
         style.layout.flex_grow = 1;
-        style.layout.min_size.width = StyleLength::px(0);
+        style.layout.min_size.width = StyleLength::px(240);
     }
     return style;
 }
 
+// A table's card in a scrolling column: it shares the room there is and keeps its heading
+// and a few rows when there is little.
 Style growing_card(const vorla::Ui& ui) {
     Style style = card_style(ui);
+    style.layout.flex_basis = StyleLength::px(0);
     style.layout.flex_grow = 1;
-    style.layout.min_size.height = StyleLength::px(0);
+    style.layout.min_size.height = StyleLength::px(160);
     return style;
 }
 
+// A chart's card grows into the room there is, but never below its chart's own height.
 void chart_card(vorla::Ui& ui, WidgetId parent, std::string_view title, BuiltChart& chart, bool grow) {
-    const WidgetId card = ui.panel(parent, grow ? growing_card(ui) : card_style(ui));
+    Style look = card_style(ui);
+    if (grow) look.layout.flex_grow = 1;
+    const WidgetId card = ui.panel(parent, look);
     bold_label(ui, card, title);
     chart.built = ui.chart(chart.chart, card);
 }
@@ -136,6 +146,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
 
     Style header = flow(StyleLayout::Direction::row, 8);
     header.layout.align_items = StyleLayout::Align::center;
+    header.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId row = ui.panel(card, header);
     Style title;
     title.font_size = 20;
@@ -219,8 +230,11 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     const WidgetId right = ui.panel(parent, page_column(600));
     Style table_look = rounded(padded(flow(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
                                theme.metrics.radius_large);
+    // The heading and a few rows, whatever the detail card below takes, and all the room
+    // the column has beside it; its rows scroll inside it.
+    table_look.layout.flex_basis = StyleLength::px(0);
     table_look.layout.flex_grow = 1;
-    table_look.layout.min_size.height = StyleLength::px(0);
+    table_look.layout.min_size.height = StyleLength::px(160);
     const WidgetId table_box = ui.panel(right, table_look);
     solves.built = solves.table.build(ui, table_box);
 

@@ -62,7 +62,7 @@ StatTable times_table(std::span<const StoredSolve> solves) {
 
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
                       std::span<const std::optional<SolveTime>> ao12) {
-    StatTable table = table_of({{"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
+    StatTable table = table_of({{"#", 64}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
                                 {"TPS", 64}, {"Date", 150}},
                                0);
     table.set_rows(times_table_rows(solves, ao5, ao12, system_zone()));

@@ -1,7 +1,8 @@
 #pragma once
 // The app state over a Timer and Trainer page in a temporary database, built into a headless
 // Ui with the app's theme; helpers find widgets by text and walk the frame by its fixed shape
-// (root: rail, main column, [greeting], confetti; main column: header bar, content row;
+// (window: the scrolling frame, root; root: rail, main column, [greeting], confetti; main
+// column: header bar, content row;
 // content row: page column, [side panel]; page column: the three regions).
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ namespace tarvolen::testing {
 struct RootViewFixture : TimingFixture {
     vorla::Ui ui;
     AppState state = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16});
+    vorla::WidgetId window;
     vorla::WidgetId root;
 
     // No fonts by default: texts are measured as nothing, which the tree checks never read.
@@ -39,7 +41,8 @@ struct RootViewFixture : TimingFixture {
         state.trainer.emplace(std::move(page.value()));
     }
     void build() {
-        ui.rebuild([&](vorla::Ui& u) { root = state.view(u); });
+        ui.rebuild([&](vorla::Ui& u) { window = state.view(u); });
+        root = ui.children(window).at(0);
     }
 
     const vorla::Style& style(vorla::WidgetId id) const { return ui.node(id).build.given_style; }

@@ -278,7 +278,10 @@ TEST_F(RootViewFixture, PagesChooseTheirCubeViewSidePanelAndFooter) {
         ASSERT_EQ(side_panel().has_value(), c.side_width.has_value());
         if (c.side_width) {
             EXPECT_EQ(style(*side_panel()).layout.size.width, vorla::StyleLength::px(*c.side_width));
-            EXPECT_EQ(style(*side_panel()).layout.min_size.width, vorla::StyleLength::px(*c.side_width));
+            // The Timer's panel narrows in a small window; the others keep their width.
+            const bool narrows = c.page == Page::Timer;
+            EXPECT_EQ(style(*side_panel()).layout.min_size.width,
+                      vorla::StyleLength::px(narrows ? 264.0f : *c.side_width));
         }
         EXPECT_EQ(hidden(region(2)), !c.footer_shown);
     }

@@ -139,7 +139,7 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     std::vector<std::pair<std::string, float>> columns;
     for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
     EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
-                           {"#", 48}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78}, {"TPS", 64}, {"Date", 150}}));
+                           {"#", 64}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78}, {"TPS", 64}, {"Date", 150}}));
     EXPECT_EQ(table.list.row_height(), 24.0f);
     EXPECT_TRUE(table.striped);
 }

@@ -77,8 +77,8 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
     const std::span<const std::optional<SolveTime>> ao5 = page.stats.rolling_averages(5);
     Style number_look = text_look(palette.text_muted, vorla::no_text_role, 400);
     number_look.font_family = 1;
-    number_look.layout.size.width = StyleLength::px(36);
-    number_look.layout.min_size.width = number_look.layout.size.width;
+    // Wide enough for five digits, so every row's time starts at the same place.
+    number_look.layout.min_size.width = StyleLength::px(48);
     Style average_look = text_look(palette.text_muted, small_text, 400);
     average_look.font_family = 1;
 

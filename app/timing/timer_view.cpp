@@ -10,6 +10,7 @@
 #include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -155,6 +156,7 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     clock_look.text_color = clock_color(palette, shown.kind);
     ui.key("clock");
     clock = ui.label(parent, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, *clock);
 
     ui.key("prompt");
     return ui.label(parent, prompt(), text_look(palette.text_muted, small_text, 400));

@@ -60,7 +60,10 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     ui.key("selection");
     const WidgetId card = ui.panel(parent, card_look);
 
-    const WidgetId header = ui.panel(card, centred_row(8));
+    // In a narrow window the buttons go on to a line of their own.
+    Style header_look = centred_row(8);
+    header_look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
+    const WidgetId header = ui.panel(card, header_look);
     ui.label(header, "Choose " + set_name + (set == CaseKind::Cross ? " levels" : " cases"),
              text_look(std::nullopt, title_text, 700));
     Style count_look = text_look(palette.text_muted, small_text, 400);

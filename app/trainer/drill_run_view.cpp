@@ -12,6 +12,7 @@
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -166,6 +167,7 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     clock_look.font_size = 128;
     ui.key("clock");
     clock = ui.label(parent, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, clock);
 
     ui.key("instruction");
     return ui.label(parent, instruction(*this, waiting),

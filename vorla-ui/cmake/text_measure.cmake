@@ -2,6 +2,7 @@
 # record, paragraph updates from a field's edit log, paragraph extents and composition lines.
 list(APPEND VORLA_UI_SOURCES
   ui/composition.cpp
+  ui/fitted_line.cpp
   ui/paragraph_updates.cpp
   ui/rich_text_layout.cpp
   ui/text_layout.cpp

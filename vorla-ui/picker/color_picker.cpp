@@ -154,6 +154,8 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
     hex.layout.padding = StyleEdges::all(StyleLength::px(4.0f));
     hex.corner_radii = all_corners(item_radius);
     hex.placeholder = "#RRGGBBAA";
+    // A one-line field takes its width from the row: all of it beside the swatch.
+    hex.layout.flex_grow = 1.0f;
     ids.hex = ui.add_widget(text_row, TextInputContent{FieldText(Color::to_hex(current))},
                             std::move(hex));
     Style swatch = sized(28.0f, 24.0f);

@@ -15,6 +15,7 @@
 #include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
@@ -239,6 +240,122 @@ TEST(TextMeasure, ATextOfFixedSizeIsLaidOutThoughTheEngineNeverMeasuresIt) {
     p.ui.mark_frame();
     p.lay_out();
     EXPECT_EQ(p.line(cell), "11.32");
+}
+
+// A row of `width` whose items keep their own heights.
+Style narrow_row(float width) {
+    Style style = testing::sized(width, 400);
+    style.layout.flex_direction = StyleLayout::Direction::row;
+    style.layout.align_items = StyleLayout::Align::start;
+    return style;
+}
+
+// The widths of laid-out rows, by the CSS rules of min-content widths (a text's widest
+// word) and automatic minimum sizes (a flex item's min-content width, unless its style
+// sets another minimum). Words here are numbers, which must never break inside while they
+// fit their box.
+TEST(TextMinContent, ARowOfTwoLabelsShrinksToTheirWidestWordsAndWrapsBetweenWords) {
+    Page p;
+    const float first_word = p.measure(p.label("59:59.99")).width;
+    const float second_word = p.measure(p.label("99,999")).width;
+    // CSS: the row's room is the sum of both min-content widths, so each shrinks to its own.
+    const WidgetId row = p.ui.panel(p.root, narrow_row(first_word + second_word));
+    const WidgetId times = p.ui.label(row, "1:02.37 59:59.99", Style{});
+    const WidgetId counts = p.ui.label(row, "12,345 99,999", Style{});
+    p.lay_out();
+    EXPECT_EQ(p.ui.rect(times)->width, first_word);
+    EXPECT_EQ(p.ui.rect(counts)->width, second_word);
+    // Two rows each, one word a row: no number was cut.
+    for (const WidgetId id : {times, counts}) {
+        EXPECT_EQ(p.ui.rect(id)->height, 2 * kLineHeight);
+        EXPECT_EQ(p.buffer(id).lines()[0].layout()->size(), 2u);
+    }
+}
+
+TEST(TextMinContent, AWordWiderThanItsBoxOverflowsARowAndBreaksOnlyInAStretchedColumn) {
+    struct Case {
+        const char* what;
+        bool column;
+        float width;  // of the label
+        bool word_cut;
+    };
+    Page p;
+    const float word = p.measure(p.label("59:59.99")).width;
+    const float box = std::floor(word / 2);
+    // CSS: in a row the label is as wide as its widest word (its automatic minimum) and
+    // overflows the box with the word whole; stretched across a column that is narrower,
+    // the word alone is wider than its box and breaks inside (overflow-wrap: break-word).
+    const Case cases[] = {
+        {"a row", false, word, false},
+        {"a column", true, box, true},
+    };
+    for (const Case& c : cases) {
+        Style style = narrow_row(box);
+        if (c.column) style.layout.flex_direction = StyleLayout::Direction::column;
+        if (c.column) style.layout.align_items = StyleLayout::Align::stretch;
+        const WidgetId parent = p.ui.panel(p.root, style);
+        const WidgetId label = p.ui.label(parent, "a 59:59.99 b", Style{});
+        p.lay_out();
+        EXPECT_EQ(p.ui.rect(label)->width, c.width) << c.what;
+        // "a", the word (in pieces when cut) and "b".
+        const std::size_t rows = p.buffer(label).lines()[0].layout()->size();
+        if (c.word_cut)
+            EXPECT_GT(rows, 3u) << c.what;
+        else
+            EXPECT_EQ(rows, 3u) << c.what;
+    }
+}
+
+TEST(TextMinContent, AnItemWhoseMinimumIsZeroShrinksBelowItsWords) {
+    struct Case {
+        const char* what;
+        bool zero_minimum;
+    };
+    Page p;
+    const float word = p.measure(p.label("12,345")).width;
+    const float room = std::floor(word / 2);
+    for (const Case c : {Case{"an automatic minimum", false}, Case{"a minimum of 0", true}}) {
+        const WidgetId row = p.ui.panel(p.root, narrow_row(room));
+        Style item;
+        item.layout.flex_direction = StyleLayout::Direction::column;
+        if (c.zero_minimum) item.layout.min_size.width = StyleLength::px(0);
+        const WidgetId panel = p.ui.panel(row, item);
+        p.ui.label(panel, "12,345 12,345", Style{});
+        p.lay_out();
+        // CSS: min-width: auto stops at the widest word; min-width: 0 fits the room.
+        EXPECT_EQ(p.ui.rect(panel)->width, c.zero_minimum ? room : word) << c.what;
+    }
+}
+
+TEST(TextMinContent, ATextFittedToOneLineIsSetSmallerWhereItsLineIsTooWide) {
+    Page p;
+    Style fitted;
+    fitted.font_size = 40;
+    const WidgetId alone = p.label("59:59.99", fitted);
+    fit_text_to_line(p.ui, alone);
+    const float natural = p.measure(alone).width;
+    ASSERT_GT(natural, 0);
+    struct Case {
+        const char* what;
+        float box;
+        float font_size;  // at most
+    };
+    const Case cases[] = {
+        {"room to spare", 2 * natural, 40},
+        {"half its width", std::floor(natural / 2), 20},
+    };
+    for (const Case& c : cases) {
+        const WidgetId box = p.ui.panel(p.root, testing::column(c.box, 200));
+        const WidgetId clock = p.ui.label(box, "59:59.99", fitted);
+        fit_text_to_line(p.ui, clock);
+        p.lay_out();
+        const text::TextBuffer& buffer = p.buffer(clock);
+        EXPECT_LE(buffer.metrics().font_size, c.font_size) << c.what;
+        EXPECT_GT(buffer.metrics().font_size, c.font_size - 1) << c.what;
+        EXPECT_EQ(buffer.lines()[0].layout()->size(), 1u) << c.what;
+        EXPECT_LE(buffer.lines()[0].layout()->front().width, c.box) << c.what;
+        EXPECT_NEAR(p.ui.rect(clock)->height, buffer.metrics().line_height, 1) << c.what;
+    }
 }
 
 TEST(TextMeasure, PasswordFieldsShowOneMaskCharacterPerCharacter) {

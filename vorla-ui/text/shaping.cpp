@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <limits>
 
 #include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/text/face.hpp"
@@ -515,6 +516,27 @@ void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optio
         rows[r].top = top;
         top += rows[r].height;
     }
+}
+
+float widest_word(const ShapedParagraph& shaped) {
+    const auto& glyphs = shaped.glyphs;
+    float widest = 0;
+    std::size_t g = 0;
+    // Summed as the layout sums a word, so that a row of this width holds it.
+    auto word_until = [&](std::uint32_t break_at) {
+        const std::size_t word_begin = g;
+        float word_width = 0;
+        while (g < glyphs.size() && glyphs[g].start < break_at)
+            word_width += glyphs[g++].advance;
+        float trailing = 0;
+        for (std::size_t k = g; k > word_begin && glyphs[k - 1].whitespace; --k)
+            trailing += glyphs[k - 1].advance;
+        widest = std::max(widest, word_width - trailing);
+    };
+    for (const std::uint32_t break_at : shaped.breaks)
+        word_until(break_at);
+    word_until(std::numeric_limits<std::uint32_t>::max());
+    return widest;
 }
 
 }  // namespace vorla::text

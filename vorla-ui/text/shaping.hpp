@@ -57,4 +57,8 @@ struct LayoutScratch;  // text/shaping_scratch.hpp
 void layout_paragraph(const ShapedParagraph& shaped, Metrics metrics, std::optional<float> width,
                       std::vector<LayoutLine>& rows, LayoutScratch& scratch);
 
+// The widest stretch between two break opportunities, without its trailing white space:
+// the narrowest wrap width at which the layout cuts no word.
+float widest_word(const ShapedParagraph& shaped);
+
 }  // namespace vorla::text

@@ -100,6 +100,13 @@ void TextBuffer::set_text(std::string_view text, const Attrs& attrs) {
     redraw_ = true;
 }
 
+float TextBuffer::widest_word() const {
+    float widest = 0;
+    for (const auto& line : lines_)
+        if (line.shaped_) widest = std::max(widest, text::widest_word(*line.shaped_));
+    return widest;
+}
+
 std::size_t TextBuffer::shape_until_done(FontSystem& fonts) {
     std::size_t shaped = 0;
     bool relaid = false;

@@ -176,6 +176,8 @@ class TextBuffer {
 
     // Shapes and lays out every line that needs it; answers how many lines were shaped.
     std::size_t shape_until_done(FontSystem& fonts);
+    // The widest word of the shaped lines (see `widest_word`): the text's min-content width.
+    float widest_word() const;
 
     bool redraw() const { return redraw_; }
     void set_redraw(bool redraw) { redraw_ = redraw; }

@@ -165,6 +165,7 @@ class TextMeasurer {
     flex::Size measure(flex::AvailableSpace width);
 
   private:
+    flex::Size measure_at(flex::AvailableSpace width);
     void describe();
     flex::Size from_record(const TextMeasure& record) const;
     const ThemeMetrics& theme_metrics() const;
@@ -206,6 +207,7 @@ class TextMeasurer {
     bool marks_ = false;
     bool aligns_ = false;
     bool anew_ = false;
+    bool fitted_ = false;
 };
 
 // The key, the line rule and the text of the widget, by kind.
@@ -403,14 +405,49 @@ void TextMeasurer::shape_check_mark() {
     mark.buffer.shape_until_done(fonts_.font_system);
 }
 
+// A text fitted to one line is measured at its own font size, then, when that line is wider
+// than the room, at the size that makes it as wide as the room.
 flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     describe();
+    fitted_ = !want_.single_line && state_.fitted_lines.contains(id_) &&
+              (tag_ == WidgetKindTag::label || tag_ == WidgetKindTag::button);
+    if (!fitted_) return measure_at(width);
+    const float own = want_.font.size;
+    const TextMeasure* record = state_.measures.find(id_);
+    float natural = record && record->key == want_.key && record->natural_size == own
+                        ? record->natural_width
+                        : -1.0f;
+    if (natural < 0) natural = measure_at(flex::AvailableSpace::max_content()).width;
+    const float own_height = line_height_;
+    if (width.is_definite() && natural > width.value && natural > 0) {
+        // Quarter pixels, rounded down, so that the fitted line is never wider than the room.
+        want_.font.size = std::max(std::floor(own * width.value / natural * 4.0f) / 4.0f, 1.0f);
+        line_height_ = want_.font.size * node_.line_height_factor;
+    }
+    flex::Size size = measure_at(width);
+    TextMeasure& out = state_.measures.entry(id_);
+    out.natural_width = natural;
+    out.natural_size = own;
+    // It may shrink to nothing; without a definite room it is as high as at its own size.
+    if (width.kind == flex::SpaceKind::MinContent) size.width = 0;
+    if (!width.is_definite()) size.height = own_height;
+    return size;
+}
+
+flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
+    anew_ = false;
     if (tag_ == WidgetKindTag::checkbox) shape_check_mark();
-    const bool no_wrap = style_.no_wrap;
+    const bool no_wrap = style_.no_wrap || fitted_;
     if (!want_.single_line && !no_wrap && width.is_definite())
         want_.wrap = std::max(width.value - gutter_, 1.0f);
 
     TextMeasure* record = state_.measures.find(id_);
+    // Under a min-content constraint a wrapping text is as narrow as its widest word: it
+    // breaks between words, never inside one.
+    const bool by_words = !want_.single_line && !no_wrap && !input() &&
+                          tag_ != WidgetKindTag::checkbox &&
+                          width.kind == flex::SpaceKind::MinContent;
+    if (by_words && record && record->widest_word >= 0) want_.wrap = record->widest_word;
     layout_ = state_.layouts.find(id_);
     // Without a definite width a multi-line input keeps its lines as they are wrapped and
     // answers from its paragraph extents.
@@ -465,6 +502,12 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     }
     buffer.shape_until_done(fonts_.font_system);
     ++ui_.layout_pass_state().texts_shaped;
+    const float widest_word = input() || tag_ == WidgetKindTag::checkbox ? -1.0f : buffer.widest_word();
+    if (by_words && want_.wrap != widest_word) {
+        want_.wrap = widest_word;
+        buffer.set_size(want_.wrap);
+        buffer.shape_until_done(fonts_.font_system);
+    }
 
     float widest = 0;
     std::uint64_t lines = 0;
@@ -528,6 +571,7 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     out.widest = widest;
     out.wrapped = want_.wrap.has_value();
     out.wrap_width = want_.wrap.value_or(0.0f);
+    out.widest_word = widest_word;
     out.width = size.width;
     out.height = size.height;
     // A new measure put the whole text back: its ellipsis cut is worked out again.

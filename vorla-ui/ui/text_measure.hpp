@@ -37,6 +37,13 @@ struct TextMeasure {
     float widest = 0;
     bool wrapped = false;
     float wrap_width = 0;
+    // Labels, buttons and rich text: the widest word, the narrowest wrap width that cuts no
+    // word (their min-content width); negative when unknown.
+    float widest_word = -1;
+    // Texts fitted to one line: the line's width at the widget's own font size, which is
+    // `natural_size`; negative when unknown.
+    float natural_width = -1;
+    float natural_size = 0;
     float width = 0;
     float height = 0;
     // A password field's: its key is zero-filled before it is replaced or released.

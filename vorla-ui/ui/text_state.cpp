@@ -33,6 +33,7 @@ void TextState::forget(WidgetId id) {
     hidden_lines.vacate(id);
     fold_inputs.vacate(id);
     folds.vacate(id);
+    fitted_lines.vacate(id);
     fold_records.vacate(id);
     placeholders.vacate(id);
     gutter_labels.vacate(id);

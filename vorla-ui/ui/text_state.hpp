@@ -47,6 +47,7 @@ struct TextState {
     SideTable<TextLayout> layouts;      // every measured text widget's shaping buffer
     SideTable<TextLayout> check_marks;  // the mark of each measured check box
     SideTable<TextMeasure> measures;
+    SideTable<bool> fitted_lines;  // labels and buttons fitted to one line (fitted_line.hpp)
     SideTable<ParagraphExtents> extents;
     SideTable<LineSizesEntry> line_sizes;
     // A multi-line input's visual lines and widest line outside its folds.

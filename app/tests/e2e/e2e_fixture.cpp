@@ -188,6 +188,18 @@ void EndToEnd::click(ScreenPoint point) {
              std::to_string(point.y), "click", "1"});
 }
 
+void EndToEnd::wheel(ScreenPoint point, int button, int notches) {
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(point.x),
+             std::to_string(point.y), "click", "--repeat", std::to_string(notches), "--delay", "30",
+             std::to_string(button)});
+}
+
+void EndToEnd::resize_window(int width, int height) {
+    // At the screen's corner, so that a large window stays on the screen and can be read.
+    xdotool({"windowmove", "--sync", std::to_string(window_), "0", "0"});
+    xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(width), std::to_string(height)});
+}
+
 vorla::ReadbackImage EndToEnd::screenshot(const std::string& name) {
     auto image = x_->capture(window_);
     if (!image) {

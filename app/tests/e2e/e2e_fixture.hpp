@@ -66,6 +66,11 @@ protected:
     void key_down(const std::string& name);
     void key_up(const std::string& name);
     void click(ScreenPoint point);
+    // Mouse wheel notches over a window point: button 4 up, 5 down, 6 left, 7 right.
+    void wheel(ScreenPoint point, int button, int notches);
+    // Moves the window to the screen's top left corner and gives it another size, as a user
+    // dragging its corner would.
+    void resize_window(int width, int height);
 
     // The window's pixels, also written as <run folder>/<name>.png.
     vorla::ReadbackImage screenshot(const std::string& name);

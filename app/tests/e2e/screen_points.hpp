@@ -19,6 +19,13 @@ inline constexpr ScreenPoint settings_tab{44, 495};
 inline constexpr ScreenPoint connect{868, 39};
 inline constexpr ScreenPoint import_cstimer{860, 97};  // on the Statistics page
 inline constexpr ScreenPoint roundness_slider{700, 158};  // on the Settings page, left of its thumb
+inline constexpr ScreenPoint newest_solve_row{560, 300};  // on the Statistics page, after an import
+inline constexpr ScreenPoint page_title{180, 30};
+// Points at the right of a window `width` wide: the side panel is 340 wide, 24 from the edge.
+inline constexpr ScreenPoint choose_cases(int width) { return {width - 104, 268}; }  // Trainer
+inline constexpr ScreenPoint settings_panel(int width) { return {width - 194, 400}; }
+// The "Back" colour's swatch once the Settings panel is scrolled to its end.
+inline constexpr ScreenPoint back_swatch(int width, int height) { return {width - 208, height - 386}; }
 }  // namespace points
 
 namespace masks {
@@ -30,6 +37,8 @@ inline const std::vector<ScreenRect> trainer_page = {{112, 84, 616, 760}};
 
 namespace regions {
 inline constexpr ScreenRect last_turns{680, 190, 970, 226};  // on the Play page
+// The same with a smart cube linked, whose longer subtitle takes a second line.
+inline constexpr ScreenRect linked_last_turns{680, 210, 970, 246};
 inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer page
 inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
 inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page

@@ -52,7 +52,7 @@ TEST_F(EndToEnd, ASmartCubeConnectsGuidesTheScrambleAndListsItsTurns) {
     }
 
     click(points::play_tab);
-    EXPECT_TRUE(shows_reference("smart-play-last-turns", {}, regions::last_turns));
+    EXPECT_TRUE(shows_reference("smart-play-last-turns", {}, regions::linked_last_turns));
 
     // Closing with the cube linked ends the link and the program cleanly.
     EXPECT_EQ(close_program(), 0);
