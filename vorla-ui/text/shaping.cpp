@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <limits>
+#include <span>
 
 #include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/text/face.hpp"
