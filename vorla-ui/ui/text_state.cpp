@@ -40,6 +40,11 @@ void TextState::forget(WidgetId id) {
     scroll_marks.vacate(id);
 }
 
+bool TextState::has_shaped_text(WidgetId id) const {
+    const TextMeasure* record = measures.find(id);
+    return record && record->kind == TextKind::other && layouts.contains(id);
+}
+
 void TextState::drop_measure(WidgetId id) {
     measures.vacate(id);
 }

@@ -101,9 +101,9 @@ struct TextState {
     // Empties the text-layout caches of every widget (measure records, extents, line sizes,
     // line totals, compositions, placeholders, ellipsis cuts); shaping buffers stay.
     void clear_frame_caches();
-    // Whether a text field's text is shaped already, so that a change can be shaped again
-    // in place; text measure keeps the shaped texts.
-    bool has_shaped_text(WidgetId) const { return false; }
+    // Whether a single-line field's text is shaped already (a buffer and its measure record),
+    // so that a change can be shaped again in place.
+    bool has_shaped_text(WidgetId id) const;
 };
 
 }  // namespace vorla
