@@ -171,6 +171,19 @@ TEST(GutterWidths, FollowTheLineCountInPlace) {
     EXPECT_EQ(labels.buffer.lines()[10].text(), "11");
 }
 
+TEST(GutterWidths, NumbersAreLaidOutAfreshOnceTheFrameCachesAreEmptied) {
+    Style style;
+    style.multiline = true;
+    style.line_numbers = true;
+    ViewWindow w(numbered_lines(3), style);
+    w.ui.text_state().gutter_labels.find(w.input)->labels[0].width = -1.0f;
+    w.ui.clear_frame_caches();  // as a fonts change does
+    w.lay_out();
+    const GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+    ASSERT_EQ(labels.labels.size(), 3u);
+    EXPECT_GT(labels.labels[0].width, 0.0f);
+}
+
 TEST(GutterWidths, AForeignFamilyStops) {
     Style style;
     style.multiline = true;

@@ -56,6 +56,7 @@ void TextState::clear_frame_caches() {
     line_totals.clear();
     compositions.clear();
     placeholders.clear();
+    gutter_labels.clear();
     ellipsis_cuts.clear();
 }
 

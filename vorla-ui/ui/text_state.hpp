@@ -99,7 +99,8 @@ struct TextState {
     // Drops only the cached text measurement, so the next layout pass measures again.
     void drop_measure(WidgetId id);
     // Empties the text-layout caches of every widget (measure records, extents, line sizes,
-    // line totals, compositions, placeholders, ellipsis cuts); shaping buffers stay.
+    // line totals, compositions, placeholders, gutter numbers, ellipsis cuts); the widgets'
+    // shaping buffers stay.
     void clear_frame_caches();
     // Whether a single-line field's text is shaped already (a buffer and its measure record),
     // so that a change can be shaped again in place.
