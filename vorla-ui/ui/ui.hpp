@@ -1459,6 +1459,8 @@ class Ui {
 
     // Motion's side of removal and of the end of a rebuild (leaving.cpp).
     void leave_behind(std::span<const WidgetId> topmost);
+    // The revealed widget, `from` or above, whose height is collapsing now; none without one.
+    WidgetId collapsing_container(WidgetId from) const;
     void hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild);
     void forget_moved_away();
     // Whether the widget or an ancestor suppresses appear and leave motions (appear.cpp).
