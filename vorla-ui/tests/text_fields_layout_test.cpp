@@ -213,8 +213,11 @@ struct CutLabel {
     WidgetId label;
     std::string text = "The quick brown fox jumps over the lazy dog";
 
-    explicit CutLabel(float width) {
-        label = ui.add_widget(root, LabelContent{text}, style(width));
+    explicit CutLabel(float width, float pad_left = 0, float pad_right = 0) {
+        Style s = style(width);
+        s.layout.padding.left = StyleLength::px(pad_left);
+        s.layout.padding.right = StyleLength::px(pad_right);
+        label = ui.add_widget(root, LabelContent{text}, s);
         lay_out();
     }
     void lay_out() { (void)ui.layout(800, 600); }
@@ -267,6 +270,24 @@ TEST(Ellipsis, WholeTextOrDotsAtTheEnds) {
     EXPECT_EQ(narrow.ui.text_state().ellipsis_cuts.find(narrow.label)->low, 0.0f);
     narrow.resize(1);
     EXPECT_EQ(narrow.shown(), "...");
+}
+
+TEST(Ellipsis, CutsToTheWidthInsideBothPaddings) {
+    const std::string plain = CutLabel(100).shown();
+    struct Case {
+        const char* name;
+        float left, right;
+    };
+    const Case cases[] = {
+        {"padded right", 0, 60},
+        {"padded left", 60, 0},
+        {"padded unequally", 15, 45},
+    };
+    for (const Case& c : cases) {
+        CutLabel cut(160, c.left, c.right);
+        EXPECT_EQ(cut.shown(), plain) << c.name;
+        EXPECT_LE(widest_row(cut.buffer()), 100.0f) << c.name;
+    }
 }
 
 TEST(CaretFollow, ASingleLineFieldKeepsTheCaretInside) {
