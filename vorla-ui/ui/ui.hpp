@@ -1211,6 +1211,8 @@ class Ui {
     Rgba image_tint(WidgetId id) const;
     std::span<const WidgetId> indicator_items(WidgetId container) const;
     ItemLook item_look(WidgetId item) const;
+    // The border colour a running border transition heads for, else the item's own.
+    Rgba border_heading_for(WidgetId item) const;
     float indicator_position(WidgetId container, float target);
     void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
     void paint_rich_text(WidgetId id, PaintList& list);
