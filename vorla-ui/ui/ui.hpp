@@ -843,6 +843,8 @@ class Ui {
     // cached layout.
     std::vector<RichPiece> rich_pieces(WidgetId id) const;
     void collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const;
+    // The alignment of a rich text's rows, shared by its glyphs and its pieces.
+    TextAlignment rich_alignment(WidgetId id) const;
     // The number of the link under a window point.
     std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
     // A link's rectangles, one per row (pieces on one row widen one rectangle).
