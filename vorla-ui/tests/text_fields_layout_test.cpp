@@ -193,6 +193,49 @@ TEST(GutterWidths, AForeignFamilyStops) {
                  "FamilyId\\(40\\) was issued by a different `Fonts`");
 }
 
+TEST(Annotations, FollowEditsAndAreStoredBackByTheLayoutPass) {
+    // "hello world foo": each word is annotated with the offset it started at.
+    auto note = [](std::uint64_t start, std::uint64_t end, int from) {
+        return AnnotatedRange{start, end, {"from " + std::to_string(from)}};
+    };
+    struct Case {
+        const char* name;
+        std::uint64_t start, end;
+        const char* inserted;
+        std::vector<AnnotatedRange> after;
+    };
+    const Case cases[] = {
+        {"typing inside the second", 8, 8, "XX", {note(0, 5, 0), note(14, 17, 12)}},
+        {"typing at the first's start", 0, 0, "X", {note(7, 12, 6), note(13, 16, 12)}},
+        {"typing at the third's end", 15, 15, "X", {note(0, 5, 0), note(6, 11, 6)}},
+        {"replacing the space between two", 5, 6, "--", {note(13, 16, 12)}},
+        {"deleting between the second and third", 11, 12, "", {note(0, 5, 0)}},
+        {"typing before the third", 12, 12, "ab", {note(0, 5, 0), note(6, 11, 6)}},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w("hello world foo");
+        w.ui.text_state().annotations.entry(w.input) = AnnotationRecord{
+            {note(0, 5, 0), note(6, 11, 6), note(12, 15, 12)}, w.field().revision()};
+
+        w.ui.replace_range(w.input, c.start, c.end, c.inserted);
+        EXPECT_EQ(w.ui.current_annotations(w.input), c.after) << c.name;
+        w.lay_out();
+        const AnnotationRecord* stored = w.ui.text_state().annotations.find(w.input);
+        ASSERT_NE(stored, nullptr) << c.name;
+        EXPECT_EQ(stored->revision, w.field().revision()) << c.name;
+        EXPECT_EQ(stored->ranges, c.after) << c.name;
+    }
+
+    // A new text has no edits to follow; a widget that is not a text input has no ranges.
+    ViewWindow w("hello");
+    w.ui.text_state().annotations.entry(w.input) =
+        AnnotationRecord{{note(0, 5, 0)}, w.field().revision()};
+    EXPECT_EQ(w.ui.current_annotations(w.input).size(), 1u);
+    w.ui.set_input_text(w.input, "other");
+    EXPECT_TRUE(w.ui.current_annotations(w.input).empty());
+    EXPECT_TRUE(w.ui.current_annotations(w.root).empty());
+}
+
 TEST(Placeholders, AreShapedOnceForTheirTextAndFont) {
     Style style;
     style.placeholder = "Search";

@@ -35,6 +35,7 @@ void TextState::forget(WidgetId id) {
     folds.vacate(id);
     fold_records.vacate(id);
     placeholders.vacate(id);
+    annotations.vacate(id);
     gutter_labels.vacate(id);
     gutter_widths.vacate(id);
     scroll_marks.vacate(id);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/gutter.hpp"
@@ -57,6 +58,7 @@ struct TextState {
     std::uint64_t hidden_revision = 0;    // grows whenever any widget's hidden lines change
     SideTable<Folds> folds;
     SideTable<FoldRecord> fold_records;  // of the text inputs that hold folds
+    SideTable<AnnotationRecord> annotations;  // of the text inputs the app annotates
     SideTable<GutterLabels> gutter_labels;
     SideTable<float> gutter_widths;  // of the inputs that show a gutter
     SideTable<PlaceholderLayout> placeholders;

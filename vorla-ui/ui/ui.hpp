@@ -132,6 +132,7 @@ struct StyleEdges;
 struct StyleLength;
 class StyleSheet;
 struct TextAlignment;
+struct AnnotatedRange;
 struct TextLayout;
 struct TextState;
 struct TextPaintTables;
@@ -958,6 +959,10 @@ class Ui {
     // without storing them; empty for a widget that is not a text input or when the edit
     // log no longer reaches them.
     void current_folds(WidgetId id, std::vector<FoldRange>& out) const;
+    // The widget's annotated ranges carried to its text's current revision: those an edit
+    // touched are gone (annotations.cpp). Empty for a widget that is not a text input, has
+    // no ranges, or whose edit log no longer reaches them.
+    std::vector<AnnotatedRange> current_annotations(WidgetId id) const;
     FoldState fold_state_at_line(WidgetId id, std::uint64_t line);
     // The last line of the region `header` heads; none when it heads none.
     std::optional<std::uint64_t> fold_region_end(WidgetId id, std::uint64_t header);
@@ -1668,7 +1673,8 @@ class Ui {
     void count_visible_runs();
     float gutter_width(WidgetId id) const;
     // Their steps, each in the file of its concept (hidden_lines.cpp, fold_records.cpp,
-    // gutter_widths.cpp, placeholders.cpp, ellipsis.cpp, caret_follow.cpp).
+    // gutter_widths.cpp, placeholders.cpp, ellipsis.cpp, caret_follow.cpp, annotations.cpp).
+    void carry_annotations();
     void update_hidden_lines();
     void update_fold_records();
     void update_gutter_widths();
