@@ -64,7 +64,7 @@ void WindowHost::teardown() {
     registry.to_open.clear();
     registry.to_drop.clear();
     registry.to_close.clear();
-    context_->expire_secret_copy(true, context_->now());
+    expire_secret_copy(true);
     context_->end();
     system_->close_senders();
 }

@@ -1,6 +1,7 @@
 // The request pass: what the app context and the windows' Uis asked for since the last
 // pass, carried out in a fixed order before the loop waits.
 
+#include "vorla-app/clipboard_service.hpp"
 #include "vorla-host/window_host.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
@@ -19,7 +20,7 @@ void WindowHost::request_pass() {
     const Instant now = context_->now();
     // A wake-up instant that has come runs the app again.
     if (context_->take_due_wakeups(now)) redraw_all_ = true;
-    context_->expire_secret_copy(false, now);
+    expire_secret_copy(false);
     take_menu_model();
     for (auto& [key, entry] : windows_) carry_out_window_commands(entry);
     open_pending_windows();
@@ -29,6 +30,13 @@ void WindowHost::request_pass() {
     carry_out_focus_requests();
     carry_out_rebuild_requests();
     if (context_->windows().open.empty() && context_->windows().quit_mark) end_loop();
+}
+
+void WindowHost::expire_secret_copy(bool force) {
+    const SecretCopyExpiry expiry = context_->expire_secret_copy(force, context_->now());
+    if (expiry.error)
+        parts_.log("vorla: a timed secret copy could not be taken off the clipboard: " +
+                   expiry.error->format());
 }
 
 void WindowHost::take_redraw_all() {

@@ -192,6 +192,9 @@ class WindowHost {
     void store_error(HostError error);
     void end_loop() { exit_requested_ = true; }
     void log(std::string_view text) const;
+    // Takes a due (or, forced, any) timed secret copy off the clipboard; a failure is logged
+    // (request_pass.cpp).
+    void expire_secret_copy(bool force);
 
     AppConfig config_;
     AppHooks* app_;

@@ -34,6 +34,7 @@ using testing::RecordingApp;
 struct ClipboardRecord {
     std::string text;
     int clears = 0;
+    bool clear_fails = false;
 };
 
 struct RecordedClipboard final : PlatformClipboard {
@@ -44,6 +45,7 @@ struct RecordedClipboard final : PlatformClipboard {
         return {};
     }
     ClipboardResult<void> clear() override {
+        if (record->clear_fails) return std::unexpected(ClipboardError::other("the display went away"));
         record->text.clear();
         ++record->clears;
         return {};
@@ -397,6 +399,25 @@ TEST_F(Host, TheShippedMenusShowNoBarSoTheAppDrawsItsOwn) {
               1);
     EXPECT_FALSE(app.native_menu_at_init);
     EXPECT_EQ(host.menu_place(), MenuPlace::none);
+}
+
+TEST_F(Host, ASecretCopyThatCannotBeTakenOffIsLoggedByThePassAndAtTeardown) {
+    const std::string line =
+        "vorla: a timed secret copy could not be taken off the clipboard: the timed secret copy "
+        "could not be cleared: the display went away";
+    WindowHost& host = started();
+    auto service = *host.context().clipboard();
+    clip->clear_fails = true;
+    ASSERT_TRUE(service.set_text("hunter2"));
+    service.arm_secret_copy("hunter2", host.context().now());
+    host.request_pass();
+    EXPECT_EQ(lines_with(line), 1);
+    host.request_pass();
+    EXPECT_EQ(lines_with(line), 1) << "expired once";
+
+    service.arm_secret_copy("hunter2", host.context().now() + 1h);
+    host.teardown();
+    EXPECT_EQ(lines_with(line), 2);
 }
 
 TEST_F(Host, TeardownClosesByIdExpiresTheSecretCopyAndEndsTheContextOnce) {

@@ -1,7 +1,8 @@
-# Text fields in the layout pass: hidden lines and gutter widths before the engine runs,
+# Text fields in the layout pass: annotations, hidden lines and gutter widths before the engine runs,
 # placeholders, ellipsis cuts and caret follow after the rect walk (text_fields_layout.cpp
 # orders them, listed with the layout pass), and the gutter and fold placeholders painted.
 list(APPEND VORLA_UI_SOURCES
+  ui/annotations.cpp
   ui/caret_follow.cpp
   ui/ellipsis.cpp
   ui/fold_placeholders.cpp

@@ -278,6 +278,49 @@ TEST(SlidingSelection, MidWayTheIndicatorIsPaintedInPiecesOverTheItems) {
 }
 
 
+TEST(SlidingSelection, TheIndicatorTakesTheBorderItsItemsTransitionHeadsFor) {
+    Page page;
+    Style row = sized(300, 40);
+    row.layout.flex_direction = StyleLayout::Direction::row;
+    row.background_kind = 5;
+    const WidgetId container = page.ui.panel(page.root, row);
+    Style edged = sized(100, 40);
+    edged.background_kind = 7;
+    edged.border_width = 2;
+    edged.border_color = Rgba{1, 0, 0, 1};
+    edged.transition_motion = Motion::timed(100ms, Easing::linear);
+    const WidgetId from = page.ui.panel(container, edged);
+    Style selected = sized(100, 40);
+    selected.background_kind = 1;
+    page.ui.panel(container, selected);
+    page.lay_out();
+
+    // The item's border turns blue over 100 ms while the selection slides away from it.
+    Style blue = edged;
+    blue.border_color = Rgba{0, 0, 1, 1};
+    page.ui.apply_style(from, blue, &edged);
+    page.ui.node(from).build.effective_style = blue;
+    WidgetHooks::remove(page.ui.hooks().entry(container), slot_key(4));
+    AnimatedValue::animate(page.ui.hooks().entry(container), container, slot_key(4), 0.0f, 1.0f,
+                           Motion::timed(100ms, Easing::linear), false, t0);
+    page.at(25ms);
+    page.lay_out();
+    ASSERT_NE(page.ui.node(from).border_color, blue.border_color);
+
+    const PaintList list = page.paint(container);
+    std::size_t indicators = 0;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        const auto* clip = std::get_if<DrawCommand::PushClip>(&list[i].value);
+        if (!clip) continue;
+        const auto* indicator = std::get_if<DrawCommand::Box>(&list[i + 1].value);
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_EQ(indicator->border_color, blue.border_color);
+        EXPECT_EQ(indicator->border_width, 2.0f);
+        ++indicators;
+    }
+    EXPECT_EQ(indicators, 2u);
+}
+
 TEST(SlidingSelection, LabelsTakeTheIndicatorsLabelColourByHowMuchItCovers) {
     Page page;
     Style row = sized(300, 40);

@@ -7,11 +7,13 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/node_fixture.hpp"
+#include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/edit_style.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/style_change.hpp"
+#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -179,6 +181,26 @@ TEST(Restyle, TheDisabledFlagReachesTheWholeSubtreeBothWays) {
     n.ui.set_style(n.panel, Style{});
     EXPECT_FALSE(n.ui.node(n.panel).disabled);
     EXPECT_FALSE(n.ui.node(n.label).disabled);
+}
+
+TEST(Restyle, ANewTextLookShapesAgainAndKeepsTheFieldsFolds) {
+    testing::ViewWindow w("a\n  b\n  c\nd", testing::folding_style());
+    ASSERT_TRUE(w.ui.fold_line(w.input, 0));
+    w.lay_out();
+    const TextLayout* before = w.ui.text_state().layouts.find(w.input);
+    ASSERT_NE(before, nullptr);
+    const float line_height = before->buffer.metrics().line_height;
+
+    w.ui.edit_style(w.input, [](Style& style) { style.font_size = 30; });
+    EXPECT_FALSE(w.ui.layout_tree().is_clean(w.ui.node(w.input).layout_node));
+    w.lay_out();
+    const TextLayout* after = w.ui.text_state().layouts.find(w.input);
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(after->buffer.metrics().line_height, line_height);
+    EXPECT_EQ(w.ui.fold_state_at_line(w.input, 0), FoldState::folded);
+    const HiddenLines* hidden = w.ui.text_state().hidden_lines.find(w.input);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->ranges, (std::vector<HiddenRange>{{1, 3}}));
 }
 
 TEST(RestyleDeathTest, APasswordFieldCannotBeMultiline) {

@@ -8,6 +8,7 @@
 
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
+#include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
@@ -33,12 +34,13 @@ struct RichPage {
     Ui ui{fonts};
     WidgetId text;
 
-    RichPage(std::string words, std::vector<RichSpan> spans, float width = 400) {
+    RichPage(std::string words, std::vector<RichSpan> spans, float width = 400,
+             std::optional<Style> own = std::nullopt) {
         Style column = testing::column(800, 600);
         column.layout.align_items = StyleLayout::Align::start;
         const WidgetId root = ui.set_root(column);
-        Style box;
-        box.layout.size = StyleSize{StyleLength::px(width), StyleLength::automatic()};
+        Style box = own.value_or(Style{});
+        if (!own) box.layout.size = StyleSize{StyleLength::px(width), StyleLength::automatic()};
         text = ui.add(root, RichTextContent{std::move(words), std::move(spans)}, box);
         lay_out();
     }
@@ -108,6 +110,32 @@ TEST(RichText, DecorationsAreAFourteenthOfTheSizeThickLinksUnderlinedAnyway) {
         EXPECT_EQ(lines[1].height, thickness);
         EXPECT_EQ(lines[1].y, std::round(pieces[2].baseline - 0.3f * size));
     }
+}
+
+TEST(RichText, CentredTextPaintsItsGlyphsWhereItsUnderlineAndLinkArea) {
+    Style centred = testing::sized(300, 40);
+    centred.layout.align_items = StyleLayout::Align::center;
+    centred.layout.padding.left = StyleLength::px(8);
+    centred.layout.padding.right = StyleLength::px(8);
+    RichPage page("link", {span(0, 4, "x")}, 0, centred);
+    const std::vector<RichPiece> pieces = page.ui.rich_pieces(page.text);
+    ASSERT_EQ(pieces.size(), 1u);
+    const Rect box = *page.ui.rect(page.text);
+    // Halfway along the box, whatever part of it the inset takes.
+    EXPECT_NEAR(pieces[0].x + pieces[0].width / 2, box.x + box.width / 2, 0.5f);
+
+    PaintList list;
+    page.ui.paint_widget(page.text, list);
+    const auto glyphs = testing::commands_of<DrawCommand::Glyphs>(list);
+    const auto rects = testing::commands_of<DrawCommand::FilledRect>(list);
+    ASSERT_EQ(glyphs.size(), 1u);
+    ASSERT_EQ(rects.size(), 1u);  // the underline
+    EXPECT_NEAR(glyphs[0].glyphs.front().x, pieces[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(rects[0].rect.x, pieces[0].x);
+    const std::vector<Rect> ring = page.ui.link_rects(page.text, 0);
+    ASSERT_EQ(ring.size(), 1u);
+    EXPECT_FLOAT_EQ(ring[0].x, pieces[0].x);
+    EXPECT_EQ(page.ui.link_at(page.text, glyphs[0].glyphs.front().x + 1, pieces[0].baseline - 2), 0u);
 }
 
 TEST(RichText, EqualContentLeavesTheLayoutAndFewerLinksResetTheFocusedOne) {

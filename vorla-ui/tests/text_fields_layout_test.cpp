@@ -171,6 +171,19 @@ TEST(GutterWidths, FollowTheLineCountInPlace) {
     EXPECT_EQ(labels.buffer.lines()[10].text(), "11");
 }
 
+TEST(GutterWidths, NumbersAreLaidOutAfreshOnceTheFrameCachesAreEmptied) {
+    Style style;
+    style.multiline = true;
+    style.line_numbers = true;
+    ViewWindow w(numbered_lines(3), style);
+    w.ui.text_state().gutter_labels.find(w.input)->labels[0].width = -1.0f;
+    w.ui.clear_frame_caches();  // as a fonts change does
+    w.lay_out();
+    const GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+    ASSERT_EQ(labels.labels.size(), 3u);
+    EXPECT_GT(labels.labels[0].width, 0.0f);
+}
+
 TEST(GutterWidths, AForeignFamilyStops) {
     Style style;
     style.multiline = true;
@@ -178,6 +191,49 @@ TEST(GutterWidths, AForeignFamilyStops) {
     style.font_family = 40;
     EXPECT_DEATH(ViewWindow(numbered_lines(3), style),
                  "FamilyId\\(40\\) was issued by a different `Fonts`");
+}
+
+TEST(Annotations, FollowEditsAndAreStoredBackByTheLayoutPass) {
+    // "hello world foo": each word is annotated with the offset it started at.
+    auto note = [](std::uint64_t start, std::uint64_t end, int from) {
+        return AnnotatedRange{start, end, {"from " + std::to_string(from)}};
+    };
+    struct Case {
+        const char* name;
+        std::uint64_t start, end;
+        const char* inserted;
+        std::vector<AnnotatedRange> after;
+    };
+    const Case cases[] = {
+        {"typing inside the second", 8, 8, "XX", {note(0, 5, 0), note(14, 17, 12)}},
+        {"typing at the first's start", 0, 0, "X", {note(7, 12, 6), note(13, 16, 12)}},
+        {"typing at the third's end", 15, 15, "X", {note(0, 5, 0), note(6, 11, 6)}},
+        {"replacing the space between two", 5, 6, "--", {note(13, 16, 12)}},
+        {"deleting between the second and third", 11, 12, "", {note(0, 5, 0)}},
+        {"typing before the third", 12, 12, "ab", {note(0, 5, 0), note(6, 11, 6)}},
+    };
+    for (const Case& c : cases) {
+        ViewWindow w("hello world foo");
+        w.ui.text_state().annotations.entry(w.input) = AnnotationRecord{
+            {note(0, 5, 0), note(6, 11, 6), note(12, 15, 12)}, w.field().revision()};
+
+        w.ui.replace_range(w.input, c.start, c.end, c.inserted);
+        EXPECT_EQ(w.ui.current_annotations(w.input), c.after) << c.name;
+        w.lay_out();
+        const AnnotationRecord* stored = w.ui.text_state().annotations.find(w.input);
+        ASSERT_NE(stored, nullptr) << c.name;
+        EXPECT_EQ(stored->revision, w.field().revision()) << c.name;
+        EXPECT_EQ(stored->ranges, c.after) << c.name;
+    }
+
+    // A new text has no edits to follow; a widget that is not a text input has no ranges.
+    ViewWindow w("hello");
+    w.ui.text_state().annotations.entry(w.input) =
+        AnnotationRecord{{note(0, 5, 0)}, w.field().revision()};
+    EXPECT_EQ(w.ui.current_annotations(w.input).size(), 1u);
+    w.ui.set_input_text(w.input, "other");
+    EXPECT_TRUE(w.ui.current_annotations(w.input).empty());
+    EXPECT_TRUE(w.ui.current_annotations(w.root).empty());
 }
 
 TEST(Placeholders, AreShapedOnceForTheirTextAndFont) {
@@ -200,8 +256,11 @@ struct CutLabel {
     WidgetId label;
     std::string text = "The quick brown fox jumps over the lazy dog";
 
-    explicit CutLabel(float width) {
-        label = ui.add_widget(root, LabelContent{text}, style(width));
+    explicit CutLabel(float width, float pad_left = 0, float pad_right = 0) {
+        Style s = style(width);
+        s.layout.padding.left = StyleLength::px(pad_left);
+        s.layout.padding.right = StyleLength::px(pad_right);
+        label = ui.add_widget(root, LabelContent{text}, s);
         lay_out();
     }
     void lay_out() { (void)ui.layout(800, 600); }
@@ -254,6 +313,24 @@ TEST(Ellipsis, WholeTextOrDotsAtTheEnds) {
     EXPECT_EQ(narrow.ui.text_state().ellipsis_cuts.find(narrow.label)->low, 0.0f);
     narrow.resize(1);
     EXPECT_EQ(narrow.shown(), "...");
+}
+
+TEST(Ellipsis, CutsToTheWidthInsideBothPaddings) {
+    const std::string plain = CutLabel(100).shown();
+    struct Case {
+        const char* name;
+        float left, right;
+    };
+    const Case cases[] = {
+        {"padded right", 0, 60},
+        {"padded left", 60, 0},
+        {"padded unequally", 15, 45},
+    };
+    for (const Case& c : cases) {
+        CutLabel cut(160, c.left, c.right);
+        EXPECT_EQ(cut.shown(), plain) << c.name;
+        EXPECT_LE(widest_row(cut.buffer()), 100.0f) << c.name;
+    }
 }
 
 TEST(CaretFollow, ASingleLineFieldKeepsTheCaretInside) {

@@ -470,6 +470,38 @@ TEST(LeavingWidget, SomeRemovalsLeaveNoSnapshot) {
     EXPECT_TRUE(l.s.ui.leaving_widgets().empty());
 }
 
+TEST(LeavingWidget, ASnapshotInACollapsingContainerGoesWhenTheCollapseEnds) {
+    // Two cards with a long exit in a revealed column, which collapses after each removal.
+    Scene s;
+    WidgetId column_id, first, second;
+    s.view = [&](Ui& u, WidgetId root) {
+        Style holder;
+        holder.layout.flex_direction = Direction::column;
+        holder.layout.size.width = StyleLength::px(400);
+        holder.reveal = 1;
+        column_id = u.panel(root, holder);
+        Style card = sized(100, 50, red);
+        card.transitions[1] = StyleTransition{0.0f, 0.0f, 0.0f, Motion::timed(2s, Easing::linear)};
+        first = u.panel(column_id, card);
+        second = u.panel(column_id, card);
+    };
+    s.start();
+    s.ui.remove(first);  // before the column collapses: lasts its whole exit
+    s.frame(10ms);
+    ASSERT_TRUE(s.tables().reveal_heights.find(column_id));
+    ASSERT_TRUE(s.tables().reveal_heights.find(column_id)->shrinking);
+    s.ui.remove(second);  // while it collapses
+    s.frame(20ms);
+    ASSERT_EQ(s.ui.leaving_widgets().size(), 2u);
+    EXPECT_TRUE(s.ui.leaving_widgets()[0].length_animation.is_none());
+    EXPECT_EQ(s.ui.leaving_widgets()[1].length_animation, column_id);
+
+    s.frame(1s);
+    EXPECT_FALSE(s.tables().reveal_heights.find(column_id));
+    ASSERT_EQ(s.ui.leaving_widgets().size(), 1u);
+    EXPECT_TRUE(s.ui.leaving_widgets()[0].length_animation.is_none());
+}
+
 TEST(LeavingWidget, AdvanceMovesFadesAndCollapses) {
     LeavingWidget entry;
     entry.progress = Animation::start(0.0f, 1.0f, linear100, t0);

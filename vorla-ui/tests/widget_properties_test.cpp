@@ -6,6 +6,8 @@
 
 #include "vorla-ui/flex/style.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
+#include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
@@ -129,6 +131,58 @@ TEST(WidgetProperties, SetInputTextGivesTheFieldANewTextOnlyWhenItDiffers) {
     t.ui.set_input_text(t.label, "x");
     EXPECT_EQ(t.ui.text(t.label), "label");
     EXPECT_EQ(t.ui.focus_state().caret, 1u);
+}
+
+// A page whose texts are shaped with the built-in fonts.
+struct ShapedPage {
+    Ui ui{Fonts::with_builtin_fonts()};
+    WidgetId root = ui.set_root(testing::column(800, 600));
+
+    void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
+    PaintList paint(WidgetId id) {
+        PaintList list;
+        ui.paint_widget(id, list);
+        return list;
+    }
+};
+
+// A shaped single-line field changes its text in place: the window keeps its layout, the
+// next frame shapes nothing and paints the new text. A multi-line field is laid out anew.
+TEST(WidgetProperties, ASetTextIsShapedInPlaceInAShapedSingleLineField) {
+    struct Case {
+        const char* name;
+        bool multiline;
+        bool password;
+        bool in_place;
+        std::size_t painted;  // glyphs of "abcdef"
+    };
+    const Case cases[] = {
+        {"single line", false, false, true, 6},
+        {"password", false, true, true, 6},
+        {"multi-line", true, false, false, 6},
+    };
+    for (const Case& c : cases) {
+        ShapedPage page;
+        Style style = testing::sized(300, 30);
+        style.multiline = c.multiline;
+        style.password = c.password;
+        const WidgetId input = page.ui.add(page.root, TextInputContent{FieldText("ab")}, style);
+        page.lay_out();
+        const std::uint64_t full_passes = page.ui.counters().full_layouts;
+
+        page.ui.set_input_text(input, "abcdef");
+        const bool clean = page.ui.layout_tree().is_clean(page.ui.node(page.root).layout_node);
+        EXPECT_EQ(clean, c.in_place) << c.name;
+        page.lay_out();
+        EXPECT_EQ(page.ui.counters().full_layouts, full_passes + 1) << c.name;
+        if (c.in_place) {
+            EXPECT_EQ(page.ui.counters().texts_shaped_last, 0u) << c.name;
+        }
+        std::size_t glyphs = 0;
+        for (const auto& run : testing::commands_of<DrawCommand::Glyphs>(page.paint(input)))
+            glyphs += run.glyphs.size();
+        EXPECT_EQ(glyphs, c.painted) << c.name;
+    }
 }
 
 TEST(WidgetProperties, HidingTheFocusedWidgetsAncestorClearsTheFocus) {

@@ -57,11 +57,10 @@ void Ui::cut_with_ellipsis() {
     nodes_->for_each_live([&](WidgetId id, const WidgetNode& record) {
         const std::optional<std::string_view> text = cut_text(record);
         if (!text) return;
-        const Rect* rect = layout_pass_->rects.find(id);
-        const Point* origin = layout_pass_->content_origins.find(id);
+        const std::optional<float> content = content_width(id);
         TextLayout* layout = state.layouts.find(id);
-        if (!rect || !origin || !layout) return;
-        const float available = std::max(0.0f, rect->width - 2.0f * (origin->x - rect->x));
+        if (!content || !layout) return;
+        const float available = *content;
         const ShapedFont font{record.text_size, record.font_family, record.font_weight,
                               record.font_style != 0};
         EllipsisCut* kept = state.ellipsis_cuts.find(id);

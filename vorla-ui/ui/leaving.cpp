@@ -103,6 +103,7 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
         if (popup != open.end()) entry.ids.assign(open.begin(), popup);
         entry.progress = Animation::start(0.0f, 1.0f, scaled, now());
         entry.anchor = record.parent;
+        entry.length_animation = collapsing_container(record.parent);
         entry.exit_offset = exit;
         entry.end_opacity = unit_interval(transition->opacity);
         entry.location_y = layout_tree_->layout(record.layout_node).y;
@@ -120,6 +121,17 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
         reindex_exiting();
         mark_frame();
     }
+}
+
+// The nearest revealed widget from `from` up whose displayed height is running, when it is
+// shrinking: a snapshot inside it lasts only while it collapses.
+WidgetId Ui::collapsing_container(WidgetId from) const {
+    const SpringSlots& heights = widget_tables_->reveal_heights;
+    if (heights.live_count() == 0) return WidgetId::none();
+    for (WidgetId at = from; !at.is_none(); at = node(at).parent)
+        if (const SpringSlot* length = heights.find(at))
+            return length->shrinking ? at : WidgetId::none();
+    return WidgetId::none();
 }
 
 // The overlay entries in list order: the frame painter paints each over the layer it left.

@@ -323,7 +323,7 @@ void Ui::place_sliding_indicator(WidgetId container) {
     next.fill = look.fill;
     next.label = look.label;
     next.state = look.state;
-    next.border_color = na.border_color;
+    next.border_color = border_heading_for(a);
     next.border_width = na.border_width;
     next.sides = na.border_sides;
     indicator = next;

@@ -77,9 +77,12 @@ void Ui::set_input_text(WidgetId id, std::string_view text) {
 void Ui::reshape_field_text(WidgetId id) {
     const WidgetNode& record = node(id);
     if (!std::holds_alternative<TextInputContent>(record.content)) return;
+    // A single-line field's box does not follow its text, so its measure answers the same
+    // size: measuring it now shapes the display text into its buffer and records the new
+    // key, which the next pass then finds current, and the layout node stays clean.
     const FontSystemGuard guard = lock_fonts();
-    // Text measure shapes the field's display text here into its shaped-text record, keeping
-    // the layout node clean; until it keeps shaped texts no field is re-shaped.
+    measure_leaf(id, flex::AvailableSpace::max_content(), flex::AvailableSpace::max_content(),
+                 now(), guard.content());
 }
 
 void Ui::set_tooltip(WidgetId id, std::optional<std::string> tooltip) {

@@ -88,9 +88,10 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     for (const StyleChange& change : changes.view())
         transition_property(id, restyled_property(node(id), change));
     if (old) transition_fraction_fill(id, *old, style);
+    // Only the laid-out text goes: folds, hidden lines, a composition and the placeholder
+    // belong to the field, not to its look.
     if (reshape) {
-        forget_text_state(id);
-        layout_tree_->mark_dirty(record.layout_node);
+        forget_text_layout(id);
         if (text_input) input_->last_changed_field = id;
     }
 

@@ -43,18 +43,11 @@ void Ui::collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const {
     if (rich == nullptr || layout == nullptr) return;
     const Point* found = layout_pass_->content_origins.find(id);
     const Point origin = found ? *found : Point{};
-    const Rect* box = layout_pass_->rects.find(id);
-    const bool centred = box != nullptr && record.build.effective_style.layout.align_items == StyleLayout::Align::center;
+    const TextAlignment alignment = rich_alignment(id);
     text::LayoutRunIter rows = layout->buffer.layout_runs();
     while (const std::optional<text::LayoutRun> row = rows.next()) {
         if (row->runs.empty()) continue;
-        float shift = 0;
-        if (centred) {
-            float smallest = row->runs.front().x;
-            for (const text::VisualRun& run : row->runs) smallest = std::min(smallest, run.x);
-            const float room = std::max(0.0f, box->width - 2.0f * (origin.x - box->x));
-            shift = std::max(0.0f, (room - row->line_w) * 0.5f) - smallest;
-        }
+        const float shift = alignment_shift(alignment, *row);
         for (std::size_t i = 0; i < row->runs.size();) {
             const std::uint32_t metadata = row->runs[i].metadata;
             float left = row->runs[i].x;
@@ -79,6 +72,18 @@ void Ui::collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const {
             i = j;
         }
     }
+}
+
+// Centred text stands in the middle of the box less its start inset on both sides; the
+// glyphs and everything laid over them (backgrounds, decorations, link areas, focus rings)
+// take this one alignment.
+TextAlignment Ui::rich_alignment(WidgetId id) const {
+    const bool centred =
+        node(id).build.effective_style.layout.align_items == StyleLayout::Align::center;
+    const Rect* box = layout_pass_->rects.find(id);
+    const Point* origin = layout_pass_->content_origins.find(id);
+    if (!centred || !box || !origin) return {};
+    return TextAlignment{true, std::max(0.0f, box->width - 2.0f * (origin->x - box->x)), 0.5f};
 }
 
 std::vector<RichPiece> Ui::rich_pieces(WidgetId id) const {
@@ -174,7 +179,7 @@ void Ui::paint_rich_text(WidgetId id, PaintList& list) {
         if (span.color || span.link) colors.push_back({span.start, span.end, color_of(span)});
     const Point* found = layout_pass_->content_origins.find(id);
     const Point origin = found ? *found : Point{};
-    paint_text_layout(*this, *layout, origin.x, origin.y, text, text_alignment(id),
+    paint_text_layout(*this, *layout, origin.x, origin.y, text, rich_alignment(id),
                       TextColors{rich->text, colors}, list);
 
     for (const RichPiece& piece : pieces) {

@@ -94,6 +94,12 @@ ItemLook Ui::item_look(WidgetId item) const {
     return look;
 }
 
+Rgba Ui::border_heading_for(WidgetId item) const {
+    const WidgetTransition* moving = widget_tables_->transitions.find(item);
+    return moving && !moving->border_color.idle() ? moving->border_color.target()
+                                                  : node(item).border_color;
+}
+
 bool Ui::paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list) {
     const SlidingIndicator& indicator = paint_->indicator;
     if (indicator.state == 2) return false;
@@ -107,8 +113,7 @@ bool Ui::paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list) {
     Rgba border = record.border_color;
     if (word == control_look_item) {
         fill = item_look(id).fill;
-        const WidgetTransition* moving = widget_tables_->transitions.find(id);
-        if (moving && !moving->border_color.idle()) border = moving->border_color.target();
+        border = border_heading_for(id);
     }
     if (is_control(record, ControlRule::tint)) fill = control_tint(id, fill, std::nullopt);
     list.push_back(DrawCommand::Box{record.border_sides, rect, fill, record.corner_radii,

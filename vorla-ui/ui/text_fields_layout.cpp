@@ -1,7 +1,7 @@
-// Text fields in the layout pass: their bookkeeping before the engine runs (hidden lines,
-// fold records, then gutter widths), their shaping and caret follow after the rect walk, and the visible
-// line counts of multi-line inputs after the custom widgets' layout. Each step lives in the
-// file of its concept; this file only orders them.
+// Text fields in the layout pass: their bookkeeping before the engine runs (annotations,
+// hidden lines, fold records, then gutter widths), their shaping and caret follow after the
+// rect walk, and the visible line counts of multi-line inputs after the custom widgets'
+// layout. Each step lives in the file of its concept; this file only orders them.
 
 #include <variant>
 
@@ -15,6 +15,7 @@
 namespace vorla {
 
 void Ui::prepare_text_fields() {
+    carry_annotations();
     update_hidden_lines();
     update_fold_records();
     update_gutter_widths();

@@ -70,6 +70,18 @@ void GlyphRuns::flush() {
     pending = DrawCommand::Glyphs{};
 }
 
+float alignment_shift(const TextAlignment& alignment, const text::LayoutRun& row) {
+    if (!alignment.enabled) return 0.0f;
+    float gap = (alignment.available_width - row.line_w) * alignment.factor;
+    if (alignment.factor < 1.0f && !(gap >= 0.0f)) gap = 0.0f;
+    float smallest = 0.0f;
+    if (!row.glyphs.empty()) {
+        smallest = row.glyphs.front().x;
+        for (const text::LayoutGlyph& glyph : row.glyphs) smallest = std::min(smallest, glyph.x);
+    }
+    return gap - smallest;
+}
+
 void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba default_color,
                        TextAlignment alignment, std::optional<TextColors> colors,
                        PaintList& list) {
@@ -83,18 +95,7 @@ void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba 
     GlyphRuns runs{&list};
     for_each_visible_run(layout.buffer, y, window, [&](const text::LayoutRun& row) {
         const text::LayoutRun* run = &row;
-        float offset_x = x;
-        if (alignment.enabled) {
-            float gap = (alignment.available_width - run->line_w) * alignment.factor;
-            if (alignment.factor < 1.0f && !(gap >= 0.0f)) gap = 0.0f;
-            float smallest = 0.0f;
-            if (!run->glyphs.empty()) {
-                smallest = run->glyphs.front().x;
-                for (const text::LayoutGlyph& glyph : run->glyphs)
-                    smallest = std::min(smallest, glyph.x);
-            }
-            offset_x = x + gap - smallest;
-        }
+        const float offset_x = x + alignment_shift(alignment, row);
         const std::uint64_t line_start =
             colors && run->line_i < starts.size() ? starts[run->line_i] : 0;
         for (const text::LayoutGlyph& glyph : run->glyphs) {

@@ -33,6 +33,10 @@ struct TextAlignment {
     float factor = 0.0f;
 };
 
+// How far a laid-out row moves to stand aligned: its share of the room it leaves (never
+// negative below full right alignment), less the row's own leftmost glyph position.
+float alignment_shift(const TextAlignment& alignment, const text::LayoutRun& row);
+
 // The text a layout was made from and coloured spans over its bytes.
 struct TextColors {
     std::string_view text;

@@ -36,9 +36,15 @@ void TextState::forget(WidgetId id) {
     fitted_lines.vacate(id);
     fold_records.vacate(id);
     placeholders.vacate(id);
+    annotations.vacate(id);
     gutter_labels.vacate(id);
     gutter_widths.vacate(id);
     scroll_marks.vacate(id);
+}
+
+bool TextState::has_shaped_text(WidgetId id) const {
+    const TextMeasure* record = measures.find(id);
+    return record && record->kind == TextKind::other && layouts.contains(id);
 }
 
 void TextState::drop_measure(WidgetId id) {
@@ -52,6 +58,7 @@ void TextState::clear_frame_caches() {
     line_totals.clear();
     compositions.clear();
     placeholders.clear();
+    gutter_labels.clear();
     ellipsis_cuts.clear();
 }
 

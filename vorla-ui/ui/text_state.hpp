@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/gutter.hpp"
@@ -58,6 +59,7 @@ struct TextState {
     std::uint64_t hidden_revision = 0;    // grows whenever any widget's hidden lines change
     SideTable<Folds> folds;
     SideTable<FoldRecord> fold_records;  // of the text inputs that hold folds
+    SideTable<AnnotationRecord> annotations;  // of the text inputs the app annotates
     SideTable<GutterLabels> gutter_labels;
     SideTable<float> gutter_widths;  // of the inputs that show a gutter
     SideTable<PlaceholderLayout> placeholders;
@@ -100,11 +102,12 @@ struct TextState {
     // Drops only the cached text measurement, so the next layout pass measures again.
     void drop_measure(WidgetId id);
     // Empties the text-layout caches of every widget (measure records, extents, line sizes,
-    // line totals, compositions, placeholders, ellipsis cuts); shaping buffers stay.
+    // line totals, compositions, placeholders, gutter numbers, ellipsis cuts); the widgets'
+    // shaping buffers stay.
     void clear_frame_caches();
-    // Whether a text field's text is shaped already, so that a change can be shaped again
-    // in place; text measure keeps the shaped texts.
-    bool has_shaped_text(WidgetId) const { return false; }
+    // Whether a single-line field's text is shaped already (a buffer and its measure record),
+    // so that a change can be shaped again in place.
+    bool has_shaped_text(WidgetId id) const;
 };
 
 }  // namespace vorla

@@ -132,6 +132,7 @@ struct StyleEdges;
 struct StyleLength;
 class StyleSheet;
 struct TextAlignment;
+struct AnnotatedRange;
 struct TextLayout;
 struct TextState;
 struct TextPaintTables;
@@ -843,6 +844,8 @@ class Ui {
     // cached layout.
     std::vector<RichPiece> rich_pieces(WidgetId id) const;
     void collect_rich_pieces(WidgetId id, std::vector<RichPiece>& out) const;
+    // The alignment of a rich text's rows, shared by its glyphs and its pieces.
+    TextAlignment rich_alignment(WidgetId id) const;
     // The number of the link under a window point.
     std::optional<std::size_t> link_at(WidgetId id, float x, float y) const;
     // A link's rectangles, one per row (pieces on one row widen one rectangle).
@@ -956,6 +959,10 @@ class Ui {
     // without storing them; empty for a widget that is not a text input or when the edit
     // log no longer reaches them.
     void current_folds(WidgetId id, std::vector<FoldRange>& out) const;
+    // The widget's annotated ranges carried to its text's current revision: those an edit
+    // touched are gone (annotations.cpp). Empty for a widget that is not a text input, has
+    // no ranges, or whose edit log no longer reaches them.
+    std::vector<AnnotatedRange> current_annotations(WidgetId id) const;
     FoldState fold_state_at_line(WidgetId id, std::uint64_t line);
     // The last line of the region `header` heads; none when it heads none.
     std::optional<std::uint64_t> fold_region_end(WidgetId id, std::uint64_t header);
@@ -1211,6 +1218,8 @@ class Ui {
     Rgba image_tint(WidgetId id) const;
     std::span<const WidgetId> indicator_items(WidgetId container) const;
     ItemLook item_look(WidgetId item) const;
+    // The border colour a running border transition heads for, else the item's own.
+    Rgba border_heading_for(WidgetId item) const;
     float indicator_position(WidgetId container, float target);
     void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
     void paint_rich_text(WidgetId id, PaintList& list);
@@ -1460,6 +1469,8 @@ class Ui {
 
     // Motion's side of removal and of the end of a rebuild (leaving.cpp).
     void leave_behind(std::span<const WidgetId> topmost);
+    // The revealed widget, `from` or above, whose height is collapsing now; none without one.
+    WidgetId collapsing_container(WidgetId from) const;
     void hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild);
     void forget_moved_away();
     // Whether the widget or an ancestor suppresses appear and leave motions (appear.cpp).
@@ -1663,7 +1674,8 @@ class Ui {
     void count_visible_runs();
     float gutter_width(WidgetId id) const;
     // Their steps, each in the file of its concept (hidden_lines.cpp, fold_records.cpp,
-    // gutter_widths.cpp, placeholders.cpp, ellipsis.cpp, caret_follow.cpp).
+    // gutter_widths.cpp, placeholders.cpp, ellipsis.cpp, caret_follow.cpp, annotations.cpp).
+    void carry_annotations();
     void update_hidden_lines();
     void update_fold_records();
     void update_gutter_widths();
