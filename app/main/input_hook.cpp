@@ -5,8 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/drill_setup.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
+#include "cube-core/orientation.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -142,6 +144,10 @@ void AppState::on_input(HookContext& ctx, std::span<const vorla::InputEvent> eve
 void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events) {
     // The keyboard cube stands in for a missing smart cube only.
     if (cube_linked(*this)) return;
+    // The trainer shows the cube held with its cross face down and names the faces so: a
+    // letter turns the face at that place.
+    const Orientation hold = page == Page::Trainer && trainer ? orientation_with_face_down(trainer->cross_face)
+                                                              : Orientation::identity();
     bool turned = false;
     for (const vorla::InputEvent& event : events) {
         const auto* text = std::get_if<vorla::InputEvent::Text>(&event.payload);
@@ -152,7 +158,8 @@ void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::Input
             const std::optional<Face> face = Face::from_letter(static_cast<char32_t>(letter));
             if (!face) continue;
             const TurnAmount amount = upper ? TurnAmount::CounterClockwise : TurnAmount::Clockwise;
-            for (const CubeEvent& turn : virtual_cube.turn(amount, *face, ctx.ui.now())) on_cube_event(ctx.ui, turn);
+            for (const CubeEvent& turn : virtual_cube.turn(amount, hold.rotate_face(*face), ctx.ui.now()))
+                on_cube_event(ctx.ui, turn);
             turned = true;
         }
     }
