@@ -72,7 +72,8 @@ void timer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputE
 void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputEvent> events) {
     for (const vorla::InputEvent& event : events) {
         const KeyEvent* key = key_of(event);
-        if (!key || !key->pressed || !is_named(*key, NamedKey::escape)) continue;
+        // A held Escape repeats: only its first press skips a case.
+        if (!key || !key->pressed || key->repeat || !is_named(*key, NamedKey::escape)) continue;
         if (state.trainer && state.trainer->panel != TrainerPanel::Run) {
             state.handle_message(ctx.ui, app_message::Trainer{trainer_action::ShowPanel{TrainerPanel::Run}});
         } else {

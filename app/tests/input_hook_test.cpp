@@ -127,6 +127,21 @@ TEST_F(AppFixture, EscapeOnTheCaseSelectionGoesBackToTheDrill) {
     EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
 }
 
+TEST_F(AppFixture, AHeldEscapeOnTheTrainerActsOnce) {
+    open_database();
+    state.open_page(ui, Page::Trainer);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    input({key(NamedKey::space)});
+    ASSERT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Holding);
+    // The first press cancels the hold and keeps the case; its repeats do nothing more.
+    input({key(NamedKey::escape)});
+    input({key(NamedKey::escape, true, true), key(NamedKey::escape, true, true)});
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+    EXPECT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
+}
+
 TEST_F(AppFixture, ReplayKeysStepThroughTheLoadedSolve) {
     open_database();
     NewSolve solve;
