@@ -44,8 +44,11 @@ void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla
 }
 
 void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
-    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events))
+    // The confirm dialogs and the session chooser change the solves here, not by message.
+    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events)) {
+        state.forget_unlisted_replay();
         ctx.rebuild = true;
+    }
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
             state.cube_known ? std::optional(state.cube_state) : std::nullopt;
@@ -54,6 +57,7 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
             state.timing->handle(std::move(*action), std::nullopt);
+            state.forget_unlisted_replay();
             ctx.rebuild = true;
         }
     }
