@@ -132,6 +132,7 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
     const vorla::Instant now = ctx.ui.now();
     if (state.analysis.take_events(ctx.ui, events, now)) ctx.rebuild = true;
     if (!state.analysis.replay || !state.analysis.replay->playing()) return;
+    const std::optional<std::size_t> step = state.analysis.replay->current_step();
     state.analysis.tick(now);
     state.analysis.show_on_cube(app_cube_view(ctx.ui, state.cube_view), now);
     state.analysis.refresh_widgets(ctx.ui);
@@ -139,6 +140,8 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
         ctx.animate = true;
     else
         ctx.rebuild = true;
+    // The steps table and the panel's step bar highlight the step being played.
+    if (state.analysis.replay->current_step() != step) ctx.rebuild = true;
 }
 
 // "cannot read <path>: <why>", without the path twice when the reader named it already.
