@@ -33,6 +33,7 @@ inline constexpr ScreenRect solves_list{652, 385, 960, 440};  // on the Timer pa
 inline constexpr ScreenRect scramble_row{112, 84, 616, 196};  // on the Timer page
 inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer page
 inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
+inline constexpr ScreenRect trainer_cube{112, 440, 616, 760};  // the cube view on the Trainer page
 }  // namespace regions
 
 }  // namespace tarvolen::e2e
