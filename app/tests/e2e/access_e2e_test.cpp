@@ -60,8 +60,11 @@ TEST_F(EndToEnd, EveryPageNamesItsButtonsSwitchesSelectsAndSliders) {
         SCOPED_TRACE(tab.title);
         click(tab.point);
         std::vector<AccessibleNode> tree;
-        ASSERT_TRUE(poll_until([&] { return shown_title(tree = accessible_tree(run_folder() / "atspi")) == tab.title; },
-                               30s));
+        ASSERT_TRUE(poll_until(
+            [&] {
+                return shown_title(tree = accessible_tree(run_folder() / "atspi")) == tab.title;
+            },
+            30s));
         std::size_t named = 0;
         std::string last_text;
         for (const AccessibleNode& node : tree) {
@@ -70,7 +73,8 @@ TEST_F(EndToEnd, EveryPageNamesItsButtonsSwitchesSelectsAndSliders) {
                 continue;
             }
             if (node.name.empty())
-                ADD_FAILURE() << "a " << node.role << " without a name, after \"" << last_text << "\"";
+                ADD_FAILURE() << "a " << node.role << " without a name, after \"" << last_text
+                              << "\"";
             else
                 ++named;
         }

@@ -23,6 +23,7 @@ bool enable_accessibility(const std::filesystem::path& output);
 std::vector<AccessibleNode> accessible_tree(const std::filesystem::path& output);
 
 // Whether the tree holds a node of `role` named `name`.
-bool has_node(const std::vector<AccessibleNode>& tree, std::string_view role, std::string_view name);
+bool has_node(const std::vector<AccessibleNode>& tree, std::string_view role,
+              std::string_view name);
 
 }  // namespace tarvolen::e2e

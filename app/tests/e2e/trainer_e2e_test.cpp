@@ -40,7 +40,8 @@ TEST_F(EndToEnd, ClickingTheShownTrainerTabKeepsARunningKeyboardDrill) {
 
 // A move as the page writes it: a face letter, then nothing, "2" or "'".
 bool is_move(std::string_view text) {
-    if (text.empty() || text.size() > 2 || std::string_view("URFDLB").find(text[0]) == std::string_view::npos)
+    if (text.empty() || text.size() > 2 ||
+        std::string_view("URFDLB").find(text[0]) == std::string_view::npos)
         return false;
     return text.size() == 1 || text[1] == '2' || text[1] == '\'';
 }
@@ -50,9 +51,12 @@ std::string typed(const std::vector<std::string>& moves) {
     std::string out;
     for (const std::string& move : moves) {
         const char lower = static_cast<char>(move[0] - 'A' + 'a');
-        if (move.size() == 1) out += lower;
-        else if (move[1] == '2') out += {lower, lower};
-        else out += move[0];
+        if (move.size() == 1)
+            out += lower;
+        else if (move[1] == '2')
+            out += {lower, lower};
+        else
+            out += move[0];
     }
     return out;
 }
@@ -60,16 +64,20 @@ std::string typed(const std::vector<std::string>& moves) {
 std::vector<std::string> undone(const std::vector<std::string>& moves) {
     std::vector<std::string> out;
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-        if (move->size() == 1) out.push_back(*move + "'");
-        else if ((*move)[1] == '2') out.push_back(*move);
-        else out.push_back(move->substr(0, 1));
+        if (move->size() == 1)
+            out.push_back(*move + "'");
+        else if ((*move)[1] == '2')
+            out.push_back(*move);
+        else
+            out.push_back(move->substr(0, 1));
     }
     return out;
 }
 
 TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
     std::filesystem::create_directories(app_folder());
-    std::ofstream(app_folder() / "settings.json") << R"({"trainer": {"set": "pll", "keyboard_cube": true}})";
+    std::ofstream(app_folder() / "settings.json")
+        << R"({"trainer": {"set": "pll", "keyboard_cube": true}})";
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     ASSERT_NE(bus, nullptr) << "run under with_accessibility_bus.sh";
     set_program_environment("DBUS_SESSION_BUS_ADDRESS", bus);
@@ -79,8 +87,9 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
 
     const std::string guiding = "Hold Yellow on top and Green in front, and set the case up.";
     std::vector<AccessibleNode> tree;
-    ASSERT_TRUE(poll_until([&] { return has_node(tree = accessible_tree(run_folder() / "atspi"), "label", guiding); },
-                           30s))
+    ASSERT_TRUE(poll_until(
+        [&] { return has_node(tree = accessible_tree(run_folder() / "atspi"), "label", guiding); },
+        30s))
         << "the Trainer page never asked to set a case up";
     std::vector<std::string> shown;
     for (const AccessibleNode& node : tree)
