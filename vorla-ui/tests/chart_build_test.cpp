@@ -175,6 +175,7 @@ TEST(ChartEvents, ADoubleClickResetsTheViewUnlessItEndedADrag) {
 TEST(ChartEvents, ADoubleClickThroughThePointerResetsAPannedView) {
     ChartPage page;
     Chart chart = two_series();
+    chart.style.layout.size.height = StyleLength::px(400);
     const ChartIds ids = page.build(chart);
     ASSERT_TRUE(page.ui.layout(800, 600).has_value());
     const Rect rect = page.ui.rect(ids.chart).value();
