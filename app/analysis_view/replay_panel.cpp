@@ -47,6 +47,7 @@ WidgetId icon_button(WidgetId parent, vorla::Ui& ui, AppBindings& bindings,
     icon_look.layout.size = {StyleLength::px(20), StyleLength::px(20)};
     icon_look.layout.min_size = icon_look.layout.size;
     ui.icon(button, icon, icon_look);
+    name_icon_button(ui, button, tooltip);
     bind_message(bindings, button, AppBinding::message(app_message::Replay{control, 0.0f}));
     return button;
 }
@@ -113,6 +114,7 @@ void transport(AnalysisView& view, vorla::Ui& ui, WidgetId parent, AppBindings& 
     grow.layout.flex_grow = 1;
     view.slider = ui.slider(row, static_cast<float>(replay.position), -1.0f,
                             static_cast<float>(replay.end()), grow);
+    ui.set_access_label(view.slider, "Replay position");
     bind_message(bindings, view.slider, AppBinding::on_number([](float value) -> MaybeMessage {
                      return app_message::Replay{ReplayControl::Seek, value};
                  }));

@@ -105,6 +105,9 @@ struct AppState {
     void open_page(vorla::Ui& ui, Page next);
     void enter_trainer(vorla::Ui& ui);
     void sync_cube_view(vorla::Ui& ui);
+    // Unloads the replayed solve once the open session no longer lists it: deleted, or
+    // another session opened. Called after every change of the Timer page's solves.
+    void forget_unlisted_replay();
     void handle_message(vorla::Ui& ui, AppMessage message);
 
     // The window's tree for this state (root_view.cpp); answers the root.

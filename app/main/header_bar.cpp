@@ -96,6 +96,7 @@ WidgetId icon_button(vorla::Ui& ui, WidgetId parent, const vorla::IconSource& ic
     const WidgetId button = ui.add(parent, vorla::ButtonContent{""}, look);
     Style inside;
     ui.icon(button, icon, fixed_size(inside, 20, 20));
+    name_icon_button(ui, button, tooltip);
     return button;
 }
 

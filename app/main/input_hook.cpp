@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/drill_setup.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
+#include "cube-core/orientation.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -72,7 +74,8 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
                   vorla::Instant now) {
     for (const vorla::InputEvent& event : events) {
         const KeyEvent* key = key_of(event);
-        if (!key || !key->pressed || !is_named(*key, NamedKey::escape)) continue;
+        // A held Escape repeats: only its first press skips a case.
+        if (!key || !key->pressed || key->repeat || !is_named(*key, NamedKey::escape)) continue;
         if (state.trainer && state.trainer->panel != TrainerPanel::Run) {
             state.handle_message(ctx.ui, app_message::Trainer{trainer_action::ShowPanel{TrainerPanel::Run}});
         } else {
@@ -144,6 +147,10 @@ void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::Input
                                   vorla::Instant at) {
     // The keyboard cube stands in for a missing smart cube only.
     if (cube_linked(*this)) return;
+    // The trainer shows the cube held with its cross face down and names the faces so: a
+    // letter turns the face at that place.
+    const Orientation hold = page == Page::Trainer && trainer ? orientation_with_face_down(trainer->cross_face)
+                                                              : Orientation::identity();
     bool turned = false;
     for (const vorla::InputEvent& event : events) {
         const auto* text = std::get_if<vorla::InputEvent::Text>(&event.payload);
@@ -154,7 +161,8 @@ void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::Input
             const std::optional<Face> face = Face::from_letter(static_cast<char32_t>(letter));
             if (!face) continue;
             const TurnAmount amount = upper ? TurnAmount::CounterClockwise : TurnAmount::Clockwise;
-            for (const CubeEvent& turn : virtual_cube.turn(amount, *face, at)) on_cube_event(ctx.ui, turn);
+            for (const CubeEvent& turn : virtual_cube.turn(amount, hold.rotate_face(*face), at))
+                on_cube_event(ctx.ui, turn);
             turned = true;
         }
     }

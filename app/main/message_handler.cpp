@@ -50,13 +50,16 @@ void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
     const std::optional<CubieCube> known =
         cube_linked(state) && state.cube_known ? std::optional(state.cube_state) : std::nullopt;
     state.timing->handle(std::move(action), known);
-    // A deleted solve, or one of a session no longer open, is not replayed any more.
-    if (state.analysis.replay && !solve_listed(*state.timing, state.analysis.replay->solve_id))
-        state.analysis.replay.reset();
+    state.forget_unlisted_replay();
     if (state.page != Page::Analysis) state.sync_cube_view(ui);
 }
 
 }  // namespace
+
+void AppState::forget_unlisted_replay() {
+    if (!analysis.replay) return;
+    if (!timing || !solve_listed(*timing, analysis.replay->solve_id)) analysis.replay.reset();
+}
 
 void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
     namespace m = app_message;

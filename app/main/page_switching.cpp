@@ -18,14 +18,12 @@
 namespace tarvolen {
 namespace {
 
-// What the trainer's attempt sets up; none without an attempt that shows a case.
-std::optional<CubieCube> attempt_state(const TrainerPage& trainer, const CubieCube& current) {
-    const DrillSetup* setup = trainer.key_drill ? &trainer.key_drill->setup
-                              : trainer.drill  ? &trainer.drill->setup
-                                               : nullptr;
-    if (!setup) return std::nullopt;
-    CubieCube state = setup->relative ? current : CubieCube::solved();
-    state.apply_moves(setup->moves);
+// The case a keyboard-timer drill sets up on a real cube, which the view shows in its place;
+// a drill on the keyboard cube shows that cube as it is turned.
+std::optional<CubieCube> attempt_state(const TrainerPage& trainer) {
+    if (!trainer.key_drill) return std::nullopt;
+    CubieCube state = CubieCube::solved();
+    state.apply_moves(trainer.key_drill->setup.moves);
     return state;
 }
 
@@ -33,7 +31,7 @@ std::optional<CubieCube> attempt_state(const TrainerPage& trainer, const CubieCu
 CubieCube page_state(const AppState& state) {
     if (state.page == Page::Timer && state.timing) return CubieCube::from_moves(state.timing->scramble);
     if (state.page == Page::Trainer && state.trainer)
-        if (auto shown = attempt_state(*state.trainer, state.virtual_cube.cube)) return *shown;
+        if (auto shown = attempt_state(*state.trainer)) return *shown;
     return state.virtual_cube.cube;
 }
 
@@ -74,6 +72,9 @@ void leave_analysis(AppState& state, vorla::Ui& ui) {
 }  // namespace
 
 void AppState::open_page(vorla::Ui& ui, Page next) {
+    // The rail sends its tab for the page already shown too: that must not drop a drill
+    // being set up or a running timer.
+    if (next == page) return;
     const Page old = page;
     page = next;
     if (next == Page::Trainer) {

@@ -58,6 +58,7 @@ void build_sliders(vorla::Ui& ui, WidgetId column_id, const CubeLook& look, AppB
         Style look_style;
         look_style.tooltip = std::string(slider.group) + ": " + std::string(slider.label);
         const WidgetId id = ui.slider(item, look.shape(which), range.min, range.max, look_style);
+        ui.set_access_label(id, slider.label);  // the caption above it, which a reader does not tie to it
         bind_message(bindings, id, AppBinding::on_number([which](float value) -> MaybeMessage {
                          return look_message(
                              cube_look_change::SetShape{static_cast<std::uint8_t>(which), value});

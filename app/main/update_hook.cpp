@@ -44,8 +44,11 @@ void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla
 }
 
 void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
-    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events))
+    // The confirm dialogs and the session chooser change the solves here, not by message.
+    if (state.page != Page::Play && state.timing && state.timing->take_events(ctx.ui, events)) {
+        state.forget_unlisted_replay();
         ctx.rebuild = true;
+    }
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
             state.cube_known ? std::optional(state.cube_state) : std::nullopt;
@@ -54,6 +57,7 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
             state.timing->handle(std::move(*action), std::nullopt);
+            state.forget_unlisted_replay();
             ctx.rebuild = true;
         }
     }
@@ -128,6 +132,7 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
     const vorla::Instant now = ctx.ui.now();
     if (state.analysis.take_events(ctx.ui, events, now)) ctx.rebuild = true;
     if (!state.analysis.replay || !state.analysis.replay->playing()) return;
+    const std::optional<std::size_t> step = state.analysis.replay->current_step();
     state.analysis.tick(now);
     state.analysis.show_on_cube(app_cube_view(ctx.ui, state.cube_view), now);
     state.analysis.refresh_widgets(ctx.ui);
@@ -135,6 +140,8 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
         ctx.animate = true;
     else
         ctx.rebuild = true;
+    // The steps table and the panel's step bar highlight the step being played.
+    if (state.analysis.replay->current_step() != step) ctx.rebuild = true;
 }
 
 // "cannot read <path>: <why>", without the path twice when the reader named it already.

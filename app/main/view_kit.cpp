@@ -128,6 +128,13 @@ WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::
     return ui.label(panel, *detail, muted);
 }
 
+void name_icon_button(vorla::Ui& ui, WidgetId button, std::string_view tooltip) {
+    if (tooltip.ends_with(')'))
+        if (const std::size_t open = tooltip.rfind(" ("); open != std::string_view::npos)
+            tooltip = tooltip.substr(0, open);
+    ui.set_access_label(button, tooltip);
+}
+
 std::string time_text(std::optional<SolveTime> time) {
     return time ? time->format() : std::string("-");
 }

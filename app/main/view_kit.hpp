@@ -61,6 +61,9 @@ vorla::WidgetId gap_row(vorla::Ui& ui, vorla::WidgetId parent);
 vorla::WidgetId stat_tile(vorla::Ui& ui, vorla::WidgetId parent, std::string_view label,
                           std::string_view value, std::optional<std::string_view> detail = std::nullopt,
                           std::optional<vorla::Rgba> value_color = std::nullopt);
+// Names an icon-only button for screen readers after its tooltip, leaving out the key in
+// brackets: "Reset view (Ctrl+R)" reads "Reset view".
+void name_icon_button(vorla::Ui& ui, vorla::WidgetId button, std::string_view tooltip);
 // "-" without a time, else the time's text ("DNF", "12.34").
 std::string time_text(std::optional<SolveTime> time);
 // A last-layer case picture for cell size `cell`; answers its outer panel.

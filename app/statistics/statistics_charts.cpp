@@ -106,6 +106,9 @@ Chart times_chart_of(const TimesValues& values) {
         colored(Series(SeriesKind::Points, "single", values.xs, values.singles), series_color::slate));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao5", values.xs, values.ao5), series_color::teal));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao12", values.xs, values.ao12), series_color::orange));
+    // Half a solve of room at both ends: a point on the plot's edge is not drawn, and the
+    // newest solve is always the last one.
+    if (!values.xs.empty()) chart.x_axis = chart.x_axis.with_range(0.5, values.xs.back() + 0.5);
     chart.style = chart_box(true);
     return chart;
 }

@@ -2,6 +2,7 @@
 // Escape and the replay keys.
 #include <gtest/gtest.h>
 
+#include "analysis/drill_setup.hpp"
 #include "app/tests/app_fixture.hpp"
 
 namespace tarvolen {
@@ -11,6 +12,14 @@ using namespace testing;
 using vorla::NamedKey;
 
 KeyTimer::State keys_state(const AppState& state) { return std::get<KeyTimer>(state.timing->phase).state(); }
+
+// What a user types for a turn as the trainer names it in its hold: "rr" for R2, "R" for R'.
+std::string typed_in_hold(const Move& move, const Orientation& hold) {
+    const char letter = hold.unrotate_face(move.face).letter();
+    const char lower = static_cast<char>(letter - 'A' + 'a');
+    if (move.amount == TurnAmount::Half) return {lower, lower};
+    return {move.amount == TurnAmount::Clockwise ? lower : letter};
+}
 
 TEST_F(AppFixture, TheGreetingTakesTheKeysUntilEnterOrEscape) {
     open_database();
@@ -90,6 +99,35 @@ TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
     EXPECT_TRUE(state.recent_turns.empty());
 }
 
+TEST_F(AppFixture, TheTrainersKeyboardCubeTurnsTheFacesAsShownAndTheViewFollowsIt) {
+    open_database();
+    state.trainer->keyboard_cube = true;
+    state.open_page(ui, Page::Trainer);  // white cross down: yellow on top, green in front
+    ASSERT_TRUE(state.trainer->drill.has_value());
+    const auto* guiding = std::get_if<Guiding>(&state.trainer->drill->phase);
+    ASSERT_NE(guiding, nullptr);
+    const Moves path = guiding->guide.pending;
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
+
+    const Orientation hold = orientation_with_face_down(state.trainer->cross_face);
+    for (const Move& move : path) {
+        input({text(typed_in_hold(move, hold))});
+        EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
+        if (const auto* still = std::get_if<Guiding>(&state.trainer->drill->phase)) {
+            ASSERT_TRUE(still->guide.done_count().has_value()) << "a shown turn was taken as a wrong one";
+        }
+    }
+    ASSERT_TRUE(std::holds_alternative<Inspecting>(state.trainer->drill->phase));
+
+    // Undoing the setup solves the case.
+    const std::size_t stored = state.trainer->drills.size();
+    for (auto move = path.rbegin(); move != path.rend(); ++move) input({text(typed_in_hold(move->inverse(), hold))});
+    ASSERT_EQ(state.trainer->drills.size(), stored + 1);
+    EXPECT_FALSE(state.trainer->drills.back().skipped);
+    EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
+}
+
 TEST_F(AppFixture, EscapeOnTheCaseSelectionGoesBackToTheDrill) {
     open_database();
     state.open_page(ui, Page::Trainer);
@@ -100,6 +138,21 @@ TEST_F(AppFixture, EscapeOnTheCaseSelectionGoesBackToTheDrill) {
     EXPECT_EQ(state.trainer->panel, TrainerPanel::Run);
     ASSERT_TRUE(state.trainer->key_drill.has_value());
     EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+}
+
+TEST_F(AppFixture, AHeldEscapeOnTheTrainerActsOnce) {
+    open_database();
+    state.open_page(ui, Page::Trainer);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    input({key(NamedKey::space)});
+    ASSERT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Holding);
+    // The first press cancels the hold and keeps the case; its repeats do nothing more.
+    input({key(NamedKey::escape)});
+    input({key(NamedKey::escape, true, true), key(NamedKey::escape, true, true)});
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+    EXPECT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
 }
 
 TEST_F(AppFixture, ReplayKeysStepThroughTheLoadedSolve) {

@@ -4,6 +4,7 @@
 
 #include "app/tests/app_fixture.hpp"
 #include "app/update/updater.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 
 namespace tarvolen {
 namespace {
@@ -104,6 +105,39 @@ TEST_F(AppFixture, DeletingTheAnalysedSolveUnloadsIt) {
     state.handle_message(ui, m::Timing{timing_action::DeleteSolve{kept}});
     ASSERT_TRUE(state.analysis.replay.has_value());
     state.handle_message(ui, m::Timing{timing_action::DeleteSolve{shown}});
+    EXPECT_FALSE(state.analysis.replay.has_value());
+}
+
+TEST_F(AppFixture, TheReplayIsUnloadedByTheStatisticsDialogAndTheSessionChooserToo) {
+    open_database();
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 2; ++i)
+        ids.push_back(add_solve("R", {{0, Move{TurnAmount::CounterClockwise, Face::R}}}));
+    const auto build = [&] { ui.rebuild([&](vorla::Ui& u) { state.view(u); }); };
+    const auto click = [&](vorla::WidgetId button) {
+        const vorla::UiEvent event = vorla::UiEvent::Click{0, 1, button, {}};
+        update(std::span(&event, 1));
+    };
+
+    state.handle_message(ui, m::AnalyzeSolve{ids[1]});
+    state.open_page(ui, Page::Statistics);
+    state.handle_message(ui, m::ConfirmDelete{ConfirmKind::Solve, ids[1]});
+    build();
+    ASSERT_TRUE(state.statistics.confirm && state.statistics.confirm->dialog.built);
+    click(state.statistics.confirm->dialog.built->buttons[0]);
+    EXPECT_EQ(state.timing->solves.size(), 1u);
+    EXPECT_FALSE(state.analysis.replay.has_value());
+
+    state.handle_message(ui, m::Timing{timing_action::NewSession{}});
+    ASSERT_TRUE(state.timing->select_session(0).has_value());
+    state.handle_message(ui, m::AnalyzeSolve{ids[0]});
+    state.open_page(ui, Page::Timer);
+    build();
+    ASSERT_TRUE(state.timing->session_chooser.last_build.has_value());
+    const vorla::UiEvent down = vorla::UiEvent::KeyAction{static_cast<std::uint8_t>(vorla::KeyAction::Down),
+                                                          state.timing->session_chooser.last_build->button, {}};
+    update(std::span(&down, 1));
+    EXPECT_EQ(state.timing->current, 1u);
     EXPECT_FALSE(state.analysis.replay.has_value());
 }
 

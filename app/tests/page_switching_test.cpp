@@ -73,10 +73,34 @@ TEST_F(AppFixture, EveryTrainerEntryRestartsTheAttemptButCaseTimesComeOnce) {
     state.trainer->on_space_up(t0 + 1s);
     ASSERT_NE(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
     add_solve("R U", timed("U' R'"));
+    state.open_page(ui, Page::Play);
     state.open_page(ui, Page::Trainer);
     ASSERT_TRUE(state.trainer->key_drill.has_value());
     EXPECT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
     EXPECT_EQ(state.trainer->case_times.at(Case::pll("T")), 1234.0);
+}
+
+TEST_F(AppFixture, ReopeningTheShownPageChangesNothing) {
+    open_database();
+    state.open_page(ui, Page::Trainer);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    state.trainer->on_space_down(t0);
+    state.trainer->on_space_up(t0 + 1s);
+    const KeyTimer::State running = state.trainer->key_drill->timer.state();
+    ASSERT_NE(running, KeyTimer::State::Idle);
+    state.handle_message(ui, app_message::OpenPage{Page::Trainer});  // its tab clicked again
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    EXPECT_EQ(state.trainer->key_drill->timer.state(), running);
+    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+
+    state.open_page(ui, Page::Timer);
+    state.timing->on_space_down(t0);
+    state.timing->on_space_up(t0 + 1s);
+    const KeyTimer::State timing = std::get<KeyTimer>(state.timing->phase).state();
+    ASSERT_NE(timing, KeyTimer::State::Idle);
+    state.handle_message(ui, app_message::OpenPage{Page::Timer});
+    EXPECT_EQ(std::get<KeyTimer>(state.timing->phase).state(), timing);
 }
 
 TEST_F(AppFixture, TheTrainersHoldLastsWhileItsPageIsShown) {

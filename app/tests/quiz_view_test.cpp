@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/trainer_view_fixture.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 
 namespace tarvolen::testing {
 namespace {
@@ -98,6 +99,28 @@ TEST_F(QuizViewTest, PllTilesHaveNamesOnlyAndAnswerWithTheirCaseKeepingTheirIds)
     build_quiz(page);
     EXPECT_EQ(tiles(), before);
     EXPECT_EQ(std::get<trainer_action::Answer>(click(z).value()).which, Case::pll("Z"));
+}
+
+TEST_F(QuizViewTest, TheAnswersAreInTheTabOrderAndEnterAnswers) {
+    TrainerPage page = quiz(CaseKind::Pll, {Case::pll("T")});
+    build_quiz(page);
+    ASSERT_TRUE(ui.layout(1000, 760).has_value());
+    const std::vector<WidgetId> answers = tiles();
+    const auto press = [&](vorla::NamedKey key) {
+        ui.handle_event(vorla::InputEvent::Key{vorla::Key::named(key), true, false});
+        ui.handle_event(vorla::InputEvent::Key{vorla::Key::named(key), false, false});
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        press(vorla::NamedKey::tab);
+        ASSERT_EQ(ui.focused(), answers[i]);
+    }
+    ui.poll_wakeup();
+    press(vorla::NamedKey::enter);
+    const std::vector<AppMessage> sent = collect_messages(bindings, ui, ui.poll_wakeup());
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* answer = std::get_if<trainer_action::Answer>(&std::get<app_message::Trainer>(sent[0]).action);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->which, all_cases(CaseKind::Pll)[1]);
 }
 
 TEST_F(QuizViewTest, EmptySelectionShowsOnlyTheErrorAndTheNothingChosenLine) {

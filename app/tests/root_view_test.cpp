@@ -9,8 +9,10 @@
 #include "app/cube_view/confetti.hpp"
 #include "app/cube_view/cube_view.hpp"
 #include "app/main/frame_icons.hpp"
+#include "app/tests/analysis_fixture.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 
@@ -321,6 +323,53 @@ TEST_F(RootViewFixture, TrainerPanelsCoverTheCube) {
         state.notice = "Settings: broken";
         build();
         EXPECT_FALSE(hidden(region(0)));  // a notice always shows
+    }
+}
+
+TEST_F(RootViewFixture, EveryControlOnEveryPageHasANameToRead) {
+    with_timing();
+    with_trainer();
+    state.analysis.load_solve(1, analysis_fixture::cfop());  // the replay's transport buttons
+    struct Case {
+        const char* shown;
+        Page page;
+        TrainerPanel panel = TrainerPanel::Run;
+        bool recognize = false;
+    };
+    const std::vector<Case> cases = {
+        {"Play", Page::Play},
+        {"Timer", Page::Timer},
+        {"Trainer", Page::Trainer},
+        {"Trainer's quiz", Page::Trainer, TrainerPanel::Run, true},
+        {"Trainer's cases", Page::Trainer, TrainerPanel::Selection},
+        {"Trainer's case view", Page::Trainer, TrainerPanel::CaseView},
+        {"Statistics", Page::Statistics},
+        {"Analysis", Page::Analysis},
+        {"Settings", Page::Settings},
+    };
+    using vorla::AccessRole;
+    const std::vector<AccessRole> controls = {AccessRole::button,       AccessRole::toggle_switch,
+                                              AccessRole::combo_box,    AccessRole::slider,
+                                              AccessRole::check_box,    AccessRole::radio_button,
+                                              AccessRole::spin_button};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        state.page = c.page;
+        state.trainer->panel = c.panel;
+        state.trainer->recognize = c.recognize;
+        build();
+        std::size_t named = 0;
+        for (const vorla::AccessRecord& record : ui.access_tree().nodes) {
+            if (std::ranges::find(controls, record.node.role) == controls.end()) continue;
+            const std::string* label = record.node.text(vorla::AccessProp::label);
+            const std::string* description = record.node.text(vorla::AccessProp::description);
+            if (!label || label->empty())
+                ADD_FAILURE() << "a control of role " << static_cast<int>(record.node.role)
+                              << " has no name; its description: " << (description ? *description : "none");
+            else
+                ++named;
+        }
+        EXPECT_GT(named, 6u);  // the rail's tabs at least
     }
 }
 

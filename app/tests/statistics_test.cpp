@@ -13,6 +13,7 @@
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -376,6 +377,24 @@ TEST_F(StatisticsPageFixture, LegendClicksHideAndShowASeries) {
         frame({click(view.times.built->legend_rows[0].first)}, &rebuilt);
         EXPECT_TRUE(rebuilt);
         EXPECT_EQ(view.times.chart.series[0].visible, visible);
+    }
+}
+
+TEST_F(StatisticsPageFixture, TheTimesChartDrawsEverySolveUpToTheNewest) {
+    for (const std::uint32_t count : {1u, 2u, 5u, 15u}) {
+        SCOPED_TRACE(count);
+        solves.clear();
+        for (std::uint32_t i = 1; i <= count; ++i) solves.push_back(keyboard(i, 9000 + 100 * i));
+        view.refresh(solves, count);
+        build();
+        ASSERT_TRUE(ui.layout(1000, 760).has_value());
+        const vorla::Rgba single = view.times.chart.series[0].color.value();
+        std::size_t points = 0;
+        for (const vorla::DrawCommand& command : ui.paint_frame())
+            if (const auto* box = std::get_if<vorla::DrawCommand::Box>(&command.value);
+                box && box->fill == single && box->radii[0] * 2 == box->rect.width)  // not the legend's swatch
+                ++points;
+        EXPECT_EQ(points, count);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/tests/analysis_fixture.hpp"
 #include "app/tests/app_fixture.hpp"
 #include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/tls_server.hpp"
@@ -249,6 +250,30 @@ struct ZenityServices final : HookServices {
     std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
     void quit() override {}
 };
+
+TEST_F(UpdateHook, APlayingReplayIsRebuiltWhenItsPositionEntersAnotherStep) {
+    open_database();
+    const StoredSolve cfop = analysis_fixture::cfop();  // cross turns at 0 to 300 ms, the first pair from 800
+    NewSolve solve;
+    solve.scramble = cfop.scramble;
+    solve.moves = cfop.moves;
+    solve.time_ms = cfop.time_ms;
+    solve.source = SolveSource::SmartCube;
+    state.timing->store.add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    state.open_page(ui, Page::Analysis);
+    state.handle_message(ui, app_message::Replay{ReplayControl::PlayPause, 0.0f});
+    ASSERT_TRUE(state.analysis.replay && state.analysis.replay->playing());
+
+    ui.set_frame_instant(t0 + 300ms);
+    update();
+    EXPECT_FALSE(ctx.rebuild);  // still the cross: only the time and the slider are written
+    EXPECT_TRUE(ctx.animate);
+    ui.set_frame_instant(t0 + 850ms);
+    update();
+    EXPECT_TRUE(ctx.rebuild);  // the first pair's row takes the highlight
+    EXPECT_TRUE(state.analysis.replay->playing());
+}
 
 TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
     vorla::testing::TempDir bin;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/main/view_kit.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -33,6 +34,7 @@ vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::
     picture.layout.min_size = picture.layout.size;
     picture.text_color = tint;
     ui.icon(id, icon, picture);
+    name_icon_button(ui, id, tooltip);
     return id;
 }
 

@@ -160,6 +160,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     icon.layout.size = {StyleLength::px(18), StyleLength::px(18)};
     icon.layout.min_size = icon.layout.size;
     ui.icon(statistics, statistics_icon(), icon);
+    name_icon_button(ui, statistics, "Case statistics");
     bind_message(bindings, statistics, show(TrainerPanel::CaseView));
 
     Style cube_row = option_row();

@@ -158,6 +158,7 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     icon_look.layout.size = {vorla::StyleLength::px(20), vorla::StyleLength::px(20)};
     icon_look.layout.min_size = icon_look.layout.size;
     ui.icon(skip_button, skip_icon(), icon_look);
+    name_icon_button(ui, skip_button, "Skip this case (Esc)");
     bind_message(bindings, skip_button,
                  AppBinding::message(app_message::Trainer{trainer_action::Skip{}}));
 

@@ -28,6 +28,7 @@ Style tile_look(const vorla::Theme& theme) {
     tile.background = theme.palette.surface_alt;
     set_radius(tile, theme.metrics.radius_medium);
     tile.clickable = true;
+    tile.focusable = true;  // the quiz is answered from the keyboard too
     return tile;
 }
 

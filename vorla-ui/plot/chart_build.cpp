@@ -52,6 +52,7 @@ ChartIds Ui::chart(const Chart& chart, WidgetId parent) {
     Style plot;
     plot.layout.flex_grow = 1.0f;
     plot.layout.min_size.height = StyleLength::px(0.0f);
+    plot.clickable = true;  // clicks reach only clickable widgets; a double click resets the view
     ids.chart = custom(ids.container, std::move(plot), ChartWidget(chart, *this, theme));
     return ids;
 }

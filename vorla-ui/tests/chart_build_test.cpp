@@ -6,6 +6,7 @@
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -169,6 +170,38 @@ TEST(ChartEvents, ADoubleClickResetsTheViewUnlessItEndedADrag) {
     EXPECT_FALSE(widget.view);
     EXPECT_TRUE(page.ui.frame_flags().needs_layout);
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.chart, 1)), ChartEvent{ChartEvent::NotMine{}});
+}
+
+TEST(ChartEvents, ADoubleClickThroughThePointerResetsAPannedView) {
+    ChartPage page;
+    Chart chart = two_series();
+    chart.style.layout.size.height = StyleLength::px(400);
+    const ChartIds ids = page.build(chart);
+    ASSERT_TRUE(page.ui.layout(800, 600).has_value());
+    const Rect rect = page.ui.rect(ids.chart).value();
+    const float x = rect.x + rect.width / 2;
+    const float y = rect.y + rect.height / 2;
+    const auto press_at = [&](float px, float py) {
+        page.ui.handle_event(InputEvent::PointerMoved{px, py});
+        page.ui.handle_event(InputEvent::PointerButton{true, 0});
+    };
+    const auto release = [&] { page.ui.handle_event(InputEvent::PointerButton{false, 0}); };
+
+    press_at(x, y);
+    page.ui.handle_event(InputEvent::PointerMoved{x + 120, y});
+    release();
+    ASSERT_TRUE(page.widget(ids).view.has_value());
+    page.ui.poll_wakeup();
+
+    for (int i = 0; i < 2; ++i) {
+        press_at(x + 120, y);
+        release();
+    }
+    bool reset = false;
+    for (const UiEvent& event : page.ui.poll_wakeup())
+        reset = reset || chart.handle_event(page.ui, ids, event) == ChartEvent{ChartEvent::ViewReset{}};
+    EXPECT_TRUE(reset);
+    EXPECT_FALSE(page.widget(ids).view.has_value());
 }
 
 TEST(ChartEvents, ALegendClickTogglesTheAppsAndTheWidgetsSeries) {

@@ -45,6 +45,7 @@ inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer p
 inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
 inline constexpr ScreenRect notices{112, 64, 636, 150};  // under a page's title
 inline constexpr ScreenRect timer_warning{112, 80, 616, 126};  // on the Timer page, above the scramble
+inline constexpr ScreenRect trainer_cube{112, 440, 616, 760};  // the cube view on the Trainer page
 }  // namespace regions
 
 }  // namespace tarvolen::e2e

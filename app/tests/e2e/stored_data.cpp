@@ -50,4 +50,12 @@ std::vector<StoredSolve> stored_solves(const std::filesystem::path& database) {
     return solves;
 }
 
+std::vector<StoredDrill> stored_drills(const std::filesystem::path& database) {
+    std::vector<StoredDrill> drills;
+    query(database, "SELECT case_name, skipped, moves FROM drills ORDER BY id", [&](sqlite3_stmt* row) {
+        drills.push_back({.case_name = text(row, 0), .skipped = sqlite3_column_int(row, 1) != 0, .moves = text(row, 2)});
+    });
+    return drills;
+}
+
 }  // namespace tarvolen::e2e

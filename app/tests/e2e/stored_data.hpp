@@ -14,8 +14,16 @@ struct StoredSolve {
     std::string source;
 };
 
+struct StoredDrill {
+    std::string case_name;
+    bool skipped = false;
+    std::string moves;
+};
+
 // Names in id order; empty when the file is missing or unreadable.
 std::vector<std::string> stored_sessions(const std::filesystem::path& database);
 std::vector<StoredSolve> stored_solves(const std::filesystem::path& database);
+// The trainer's attempts in id order.
+std::vector<StoredDrill> stored_drills(const std::filesystem::path& database);
 
 }  // namespace tarvolen::e2e
