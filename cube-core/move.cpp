@@ -8,9 +8,23 @@
 
 namespace tarvolen {
 
+namespace {
+
+// Sessions and imports write hundreds of thousands of scrambles at a time.
+void append_move(std::string& text, Move move) {
+    text += move.face.letter();
+    if (const std::uint8_t amount = move.amount.value % 3; amount == 1)
+        text += '2';
+    else if (amount == 2)
+        text += '\'';
+}
+
+}  // namespace
+
 std::string Move::format() const {
-    static constexpr const char* suffix[] = {"", "2", "'"};
-    return fmt::format("{}{}", face.letter(), suffix[amount.value % 3]);
+    std::string text;
+    append_move(text, *this);
+    return text;
 }
 
 std::optional<std::pair<Move, std::string_view>> Move::parse_prefix(std::string_view text) {
@@ -53,9 +67,10 @@ std::string ParseMovesError::format() const {
 
 std::string format_moves(std::span<const Move> moves) {
     std::string text;
+    text.reserve(moves.size() * 3);
     for (const Move& move : moves) {
         if (!text.empty()) text += ' ';
-        text += move.format();
+        append_move(text, move);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/imported_solves.hpp"
 #include "storage/solve_records.hpp"
 
 namespace tarvolen {
@@ -18,7 +19,7 @@ namespace tarvolen {
 struct CsTimerSession {
     std::string name;
     std::string scr_type;  // "333" when the export names none
-    std::vector<NewSolve> solves;
+    ImportedSolves solves;
     std::vector<std::string> problems;  // "solve {n}: {message}", in entry order
 
     friend bool operator==(const CsTimerSession&, const CsTimerSession&) = default;

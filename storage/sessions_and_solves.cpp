@@ -188,22 +188,32 @@ StoreResult<std::int64_t> Store::add_solve(std::int64_t session_id, const NewSol
     return insert_solve(session_id, solve);
 }
 
-StoreResult<std::int64_t> Store::insert_solve(std::int64_t session_id, const NewSolve& solve) {
-    auto statement = lift(db_.prepare(
+StoreResult<sqlite::Statement> Store::prepare_solve_insert() {
+    return lift(db_.prepare(
         "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, "
         "device, comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+}
+
+StoreResult<std::int64_t> Store::insert_solve(std::int64_t session_id, const NewSolve& solve) {
+    auto statement = prepare_solve_insert();
     if (!statement) return std::unexpected(statement.error());
+    return insert_solve_with(*statement, session_id, solve);
+}
+
+StoreResult<std::int64_t> Store::insert_solve_with(sqlite::Statement& statement, std::int64_t session_id,
+                                                   const NewSolve& solve) {
     const std::optional<std::int64_t> inspection =
         solve.inspection_ms ? std::optional<std::int64_t>(*solve.inspection_ms) : std::nullopt;
     const std::optional<std::string_view> device =
         solve.device ? std::optional<std::string_view>(*solve.device) : std::nullopt;
-    if (auto bound = bind_all(*statement, 1, session_id, solve.ended_at, std::string_view(format_moves(solve.scramble)),
+    if (auto bound = bind_all(statement, 1, session_id, solve.ended_at, std::string_view(format_moves(solve.scramble)),
                               std::int64_t{solve.time_ms}, penalty_code(solve.penalty), inspection,
                               std::string_view(encode_timed_moves(solve.moves)), solve_source_text(solve.source),
                               device, std::string_view(solve.comment));
         !bound)
         return std::unexpected(bound.error());
-    if (auto done = lift(statement->step()); !done) return std::unexpected(done.error());
+    if (auto done = lift(statement.step()); !done) return std::unexpected(done.error());
+    if (auto reset = lift(statement.reset()); !reset) return std::unexpected(reset.error());
     return db_.last_insert_rowid();
 }
 

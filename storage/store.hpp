@@ -98,8 +98,12 @@ private:
     // the NotFound error when it changed none.
     template <typename... Params>
     StoreResult<void> change(std::string_view sql, std::string what, const Params&... params);
-    // The solves insert, shared with the csTimer import.
+    // The solves insert, shared with the csTimer import, which prepares it once and runs it
+    // for every solve (insert_solve_with resets the statement after its step).
+    StoreResult<sqlite::Statement> prepare_solve_insert();
     StoreResult<std::int64_t> insert_solve(std::int64_t session_id, const NewSolve& solve);
+    StoreResult<std::int64_t> insert_solve_with(sqlite::Statement& insert, std::int64_t session_id,
+                                                const NewSolve& solve);
 
     sqlite::Connection db_;
     std::optional<std::string> read_only_;

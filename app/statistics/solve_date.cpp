@@ -42,4 +42,28 @@ const date::time_zone* system_zone() {
     return zone;
 }
 
+std::string SolveDates::format(std::int64_t ms) {
+    using namespace std::chrono;
+    if (ms < earliest_ms || ms > latest_ms) return format_solve_date(ms, zone_);
+    const auto instant = floor<seconds>(sys_time<milliseconds>{milliseconds{ms}});
+    if (!zone_) return format_solve_date(ms, nullptr);
+    if (!info_ || instant < info_->begin || instant >= info_->end) {
+        try {
+            info_ = zone_->get_info(instant);
+        } catch (const std::exception&) {
+            info_.reset();
+            return format_solve_date(ms, zone_);
+        }
+    }
+    const auto local = instant + info_->offset;
+    const auto day = floor<days>(local);
+    const date::year_month_day civil{day};
+    // Years before 0 keep the calendar library's own writing.
+    if (static_cast<int>(civil.year()) < 0) return format_solve_date(ms, zone_);
+    const auto minutes_of_day = duration_cast<minutes>(local - day).count();
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", static_cast<int>(civil.year()),
+                       static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()),
+                       minutes_of_day / 60, minutes_of_day % 60);
+}
+
 }  // namespace tarvolen

@@ -2,11 +2,10 @@
 // The date of a solve's end as the Statistics page shows it: "%Y-%m-%d %H:%M" in a time zone.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-namespace date {
-class time_zone;
-}
+#include <date/tz.h>
 
 namespace tarvolen {
 
@@ -21,5 +20,19 @@ using ZoneLookup = const date::time_zone* (*)();
 const date::time_zone* find_zone(ZoneLookup lookup);
 // The system's time zone, looked up once; none (UTC) when it cannot be found.
 const date::time_zone* system_zone();
+
+// The dates of many solves in one zone (none: UTC), as format_solve_date writes them: the zone's offset
+// is looked up again only when an instant leaves the span that the last offset holds for,
+// which a session's solves, in time order, seldom do. A session of 100,000 solves is written
+// in milliseconds instead of the tenth of a second that a lookup for each takes.
+class SolveDates {
+  public:
+    explicit SolveDates(const date::time_zone* zone) : zone_(zone) {}
+    std::string format(std::int64_t ms);
+
+  private:
+    const date::time_zone* zone_;
+    std::optional<date::sys_info> info_;
+};
 
 }  // namespace tarvolen

@@ -38,6 +38,7 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
                                               const date::time_zone* zone, std::size_t from) {
     std::vector<vorla::ModelRow> rows;
     rows.reserve(solves.size() - std::min(from, solves.size()));
+    SolveDates dates(zone);
     for (std::size_t i = solves.size(); i-- > from;) {
         const StoredSolve& solve = solves[i];
         const SolveTime time = effective_time(solve);
@@ -50,7 +51,7 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
             static_cast<std::uint64_t>(solve.id),
             {std::to_string(i + 1), std::move(shown), time_text(i < ao5.size() ? ao5[i] : std::nullopt),
              time_text(i < ao12.size() ? ao12[i] : std::nullopt), count ? std::to_string(*count) : "",
-             tps ? fmt::format("{:.2f}", *tps) : "", format_solve_date(solve.ended_at, zone)}});
+             tps ? fmt::format("{:.2f}", *tps) : "", dates.format(solve.ended_at)}});
     }
     return rows;
 }

@@ -165,16 +165,17 @@ bool table_events(vorla::Ui& ui, BuiltTable& table, std::span<const vorla::UiEve
     return !reported.empty();
 }
 
-TimingAction confirmed(const ConfirmAction& action) {
+// The dialog goes with its answer, so a confirmed import takes the export over.
+TimingAction confirmed(ConfirmAction& action) {
     return std::visit(
-        [](const auto& chosen) -> TimingAction {
+        [](auto& chosen) -> TimingAction {
             using T = std::decay_t<decltype(chosen)>;
             if constexpr (std::is_same_v<T, confirm_action::DeleteSolve>) {
                 return timing_action::DeleteSolve{chosen.solve_id};
             } else if constexpr (std::is_same_v<T, confirm_action::DeleteSession>) {
                 return timing_action::DeleteSession{};
             } else {
-                return timing_action::ImportCsTimer{chosen.exported};
+                return timing_action::ImportCsTimer{std::move(chosen.exported)};
             }
         },
         action);

@@ -170,6 +170,21 @@ TEST(StatisticsTables, WithoutAZoneDatabaseTheDatesAreUtc) {
     EXPECT_EQ(times_table_rows(one, none, none, zone).at(0).cells.back(), "2024-03-09 16:00");
 }
 
+TEST(StatisticsTables, DatesOfASessionAreEachSolvesDate) {
+    // Across changes of the clocks, half-hour zones, the calendar's ends and back in time.
+    for (const char* name : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
+        const date::time_zone& zone = *date::locate_zone(name);
+        SolveDates dates(&zone);
+        std::vector<std::int64_t> instants;
+        for (std::int64_t ms = 1'710'000'000'000; ms < 1'740'000'000'000; ms += 1'234'567'891) instants.push_back(ms);
+        for (const std::int64_t ms : {1'711'846'799'999ll, 1'711'846'800'000ll, 1'730'591'999'000ll, 1'730'592'000'000ll,
+                                       0ll, -1ll, -62'167'219'200'001ll, -377'705'023'201'000ll, -377'705'023'201'001ll,
+                                       253'402'207'200'000ll, 253'402'207'200'001ll, 1'700'000'000'000ll})
+            instants.push_back(ms);
+        for (const std::int64_t ms : instants) EXPECT_EQ(dates.format(ms), format_solve_date(ms, &zone)) << name << " " << ms;
+    }
+}
+
 TEST(StatisticsTables, CaseRowsRoundTheirMeans) {
     const std::vector<CaseRow> rows = {{"45", 3, 999.5, 1234.4, 800}, {"Skip", 1, 0.4, -3.0, 0}};
     EXPECT_EQ(case_table_rows(rows), (std::vector<std::vector<std::string>>{

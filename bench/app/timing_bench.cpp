@@ -1,6 +1,7 @@
 // The Timer page over 20 sessions of 5,000 smart-cube solves and a current one of 10,000 or
 // 100,000: refreshing the running clock on its label, saving a solve with its durable commit
-// and the records it sets, changing a penalty, and opening the page.
+// and the records it sets, then with the page's rebuild, changing a penalty, and opening the
+// page (also over one session of keyboard solves alone, as start-up reads it).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "app/main/app_state.hpp"
+#include "app/main/app_theme.hpp"
 #include "app/timing/timing_page.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/timed_moves_text.hpp"
@@ -129,6 +132,30 @@ void BM_SaveSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSolve)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
+// What follows the stop key on the Timer page: the solve saved with its records, then the
+// page built again and laid out at 1280 by 900, as the frame after the key does it.
+void BM_SaveSolveAndRebuild(benchmark::State& state) {
+    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
+    AppState app = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16});
+    app.timing.emplace(open_page(database_of(state.range(0))));
+    app.page = Page::Timer;
+    ui.set_theme(app_theme());
+    const auto show = [&] {
+        ui.rebuild([&](vorla::Ui& u) { app.view(u); });
+        benchmark::DoNotOptimize(ui.layout(1280, 900));
+    };
+    show();
+    std::mt19937 rng(4);
+    const auto moves = timed_moves(rng);
+    const Solve solve{.scramble = app.timing->scramble, .moves = moves, .time_ms = moves.back().ms};
+    for (auto _ : state) {
+        app.timing->save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
+        show();
+    }
+    state.counters["solves"] = static_cast<double>(app.timing->solves.size());
+}
+BENCHMARK(BM_SaveSolveAndRebuild)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // A penalty changed in the middle of the session, stored, and the statistics recomputed.
 void BM_ChangePenalty(benchmark::State& state) {
     TimingPage page = open_page(database_of(state.range(0)));
@@ -150,6 +177,40 @@ void BM_OpenPage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(open_page(path));
 }
 BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Opening the page over one session of keyboard solves, as the program starts: what it reads
+// of the session before the first frame, at 0 and 100,000 solves.
+void BM_OpenPageOneSession(benchmark::State& state) {
+    static std::map<std::int64_t, std::string> made;
+    auto [at, added] = made.try_emplace(state.range(0));
+    if (added) {
+        at->second = (std::filesystem::temp_directory_path() /
+                      ("tarvolen-bench-one-" + std::to_string(state.range(0)) + ".db"))
+                         .string();
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(at->second + suffix);
+        Store store = Store::open(at->second).value();
+        const std::int64_t session = store.create_session("Session 1", 0).value();
+        auto db = sqlite::Connection::open(at->second, {5000}).value();
+        (void)db.execute("BEGIN");
+        auto insert = db.prepare(
+                            "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
+                          .value();
+        std::mt19937 rng(3);
+        for (std::int64_t i = 0; i < state.range(0); ++i) {
+            (void)insert.bind(1, session);
+            (void)insert.bind(2, i);
+            (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
+            (void)insert.bind(4, std::int64_t{7000 + rng() % 13000});
+            (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
+            (void)insert.step();
+            (void)insert.reset();
+        }
+        (void)db.execute("COMMIT");
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(open_page(at->second));
+}
+BENCHMARK(BM_OpenPageOneSession)->Arg(0)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen

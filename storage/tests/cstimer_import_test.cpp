@@ -71,7 +71,7 @@ TEST(CsTimerParse, EntryBecomesAnImportedSolve) {
     expected.time_ms = 12345;
     expected.penalty = Penalty::PlusTwo;
     expected.source = SolveSource::Import;
-    EXPECT_EQ(parsed.sessions[0].solves, std::vector<NewSolve>{expected});
+    EXPECT_EQ(parsed.sessions[0].solves, ImportedSolves{expected});
 }
 
 TEST(CsTimerParse, UnreadableEntriesBecomeProblems) {
@@ -197,6 +197,52 @@ TEST(CsTimerParse, DeepNestingIsRefused) {
     EXPECT_EQ(
         parse(R"({"session1": [[[0, 1], "", "", 1, )" + deep + "]]}").sessions[0].solves.size(),
         1u);
+}
+
+TEST(CsTimerParse, AKeyGivenTwiceKeepsItsLastValue) {
+    // At the root, in properties, in sessionData and in a session's data alike.
+    const auto parsed = parse(R"({
+        "session1": 5,
+        "session2": [[[0, 1], "R", "", 1]],
+        "session1": [[[0, 2], "U", "first", 1], [[0, 3], "F", "", 1]],
+        "properties": {"sessionData": 7},
+        "properties": {"sessionData": "{\"1\": {\"name\": \"lost\"}}", "sessionData":
+            "{\"1\": {\"name\": \"lost\", \"rank\": 0}, \"1\": {\"name\": \"Main\", \"name\": \"OH\", \"rank\": 9, \"opt\": {\"scrType\": \"222so\"}, \"opt\": {}}}"}
+    })");
+    ASSERT_EQ(parsed.sessions.size(), 2u);
+    EXPECT_EQ(parsed.sessions[0].name, "Session 2");
+    EXPECT_EQ(parsed.sessions[1].name, "OH");
+    EXPECT_EQ(parsed.sessions[1].scr_type, "333");
+    ASSERT_EQ(parsed.sessions[1].solves.size(), 2u);
+    EXPECT_EQ(parsed.sessions[1].solves[0].comment, "first");
+    EXPECT_EQ(parse_error(R"({"session1": [], "session1": {}})"), "not a csTimer export: a session is not a list");
+    EXPECT_EQ(parse_error(R"({"session1": [[[0, 1], "", "", 1]], "properties": {"sessionData": "{}", "sessionData": []}})"),
+              "not a csTimer export: sessionData is not a string");
+}
+
+TEST(CsTimerParse, SolvesComeBackWhole) {
+    // Long scrambles and comments, in and around entries that cannot be read.
+    std::string long_scramble;
+    for (int i = 0; i < 40; ++i) long_scramble += i % 2 ? "U' " : "R2 ";
+    long_scramble.pop_back();
+    const auto parsed = parse(fmt::format(R"({{"session1": [
+        [[0, 1], "{0}", "a comment that is longer than a short string", 5],
+        [[0, 2], "X"],
+        [[-1, 3], "R U", "", 6],
+        [[2000, 4], "{0} F", "é", 7]]}})",
+                                          long_scramble));
+    const auto& solves = parsed.sessions[0].solves;
+    ASSERT_EQ(solves.size(), 3u);
+    EXPECT_EQ(format_moves(solves[0].scramble), long_scramble);
+    EXPECT_EQ(solves[0].comment, "a comment that is longer than a short string");
+    EXPECT_EQ(format_moves(solves[1].scramble), "R U");
+    EXPECT_EQ(solves[1].penalty, Penalty::Dnf);
+    EXPECT_EQ(solves[1].comment, "");
+    EXPECT_EQ(format_moves(solves[2].scramble), long_scramble + " F");
+    EXPECT_EQ(solves[2].comment, "é");
+    EXPECT_EQ(solves[2].ended_at, 7000);
+    EXPECT_EQ(parsed.sessions[0].problems,
+              std::vector<std::string>{"solve 2: unreadable scramble: invalid move at 0 in X"});
 }
 
 TEST(CsTimerNames, UniqueSessionName) {
