@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "analysis/case_tables.hpp"
+#include "analysis/recognition.hpp"
 #include "cube-core/algorithm.hpp"
 #include "cube-core/cubie_cube.hpp"
 #include "cube-core/invariant.hpp"
@@ -18,14 +19,6 @@ constexpr std::array<std::uint8_t, 21> diagram_facelets{
 
 // The face each side entry 9..20 shows when it matches its centre.
 constexpr std::array<Face, 4> side_centres{Face::B, Face::L, Face::R, Face::F};
-
-// The solved state after k clockwise quarter turns of U.
-CubieCube u_turns(int k) {
-    CubieCube c = CubieCube::solved();
-    for (int i = 0; i < k % 4; ++i)
-        c.apply_move(TurnAmount::Clockwise, Face::U);
-    return c;
-}
 
 // A decimal number that fits a byte: an optional "+" and at least one digit, nothing else.
 std::optional<std::uint8_t> parse_byte(std::string_view text) {
@@ -224,7 +217,7 @@ std::optional<CaseDiagram> Case::diagram() const {
     CaseDiagram best = CaseDiagram::of(state);
     int best_score = side_score(best);
     for (int k = 1; k < 4; ++k) {
-        CaseDiagram turned = CaseDiagram::of(CubieCube::compose(state, u_turns(k)));
+        CaseDiagram turned = CaseDiagram::of(CubieCube::compose(state, u_turned(k)));
         const int score = side_score(turned);
         if (score > best_score) {
             best = turned;
@@ -238,7 +231,7 @@ std::optional<CaseDiagram> Case::diagram_with_auf(std::uint8_t before, std::uint
     if (kind == CaseKind::Cross) return std::nullopt;
     const CubieCube state = book_algorithm()->setup_state();
     return CaseDiagram::of(
-        CubieCube::compose(CubieCube::compose(u_turns(before % 4), state), u_turns(after % 4)));
+        CubieCube::compose(CubieCube::compose(u_turned(before % 4), state), u_turned(after % 4)));
 }
 
 }  // namespace tarvolen

@@ -9,17 +9,17 @@
 namespace tarvolen {
 namespace {
 
-// The solved state after U, U2 and U' (index 1..3), and solved itself (index 0).
-CubieCube u_turned(int quarter_turns) {
-    CubieCube c = CubieCube::solved();
-    for (int i = 0; i < quarter_turns; ++i)
-        c.apply_move(TurnAmount::Clockwise, Face::U);
-    return c;
-}
-
+// The solved state after 0 to 3 clockwise quarter turns of U.
 const std::array<CubieCube, 4>& auf_states() {
-    static const std::array<CubieCube, 4> states{u_turned(0), u_turned(1), u_turned(2),
-                                                 u_turned(3)};
+    static const std::array<CubieCube, 4> states = [] {
+        std::array<CubieCube, 4> s{};
+        s[0] = CubieCube::solved();
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            s[i] = s[i - 1];
+            s[i].apply_move(TurnAmount::Clockwise, Face::U);
+        }
+        return s;
+    }();
     return states;
 }
 
@@ -31,6 +31,10 @@ std::uint64_t mix(std::uint64_t h) {
 }
 
 }  // namespace
+
+const CubieCube& u_turned(int quarter_turns) {
+    return auf_states()[static_cast<std::size_t>(((quarter_turns % 4) + 4) % 4)];
+}
 
 bool f2l_solved(const CubieCube& cube) {
     for (std::uint8_t i = 4; i < 8; ++i)

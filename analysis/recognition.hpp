@@ -13,6 +13,9 @@
 
 namespace tarvolen {
 
+// The solved state after `quarter_turns` clockwise quarter turns of U, counted modulo 4.
+const CubieCube& u_turned(int quarter_turns);
+
 // Corners 4..7 and edges 4..11 at home, untwisted and unflipped.
 bool f2l_solved(const CubieCube& cube);
 // The four U-layer corner twists and edge flips all 0.

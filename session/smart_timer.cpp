@@ -1,9 +1,9 @@
 #include "session/smart_timer.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "cube-core/invariant.hpp"
+#include "session/turn_time.hpp"
 
 namespace tarvolen {
 
@@ -38,14 +38,9 @@ std::optional<Solve> SmartTimer::on_turn(Move turn, std::optional<std::uint32_t>
         return finish_if_solved(after);
     }
     if (auto* solving = std::get_if<Solving>(&phase_)) {
-        const std::uint32_t last = solving->moves.empty() ? 0 : solving->moves.back().ms;
-        std::uint32_t ms = last;
-        if (cube_time && solving->first_cube_time) {
-            ms = *cube_time - *solving->first_cube_time;  // modulo 2^32: the cube's clock wraps
-        } else if (instant) {
-            ms = duration_to_ms(elapsed(solving->start, *instant));
-        }
-        solving->moves.push_back(TimedMove{std::max(ms, last), turn});
+        const std::uint32_t ms = next_turn_ms(solving->moves, solving->first_cube_time, cube_time,
+                                              solving->start, instant);
+        solving->moves.push_back(TimedMove{ms, turn});
         return finish_if_solved(after);
     }
     return std::nullopt;  // finished: later turns are ignored

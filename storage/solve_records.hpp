@@ -1,8 +1,10 @@
 #pragma once
 // Rows of the sessions and solves tables.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +54,17 @@ struct StoredSolve : NewSolve {
 
     friend bool operator==(const StoredSolve&, const StoredSolve&) = default;
 };
+
+// The solve with `id` in a session's list, null when it is not there; `number`, when given,
+// gets its place in the list counted from 1.
+inline const StoredSolve* find_solve(std::span<const StoredSolve> solves, std::int64_t id,
+                                     std::size_t* number = nullptr) {
+    for (std::size_t i = 0; i < solves.size(); ++i) {
+        if (solves[i].id != id) continue;
+        if (number) *number = i + 1;
+        return &solves[i];
+    }
+    return nullptr;
+}
 
 }  // namespace tarvolen

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -61,24 +59,6 @@ inline std::optional<Move> read_plain_move(std::string_view text, std::size_t& a
     return Move{TurnAmount{amount}, Face{static_cast<std::uint8_t>(face)}};
 }
 
-// The ASCII digits at p (up to eight) as a number and their count, from one 8-byte load with
-// no branch on the count, which is as good as random from token to token; `p` must hold
-// eight bytes. After the first non-digit the bytes may carry or borrow into each other, but
-// those bytes are shifted out.
-inline std::pair<std::uint64_t, std::size_t> read_eight_digits(const char* p) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, p, sizeof bytes);
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull, zeros = 0x3030303030303030ull;
-    const std::uint64_t non_digits = ((bytes & high) ^ zeros) | (((bytes + 0x0606060606060606ull) & high) ^ zeros);
-    const std::size_t count = non_digits == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(non_digits)) / 8;
-    if (count == 0) return {0, 0};
-    // The digits into the high bytes, zeros (leading zeros) below them, then pairs, fours, eight.
-    std::uint64_t v = bytes << (8 * (8 - count));
-    v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
-    v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
-    return {(v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32, count};
-}
-
 // One pass over the bytes: each token is a move (as Move::parse reads it), "@", an optional
 // "+" and at most ten digits, ending at white space or the end of the text.
 template <typename List>
@@ -105,16 +85,7 @@ bool decode(std::string_view text, List& moves) {
         if (at < n && text[at] == '+') ++at;
         const std::size_t digits = at;
         std::uint64_t ms = 0;
-        bool more_digits = true;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (n - at >= 8) {
-                const auto [value, count] = read_eight_digits(text.data() + at);
-                ms = value;
-                at += count;
-                more_digits = count == 8;
-            }
-        }
-        for (; more_digits && at < n && static_cast<unsigned char>(text[at] - '0') < 10; ++at) {
+        for (; at < n && static_cast<unsigned char>(text[at] - '0') < 10; ++at) {
             ms = ms * 10 + static_cast<std::uint64_t>(text[at] - '0');
             if (ms > 0xFFFFFFFFull) return false;
         }

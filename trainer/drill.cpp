@@ -6,6 +6,7 @@
 #include "analysis/cross_table.hpp"
 #include "analysis/recognition.hpp"
 #include "cube-core/invariant.hpp"
+#include "session/turn_time.hpp"
 
 namespace tarvolen {
 
@@ -59,13 +60,9 @@ std::optional<DrillResult> Drill::on_turn(TurnAmount amount, Face face,
         return finish(after);
     }
     if (auto* solving = std::get_if<Solving>(&phase)) {
-        const std::uint32_t last = solving->moves.empty() ? 0 : solving->moves.back().ms;
-        std::uint32_t ms = last;
-        if (cube_time && solving->first_cube_time)
-            ms = *cube_time - *solving->first_cube_time;  // modulo 2^32: the cube's clock wraps
-        else if (instant)
-            ms = duration_to_ms(elapsed(solving->solve_start, *instant));
-        solving->moves.push_back(TimedMove{std::max(ms, last), Move{amount, face}});
+        const std::uint32_t ms = next_turn_ms(solving->moves, solving->first_cube_time, cube_time,
+                                              solving->solve_start, instant);
+        solving->moves.push_back(TimedMove{ms, Move{amount, face}});
         return finish(after);
     }
     return std::nullopt;

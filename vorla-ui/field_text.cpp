@@ -291,16 +291,4 @@ void FieldText::replace_secret(SecretString& string, std::uint64_t start, std::u
     string.replace(start, end, text);
 }
 
-std::string text_to_measure(const FieldText& text, bool password, std::optional<char32_t> mask) {
-    if (password) return SecretMask(text.as_str(), mask).to_string();
-    std::string out;
-    out.reserve(text.len());
-    bool written = text.write_text([&](std::string_view piece) {
-        out.append(piece);
-        return true;
-    });
-    ensure(written, "Ui::text_to_measure: a field's text could not be written into a string");
-    return out;
-}
-
 }  // namespace vorla

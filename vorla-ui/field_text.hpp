@@ -237,9 +237,4 @@ class FieldText {
     bool group_has_edit_ = false;
 };
 
-// What layout measures for a text input: the text written out whole, or for a password
-// field its mask (one mask character per grapheme cluster), never the secret itself.
-std::string text_to_measure(const FieldText& text, bool password,
-                            std::optional<char32_t> mask = std::nullopt);
-
 }  // namespace vorla

@@ -172,13 +172,6 @@ void mark_buffer_directions(std::vector<text::BufferLine>& lines) {
     }
 }
 
-bool catch_up_fonts_revision(const Fonts& fonts, std::uint64_t& recorded) {
-    std::uint64_t now = fonts.revision();
-    if (now == recorded) return false;
-    recorded = now;
-    return true;
-}
-
 FontSystemGuard::FontSystemGuard(std::unique_lock<std::mutex> lock, FontContent* content)
     : lock_(std::move(lock)), content_(content) {}
 

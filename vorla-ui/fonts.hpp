@@ -124,8 +124,4 @@ void set_buffer_text(text::TextBuffer& buffer, std::string_view text, const text
 // Gives every buffer line that needs one a direction mark at its end.
 void mark_buffer_directions(std::vector<text::BufferLine>& lines);
 
-// The layout pass's fonts check: when the revision differs from the recorded one, records
-// it and answers true (the caller then empties its cached text layouts).
-bool catch_up_fonts_revision(const Fonts& fonts, std::uint64_t& recorded);
-
 }  // namespace vorla

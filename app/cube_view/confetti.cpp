@@ -115,10 +115,4 @@ void Confetti::paint(vorla::Painter& painter, const vorla::Rect& rect,
     painter.request_redraw();
 }
 
-Confetti& built_confetti(vorla::Ui& ui, vorla::WidgetId id) {
-    Confetti* confetti = ui.custom_widget<Confetti>(id);
-    vorla::ensure(confetti != nullptr, "the confetti is a Confetti");
-    return *confetti;
-}
-
 }  // namespace tarvolen

@@ -62,8 +62,4 @@ class Confetti final : public vorla::CustomWidget {
     std::uint64_t bursts_ = 0;
 };
 
-// The confetti the root view built, by its id: a widget that holds no Confetti breaks the
-// invariant "the confetti is a Confetti".
-Confetti& built_confetti(vorla::Ui& ui, vorla::WidgetId id);
-
 }  // namespace tarvolen

@@ -13,7 +13,7 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 
-inline Style row(float gap) { return vorla::gapped(StyleLayout::Direction::row, gap); }
+using page_style::row;
 inline Style column(float gap) { return vorla::gapped(StyleLayout::Direction::column, gap); }
 
 inline Style& centred(Style& style) {

@@ -85,21 +85,6 @@ void build_link_button(vorla::Ui& ui, WidgetId bar, const LinkStatus& link, AppB
 
 }  // namespace
 
-WidgetId icon_button(vorla::Ui& ui, WidgetId parent, const vorla::IconSource& icon, std::string_view tooltip,
-                     bool hidden) {
-    Style look;
-    look.hidden = hidden;
-    look.icon_only = true;
-    look.layout.align_items = StyleLayout::Align::center;
-    look.layout.justify_content = StyleLayout::Align::center;
-    look.tooltip = std::string(tooltip);
-    const WidgetId button = ui.add(parent, vorla::ButtonContent{""}, look);
-    Style inside;
-    ui.icon(button, icon, fixed_size(inside, 20, 20));
-    name_icon_button(ui, button, tooltip);
-    return button;
-}
-
 WidgetId build_header_bar(vorla::Ui& ui, WidgetId parent, const AppState& state, AppBindings& bindings) {
     Style bar = row(12);
     centred(pad(bar, 24, 24, 14, 14));
@@ -112,9 +97,10 @@ WidgetId build_header_bar(vorla::Ui& ui, WidgetId parent, const AppState& state,
     build_link_button(ui, id, state.link_status, bindings);
 
     const WidgetId reset =
-        icon_button(ui, id, reset_view_icon(), "Reset view (Ctrl+R)", state.page == Page::Statistics);
+        icon_button(ui, id, reset_view_icon(), "Reset view (Ctrl+R)", 20, std::nullopt, false,
+                    state.page == Page::Statistics);
     bind_message(bindings, reset, AppBinding::message(app_message::ResetView{}));
-    const WidgetId focus = icon_button(ui, id, focus_icon(), "Focus mode (Ctrl+F)");
+    const WidgetId focus = icon_button(ui, id, focus_icon(), "Focus mode (Ctrl+F)", 20);
     bind_message(bindings, focus, AppBinding::message(app_message::ToggleFocusMode{}));
     return id;
 }

@@ -20,8 +20,4 @@ class AppBindings;
 vorla::WidgetId build_header_bar(vorla::Ui& ui, vorla::WidgetId parent, const AppState& state,
                                  AppBindings& bindings);
 
-// A button whose only content is an icon, with its tooltip; answers the button.
-vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::IconSource& icon,
-                            std::string_view tooltip, bool hidden = false);
-
 }  // namespace tarvolen

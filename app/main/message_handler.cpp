@@ -9,15 +9,11 @@
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 void send_command(AppState& state, LinkCommand command) {
     vorla::ensure(state.link.has_value(), "the link starts with the app");
@@ -26,7 +22,7 @@ void send_command(AppState& state, LinkCommand command) {
 }
 
 void change_look(CubeLook& look, const CubeLookChange& change) {
-    std::visit(Overloaded{
+    std::visit(vorla::Overloaded{
                    [&](const cube_look_change::SetShape& c) { look.set_shape(c.which, c.value); },
                    [&](const cube_look_change::SetLogo& c) { look.set_logo(c.on); },
                    [&](const cube_look_change::ResetShape&) { look.reset_shape(); },
@@ -65,7 +61,7 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
     namespace m = app_message;
     const bool linked = cube_linked(*this);
     std::visit(
-        Overloaded{
+        vorla::Overloaded{
             [&](m::Connect) { send_command(*this, LinkCommand::Connect); },
             [&](m::Disconnect) { send_command(*this, LinkCommand::Disconnect); },
             [&](m::ResetCubeState) {

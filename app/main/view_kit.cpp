@@ -5,7 +5,9 @@
 
 #include "app/settings/color_scheme.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
 
 namespace tarvolen {
 namespace {
@@ -186,6 +188,26 @@ WidgetId last_layer_diagram(vorla::Ui& ui, WidgetId parent, CaseStickers sticker
     side_strip(middle, 15);
     edge_row(outer, 18);
     return outer;
+}
+
+vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::IconSource& icon,
+                            std::string_view tooltip, float size, std::optional<vorla::Rgba> tint,
+                            bool disabled, bool hidden) {
+    vorla::Style button;
+    button.icon_only = true;
+    button.tooltip = std::string(tooltip);
+    button.disabled = disabled;
+    button.hidden = hidden;
+    button.layout.align_items = vorla::StyleLayout::Align::center;
+    button.layout.justify_content = vorla::StyleLayout::Align::center;
+    const vorla::WidgetId id = ui.add(parent, vorla::ButtonContent{""}, button);
+    vorla::Style picture;
+    picture.layout.size = {vorla::StyleLength::px(size), vorla::StyleLength::px(size)};
+    picture.layout.min_size = picture.layout.size;
+    picture.text_color = tint;
+    ui.icon(id, icon, picture);
+    name_icon_button(ui, id, tooltip);
+    return id;
 }
 
 }  // namespace tarvolen

@@ -18,6 +18,7 @@
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
+class IconSource;
 class Ui;
 }
 
@@ -72,5 +73,12 @@ vorla::WidgetId last_layer_diagram(vorla::Ui& ui, vorla::WidgetId parent, CaseSt
 // One sticker square of a case picture.
 vorla::WidgetId color_square(const CaseLook& look, float radius, vorla::Ui& ui,
                              vorla::WidgetId parent, std::uint8_t face, float width, float height);
+
+// An icon-only button, its content centred both ways, holding `icon` at size × size (also its
+// minimum) in `tint` (none: the button's text colour); answers the button.
+vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::IconSource& icon,
+                            std::string_view tooltip, float size = 18,
+                            std::optional<vorla::Rgba> tint = std::nullopt, bool disabled = false,
+                            bool hidden = false);
 
 }  // namespace tarvolen

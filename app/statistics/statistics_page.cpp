@@ -10,6 +10,7 @@
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/face_looks.hpp"
 #include "app/timing/timing_page.hpp"
+#include "storage/solve_records.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -83,16 +84,6 @@ void table_card(vorla::Ui& ui, WidgetId parent, std::string_view title, BuiltTab
     const WidgetId card = ui.panel(parent, growing_card(ui));
     bold_label(ui, card, title);
     table.built = table.table.build(ui, card);
-}
-
-const StoredSolve* find_solve(std::span<const StoredSolve> solves, std::int64_t id, std::size_t& number) {
-    for (std::size_t i = 0; i < solves.size(); ++i) {
-        if (solves[i].id == id) {
-            number = i + 1;
-            return &solves[i];
-        }
-    }
-    return nullptr;
 }
 
 Style muted(const vorla::Ui& ui) {
@@ -239,7 +230,7 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     solves.built = solves.table.build(ui, table_box);
 
     std::size_t number = 0;
-    const StoredSolve* solve = selected_solve ? find_solve(shown, *selected_solve, number) : nullptr;
+    const StoredSolve* solve = selected_solve ? find_solve(shown, *selected_solve, &number) : nullptr;
     if (solve != nullptr) {
         detail_card(ui, right, *solve, number, bindings);
     } else {

@@ -20,22 +20,4 @@ Style control_row(float gap) {
     return style;
 }
 
-vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::IconSource& icon,
-                            std::string_view tooltip, float size, std::optional<vorla::Rgba> tint, bool disabled) {
-    Style button;
-    button.icon_only = true;
-    button.tooltip = std::string(tooltip);
-    button.disabled = disabled;
-    button.layout.align_items = StyleLayout::Align::center;
-    button.layout.justify_content = StyleLayout::Align::center;
-    const vorla::WidgetId id = ui.add(parent, vorla::ButtonContent{""}, button);
-    Style picture;
-    picture.layout.size = {StyleLength::px(size), StyleLength::px(size)};
-    picture.layout.min_size = picture.layout.size;
-    picture.text_color = tint;
-    ui.icon(id, icon, picture);
-    name_icon_button(ui, id, tooltip);
-    return id;
-}
-
 }  // namespace tarvolen

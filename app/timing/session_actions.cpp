@@ -8,16 +8,12 @@
 #include "app/timing/count_noun.hpp"
 #include "app/timing/timing_page.hpp"
 #include "cube-core/invariant.hpp"
+#include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 
 namespace tarvolen {
 namespace {
-
-template <class... Fs>
-struct overloaded : Fs... {
-    using Fs::operator()...;
-};
 
 // What the store answers for a solve that it has but this session does not: asking it
 // would change another session's solve.
@@ -36,7 +32,7 @@ std::string_view trimmed(std::string_view text) {
 
 void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cube) {
     namespace ta = timing_action;
-    std::visit(overloaded{
+    std::visit(vorla::Overloaded{
                    [&](ta::NewSession&) { new_session(); },
                    [&](ta::RenameSession& a) { rename_session(a.name); },
                    [&](ta::DeleteSession&) { delete_session(); },
@@ -97,12 +93,7 @@ void TimingPage::delete_solve(std::int64_t id) {
 }
 
 const StoredSolve* TimingPage::find_solve(std::int64_t id, std::size_t* number) const {
-    for (std::size_t i = 0; i < solves.size(); ++i) {
-        if (solves[i].id != id) continue;
-        if (number) *number = i + 1;
-        return &solves[i];
-    }
-    return nullptr;
+    return tarvolen::find_solve(solves, id, number);
 }
 
 void TimingPage::remove_solve(std::int64_t id) {

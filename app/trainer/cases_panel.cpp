@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/analysis_view/page_styles.hpp"
 #include "app/main/app_bindings.hpp"
 #include "app/main/step_colors.hpp"
 #include "app/main/view_kit.hpp"
@@ -65,22 +66,13 @@ Style sized(Style style, float size) {
     return style;
 }
 
-Style padded(Style style, float x, float y) {
-    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
-                            StyleLength::px(y)};
-    return style;
-}
-
-Style rounded(Style style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-    return style;
-}
-
 // A summary's card: raised, with the medium radius.
 Style raised_card(const vorla::Theme& theme, StyleLayout::Direction direction, float gap) {
-    Style style = padded(vorla::gapped(direction, gap), 12, 12);
+    Style style = vorla::gapped(direction, gap);
+    page_style::padding(style, 12, 12);
     style.background = theme.palette.surface_alt;
-    return rounded(style, theme.metrics.radius_medium);
+    page_style::rounded(style, theme.metrics.radius_medium);
+    return style;
 }
 
 std::string set_noun(CaseKind set) {
@@ -107,8 +99,8 @@ void recent_list(vorla::Ui& ui, WidgetId parent, const std::vector<Record>& reco
     const std::size_t shown = std::min(records.size(), recent_rows);
     for (std::size_t i = 0; i < shown; ++i) {
         const Record& record = records[records.size() - 1 - i];
-        Style look = rounded(padded(vorla::gapped(StyleLayout::Direction::row, 10), 8, 4),
-                             theme.metrics.radius_small);
+        Style look = vorla::gapped(StyleLayout::Direction::row, 10);
+        page_style::rounded(page_style::padding(look, 8, 4), theme.metrics.radius_small);
         if (i % 2 == 1) look.background = theme.palette.surface_alt;
         ui.key(record.id);
         row(ui.panel(column, look), record);

@@ -59,8 +59,8 @@ TEST(TimedMovesText, RoundTripAndReading) {
     }
 }
 
-// Times of every length, read eight digits at a time where the text leaves room, and byte by
-// byte near its end, followed by what ends a token and by what does not.
+// Times of every length, in the middle of the text and at its end, followed by what ends a
+// token and by what does not.
 TEST(TimedMovesText, TimesOfEveryLength) {
     TimedMovesPacker packer;
     for (const std::string digits : {"0", "7", "42", "999", "1234", "80000", "123456", "1234567", "12345678", "99999999",

@@ -261,7 +261,12 @@ TEST(FieldText, WriteTextStopsAtTheFirstFailure) {
     int calls = 0;
     EXPECT_FALSE(text.write_text([&](std::string_view) { return ++calls < 1; }));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(text_to_measure(text, false), "abcdefgh");
+    std::string whole;
+    EXPECT_TRUE(text.write_text([&](std::string_view piece) {
+        whole.append(piece);
+        return true;
+    }));
+    EXPECT_EQ(whole, "abcdefgh");
 }
 
 TEST(FieldTextDeath, BadRangesStop) {

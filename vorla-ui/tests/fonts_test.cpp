@@ -85,13 +85,9 @@ TEST(Fonts, FamiliesAreRegisteredFromThree) {
 TEST(Fonts, SystemFontsBumpTheRevisionEvenWithoutAnEmojiFamily) {
     testing::pin_fontconfig({});
     Fonts fonts = Fonts::with_builtin_fonts();
-    std::uint64_t recorded = fonts.revision();
-    EXPECT_FALSE(catch_up_fonts_revision(fonts, recorded));
+    EXPECT_EQ(fonts.revision(), 0u);
     fonts.load_system_fonts();
     EXPECT_EQ(fonts.revision(), 1u);
-    EXPECT_TRUE(catch_up_fonts_revision(fonts, recorded));
-    EXPECT_EQ(recorded, 1u);
-    EXPECT_FALSE(catch_up_fonts_revision(fonts, recorded));
     auto guard = fonts.lock();
     EXPECT_FALSE(guard.content().emoji_family);
     EXPECT_EQ(guard.content().font_system.db().face_count(), 5u);

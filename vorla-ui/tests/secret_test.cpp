@@ -142,12 +142,6 @@ TEST(SecretMask, OffsetMapsWithTheThreeByteBullet) {
     EXPECT_EQ(masked_offset(&mask, 1), 3u);
 }
 
-TEST(SecretMask, MeasuredTextOfAPasswordIsTheMask) {
-    FieldText field(FieldText::plain_from("pässword"));
-    EXPECT_EQ(text_to_measure(field, true, U'*'), "********");
-    EXPECT_EQ(text_to_measure(field, false), "pässword");
-}
-
 TEST(SecretDeath, APasswordEditOnARopeStops) {
     FieldText field("abc");
     field.make_rope();

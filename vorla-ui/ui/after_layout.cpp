@@ -4,18 +4,13 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
-
-namespace {
-
-constexpr std::uint8_t indicator_slot = 4;
-
-}  // namespace
 
 void Ui::slide_selection_indicators() {
     const std::vector<WidgetId>& containers = layout_pass_->selection_indicators;

@@ -7,17 +7,11 @@
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
-
-namespace {
-
-constexpr std::uint8_t check_amount_slot = 1;
-constexpr std::uint8_t switch_knob_slot = 2;
-
-}  // namespace
 
 bool Ui::motion_off_for(WidgetId id) const {
     for (WidgetId at = id; !at.is_none();) {

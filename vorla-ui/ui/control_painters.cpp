@@ -8,6 +8,7 @@
 
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/control_tint.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
@@ -24,9 +25,6 @@ namespace vorla {
 namespace {
 
 constexpr BorderSides all_sides{true, true, true, true};
-constexpr std::uint8_t check_amount_slot = 1;
-constexpr std::uint8_t switch_knob_slot = 2;
-constexpr std::uint8_t fraction_slot = 3;
 constexpr std::uint8_t fraction_fill = 3;
 constexpr std::uint8_t growing_fill = 4;
 

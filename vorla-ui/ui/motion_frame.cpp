@@ -2,18 +2,13 @@
 // heights, where and how opaque a widget is painted, and ending every motion at once.
 
 #include "vorla-ui/ui/animated_value.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
 
 namespace vorla {
-
-namespace {
-
-constexpr std::uint8_t indicator_slot = 4;
-
-}  // namespace
 
 void Ui::set_reduce_motion(bool on) {
     mark_frame();

@@ -7,6 +7,7 @@
 #include "vorla-ui/flex/style.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
@@ -21,8 +22,6 @@ namespace vorla {
 
 namespace {
 
-// The thumb's animated fraction.
-constexpr std::uint8_t slider_thumb_slot = 3;
 constexpr std::uint8_t no_cursor = 254;
 
 // Fixes a layout size and its minimum on one axis.
@@ -127,10 +126,10 @@ bool Ui::change_slider_value(WidgetId id, float value, bool animate_thumb) {
     if (animate_thumb) {
         const Theme* scoped = themes_->find(record.effective_theme);
         const Theme& theme = scoped ? *scoped : *theme_;
-        animate(id, slider_thumb_slot, old_fraction, slider->fraction(),
+        animate(id, fraction_slot, old_fraction, slider->fraction(),
                 Motion::timed(theme.metrics.motion_normal, Easing::cubic_out), false);
     } else {
-        stop_animation(id, slider_thumb_slot);
+        stop_animation(id, fraction_slot);
     }
     return true;
 }

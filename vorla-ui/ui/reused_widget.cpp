@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -14,9 +15,6 @@
 namespace vorla {
 
 namespace {
-
-// The thumb's animated fraction.
-constexpr std::uint8_t slider_thumb_slot = 3;
 
 // Whether the view passed the same content as at the last build. Custom widgets and panels
 // carry nothing to compare.
@@ -120,7 +118,7 @@ void Ui::update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style
                 if (now.value != last.value) live.value = now.value;
                 const auto [low, high] = live.range();
                 live.value = std::clamp(live.value, low, high);
-                if (live.fraction() != fraction) stop_animation(id, slider_thumb_slot);
+                if (live.fraction() != fraction) stop_animation(id, fraction_slot);
                 break;
             }
             case WidgetKindTag::splitter: {

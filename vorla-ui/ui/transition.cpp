@@ -5,6 +5,7 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/animation_slots.hpp"
 #include "vorla-ui/ui/style_change.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -13,8 +14,6 @@
 namespace vorla {
 
 namespace {
-
-constexpr std::uint8_t fraction_slot = 3;
 
 Rgba color_of(const std::array<float, 4>& v) {
     return Rgba{v[0], v[1], v[2], v[3]};

@@ -128,6 +128,7 @@ struct TableEvent {
     struct Changed {
         bool operator==(const Changed&) const = default;
     };
+    static TableEvent changed() { return TableEvent{Changed{}}; }
 
     std::variant<Selected, Activated, SelectionChanged, CellEdited, ColumnsChanged, GroupToggled,
                  Pasted, Changed>

@@ -14,9 +14,6 @@ namespace {
 // The narrowest a column can be dragged.
 constexpr float min_column_width = 32.0f;
 
-TableEvent changed() {
-    return TableEvent{TableEvent::Changed{}};
-}
 TableEvent columns_changed() {
     return TableEvent{TableEvent::ColumnsChanged{}};
 }
@@ -83,7 +80,7 @@ TableEvent Table::sort_by(std::size_t column) {
     sort_ascending = ascending;
     model.set_sort(column, ascending);
     restore_selection();
-    return changed();
+    return TableEvent::changed();
 }
 
 TableEvent Table::set_grouping(std::vector<std::size_t> grouping) {
@@ -95,7 +92,7 @@ TableEvent Table::set_grouping(std::vector<std::size_t> grouping) {
 
 TableEvent Table::toggle_group(Ui& ui, const TableWidgets* widgets, std::uint64_t group,
                                bool opened) {
-    if (!commit_before_action(ui, widgets)) return changed();
+    if (!commit_before_action(ui, widgets)) return TableEvent::changed();
     const std::optional<std::uint64_t> current_before = current_id;
     const std::set<std::uint64_t> selected_before = selected_ids;
 
@@ -129,11 +126,11 @@ std::optional<TableEvent> Table::move_current_column(Ui& ui, const TableWidgets*
     column_span = ColumnSpan::current();
     if (!movable_columns || !modifier_held) {
         current_column = forward ? shown.back() : shown.front();
-        return changed();
+        return TableEvent::changed();
     }
     const std::size_t p = *position_of(shown, *current);
     if (forward ? p + 1 >= shown.size() : p == 0) return std::nullopt;
-    if (!commit_before_action(ui, widgets)) return changed();
+    if (!commit_before_action(ui, widgets)) return TableEvent::changed();
     const std::size_t neighbour = shown[forward ? p + 1 : p - 1];
     move_column(*current, *position_of(order, neighbour));
     current_column = *current;
@@ -152,24 +149,24 @@ std::optional<TableEvent> Table::resize_to(const Ui& ui, float pointer_x) {
     float& stored = columns[resize->column].width;
     if (width == stored) return std::nullopt;
     stored = width;
-    return changed();
+    return TableEvent::changed();
 }
 
 TableEvent Table::begin_column_drag(std::size_t column) {
     dragged_column = column;
-    return changed();
+    return TableEvent::changed();
 }
 
 TableEvent Table::drop_column(Ui& ui, const TableWidgets& widgets) {
     const std::optional<std::size_t> dragged = std::exchange(dragged_column, std::nullopt);
-    if (!dragged || !ui.pointer().inside) return changed();
+    if (!dragged || !ui.pointer().inside) return TableEvent::changed();
     const Point at = ui.pointer().position;
     const std::optional<ColumnDrop> drop = drop_target(ui, widgets, at.x, at.y);
-    if (!drop || drop->column == *dragged) return changed();
-    if (!commit_before_action(ui, &widgets)) return changed();
+    if (!drop || drop->column == *dragged) return TableEvent::changed();
+    if (!commit_before_action(ui, &widgets)) return TableEvent::changed();
     const std::optional<std::size_t> j = position_of(order, *dragged);
     const std::optional<std::size_t> k = position_of(order, drop->column);
-    if (!j || !k) return changed();
+    if (!j || !k) return TableEvent::changed();
     std::size_t to = *k + (drop->after ? 1 : 0);
     if (*j < to) to -= 1;
     move_column(*dragged, to);

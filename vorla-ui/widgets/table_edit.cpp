@@ -15,10 +15,6 @@ namespace {
 // next editable cell), so that many group headers never stall a key press.
 constexpr std::size_t edit_move_reach = 64;
 
-TableEvent changed() {
-    return TableEvent{TableEvent::Changed{}};
-}
-
 bool editor_on_screen(const Ui& ui, const TableWidgets* widgets, const CellEdit& edit) {
     return widgets && widgets->editor_shown && widgets->edit_row_id == edit.row &&
            widgets->edit_column == edit.column && ui.contains(widgets->editor);
@@ -120,8 +116,8 @@ std::optional<TableEvent> Table::commit_and_move(Ui& ui, const TableWidgets* wid
     const std::uint64_t row_id = edit->row;
     const std::size_t column = edit->column;
     Commit done = commit(ui, widgets);
-    if (done.kind == Commit::Kind::refused) return changed();
-    TableEvent answer = done.edited ? std::move(*done.edited) : changed();
+    if (done.kind == Commit::Kind::refused) return TableEvent::changed();
+    TableEvent answer = done.edited ? std::move(*done.edited) : TableEvent::changed();
 
     const std::size_t count = model.display_count();
     const std::optional<std::size_t> r = display_row_of_id(nullptr, row_id);
@@ -180,7 +176,7 @@ std::optional<TableEvent> Table::commit_and_move(Ui& ui, const TableWidgets* wid
 TableEvent Table::cancel_edit(Ui& ui, const TableWidgets* widgets) {
     edit.reset();
     focus_body(ui, widgets);
-    return changed();
+    return TableEvent::changed();
 }
 
 std::optional<std::optional<TableEvent>> Table::handle_edit_event(Ui& ui,
@@ -196,7 +192,7 @@ std::optional<std::optional<TableEvent>> Table::handle_edit_event(Ui& ui,
         focus_editor = true;
         if (!on_screen) return std::optional<TableEvent>();
         ui.set_input_text(widgets.editor, edit->text);
-        return std::optional<TableEvent>(changed());
+        return std::optional<TableEvent>(TableEvent::changed());
     }
     if (const auto* focus = event.get<UiEvent::FocusChanged>();
         focus && on_screen && focus->previous == widgets.editor &&
@@ -212,7 +208,7 @@ std::optional<std::optional<TableEvent>> Table::handle_edit_event(Ui& ui,
             now = first_validation_error(*checks->second, edit->text, ui);
         if (now == edit->error) return std::optional<TableEvent>();
         edit->error = std::move(now);
-        return std::optional<TableEvent>(changed());
+        return std::optional<TableEvent>(TableEvent::changed());
     }
     if (const auto* key = event.get<UiEvent::KeyAction>()) {
         const bool in_editor = on_screen && key->widget == widgets.editor;

@@ -23,10 +23,6 @@ constexpr std::uint32_t item_stop_grouping = 5;
 // Logical width the columns menu is given room for left of the button's right edge.
 constexpr float columns_menu_width = 180.0f;
 
-TableEvent changed() {
-    return TableEvent{TableEvent::Changed{}};
-}
-
 std::optional<std::size_t> index_of(std::span<const WidgetId> ids, WidgetId id) {
     if (id.is_none()) return std::nullopt;
     const auto at = std::find(ids.begin(), ids.end(), id);
@@ -83,7 +79,7 @@ std::optional<TableEvent> menu_chosen(Table& table, Ui& ui, const TableWidgets& 
     if (id >= column_item_base) {
         const std::size_t k = id - column_item_base;
         if (k >= table.columns.size() || !table.commit_before_action(ui, &widgets))
-            return changed();
+            return TableEvent::changed();
         const bool now_hidden = table.hidden.contains(k);
         const bool moved = table.set_column_visible(k, now_hidden);
         if (table.menu) {
@@ -92,18 +88,18 @@ std::optional<TableEvent> menu_chosen(Table& table, Ui& ui, const TableWidgets& 
                                                : table.column_items(ui);
             table.menu->menu.set_items(std::move(items));
         }
-        return moved ? TableEvent{TableEvent::ColumnsChanged{}} : changed();
+        return moved ? TableEvent{TableEvent::ColumnsChanged{}} : TableEvent::changed();
     }
     table.menu.reset();
-    if (kind != TableMenu::Kind::header_menu) return changed();
-    if (!table.commit_before_action(ui, &widgets)) return changed();
+    if (kind != TableMenu::Kind::header_menu) return TableEvent::changed();
+    if (!table.commit_before_action(ui, &widgets)) return TableEvent::changed();
     switch (id) {
         case item_hide: table.set_column_visible(c, false); break;
         case item_freeze: return table.freeze_up_to(c);
         case item_unfreeze: return table.unfreeze();
         case item_group_by: return table.set_grouping({c});
         case item_stop_grouping: return table.set_grouping({});
-        default: return changed();
+        default: return TableEvent::changed();
     }
     return TableEvent{TableEvent::ColumnsChanged{}};
 }
@@ -122,7 +118,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
     if (click && !widgets.columns_widget.is_none() && click->widget == widgets.columns_widget) {
         if (menu) {
             menu.reset();
-            return changed();
+            return TableEvent::changed();
         }
         if (ui.contains(widgets.columns_widget)) {
             if (const std::optional<Rect> button = ui.rect(widgets.columns_widget)) {
@@ -131,7 +127,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
                 menu = TableMenu{TableMenu::Kind::columns_menu, 0,
                                  Menu(column_items(ui), left, button->y + button->height)};
                 if (ui.focus_visible() && ui.focused()) menu->menu.focus_first();
-                return changed();
+                return TableEvent::changed();
             }
         }
     }
@@ -149,7 +145,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
             const std::size_t c = widgets.visible[*p];
             menu = TableMenu{TableMenu::Kind::header_menu, c,
                              Menu(header_menu_items(ui, c), context->point.x, context->point.y)};
-            return changed();
+            return TableEvent::changed();
         }
     }
 
@@ -157,8 +153,8 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
         const MenuResponse response = menu->menu.handle_event(*widgets.menu_widgets, event);
         switch (response.kind) {
             case MenuResponse::chosen: return menu_chosen(*this, ui, widgets, response.id);
-            case MenuResponse::close: menu.reset(); return changed();
-            case MenuResponse::changed: return changed();
+            case MenuResponse::close: menu.reset(); return TableEvent::changed();
+            case MenuResponse::changed: return TableEvent::changed();
             case MenuResponse::none: break;
         }
     }
@@ -213,7 +209,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
         if (const std::optional<std::size_t> p = index_of(widgets.header_cells, click->widget);
             p && *p < widgets.visible.size()) {
             const Commit done = commit_and_refocus(ui, &widgets);
-            if (done.kind == Commit::Kind::refused) return changed();
+            if (done.kind == Commit::Kind::refused) return TableEvent::changed();
             if (done.edited) pending_events.push_back(*done.edited);
             return sort_by(widgets.visible[*p]);
         }
@@ -245,7 +241,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
         const std::size_t r = static_cast<std::size_t>(*list.current_row);
         const std::optional<std::size_t> c = column_to_edit(r);
         if (!c || !begin_edit(r, *c, typed->text)) return std::nullopt;
-        return changed();
+        return TableEvent::changed();
     }
 
     return navigate(ui, widgets.body, event, widgets);
@@ -288,7 +284,7 @@ std::optional<std::size_t> column_under_pointer(Ui& ui, const TableWidgets& widg
 
 std::optional<TableEvent> Table::row_click(Ui& ui, const TableWidgets& widgets,
                                            const UiEvent::Click& click, WidgetId row) {
-    if (edit && edit->error) return changed();
+    if (edit && edit->error) return TableEvent::changed();
     const std::optional<std::size_t> shown = display_row_of_widget(widgets, row);
     if (!shown) return std::nullopt;
     const std::size_t r = *shown;
@@ -300,7 +296,7 @@ std::optional<TableEvent> Table::row_click(Ui& ui, const TableWidgets& widgets,
 
     if (click.count == 2 && data && column && model.edit_text(r, *column)) {
         begin_edit(r, *column, std::nullopt);
-        return changed();
+        return TableEvent::changed();
     }
     if (cell_selection && data && column) {
         const bool toggling =
@@ -320,7 +316,7 @@ std::optional<TableEvent> Table::row_click(Ui& ui, const TableWidgets& widgets,
             current_column = column;
             if (before_column != column || before_span != column_span) {
                 std::optional<TableEvent> answer = navigate(ui, widgets.body, UiEvent{click}, widgets);
-                return answer ? std::move(answer) : changed();
+                return answer ? std::move(answer) : TableEvent::changed();
             }
         }
     }

@@ -7,14 +7,6 @@
 
 namespace vorla {
 
-namespace {
-
-TableEvent changed() {
-    return TableEvent{TableEvent::Changed{}};
-}
-
-}  // namespace
-
 // The keyboard map of the body. Group headers take Left and Right, the cell cursor takes them
 // with cell selection, and the rest goes to the body's list.
 std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widgets,
@@ -72,7 +64,7 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
                 current_column = shown[left ? p - 1 : p + 1];
                 column_span = shift ? ColumnSpan::from_anchor(anchor) : ColumnSpan::current();
                 scroll_to_column(ui, widgets, *current_column);
-                return changed();
+                return TableEvent::changed();
             }
             return navigate(ui, widgets.body, event, widgets);
         }
@@ -94,7 +86,7 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
             const bool dropped = column_span.kind != ColumnSpan::Kind::current && !shift;
             if (dropped) column_span = ColumnSpan::current();
             std::optional<TableEvent> answer = navigate(ui, widgets.body, event, widgets);
-            if (!answer && dropped) return changed();
+            if (!answer && dropped) return TableEvent::changed();
             return answer;
         }
         case KeyAction::Enter:
@@ -105,7 +97,7 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
             if (current) {
                 if (const std::optional<std::size_t> column = column_to_edit(*current)) {
                     begin_edit(*current, *column, std::nullopt);
-                    return changed();
+                    return TableEvent::changed();
                 }
             }
             return navigate(ui, widgets.body, event, widgets);
@@ -113,7 +105,7 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
             if (!cell_selection) break;
             column_span = ColumnSpan::all();
             std::optional<TableEvent> answer = navigate(ui, widgets.body, event, widgets);
-            return answer ? std::move(answer) : changed();
+            return answer ? std::move(answer) : TableEvent::changed();
         }
         case KeyAction::Copy:
             copy_rows(ui);
