@@ -404,12 +404,17 @@ TEST_F(StatisticsPageFixture, TheTimesChartDrawsEverySolveUpToTheNewest) {
         build();
         ASSERT_TRUE(ui.layout(1000, 760).has_value());
         const vorla::Rgba single = view.times.chart.series[0].color.value();
-        std::size_t points = 0;
+        const vorla::Rgba ao5 = view.times.chart.series[1].color.value();
+        std::size_t points = 0, ao5_dots = 0;
         for (const vorla::DrawCommand& command : ui.paint_frame())
             if (const auto* box = std::get_if<vorla::DrawCommand::Box>(&command.value);
-                box && box->fill == single && box->radii[0] * 2 == box->rect.width)  // not the legend's swatch
-                ++points;
+                box && box->radii[0] * 2 == box->rect.width) {  // not the legend's swatch
+                points += box->fill == single;
+                ao5_dots += box->fill == ao5;
+            }
         EXPECT_EQ(points, count);
+        // Five solves make one ao5, which no segment can show.
+        EXPECT_EQ(ao5_dots, count == 5 ? 1u : 0u);
     }
 }
 

@@ -201,7 +201,7 @@ void BM_OpenPageOneSession(benchmark::State& state) {
             (void)insert.bind(1, session);
             (void)insert.bind(2, i);
             (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
-            (void)insert.bind(4, std::int64_t{7000 + rng() % 13000});
+            (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
             (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
             (void)insert.step();
             (void)insert.reset();

@@ -322,7 +322,14 @@ void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hover
         const PlotSpan& y_span = one.side == AxisSide::Left ? spans.left : spans.right;
         const double baseline = map.log_y ? y_span.lo : 0.0;
         switch (one.kind) {
-            case SeriesKind::Line: draw_runs(canvas, screen_points(map, reduced), extended, 2.0f * s, color); break;
+            case SeriesKind::Line: {
+                const std::vector<PlotPoint> screen = screen_points(map, reduced);
+                draw_runs(canvas, screen, extended, 2.0f * s, color);
+                // One value makes no segment: it shows as a dot of the line's width.
+                if (screen.size() == 1 && inside_plot(screen[0].x, screen[0].y))
+                    canvas.circle(float(screen[0].x), float(screen[0].y), 2.0f * s, color);
+                break;
+            }
             case SeriesKind::Points:
                 for (const PlotPoint& p : reduced) {
                     const double px = map.px(p.x);

@@ -25,7 +25,7 @@ inline constexpr ScreenPoint page_title{180, 30};
 inline constexpr ScreenPoint choose_cases(int width) { return {width - 104, 268}; }  // Trainer
 inline constexpr ScreenPoint settings_panel(int width) { return {width - 194, 400}; }
 // The "Back" colour's swatch once the Settings panel is scrolled to its end.
-inline constexpr ScreenPoint back_swatch(int width, int height) { return {width - 208, height - 386}; }
+inline constexpr ScreenPoint back_swatch(int width, int height) { return {width - 208, height - 366}; }
 }  // namespace points
 
 namespace masks {
