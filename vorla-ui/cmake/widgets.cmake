@@ -32,6 +32,7 @@ tarvolen_fuzz_library(vorla_ui_fuzz_code
           widgets/cell_order.cpp color/color.cpp
           field_text.cpp field_text_positions.cpp rope/rope.cpp rope/chunked_text.cpp ui/secret.cpp
           text/text_buffer.cpp text/shaping.cpp text/word_cache.cpp text/font_database.cpp
+          plot/wipe_bytes.cpp
   LIBS fmt::fmt PkgConfig::VORLA_WIDGETS_ICU PkgConfig::VORLA_ICU PkgConfig::vorla_text_libs)
 tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/cell_order_fuzz.cpp
                 LIBS vorla_ui_fuzz_code SECONDS 20)
