@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a command on a session bus of its own with the accessibility bus launched on it, as a
-# desktop with a screen reader has: the end-to-end tests that read the program's tree run so.
+# desktop with a screen reader has: the tests that read a program's tree as a reader does run so.
 # Usage: with_accessibility_bus.sh COMMAND [ARGUMENT...]
 set -eu
 runtime=$(mktemp -d)
