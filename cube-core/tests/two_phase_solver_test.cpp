@@ -87,7 +87,8 @@ TEST(TwoPhaseSolver, RandomScramblesReproduceTheirState) {
 TEST(TwoPhaseSolver, ThreadsShareTheTablesLoadedOnFirstUse) {
     std::vector<CubieCube> states{state("R U F"), state("B2 L' D"), state("U R2 F' L"),
                                   state("D B R2")};
-    std::vector<bool> solved(states.size());
+    // A byte a thread: vector<bool> would pack the four answers into one shared word.
+    std::vector<char> solved(states.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < states.size(); ++i)
         threads.emplace_back([&, i] {
@@ -97,7 +98,7 @@ TEST(TwoPhaseSolver, ThreadsShareTheTablesLoadedOnFirstUse) {
     for (auto& t : threads)
         t.join();
     for (std::size_t i = 0; i < states.size(); ++i)
-        EXPECT_TRUE(solved[i]) << i;
+        EXPECT_TRUE(solved[i] != 0) << i;
 }
 
 TEST(TwoPhaseSolver, RepliesToWhatItCannotSolve) {
