@@ -41,11 +41,18 @@ struct Batch {
         std::uint32_t instance = 0;
         ImageId image;
     };
-    // Mesh pipeline: indices first..end, base vertex 0.
+    // Mesh pipeline: indices first..end, base vertex 0, over the vertices
+    // vertex_first..vertex_end. `bounds` holds the whole pixels the vertices touch inside the
+    // scissor (empty when none); `layer` is the image instance that lays the mesh's
+    // multisampled layer over the frame on a target that draws meshes in layers.
     struct Mesh {
         std::uint32_t first = 0;
         std::uint32_t end = 0;
         Scissor scissor;
+        std::uint32_t vertex_first = 0;
+        std::uint32_t vertex_end = 0;
+        Scissor bounds;
+        std::uint32_t layer = 0;
     };
     // Image pipeline, one instance of one resident tile through the bind group it holds.
     struct Tile {

@@ -272,15 +272,51 @@ struct BatchRun {
         if (n == 0) return true;
         const std::size_t base = out.vertices.size();
         if (v >= (std::size_t{1} << 32) - base) return true;
-        if (!room(0, 0, v, n)) return false;
+        if (!room(0, 1, v, n)) return false;
         const auto first = static_cast<std::uint32_t>(out.indices.size());
-        out.batches.push_back(Batch::Mesh{first, first + static_cast<std::uint32_t>(n), scissor});
+        const auto offset = static_cast<std::uint32_t>(base);
+        Batch::Mesh mesh{.first = first,
+                         .end = first + static_cast<std::uint32_t>(n),
+                         .scissor = scissor,
+                         .vertex_first = offset,
+                         .vertex_end = offset + static_cast<std::uint32_t>(v),
+                         .bounds = mesh_bounds(c.vertices),
+                         .layer = static_cast<std::uint32_t>(out.images.size())};
+        // The layer's texture holds its rows bottom-up, as GL draws them.
+        Instance& layer = add_image();
+        layer.pos = {static_cast<float>(mesh.bounds.x), static_cast<float>(mesh.bounds.y)};
+        layer.size = {static_cast<float>(mesh.bounds.width), static_cast<float>(mesh.bounds.height)};
+        layer.uv_min = {0.0f, 1.0f};
+        layer.uv_max = {1.0f, 0.0f};
+        layer.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        out.batches.push_back(mesh);
         for (const MeshVertex& vertex : c.vertices)
             out.vertices.push_back({{vertex.x, vertex.y}, float4(vertex.color)});
-        const auto offset = static_cast<std::uint32_t>(base);
         for (const std::uint32_t index : c.indices)
             out.indices.push_back(index + offset);
         return true;
+    }
+
+    // The whole pixels that vertices touch, inside the scissor; a NaN position counts for
+    // nothing.
+    Scissor mesh_bounds(const std::vector<MeshVertex>& vertices) const {
+        float lo_x = INFINITY;
+        float lo_y = INFINITY;
+        float hi_x = -INFINITY;
+        float hi_y = -INFINITY;
+        for (const MeshVertex& vertex : vertices) {
+            if (vertex.x < lo_x) lo_x = vertex.x;
+            if (vertex.x > hi_x) hi_x = vertex.x;
+            if (vertex.y < lo_y) lo_y = vertex.y;
+            if (vertex.y > hi_y) hi_y = vertex.y;
+        }
+        const float x0 = std::max(std::floor(lo_x), static_cast<float>(scissor.x));
+        const float y0 = std::max(std::floor(lo_y), static_cast<float>(scissor.y));
+        const float x1 = std::min(std::ceil(hi_x), static_cast<float>(scissor.x + scissor.width));
+        const float y1 = std::min(std::ceil(hi_y), static_cast<float>(scissor.y + scissor.height));
+        if (!(x0 < x1) || !(y0 < y1)) return {};
+        return {saturating_u32(x0), saturating_u32(y0), saturating_u32(x1 - x0),
+                saturating_u32(y1 - y0)};
     }
 
     bool operator()(const DrawCommand::Shadow& c) {

@@ -57,6 +57,8 @@ unsigned program_of(PipelineKind kind, const Shaders& shaders) {
             return shaders.image.name();
         case PipelineKind::Mesh:
             return shaders.mesh.name();
+        case PipelineKind::Layer:
+            return shaders.layer.name();
     }
     return 0;
 }
@@ -69,6 +71,8 @@ std::string_view label_of(PipelineKind kind) {
             return "image pipeline";
         case PipelineKind::Mesh:
             return "mesh pipeline";
+        case PipelineKind::Layer:
+            return "layer pipeline";
     }
     return "";
 }
@@ -115,7 +119,9 @@ void Pipeline::bind() const {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Straight colours blend by their alpha; a layer's are already multiplied by it.
+    glBlendFuncSeparate(kind_ == PipelineKind::Layer ? GL_ONE : GL_SRC_ALPHA,
+                        GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     set_enabled(GL_FRAMEBUFFER_SRGB, is_srgb(format_.color));
 
     set_enabled(GL_MULTISAMPLE, format_.samples >= 2);
@@ -157,7 +163,8 @@ void Pipeline::draw_indexed(const GlBuffer& vertices, const GlBuffer& indices, s
 Pipelines Pipelines::create(const Shaders& shaders, const TargetFormat& format) {
     return {.quad = Pipeline::create(PipelineKind::Quad, shaders, format),
             .image = Pipeline::create(PipelineKind::Image, shaders, format),
-            .mesh = Pipeline::create(PipelineKind::Mesh, shaders, format)};
+            .mesh = Pipeline::create(PipelineKind::Mesh, shaders, format),
+            .layer = Pipeline::create(PipelineKind::Layer, shaders, format)};
 }
 
 const Pipelines& PipelineCache::get(const Shaders& shaders, const TargetFormat& format) {

@@ -2,7 +2,7 @@
 // Render pipelines as GL has them: a program, a vertex array with the pipeline's vertex
 // layout, and the fixed state of one TargetFormat (blending, sRGB encoding, multisampling,
 // depth and stencil), applied whenever the pipeline is bound. The renderer keeps one set of
-// the three per TargetFormat, made on its first use and never removed.
+// the four per TargetFormat, made on its first use and never removed.
 //
 // GL 3.3 has no base instance, so an instanced draw points the eleven instance attributes at
 // its first instance (first x 120 bytes) before drawing.
@@ -20,11 +20,13 @@ namespace vorla {
 
 struct Shaders;
 
-enum class PipelineKind : std::uint8_t { Quad, Image, Mesh };
+// Layer: the layer program over image instances, blending premultiplied colours.
+enum class PipelineKind : std::uint8_t { Quad, Image, Mesh, Layer };
 
 class Pipeline {
   public:
-    // "quad pipeline", "image pipeline" or "mesh pipeline" over the program of its kind.
+    // "quad pipeline", "image pipeline", "mesh pipeline" or "layer pipeline" over the program
+    // of its kind.
     static Pipeline create(PipelineKind kind, const Shaders& shaders, const TargetFormat& format);
 
     PipelineKind kind() const { return kind_; }
@@ -34,7 +36,7 @@ class Pipeline {
 
     // Program, vertex array and the fixed state of the format.
     void bind() const;
-    // Quad and image pipelines, bound: six vertices for each of the instances first..end
+    // Quad, image and layer pipelines, bound: six vertices for each of the instances first..end
     // (half-open) of a buffer of Instance records.
     void draw_instances(const GlBuffer& instances, std::uint32_t first, std::uint32_t end) const;
     // Mesh pipeline, bound: the 32-bit indices first..end of `indices` into `vertices`, a
@@ -53,6 +55,7 @@ struct Pipelines {
     Pipeline quad;
     Pipeline image;
     Pipeline mesh;
+    Pipeline layer;
 
     static Pipelines create(const Shaders& shaders, const TargetFormat& format);
 };

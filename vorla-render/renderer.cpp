@@ -91,6 +91,12 @@ void Renderer::set_target_format(TargetId id, const TargetFormat& format) {
     target.format = format;
 }
 
+void Renderer::set_mesh_samples(TargetId id, std::uint32_t samples) {
+    Target& target = target_of(id);
+    target.mesh_samples = std::max(samples, 1u);
+    target.layers.clear();
+}
+
 const BuiltFrame& Renderer::build_batches(std::span<const DrawCommand> commands,
                                           const FontSystemGuard& fonts, float width, float height) {
     builder_.build(commands, {atlas_, images_, icon_cache_, fonts}, width, height, frame_);
@@ -163,6 +169,29 @@ void Renderer::prepare(TargetId id, std::span<const DrawCommand> commands,
 
     // The old list becomes the next build's scratch, so steady frames keep their room.
     std::swap(target.batches, frame_.batches);
+    draw_layers(target);
+}
+
+void Renderer::draw_layers(Target& target) {
+    if (target.mesh_samples < 2) return;
+    const TargetFormat layer_format{target.format.color, std::nullopt, target.mesh_samples};
+    const Pipeline* pipeline = nullptr;
+    std::size_t used = 0;
+    for (const Batch& batch : target.batches) {
+        const auto* mesh = std::get_if<Batch::Mesh>(&batch.value);
+        if (!mesh) continue;
+        if (used == target.layers.size()) target.layers.emplace_back();
+        MeshLayer& layer = target.layers[used++];
+        if (layer.holds(*mesh, frame_.vertices, frame_.indices)) {
+            ++last_upload_.layers_kept;
+            continue;
+        }
+        if (!pipeline) pipeline = &pipelines_.get(shaders_, layer_format).mesh;
+        layer.draw(device_, *queue_, *pipeline, *mesh, frame_.vertices, frame_.indices,
+                   target.vertices.buffer, target.indices.buffer);
+        ++last_upload_.layers_drawn;
+    }
+    target.layers.resize(used);
 }
 
 void Renderer::draw(TargetId id, const RenderPass& pass) const {
@@ -186,6 +215,7 @@ void Renderer::draw(TargetId id, const RenderPass& pass) const {
         pass.set_scissor(scissor);
         pipeline.draw_instances(buffer.buffer, first, end);
     };
+    std::size_t meshes = 0;
     for (const Batch& batch : target.batches) {
         if (const auto* quads = std::get_if<Batch::Quads>(&batch.value)) {
             if (atlas_current)
@@ -205,7 +235,14 @@ void Renderer::draw(TargetId id, const RenderPass& pass) const {
             if (images_.find(tile->tile.image))
                 instanced(pipelines->image, target.images, tile->tile.bind_group, tile->scissor,
                           tile->instance, tile->instance + 1);
-        } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value)) {
+        } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value);
+                   mesh && target.mesh_samples >= 2) {
+            const unsigned layer = meshes < target.layers.size() ? target.layers[meshes].texture() : 0;
+            ++meshes;
+            if (layer != 0)
+                instanced(pipelines->layer, target.images, BindGroup{layer, atlas_sampler_.name()},
+                          mesh->scissor, mesh->layer, mesh->layer + 1);
+        } else if (mesh) {
             pipelines->mesh.bind();
             bind_screen(target.screen_buffer);
             pass.set_scissor(mesh->scissor);

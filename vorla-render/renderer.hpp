@@ -31,6 +31,7 @@
 #include "vorla-render/glyph_rasterizer.hpp"
 #include "vorla-render/image_error.hpp"
 #include "vorla-render/image_store.hpp"
+#include "vorla-render/mesh_layer.hpp"
 #include "vorla-render/parsed_icon_cache.hpp"
 #include "vorla-render/pipelines.hpp"
 #include "vorla-render/shaders.hpp"
@@ -76,6 +77,10 @@ struct PageBindGroup {
 
 struct Target {
     TargetFormat format;
+    // Above 1: each mesh is drawn with this many samples in a layer of its own (the pass
+    // itself keeps `format`'s count); the layers follow the frame's meshes in order.
+    std::uint32_t mesh_samples = 1;
+    std::vector<MeshLayer> layers;
     // Of the last prepare, replayed by draw.
     std::vector<Batch> batches;
     // "screen projection": the Screen block.
@@ -96,6 +101,9 @@ struct UploadStats {
     std::uint32_t array_writes = 0;
     std::size_t array_bytes = 0;
     std::uint32_t buffers_grown = 0;
+    // Mesh layers drawn again, and those kept as the last frame left them.
+    std::uint32_t layers_drawn = 0;
+    std::uint32_t layers_kept = 0;
 };
 
 class Renderer {
@@ -118,9 +126,13 @@ class Renderer {
     bool has_target(TargetId id) const { return targets_.find(id) != nullptr; }
     // Gives the target another format, making its pipelines first when they are new.
     void set_target_format(TargetId id, const TargetFormat& format);
+    // Draws the target's meshes in multisampled layers of `samples` (see mesh_layer.hpp);
+    // 1 draws them straight into the pass. The old layers are let go.
+    void set_mesh_samples(TargetId id, std::uint32_t samples);
 
-    // Builds the target's batches for a frame of width x height pixels (0 counts as 1) and
-    // uploads the Screen block and the four arrays. `fonts` is held for the whole call.
+    // Builds the target's batches for a frame of width x height pixels (0 counts as 1),
+    // uploads the Screen block and the four arrays, and draws the mesh layers whose mesh
+    // changed. `fonts` is held for the whole call, and no render pass is open.
     void prepare(TargetId id, std::span<const DrawCommand> commands, const FontSystemGuard& fonts,
                  std::uint32_t width, std::uint32_t height);
     // Replays the target's batches inside `pass`, right after the target's prepare.
@@ -154,6 +166,7 @@ class Renderer {
     void refresh_page_bind_groups();
     template <class T>
     void upload(DataBuffer& buffer, const std::vector<T>& items);
+    void draw_layers(Target& target);
 
     std::shared_ptr<GpuDevice> device_;
     std::shared_ptr<GpuQueue> queue_;

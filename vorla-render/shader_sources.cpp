@@ -234,6 +234,22 @@ void main() {
 }
 )";
 
+// A mesh layer laid over the frame: its texels are premultiplied, as the layer's blending
+// left them, and land one to one on the target's pixels.
+const std::string_view layer_fragment = VORLA_GLSL_PRELUDE R"(
+uniform sampler2D layer;
+
+in vec2 v_uv;
+
+layout(location = 0) out vec4 out_color;
+
+void main() {
+    ivec2 size = textureSize(layer, 0);
+    ivec2 texel = clamp(ivec2(v_uv * vec2(size)), ivec2(0), size - 1);
+    out_color = texelFetch(layer, texel, 0);
+}
+)";
+
 #undef VORLA_GLSL_PRELUDE
 #undef VORLA_GLSL_QUAD_EXPANSION
 

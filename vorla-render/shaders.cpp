@@ -84,6 +84,7 @@ Shaders Shaders::create() {
     shaders.quad = build_program("quad shader", src::quad_vertex, src::quad_fragment, "atlas");
     shaders.image = build_program("image shader", src::image_vertex, src::image_fragment, "image");
     shaders.mesh = build_program("mesh shader", src::mesh_vertex, src::mesh_fragment, "");
+    shaders.layer = build_program("layer shader", src::image_vertex, src::layer_fragment, "layer");
     return shaders;
 }
 

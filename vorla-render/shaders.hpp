@@ -1,7 +1,8 @@
 #pragma once
-// The three built-in programs of the renderer, linked once per device: "quad shader",
-// "image shader" and "mesh shader". Each binds the Screen block to uniform binding 0; the
-// quad and image programs sample texture unit 0. A built-in program that fails to compile
+// The four built-in programs of the renderer, linked once per device: "quad shader",
+// "image shader", "mesh shader" and "layer shader" (which lays a multisampled mesh layer
+// over the frame). Each binds the Screen block to uniform binding 0; the quad, image and
+// layer programs sample texture unit 0. A built-in program that fails to compile
 // or link stops the program with the GL info log: it is a fault of this build, not of input.
 
 #include <string_view>
@@ -14,6 +15,7 @@ struct Shaders {
     GlProgram quad;
     GlProgram image;
     GlProgram mesh;
+    GlProgram layer;
 
     // Needs the device's context current.
     static Shaders create();

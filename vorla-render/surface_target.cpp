@@ -87,13 +87,11 @@ Surface& SurfaceTarget::open_surface() const {
 
 std::uint32_t SurfaceTarget::set_sample_count(const Gpu&, Renderer& renderer,
                                               std::uint32_t requested) {
-    TargetFormat format = renderer.target(target_).format;
     const std::uint32_t count =
         pick_sample_count(requested, query_sample_abilities(config_.format));
     samples_ = count;
-    multisampled_frame_.reset();
-    format.samples = count;
-    renderer.set_target_format(target_, format);
+    // The pass keeps one sample: only meshes need more, and they get it in layers.
+    renderer.set_mesh_samples(target_, count);
     return count;
 }
 
@@ -149,27 +147,11 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     outdated_ = false;
 
     renderer.prepare(target_, commands, fonts, config_.width, config_.height);
-
-    if (samples_ >= 2 &&
-        (!multisampled_frame_ || multisampled_frame_->desc().width != config_.width ||
-         multisampled_frame_->desc().height != config_.height)) {
-        multisampled_frame_.reset();
-        multisampled_frame_ =
-            Framebuffer::create(gpu.device, multisampled_frame_label,
-                                {.width = config_.width,
-                                 .height = config_.height,
-                                 .format = TargetFormat{config_.format, std::nullopt, samples_}});
-    }
-
-    const unsigned surface_framebuffer = texture.frame->framebuffer;
-    const Framebuffer* multisampled = samples_ >= 2 ? &*multisampled_frame_ : nullptr;
     {
-        const RenderPass pass(multisampled ? multisampled->name() : surface_framebuffer,
-                              config_.width, config_.height, config_.format,
-                              clear_color_for(clear, config_.format));
+        const RenderPass pass(texture.frame->framebuffer, config_.width, config_.height,
+                              config_.format, clear_color_for(clear, config_.format));
         renderer.draw(target_, pass);
     }
-    if (multisampled) multisampled->resolve_into(surface_framebuffer);
     gpu.queue->submit();
     surface.present();
 
@@ -193,7 +175,6 @@ std::expected<void, RenderError> SurfaceTarget::replace_surface(const Gpu& gpu,
 void SurfaceTarget::close(Renderer& renderer) {
     open_surface();
     renderer.remove_target(target_);
-    multisampled_frame_.reset();
     surface_.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A window's drawing surface in the renderer: the Surface, its configuration, the
-// renderer's target it draws, its sample count and the multisampled frame that count needs.
+// renderer's target it draws and its sample count, which the target's meshes are drawn with
+// (in layers of their own, see mesh_layer.hpp; the rest of the frame antialiases itself).
 // The window host makes one when a window opens, resizes it, renders a frame through it,
 // gives it a new surface when it is lost, and closes it.
 //
@@ -8,9 +9,9 @@
 // (with_renderer), every further one over it (create), and closing any record removes only
 // its own target, so the other windows keep drawing.
 //
-// A frame: ask the surface for its frame, prepare the target's batches, clear and replay
-// them in one pass (into the multisampled frame, resolved into the surface, when there is
-// one), submit, present. A surface that is lost stays lost, drawing nothing, until
+// A frame: ask the surface for its frame, prepare the target's batches (drawing the mesh
+// layers that changed), clear and replay them in one pass into the surface, submit,
+// present. A surface that is lost stays lost, drawing nothing, until
 // replace_surface succeeds.
 
 #include <cstdint>
@@ -52,8 +53,6 @@ struct RendererAndTarget;
 
 class SurfaceTarget {
   public:
-    static constexpr std::string_view multisampled_frame_label = "vorla multisampled frame";
-
     // The first window: configures the surface and makes the renderer for its format; the
     // record draws the renderer's main target.
     static std::expected<RendererAndTarget, RenderError> with_renderer(
@@ -68,11 +67,10 @@ class SurfaceTarget {
     SurfaceTarget(SurfaceTarget&&) = default;
     SurfaceTarget& operator=(SurfaceTarget&&) = default;
 
-    // The sample count used for a request (see pick_sample_count): the multisampled frame is
-    // let go and the target takes the new count.
+    // The sample count used for a request (see pick_sample_count): the target's mesh layers
+    // are let go and made again with the new count.
     std::uint32_t set_sample_count(const Gpu& gpu, Renderer& renderer, std::uint32_t requested);
-    // Configures the surface at the new size (clamped as by configure_surface); the
-    // multisampled frame is made again by the next render.
+    // Configures the surface at the new size (clamped as by configure_surface).
     void resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height);
     // One frame of `commands` over `clear` (sRGB, straight alpha). The caller holds `fonts`
     // for the whole call.
@@ -92,7 +90,6 @@ class SurfaceTarget {
     std::uint32_t samples() const { return samples_; }
     bool lost() const { return lost_; }
     Surface* surface() const { return surface_.get(); }
-    const std::optional<Framebuffer>& multisampled_frame() const { return multisampled_frame_; }
 
   private:
     SurfaceTarget(std::unique_ptr<Surface> surface, TargetId target, SurfaceConfiguration config)
@@ -103,7 +100,6 @@ class SurfaceTarget {
     Surface& open_surface() const;
 
     std::unique_ptr<Surface> surface_;
-    std::optional<Framebuffer> multisampled_frame_;
     TargetId target_;
     SurfaceConfiguration config_;
     std::uint32_t samples_ = 1;

@@ -1,5 +1,6 @@
 # Frames: the paint list turned into arrays and ordered batches, the Renderer with its
-# targets, window surfaces as SurfaceTargets with multisampling, and the render pass.
+# targets, window surfaces as SurfaceTargets, meshes multisampled in layers of their own,
+# and the render pass.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(vorla_frame_gl REQUIRED IMPORTED_TARGET epoxy)
 
@@ -10,6 +11,7 @@ list(APPEND VORLA_RENDER_SOURCES
   render_pass.cpp
   render_error.cpp
   multisample.cpp
+  mesh_layer.cpp
   surface_target.cpp)
 list(APPEND VORLA_RENDER_PRIVATE_LIBS PkgConfig::vorla_frame_gl)
 list(APPEND VORLA_RENDER_TEST_SOURCES

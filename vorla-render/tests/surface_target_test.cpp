@@ -19,6 +19,7 @@ using testing::FakeSurface;
 using testing::FrameFixture;
 using testing::pixel_is;
 using testing::region_is;
+using testing::Rgba8;
 
 constexpr Rgba red{1, 0, 0, 1};
 constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
@@ -115,32 +116,69 @@ TEST(SurfaceSamples, LlvmpipeOffersFourSamples) {
     EXPECT_EQ(window.set_sample_count(f.gpu, f.renderer, 2), 1u);
     EXPECT_EQ(window.set_sample_count(f.gpu, f.renderer, 8), 4u);
     EXPECT_EQ(window.samples(), 4u);
-    EXPECT_EQ(f.renderer.target(window.target()).format.samples, 4u);
-    EXPECT_NE(f.renderer.pipelines().find({ColorFormat::Rgba8Unorm, std::nullopt, 4}), nullptr);
+    EXPECT_EQ(f.renderer.target(window.target()).format.samples, 1u);
+    EXPECT_EQ(f.renderer.target(window.target()).mesh_samples, 4u);
 }
 
-TEST(SurfaceSamples, TheMultisampledFrameIsRemadeAtTheNextFrameNotAtTheResize) {
+// The frame itself takes one sample; each mesh is drawn multisampled in a layer of its own
+// bounds. Its edges come out as a multisampled frame draws them, what is painted after it
+// lies over it, and a layer whose mesh is unchanged is kept rather than drawn again.
+TEST(SurfaceSamples, MeshesAreDrawnMultisampledInLayersOfTheirBounds) {
     FrameFixture f;
-    FakeSurface* fake = nullptr;
-    SurfaceTarget window = f.window(800, 600, &fake);
+    SurfaceTarget window = f.window(64, 64);
     ASSERT_EQ(window.set_sample_count(f.gpu, f.renderer, 4), 4u);
-    EXPECT_FALSE(window.multisampled_frame());
-    f.render(window, {});
-    ASSERT_TRUE(window.multisampled_frame());
-    EXPECT_EQ(window.multisampled_frame()->desc().width, 800u);
-    EXPECT_EQ(window.multisampled_frame()->desc().format.samples, 4u);
+    const Rgba green{0, 1, 0, 1};
+    const DrawCommand::Mesh triangle{
+        {{green, 10.3f, 8}, {green, 50, 12.6f}, {green, 20, 40.2f}}, {0, 1, 2}};
+    const PaintList list{rect(0, 0, 64, 64, grey), triangle, rect(28, 18, 4, 4)};
+    const ReadbackImage frame = f.draw(window, list);
 
-    window.resize(f.gpu, 1024, 768);
-    EXPECT_EQ(fake->configures.back().width, 1024u);
-    EXPECT_EQ(window.multisampled_frame()->desc().width, 800u);
-    const ReadbackImage frame = f.draw(window, {rect(10.5f, 10, 100, 50)});
-    EXPECT_EQ(window.multisampled_frame()->desc().width, 1024u);
-    EXPECT_EQ(window.multisampled_frame()->desc().height, 768u);
-    // Resolved into the surface; the multisampled quad snaps to whole pixels.
-    EXPECT_EQ(frame.width, 1024u);
-    EXPECT_TRUE(region_is(frame, {10, 10, 110, 60}, {255, 0, 0, 255}));
-    EXPECT_TRUE(pixel_is(frame, 9, 30, {0, 0, 0, 255}));
-    EXPECT_TRUE(pixel_is(frame, 110, 30, {0, 0, 0, 255}));
+    const Target& target = f.renderer.target(window.target());
+    EXPECT_EQ(target.format.samples, 1u);
+    ASSERT_EQ(target.layers.size(), 1u);
+    const std::optional<Framebuffer>& layer = target.layers[0].multisampled();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->desc().width, 40u);   // 10 .. 50
+    EXPECT_EQ(layer->desc().height, 33u);  // 8 .. 41
+    EXPECT_EQ(layer->desc().format.samples, 4u);
+    EXPECT_EQ(f.renderer.last_upload().layers_drawn, 1u);
+
+    // The same list drawn straight into a frame of four samples.
+    const TargetId direct = f.renderer.add_target({ColorFormat::Rgba8Unorm, std::nullopt, 4});
+    f.prepare(direct, list, 64, 64);
+    const Framebuffer samples = Framebuffer::create(
+        f.gpu.device, "test frame", {64, 64, {ColorFormat::Rgba8Unorm, std::nullopt, 4}});
+    const Framebuffer resolved = Framebuffer::create(f.gpu.device, "test resolved", {64, 64, {}});
+    {
+        const RenderPass pass(samples.name(), 64, 64, ColorFormat::Rgba8Unorm,
+                              clear_color_for({0, 0, 0, 1}, ColorFormat::Rgba8Unorm));
+        f.renderer.draw(direct, pass);
+    }
+    samples.resolve_into(resolved);
+    const ReadbackImage expected = read_back(resolved);
+    int edge_pixels = 0;
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const Rgba8 want = expected.at(x, y);
+            ASSERT_TRUE(pixel_is(frame, x, y, want, 2)) << x << ", " << y;
+            // Grey (128) partly covered by green: red between the two.
+            edge_pixels += want[0] > 8 && want[0] < 120;
+        }
+    EXPECT_GT(edge_pixels, 40);  // the edges are blended, not stepped
+    EXPECT_TRUE(pixel_is(frame, 29, 19, {255, 0, 0, 255}));
+
+    // Unchanged: kept. Moved by a pixel: drawn again at its new bounds. Gone: let go.
+    EXPECT_EQ(f.draw(window, list).rgba, frame.rgba);
+    EXPECT_EQ(f.renderer.last_upload().layers_drawn, 0u);
+    EXPECT_EQ(f.renderer.last_upload().layers_kept, 1u);
+    DrawCommand::Mesh moved = triangle;
+    for (MeshVertex& vertex : moved.vertices)
+        vertex.x += 1;
+    f.draw(window, {rect(0, 0, 64, 64, grey), moved});
+    EXPECT_EQ(f.renderer.last_upload().layers_drawn, 1u);
+    EXPECT_EQ(f.renderer.target(window.target()).layers[0].multisampled()->desc().width, 40u);
+    f.draw(window, {rect(0, 0, 64, 64, grey)});
+    EXPECT_TRUE(f.renderer.target(window.target()).layers.empty());
 }
 
 TEST(SurfaceFrames, StatusesWithoutAFrameDrawNothing) {
