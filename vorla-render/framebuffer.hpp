@@ -40,7 +40,8 @@ class Framebuffer {
     // Clears colour (and depth to 1, stencil to 0) with the colour's channels as given:
     // linear values when the target is sRGB.
     void clear(float r, float g, float b, float a) const;
-    // Resolves this multisampled frame into a single-sample frame of the same size.
+    // Resolves this multisampled frame into a single-sample frame of the same size (a
+    // single-sample frame is copied).
     void resolve_into(const Framebuffer& single) const;
     // The same into a framebuffer known by its GL name (0: a window's own), which the
     // caller vouches is single-sample and of this size.

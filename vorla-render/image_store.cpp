@@ -48,6 +48,7 @@ bool ImageStore::update(ImageId id, std::span<const std::uint8_t> pixels, std::u
                         std::uint32_t height) {
     ImageEntry* entry = slots_.find(id);
     if (!entry) return false;
+    ++revision_;
     if (!entry->tiles && entry->texture && width == entry->width && height == entry->height) {
         upload_levels(entry->texture, pixels, width, height, entry->mip_levels, level_scratch_[0],
                       level_scratch_[1]);

@@ -65,6 +65,10 @@ class ImageStore {
     ImageEntry* find(ImageId id) { return slots_.find(id); }
     const ImageEntry* find(ImageId id) const { return slots_.find(id); }
 
+    // Grows whenever a registered image's pixels change, so that a kept frame that drew it
+    // knows it is stale.
+    std::uint64_t revision() const { return revision_; }
+
     // Once per prepared target frame.
     void advance_frame() { ++frame_; }
     std::uint64_t frame() const { return frame_; }
@@ -99,6 +103,7 @@ class ImageStore {
     Sampler nearest_sampler_;
     SlotTable<ImageEntry, ImageId> slots_;
     std::uint64_t frame_ = 0;
+    std::uint64_t revision_ = 0;
     std::uint64_t resident_tile_bytes_ = 0;
     std::vector<std::uint8_t> level_scratch_[2];
     std::vector<Candidate> candidates_;

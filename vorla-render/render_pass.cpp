@@ -2,9 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
-
-#include "vorla-render/batch.hpp"
 
 namespace vorla {
 
@@ -28,10 +27,19 @@ ClearColor clear_color_for(const Rgba& color, ColorFormat format) {
 
 RenderPass::RenderPass(unsigned framebuffer, std::uint32_t width, std::uint32_t height,
                        ColorFormat format, const ClearColor& clear)
-    : height_(height) {
+    : RenderPass(framebuffer, width, height, format, clear, Scissor{0, 0, width, height}) {}
+
+RenderPass::RenderPass(unsigned framebuffer, std::uint32_t width, std::uint32_t height,
+                       ColorFormat format, const ClearColor& clear, const Scissor& damage)
+    : height_(height),
+      damage_x0_(std::min(damage.x, width)),
+      damage_y0_(std::min(damage.y, height)),
+      damage_x1_(static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(std::uint64_t{damage.x} + damage.width, width))),
+      damage_y1_(static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(std::uint64_t{damage.y} + damage.height, height))) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    glDisable(GL_SCISSOR_TEST);
     // The clear colour is linear on an sRGB target, which encodes it as it stores.
     if (is_srgb(format))
         glEnable(GL_FRAMEBUFFER_SRGB);
@@ -40,8 +48,10 @@ RenderPass::RenderPass(unsigned framebuffer, std::uint32_t width, std::uint32_t 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(static_cast<GLfloat>(clear.r), static_cast<GLfloat>(clear.g),
                  static_cast<GLfloat>(clear.b), static_cast<GLfloat>(clear.a));
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The clear, too, keeps to the damage.
     glEnable(GL_SCISSOR_TEST);
+    set_scissor({0, 0, width, height});
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 RenderPass::~RenderPass() {
@@ -49,10 +59,17 @@ RenderPass::~RenderPass() {
 }
 
 void RenderPass::set_scissor(const Scissor& scissor) const {
-    const std::int64_t bottom =
-        std::int64_t{height_} - std::int64_t{scissor.y} - std::int64_t{scissor.height};
-    glScissor(static_cast<GLint>(scissor.x), static_cast<GLint>(bottom),
-              static_cast<GLsizei>(scissor.width), static_cast<GLsizei>(scissor.height));
+    const std::uint64_t x0 = std::max(scissor.x, damage_x0_);
+    const std::uint64_t y0 = std::max(scissor.y, damage_y0_);
+    const std::uint64_t x1 =
+        std::min<std::uint64_t>(std::uint64_t{scissor.x} + scissor.width, damage_x1_);
+    const std::uint64_t y1 =
+        std::min<std::uint64_t>(std::uint64_t{scissor.y} + scissor.height, damage_y1_);
+    const std::uint64_t width = x1 > x0 ? x1 - x0 : 0;
+    const std::uint64_t height = y1 > y0 ? y1 - y0 : 0;
+    const std::int64_t bottom = std::int64_t{height_} - static_cast<std::int64_t>(y0 + height);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(bottom), static_cast<GLsizei>(width),
+              static_cast<GLsizei>(height));
 }
 
 }  // namespace vorla

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "vorla-render/batch.hpp"
+
 #include "vorla-render/target_format.hpp"
 #include "vorla-ui/palette.hpp"
 
 namespace vorla {
-
-struct Scissor;
 
 // A clear colour as the GPU is given it: the frame's sRGB colour, decoded to linear for an
 // sRGB target (whose blender and store work on linear values); alpha unchanged.
@@ -30,15 +30,24 @@ class RenderPass {
     // colour to `clear`.
     RenderPass(unsigned framebuffer, std::uint32_t width, std::uint32_t height, ColorFormat format,
                const ClearColor& clear);
+    // The same over the pixels of `damage` alone (origin top-left): only they are cleared and
+    // drawn, and the rest of the framebuffer keeps what it holds.
+    RenderPass(unsigned framebuffer, std::uint32_t width, std::uint32_t height, ColorFormat format,
+               const ClearColor& clear, const Scissor& damage);
     RenderPass(const RenderPass&) = delete;
     RenderPass& operator=(const RenderPass&) = delete;
     // Turns the scissor test off again.
     ~RenderPass();
 
+    // Draws inside `scissor`, within the pass's damage.
     void set_scissor(const Scissor& scissor) const;
 
   private:
     std::uint32_t height_;
+    std::uint32_t damage_x0_ = 0;
+    std::uint32_t damage_y0_ = 0;
+    std::uint32_t damage_x1_;
+    std::uint32_t damage_y1_;
 };
 
 }  // namespace vorla

@@ -103,6 +103,11 @@ const BuiltFrame& Renderer::build_batches(std::span<const DrawCommand> commands,
     return frame_;
 }
 
+TextureRevision Renderer::texture_revision() const {
+    const AtlasPage* color = atlas_.color();
+    return {atlas_.coverage().generation, color ? color->generation : 0, images_.revision()};
+}
+
 void Renderer::refresh_page_bind_groups() {
     const AtlasPage& coverage = atlas_.coverage();
     if (atlas_bind_group_.generation != coverage.generation)

@@ -25,6 +25,7 @@
 #include "vorla-render/batch.hpp"
 #include "vorla-render/batch_builder.hpp"
 #include "vorla-render/bind_groups.hpp"
+#include "vorla-render/frame_damage.hpp"
 #include "vorla-render/gl_objects.hpp"
 #include "vorla-render/gl_texture_device.hpp"
 #include "vorla-render/glyph_atlas.hpp"
@@ -137,6 +138,12 @@ class Renderer {
                  std::uint32_t width, std::uint32_t height);
     // Replays the target's batches inside `pass`, right after the target's prepare.
     void draw(TargetId id, const RenderPass& pass) const;
+
+    // The arrays of the last prepare (its batches are in its target's), until the next build.
+    const BuiltFrame& last_arrays() const { return frame_; }
+    // Changes whenever a texture that frames draw from changes its content: an atlas page
+    // made anew or an image given new pixels.
+    TextureRevision texture_revision() const;
 
     // The arrays and batches of a paint list, into the renderer's frame scratch (valid until
     // the next build). Adds glyphs and icons to the atlas and makes tiles resident.

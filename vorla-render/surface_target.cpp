@@ -92,6 +92,7 @@ std::uint32_t SurfaceTarget::set_sample_count(const Gpu&, Renderer& renderer,
     samples_ = count;
     // The pass keeps one sample: only meshes need more, and they get it in layers.
     renderer.set_mesh_samples(target_, count);
+    damage_.forget();
     return count;
 }
 
@@ -147,11 +148,25 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     outdated_ = false;
 
     renderer.prepare(target_, commands, fonts, config_.width, config_.height);
-    {
-        const RenderPass pass(texture.frame->framebuffer, config_.width, config_.height,
-                              config_.format, clear_color_for(clear, config_.format));
+    if (!kept_frame_ || kept_frame_->desc().width != config_.width ||
+        kept_frame_->desc().height != config_.height || kept_frame_->desc().format.color != config_.format) {
+        kept_frame_.reset();
+        kept_frame_ = Framebuffer::create(gpu.device, kept_frame_label,
+                                          {config_.width, config_.height, {config_.format, std::nullopt, 1}});
+        damage_.forget();
+    }
+    if (clear != kept_clear_) damage_.forget();
+    kept_clear_ = clear;
+    last_damage_ = damage_.next(renderer.target(target_).batches, renderer.last_arrays(),
+                                renderer.texture_revision(), config_.width, config_.height);
+    if (!last_damage_.none()) {
+        const Scissor whole{0, 0, config_.width, config_.height};
+        const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
+                              clear_color_for(clear, config_.format),
+                              last_damage_.whole ? whole : last_damage_.rect);
         renderer.draw(target_, pass);
     }
+    kept_frame_->resolve_into(texture.frame->framebuffer);
     gpu.queue->submit();
     surface.present();
 
@@ -175,6 +190,7 @@ std::expected<void, RenderError> SurfaceTarget::replace_surface(const Gpu& gpu,
 void SurfaceTarget::close(Renderer& renderer) {
     open_surface();
     renderer.remove_target(target_);
+    kept_frame_.reset();
     surface_.reset();
 }
 

@@ -10,8 +10,10 @@
 // its own target, so the other windows keep drawing.
 //
 // A frame: ask the surface for its frame, prepare the target's batches (drawing the mesh
-// layers that changed), clear and replay them in one pass into the surface, submit,
-// present. A surface that is lost stays lost, drawing nothing, until
+// layers that changed), clear and replay them in one pass into the window's kept frame over
+// the pixels that changed since the last (see frame_damage.hpp), copy the kept frame into the
+// surface, submit, present. The surface's own frame is never read, so whatever a swap leaves
+// in it does not matter. A surface that is lost stays lost, drawing nothing, until
 // replace_surface succeeds.
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <span>
 
+#include "vorla-render/frame_damage.hpp"
 #include "vorla-render/framebuffer.hpp"
 #include "vorla-render/render_error.hpp"
 #include "vorla-render/renderer.hpp"
@@ -53,6 +56,8 @@ struct RendererAndTarget;
 
 class SurfaceTarget {
   public:
+    static constexpr std::string_view kept_frame_label = "vorla kept frame";
+
     // The first window: configures the surface and makes the renderer for its format; the
     // record draws the renderer's main target.
     static std::expected<RendererAndTarget, RenderError> with_renderer(
@@ -88,6 +93,8 @@ class SurfaceTarget {
     TargetId target() const { return target_; }
     const SurfaceConfiguration& config() const { return config_; }
     std::uint32_t samples() const { return samples_; }
+    // What the last frame drawn found changed.
+    const FrameDamage& last_damage() const { return last_damage_; }
     bool lost() const { return lost_; }
     Surface* surface() const { return surface_.get(); }
 
@@ -100,6 +107,11 @@ class SurfaceTarget {
     Surface& open_surface() const;
 
     std::unique_ptr<Surface> surface_;
+    // The last frame drawn, which the next one draws over where it differs.
+    std::optional<Framebuffer> kept_frame_;
+    DamageTracker damage_;
+    FrameDamage last_damage_;
+    Rgba kept_clear_{};
     TargetId target_;
     SurfaceConfiguration config_;
     std::uint32_t samples_ = 1;

@@ -1,5 +1,6 @@
 // A window whose clock runs, as the Timer page's does while a solve is timed: its label
-// changes every frame and every frame asks for the next. Counts the frames drawn per second
+// changes every frame and every frame asks for the next, beside a still mesh of the size of
+// the page's cube, drawn with the window's four samples. Counts the frames drawn per second
 // (at most the display's refresh rate, 60 when unknown) and the process's CPU time per second
 // of running clock. Run it under Xvfb with the software renderer, where swaps return at once:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 vorla_host_clock_bench
@@ -9,13 +10,18 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "vorla-host/host_graphics.hpp"
 #include "vorla-host/run.hpp"
 #include "vorla-host/sdl_window_system.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/custom.hpp"
+#include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
@@ -30,6 +36,27 @@ double cpu_seconds() {
     return seconds(used.ru_utime) + seconds(used.ru_stime);
 }
 
+// A fan of 400 triangles filling its box, as many edges as a cube's stickers have.
+struct StillMesh final : CustomWidget {
+    void paint(Painter& painter, const Rect& rect, const PaintContext&) override {
+        constexpr int sides = 400;
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        const float cx = rect.x + rect.width / 2;
+        const float cy = rect.y + rect.height / 2;
+        const float r = std::min(rect.width, rect.height) / 2;
+        vertices.push_back({{0.1f, 0.6f, 0.3f, 1.0f}, cx, cy});
+        for (int i = 0; i <= sides; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / sides;
+            const float reach = i % 2 == 0 ? r : r * 0.8f;
+            vertices.push_back({{0.9f, 0.2f, 0.1f, 1.0f}, cx + reach * std::cos(a), cy + reach * std::sin(a)});
+        }
+        for (std::uint32_t i = 1; i <= sides; ++i)
+            indices.insert(indices.end(), {0, i, i + 1});
+        painter.add_mesh(std::move(vertices), std::move(indices));
+    }
+};
+
 struct ClockApp final : AppHooks {
     explicit ClockApp(Clock::duration length) : length(length) {}
 
@@ -41,6 +68,9 @@ struct ClockApp final : AppHooks {
         Style big;
         big.font_size = 96.0f;
         label = ui.label(id, "0.00", big);
+        Style cube;
+        cube.layout.size = {StyleLength::px(420), StyleLength::px(420)};
+        ui.custom(id, cube, StillMesh{});
     }
     void update(FrameContext& ctx, std::vector<UiEvent>) override {
         const Clock::time_point now = Clock::now();

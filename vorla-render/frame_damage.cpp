@@ -1,0 +1,161 @@
+#include "vorla-render/frame_damage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "vorla-render/bits.hpp"
+
+namespace vorla {
+
+namespace {
+
+bool empty(const Scissor& r) {
+    return r.width == 0 || r.height == 0;
+}
+
+Scissor intersect(const Scissor& a, const Scissor& b) {
+    const std::uint64_t x0 = std::max(a.x, b.x);
+    const std::uint64_t y0 = std::max(a.y, b.y);
+    const std::uint64_t x1 = std::min(std::uint64_t{a.x} + a.width, std::uint64_t{b.x} + b.width);
+    const std::uint64_t y1 = std::min(std::uint64_t{a.y} + a.height, std::uint64_t{b.y} + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y0),
+            static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0)};
+}
+
+Scissor unite(const Scissor& a, const Scissor& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    const std::uint64_t x0 = std::min(a.x, b.x);
+    const std::uint64_t y0 = std::min(a.y, b.y);
+    const std::uint64_t x1 = std::max(std::uint64_t{a.x} + a.width, std::uint64_t{b.x} + b.width);
+    const std::uint64_t y1 = std::max(std::uint64_t{a.y} + a.height, std::uint64_t{b.y} + b.height);
+    return {static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y0),
+            static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0)};
+}
+
+// The whole pixels an instance's rectangle covers (quads, glyphs and images are drawn inside
+// theirs); false when an edge is not a number.
+bool covered_pixels(const Instance& instance, Scissor& out) {
+    const float x0 = std::floor(instance.pos.x);
+    const float y0 = std::floor(instance.pos.y);
+    const float x1 = std::ceil(instance.pos.x + instance.size.x);
+    const float y1 = std::ceil(instance.pos.y + instance.size.y);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return false;
+    const float left = std::max(x0, 0.0f);
+    const float top = std::max(y0, 0.0f);
+    out = {saturating_u32(left), saturating_u32(top), saturating_u32(std::max(x1 - left, 0.0f)),
+           saturating_u32(std::max(y1 - top, 0.0f))};
+    return true;
+}
+
+}  // namespace
+
+bool DamageTracker::read(std::span<const Batch> batches, const BuiltFrame& arrays,
+                         std::uint32_t width, std::uint32_t height) {
+    const Scissor target{0, 0, width, height};
+    std::vector<Item>& items = next_.items;
+    items.clear();
+    bool numbers = true;
+    const auto instance = [&](ItemKind kind, const Instance& record, std::uint32_t index,
+                              const Scissor& scissor) -> Item& {
+        Scissor pixels;
+        if (!covered_pixels(record, pixels)) numbers = false;
+        return items.emplace_back(Item{.kind = kind,
+                                       .scissor = scissor,
+                                       .touched = intersect(intersect(pixels, scissor), target),
+                                       .first = index});
+    };
+    for (const Batch& batch : batches) {
+        if (const auto* quads = std::get_if<Batch::Quads>(&batch.value)) {
+            for (std::uint32_t i = quads->first; i < quads->end; ++i)
+                instance(ItemKind::Quad, arrays.quads[i], i, quads->scissor);
+        } else if (const auto* glyphs = std::get_if<Batch::ColorGlyphs>(&batch.value)) {
+            for (std::uint32_t i = glyphs->first; i < glyphs->end; ++i)
+                instance(ItemKind::ColorGlyph, arrays.images[i], i, glyphs->scissor);
+        } else if (const auto* image = std::get_if<Batch::Image>(&batch.value)) {
+            Item& item = instance(ItemKind::Image, arrays.images[image->instance], image->instance,
+                                  image->scissor);
+            item.image = image->image;
+            item.nearest = image->nearest;
+        } else if (const auto* tile = std::get_if<Batch::Tile>(&batch.value)) {
+            Item& item =
+                instance(ItemKind::Tile, arrays.images[tile->instance], tile->instance, tile->scissor);
+            item.image = tile->tile.image;
+            item.tile = tile->tile.key;
+        } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value)) {
+            items.push_back({.kind = ItemKind::Mesh,
+                             .scissor = mesh->scissor,
+                             .touched = intersect(mesh->bounds, target),
+                             .first = mesh->first,
+                             .count = mesh->end - mesh->first,
+                             .vertex_first = mesh->vertex_first,
+                             .vertex_count = mesh->vertex_end - mesh->vertex_first});
+        }
+    }
+    next_.quads.assign(arrays.quads.begin(), arrays.quads.end());
+    next_.images.assign(arrays.images.begin(), arrays.images.end());
+    next_.vertices.assign(arrays.vertices.begin(), arrays.vertices.end());
+    next_.indices.assign(arrays.indices.begin(), arrays.indices.end());
+    return numbers;
+}
+
+bool DamageTracker::same(const Item& a, const Frame& in_a, const Item& b, const Frame& in_b) {
+    if (a.kind != b.kind || a.scissor != b.scissor || a.image != b.image || a.tile != b.tile ||
+        a.nearest != b.nearest || a.count != b.count || a.vertex_count != b.vertex_count)
+        return false;
+    switch (a.kind) {
+        case ItemKind::Quad:
+            return std::memcmp(&in_a.quads[a.first], &in_b.quads[b.first], sizeof(Instance)) == 0;
+        case ItemKind::ColorGlyph:
+        case ItemKind::Image:
+        case ItemKind::Tile:
+            return std::memcmp(&in_a.images[a.first], &in_b.images[b.first], sizeof(Instance)) ==
+                   0;
+        case ItemKind::Mesh:
+            break;
+    }
+    if (a.touched != b.touched) return false;
+    if (std::memcmp(&in_a.vertices[a.vertex_first], &in_b.vertices[b.vertex_first],
+                    std::size_t{a.vertex_count} * sizeof(Vertex)) != 0)
+        return false;
+    for (std::uint32_t i = 0; i < a.count; ++i)
+        if (in_a.indices[a.first + i] - a.vertex_first != in_b.indices[b.first + i] - b.vertex_first)
+            return false;
+    return true;
+}
+
+FrameDamage DamageTracker::next(std::span<const Batch> batches, const BuiltFrame& arrays,
+                                const TextureRevision& textures, std::uint32_t width,
+                                std::uint32_t height) {
+    const bool readable = read(batches, arrays, width, height);
+    FrameDamage damage;
+    if (known_ && readable && textures == textures_ && width == width_ && height == height_) {
+        const std::vector<Item>& old_items = last_.items;
+        const std::vector<Item>& new_items = next_.items;
+        const std::size_t shorter = std::min(old_items.size(), new_items.size());
+        std::size_t start = 0;
+        while (start < shorter && same(old_items[start], last_, new_items[start], next_))
+            ++start;
+        std::size_t end = 0;
+        while (end < shorter - start &&
+               same(old_items[old_items.size() - 1 - end], last_,
+                    new_items[new_items.size() - 1 - end], next_))
+            ++end;
+        damage.whole = false;
+        for (std::size_t i = start; i + end < old_items.size(); ++i)
+            damage.rect = unite(damage.rect, old_items[i].touched);
+        for (std::size_t i = start; i + end < new_items.size(); ++i)
+            damage.rect = unite(damage.rect, new_items[i].touched);
+    }
+    std::swap(last_, next_);
+    textures_ = textures;
+    width_ = width;
+    height_ = height;
+    known_ = readable;
+    return damage;
+}
+
+}  // namespace vorla

@@ -1,0 +1,88 @@
+#pragma once
+// What changed between a target's last two frames: the one rectangle of pixels whose drawing
+// differs. A window keeps its last frame and draws the next one again only there, so a
+// running clock costs the rasteriser its own few pixels rather than the whole window.
+//
+// A frame is read as its draw items in the painter's order (a quad, an image, a tile, a
+// mesh), each with the pixels it can touch: its bounds inside its scissor. The items the two
+// frames share at their starts and at their ends are drawn alike, at the same places and in
+// the same order, so a pixel that none of the other items of either frame touches keeps its
+// colour; the damage is the union of those other items' pixels. Textures that changed under
+// unchanged items (a new atlas page, an image's new pixels) damage the whole frame, as does
+// an item whose bounds are not numbers.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vorla-render/batch.hpp"
+
+namespace vorla {
+
+struct FrameDamage {
+    // The whole target must be drawn.
+    bool whole = true;
+    // Otherwise these pixels (origin top-left); empty when nothing differs.
+    Scissor rect;
+
+    bool none() const { return !whole && (rect.width == 0 || rect.height == 0); }
+};
+
+// What the textures frames draw from hold: the atlas pages' generations and the image
+// store's revision. Any change means that unchanged items may now draw other pixels.
+struct TextureRevision {
+    std::uint64_t coverage = 0;
+    std::uint64_t color = 0;
+    std::uint64_t images = 0;
+
+    bool operator==(const TextureRevision&) const = default;
+};
+
+class DamageTracker {
+  public:
+    // Reads a frame of width x height pixels, its batches and the arrays they index, drawn
+    // over `textures`, and answers its damage against the frame read before. The first
+    // frame, and one after forget(), is damaged whole.
+    FrameDamage next(std::span<const Batch> batches, const BuiltFrame& arrays,
+                     const TextureRevision& textures, std::uint32_t width, std::uint32_t height);
+    // The next frame is damaged whole.
+    void forget() { known_ = false; }
+
+  private:
+    enum class ItemKind : std::uint8_t { Quad, ColorGlyph, Image, Tile, Mesh };
+    // One draw item. The image and tile tell apart what the instance's bytes do not.
+    struct Item {
+        ItemKind kind = ItemKind::Quad;
+        Scissor scissor{};
+        Scissor touched{};  // bounds inside the scissor
+        ImageId image{};
+        TileKey tile{};
+        bool nearest = false;
+        std::uint32_t first = 0;  // instance, or first index of a mesh
+        std::uint32_t count = 1;  // indices of a mesh
+        std::uint32_t vertex_first = 0;
+        std::uint32_t vertex_count = 0;
+    };
+    // A frame as read: its items and a copy of the arrays they point into.
+    struct Frame {
+        std::vector<Item> items;
+        std::vector<Instance> quads;
+        std::vector<Instance> images;
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+
+    // Appends the frame's items; false when one has bounds that are not numbers.
+    bool read(std::span<const Batch> batches, const BuiltFrame& arrays, std::uint32_t width,
+              std::uint32_t height);
+    static bool same(const Item& a, const Frame& in_a, const Item& b, const Frame& in_b);
+
+    Frame last_;
+    Frame next_;
+    TextureRevision textures_;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    bool known_ = false;
+};
+
+}  // namespace vorla

@@ -1,0 +1,168 @@
+// A window draws a frame again only where it differs from the last: what it shows must be
+// what drawing the whole frame would show, and the redrawn pixels only those that changed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vorla-render/surface_target.hpp"
+#include "vorla-render/tests/frame_fixture.hpp"
+#include "vorla-render/tests/image_expect.hpp"
+
+namespace vorla {
+namespace {
+
+using testing::FrameFixture;
+
+constexpr Rgba red{1, 0, 0, 1};
+constexpr Rgba green{0, 1, 0, 1};
+constexpr Rgba blue{0, 0, 1, 1};
+constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
+
+DrawCommand rect(float x, float y, float w, float h, Rgba c) {
+    return DrawCommand::FilledRect{{x, y, w, h}, c};
+}
+
+DrawCommand triangle(float x, float y) {
+    return DrawCommand::Mesh{{{green, x, y}, {green, x + 10, y}, {green, x, y + 10}}, {0, 1, 2}};
+}
+
+std::vector<std::uint8_t> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), {r, g, b, 255});
+    return pixels;
+}
+
+// What a window that never drew before shows for `list`.
+ReadbackImage drawn_whole(FrameFixture& f, const PaintList& list, Rgba clear) {
+    SurfaceTarget fresh = f.window(64, 48);
+    fresh.set_sample_count(f.gpu, f.renderer, 4);
+    const ReadbackImage image = f.draw(fresh, list, clear);
+    fresh.close(f.renderer);
+    return image;
+}
+
+std::string damage_text(const FrameDamage& damage) {
+    if (damage.whole) return "whole";
+    if (damage.none()) return "none";
+    const Scissor& r = damage.rect;
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShows) {
+    FrameFixture f;
+    const ImageId image = *f.renderer.register_image(solid(0, 0, 255), 4, 4);
+    const DrawCommand picture = DrawCommand::Image{.image = image, .rect = {40, 30, 8, 8}};
+    const PaintList before{rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(20, 4, 8, 8, blue),
+                           triangle(40, 4), picture};
+    struct Case {
+        std::string name;
+        PaintList after;
+        std::string damage;
+        Rgba clear{0, 0, 0, 1};
+        bool new_pixels = false;
+    };
+    const Case cases[] = {
+        {"nothing changed", before, "none"},
+        {"a colour changed",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, green), rect(20, 4, 8, 8, blue), triangle(40, 4),
+          picture},
+         "4,4 8x8"},
+        // The later items move along the arrays, as a clock's glyphs do when it gains one.
+        {"a quad put in",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(12.5f, 20, 3, 3, red),
+          rect(20, 4, 8, 8, blue), triangle(40, 4), picture},
+         "12,20 4x3"},
+        {"a quad taken out",
+         {rect(0, 0, 64, 48, grey), rect(20, 4, 8, 8, blue), triangle(40, 4), picture},
+         "4,4 8x8"},
+        {"a quad moved",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(22, 6, 8, 8, blue), triangle(40, 4),
+          picture},
+         "20,4 10x10"},
+        {"a quad clipped",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), DrawCommand::PushClip{{20, 4, 4, 8}},
+          rect(20, 4, 8, 8, blue), DrawCommand::PopClip{}, triangle(40, 4), picture},
+         "20,4 8x8"},
+        {"a mesh moved",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(20, 4, 8, 8, blue), triangle(42, 6),
+          picture},
+         "40,4 12x12"},
+        {"the clear colour changed", before, "whole", {0, 0, 0.5f, 1}},
+        {"an image's pixels changed", before, "whole", {0, 0, 0, 1}, true},
+        {"a size that is no number",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, NAN, 8, red), rect(20, 4, 8, 8, blue), triangle(40, 4),
+          picture},
+         "whole"},
+    };
+    for (const Case& c : cases) {
+        SurfaceTarget window = f.window(64, 48);
+        window.set_sample_count(f.gpu, f.renderer, 4);
+        f.draw(window, before);
+        EXPECT_EQ(damage_text(window.last_damage()), "whole") << c.name;
+        if (c.new_pixels) {
+            ASSERT_TRUE(f.renderer.update_image(image, solid(255, 255, 0), 4, 4).value());
+        }
+        const ReadbackImage shown = f.draw(window, c.after, c.clear);
+        EXPECT_EQ(damage_text(window.last_damage()), c.damage) << c.name;
+        const ReadbackImage whole = drawn_whole(f, c.after, c.clear);
+        EXPECT_EQ(shown.rgba, whole.rgba) << c.name << ": " << testing::save_failed_image(shown);
+        window.close(f.renderer);
+        if (c.new_pixels) {
+            ASSERT_TRUE(f.renderer.update_image(image, solid(0, 0, 255), 4, 4).value());
+        }
+    }
+}
+
+// Frames of rects that come, go, move and change colour under clips that come and go: every
+// frame drawn over the last shows what a whole draw shows.
+TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
+    FrameFixture f;
+    std::mt19937 rng(7);
+    const auto number = [&](int below) { return static_cast<int>(rng() % static_cast<unsigned>(below)); };
+    const Rgba colours[] = {red, green, blue, grey};
+    struct Shape {
+        float x, y, w, h;
+        Rgba colour;
+        bool clipped;
+        bool mesh;
+    };
+    std::vector<Shape> shapes;
+    SurfaceTarget window = f.window(64, 48);
+    window.set_sample_count(f.gpu, f.renderer, 4);
+    for (int frame = 0; frame < 40; ++frame) {
+        switch (number(4)) {
+            case 0:
+                shapes.insert(shapes.begin() + number(static_cast<int>(shapes.size()) + 1),
+                              {float(number(56)) + 0.5f * number(2), float(number(40)), float(2 + number(16)),
+                               float(2 + number(12)), colours[number(4)], number(3) == 0, number(5) == 0});
+                break;
+            case 1:
+                if (!shapes.empty()) shapes.erase(shapes.begin() + number(static_cast<int>(shapes.size())));
+                break;
+            case 2:
+                if (!shapes.empty()) shapes[number(static_cast<int>(shapes.size()))].x += float(number(5)) - 2.0f;
+                break;
+            default:
+                if (!shapes.empty()) shapes[number(static_cast<int>(shapes.size()))].colour = colours[number(4)];
+        }
+        PaintList list{rect(0, 0, 64, 48, {0.2f, 0.2f, 0.2f, 1})};
+        for (const Shape& s : shapes) {
+            if (s.clipped) list.push_back(DrawCommand::PushClip{{16, 8, 32, 24}});
+            list.push_back(s.mesh ? triangle(s.x, s.y) : rect(s.x, s.y, s.w, s.h, s.colour));
+            if (s.clipped) list.push_back(DrawCommand::PopClip{});
+        }
+        const ReadbackImage shown = f.draw(window, list);
+        const ReadbackImage whole = drawn_whole(f, list, {0, 0, 0, 1});
+        ASSERT_EQ(shown.rgba, whole.rgba) << "frame " << frame << ": " << testing::save_failed_image(shown);
+    }
+}
+
+}  // namespace
+}  // namespace vorla
