@@ -70,6 +70,12 @@ void GpuGraphics::resize(WindowKey window, std::uint32_t width, std::uint32_t he
     if (gpu_) target(window).resize(*gpu_, width, height);
 }
 
+void GpuGraphics::expose(WindowKey window) {
+    // A window shown before its target opens draws its first frame whole anyway.
+    const auto found = targets_->by_window.find(window);
+    if (found != targets_->by_window.end()) found->second.expose();
+}
+
 std::expected<FrameOutcome, RenderError> GpuGraphics::render(WindowKey window, std::span<const DrawCommand> commands,
                                                              const FontSystemGuard& fonts, const Rgba& clear) {
     return target(window).render(*gpu_, *renderer_, commands, fonts, clear);

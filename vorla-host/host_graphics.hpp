@@ -36,6 +36,9 @@ class HostGraphics {
     // The count used: the largest the device can do, at most `samples`.
     virtual std::uint32_t set_sample_count(WindowKey window, std::uint32_t samples) = 0;
     virtual void resize(WindowKey window, std::uint32_t width, std::uint32_t height) = 0;
+    // The window system lost what the window showed: its next frame is shown whole, even
+    // when nothing in it changed.
+    virtual void expose(WindowKey window) = 0;
     virtual std::expected<FrameOutcome, RenderError> render(WindowKey window, std::span<const DrawCommand> commands,
                                                             const FontSystemGuard& fonts, const Rgba& clear) = 0;
     virtual std::expected<void, RenderError> replace_surface(WindowKey window, std::unique_ptr<Surface> surface) = 0;
@@ -65,6 +68,7 @@ class GpuGraphics final : public HostGraphics {
                                                  std::uint32_t width, std::uint32_t height) override;
     std::uint32_t set_sample_count(WindowKey window, std::uint32_t samples) override;
     void resize(WindowKey window, std::uint32_t width, std::uint32_t height) override;
+    void expose(WindowKey window) override;
     std::expected<FrameOutcome, RenderError> render(WindowKey window, std::span<const DrawCommand> commands,
                                                     const FontSystemGuard& fonts, const Rgba& clear) override;
     std::expected<void, RenderError> replace_surface(WindowKey window, std::unique_ptr<Surface> surface) override;

@@ -144,7 +144,10 @@ void WindowHost::handle(const SystemEvent& event) {
                        with_entry(e.window, [&](WindowEntry& entry) { resized(e.window, entry); });
                    },
                    [&](const SystemEvent::RedrawRequested& e) {
-                       with_entry(e.window, [](WindowEntry& entry) { entry.frame_asked = true; });
+                       with_entry(e.window, [&](WindowEntry& entry) {
+                           graphics_->expose(e.window);
+                           entry.frame_asked = true;
+                       });
                    },
                    [&](const SystemEvent::ScaleChanged& e) {
                        with_entry(e.window, [&](WindowEntry& entry) { scale_changed(entry, e.scale); });

@@ -100,6 +100,7 @@ void SurfaceTarget::resize(const Gpu& gpu, std::uint32_t width, std::uint32_t he
     config_.width = clamp_side(width, gpu);
     config_.height = clamp_side(height, gpu);
     outdated_ = false;
+    show_ = true;
     reconfigure(gpu);
 }
 
@@ -111,11 +112,41 @@ void SurfaceTarget::reconfigure(const Gpu& gpu) {
     if (take_gl_errors()) lost_ = true;
 }
 
+void SurfaceTarget::draw_kept_frame(const Gpu& gpu, Renderer& renderer,
+                                    std::span<const DrawCommand> commands,
+                                    const FontSystemGuard& fonts, const Rgba& clear) {
+    renderer.prepare(target_, commands, fonts, config_.width, config_.height);
+    if (!kept_frame_ || kept_frame_->desc().width != config_.width ||
+        kept_frame_->desc().height != config_.height ||
+        kept_frame_->desc().format.color != config_.format) {
+        kept_frame_.reset();
+        kept_frame_ = Framebuffer::create(
+            gpu.device, kept_frame_label,
+            {config_.width, config_.height, {config_.format, std::nullopt, 1}});
+        damage_.forget();
+    }
+    if (clear != kept_clear_) damage_.forget();
+    kept_clear_ = clear;
+    last_damage_ = damage_.next(renderer.target(target_).batches, renderer.last_arrays(),
+                                renderer.texture_revision(), config_.width, config_.height);
+    if (last_damage_.none()) return;
+    const Scissor whole{0, 0, config_.width, config_.height};
+    const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
+                          clear_color_for(clear, config_.format),
+                          last_damage_.whole ? whole : last_damage_.rect);
+    renderer.draw(target_, pass);
+    show_ = true;
+}
+
 std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     const Gpu& gpu, Renderer& renderer, std::span<const DrawCommand> commands,
     const FontSystemGuard& fonts, const Rgba& clear) {
     Surface& surface = open_surface();
     if (lost_) return FrameOutcome::Lost;
+    draw_kept_frame(gpu, renderer, commands, fonts, clear);
+    // The window already shows this frame.
+    if (!show_) return FrameOutcome::Drawn;
+
     SurfaceTexture texture = surface.acquire();
     bool suboptimal = false;
     switch (texture.status) {
@@ -147,28 +178,10 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     }
     outdated_ = false;
 
-    renderer.prepare(target_, commands, fonts, config_.width, config_.height);
-    if (!kept_frame_ || kept_frame_->desc().width != config_.width ||
-        kept_frame_->desc().height != config_.height || kept_frame_->desc().format.color != config_.format) {
-        kept_frame_.reset();
-        kept_frame_ = Framebuffer::create(gpu.device, kept_frame_label,
-                                          {config_.width, config_.height, {config_.format, std::nullopt, 1}});
-        damage_.forget();
-    }
-    if (clear != kept_clear_) damage_.forget();
-    kept_clear_ = clear;
-    last_damage_ = damage_.next(renderer.target(target_).batches, renderer.last_arrays(),
-                                renderer.texture_revision(), config_.width, config_.height);
-    if (!last_damage_.none()) {
-        const Scissor whole{0, 0, config_.width, config_.height};
-        const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
-                              clear_color_for(clear, config_.format),
-                              last_damage_.whole ? whole : last_damage_.rect);
-        renderer.draw(target_, pass);
-    }
     kept_frame_->resolve_into(texture.frame->framebuffer);
     gpu.queue->submit();
     surface.present();
+    show_ = false;
 
     if (suboptimal) reconfigure(gpu);
     return FrameOutcome::Drawn;
@@ -184,6 +197,7 @@ std::expected<void, RenderError> SurfaceTarget::replace_surface(const Gpu& gpu,
     surface->configure(gpu.device, config_);
     surface_ = std::move(surface);
     lost_ = false;
+    show_ = true;
     return {};
 }
 

@@ -9,11 +9,12 @@
 // (with_renderer), every further one over it (create), and closing any record removes only
 // its own target, so the other windows keep drawing.
 //
-// A frame: ask the surface for its frame, prepare the target's batches (drawing the mesh
-// layers that changed), clear and replay them in one pass into the window's kept frame over
-// the pixels that changed since the last (see frame_damage.hpp), copy the kept frame into the
-// surface, submit, present. The surface's own frame is never read, so whatever a swap leaves
-// in it does not matter. A surface that is lost stays lost, drawing nothing, until
+// A frame: prepare the target's batches (drawing the mesh layers that changed), clear and
+// replay them in one pass into the window's kept frame over the pixels that changed since the
+// last (see frame_damage.hpp); then, unless the window already shows all of it, ask the
+// surface for its frame, copy the kept frame into it, submit, present. The surface's own
+// frame is never read, so whatever a swap leaves in it does not matter; a window whose
+// contents the window system lost is shown again whole after expose(). A surface that is lost stays lost, drawing nothing, until
 // replace_surface succeeds.
 
 #include <cstdint>
@@ -77,6 +78,9 @@ class SurfaceTarget {
     std::uint32_t set_sample_count(const Gpu& gpu, Renderer& renderer, std::uint32_t requested);
     // Configures the surface at the new size (clamped as by configure_surface).
     void resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height);
+    // The window system lost what the window showed: the next frame is presented even when
+    // nothing in it changed.
+    void expose() { show_ = true; }
     // One frame of `commands` over `clear` (sRGB, straight alpha). The caller holds `fonts`
     // for the whole call.
     std::expected<FrameOutcome, RenderError> render(const Gpu& gpu, Renderer& renderer,
@@ -102,6 +106,9 @@ class SurfaceTarget {
     SurfaceTarget(std::unique_ptr<Surface> surface, TargetId target, SurfaceConfiguration config)
         : surface_(std::move(surface)), target_(target), config_(config) {}
 
+    // Brings the kept frame up to the commands; marks it to be shown when it changed.
+    void draw_kept_frame(const Gpu& gpu, Renderer& renderer, std::span<const DrawCommand> commands,
+                         const FontSystemGuard& fonts, const Rgba& clear);
     // Configures the surface with `config_` inside an error scope; an error marks it lost.
     void reconfigure(const Gpu& gpu);
     Surface& open_surface() const;
@@ -112,6 +119,8 @@ class SurfaceTarget {
     DamageTracker damage_;
     FrameDamage last_damage_;
     Rgba kept_clear_{};
+    // The kept frame holds what the window does not show yet.
+    bool show_ = true;
     TargetId target_;
     SurfaceConfiguration config_;
     std::uint32_t samples_ = 1;

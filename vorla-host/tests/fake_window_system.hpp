@@ -80,6 +80,7 @@ class FakeGraphics final : public HostGraphics {
                                                  std::uint32_t width, std::uint32_t height) override;
     std::uint32_t set_sample_count(WindowKey, std::uint32_t samples) override { return std::min(samples, max_samples); }
     void resize(WindowKey, std::uint32_t, std::uint32_t) override {}
+    void expose(WindowKey window) override { exposed.push_back(window); }
     std::expected<FrameOutcome, RenderError> render(WindowKey window, std::span<const DrawCommand> commands,
                                                     const FontSystemGuard& fonts, const Rgba& clear) override;
     std::expected<void, RenderError> replace_surface(WindowKey, std::unique_ptr<Surface>) override { return {}; }
@@ -98,6 +99,7 @@ class FakeGraphics final : public HostGraphics {
     std::optional<RenderError> open_error;
     std::vector<WindowKey> targets;
     std::vector<WindowKey> closed;
+    std::vector<WindowKey> exposed;
     std::vector<WindowKey> rendered;
     // Answers of the next frames, in order; Drawn once they run out.
     std::deque<std::expected<FrameOutcome, RenderError>> outcomes;

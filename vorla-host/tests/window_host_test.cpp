@@ -658,6 +658,16 @@ TEST_F(Frames, ALostSurfaceIsMadeAgainAndTheNextFrameUpdatesAgain) {
     EXPECT_TRUE(host.result());
 }
 
+// The window system lost what the window showed: its target shows the next frame whole.
+TEST_F(Frames, ARedrawRequestExposesTheWindowsTargetAndDrawsAFrame) {
+    WindowHost& host = opened();
+    const std::size_t updates = app.updates.size();
+    host.handle({SystemEvent::RedrawRequested{key}});
+    EXPECT_EQ(graphics.exposed, (std::vector<WindowKey>{key}));
+    host.draw_asked_frames();
+    EXPECT_EQ(app.updates.size(), updates + 1);
+}
+
 TEST_F(Frames, ARenderFailureEndsTheRunAndTheFirstErrorWins) {
     WindowHost& host = opened();
     graphics.outcomes.push_back(std::unexpected(RenderError{.kind = RenderError::Kind::Gpu, .gpu = {}, .message = "gone"}));

@@ -120,6 +120,24 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
     }
 }
 
+// A frame that changes nothing is not shown again, until the window system has lost what the
+// window showed.
+TEST(FrameDamage, AnUnchangedFrameIsShownAgainOnlyAfterAnExpose) {
+    FrameFixture f;
+    testing::FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(64, 48, &fake);
+    const PaintList list{rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red)};
+    f.draw(window, list);
+    ASSERT_EQ(fake->presents, 1);
+    EXPECT_EQ(f.render(window, list), FrameOutcome::Drawn);
+    EXPECT_EQ(fake->presents, 1);
+    window.expose();
+    fake->presented = {};
+    EXPECT_EQ(f.render(window, list), FrameOutcome::Drawn);
+    EXPECT_EQ(fake->presents, 2);
+    EXPECT_EQ(fake->presented.rgba, drawn_whole(f, list, {0, 0, 0, 1}).rgba);
+}
+
 // Frames of rects that come, go, move and change colour under clips that come and go: every
 // frame drawn over the last shows what a whole draw shows.
 TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {

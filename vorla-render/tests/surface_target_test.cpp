@@ -200,8 +200,10 @@ TEST(SurfaceFrames, StatusesWithoutAFrameDrawNothing) {
         EXPECT_EQ(f.render(window, {rect(0, 0, 1, 1)}), c.outcome);
         EXPECT_EQ(fake->configures.size(), c.configures);
         EXPECT_EQ(fake->presents, 0);
-        EXPECT_TRUE(f.renderer.target(window.target()).batches.empty());
-        EXPECT_EQ(f.render(window, {}), FrameOutcome::Drawn);
+        // Unchanged, but never shown: shown now.
+        EXPECT_EQ(f.render(window, {rect(0, 0, 1, 1)}), FrameOutcome::Drawn);
+        EXPECT_EQ(fake->presents, 1);
+        EXPECT_TRUE(pixel_is(fake->presented, 0, 0, {255, 0, 0, 255}));
     }
 
     FrameFixture f;
