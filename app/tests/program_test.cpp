@@ -5,8 +5,10 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +78,23 @@ TEST(Program, AFailedLoopIsReportedOnceWithABoxAndStatusOne) {
     }
 }
 
+// Keeps this mount namespace's mounts from reaching the system's. Only a mount point's
+// propagation can change, and a chroot's root is none: there the whole tree is copied onto a
+// scratch tmpfs over /proc (a mount point in any chroot that runs tests), the copy made private
+// and the root, and the scratch taken off /proc again.
+std::optional<std::string> make_mounts_private() {
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return std::nullopt;
+    if (errno != EINVAL) return "private mounts";
+    if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "private /proc";
+    if (::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return "scratch tmpfs";
+    if (::mkdir("/proc/root", 0755) != 0) return "scratch root";
+    if (::mount("/", "/proc/root", nullptr, MS_BIND | MS_REC, nullptr) != 0) return "copy of the root";
+    if (::mount(nullptr, "/proc/root", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "private copy";
+    if (::chroot("/proc/root") != 0 || ::chdir("/") != 0) return "chroot";
+    if (::umount2("/proc", MNT_DETACH) != 0) return "scratch off /proc";
+    return std::nullopt;
+}
+
 // Takes the zone database away from this process as a system without one lacks it: an empty
 // folder over /usr/share/zoneinfo, in a mount namespace of the process's own (a user
 // namespace first, when not root). Answers what failed, or nothing.
@@ -90,7 +109,7 @@ std::optional<std::string> hide_zone_database() {
     } else if (::unshare(CLONE_NEWNS) != 0) {
         return "unshare";
     }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "private mounts";
+    if (const auto failed = make_mounts_private()) return failed;
     if (::mount("none", "/usr/share/zoneinfo", "tmpfs", 0, nullptr) != 0) return "tmpfs";
     return std::nullopt;
 }

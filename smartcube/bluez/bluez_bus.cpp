@@ -88,6 +88,18 @@ void Bus::dispatch(const std::string& path, const ObjectChange& change) {
         listener(change);
 }
 
+void Bus::lose_objects() {
+    if (lost_) return;
+    lost_ = true;
+    std::vector<Listener> targets;
+    for (const auto& entry : listeners_)
+        targets.push_back(entry.second.second);
+    ObjectChange change;
+    change.removed = true;
+    for (const Listener& listener : targets)
+        listener(change);
+}
+
 std::uint64_t Bus::listen(const std::string& path, Listener listener) {
     const std::uint64_t id = next_listener_++;
     listeners_.emplace(path, std::pair{id, std::move(listener)});
@@ -112,6 +124,8 @@ void Bus::pump() {
         poll_data = connection_->getEventLoopPollData();
     } catch (const sdbus::Error&) {
         // The bus went away: nothing more will arrive, and calls fail with their own errors.
+        // Its objects went with it, which a link waiting for news of its device must hear.
+        lose_objects();
         return;
     }
     const std::weak_ptr<Bus> self = weak_from_this();

@@ -67,6 +67,8 @@ class Bus : public std::enable_shared_from_this<Bus> {
     void start();
     void pump();
     void dispatch(const std::string& path, const ObjectChange& change);
+    // Tells every listener, once, that its object is gone: the connection is lost.
+    void lose_objects();
     sdbus::IProxy& proxy(const std::string& path);
 
     asio::io_context& io_;
@@ -75,6 +77,7 @@ class Bus : public std::enable_shared_from_this<Bus> {
     asio::steady_timer timeout_;
     bool reading_ = false;
     bool writing_ = false;
+    bool lost_ = false;
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> proxies_;
     std::multimap<std::string, std::pair<std::uint64_t, Listener>> listeners_;
     std::uint64_t next_listener_ = 1;

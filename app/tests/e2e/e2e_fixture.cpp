@@ -52,6 +52,7 @@ void EndToEnd::TearDown() {
         program_.reset();
         EXPECT_NE(::kill(-group, 0), 0) << "a process of the program's group is left";
     }
+    if (!user_folder_.empty()) std::filesystem::remove_all(user_folder_);
 }
 
 void EndToEnd::answer_file_dialog(const std::optional<std::filesystem::path>& file) {
@@ -110,11 +111,26 @@ void EndToEnd::start_program() { start({TARVOLEN_E2E_PROGRAM}); }
 
 void EndToEnd::start_program_unprivileged() {
     if (::geteuid() != 0) return start({TARVOLEN_E2E_PROGRAM});
+    // The run folder may lie below one that only root enters (a build under /root): nobody's
+    // home, runtime folder, fonts, commands and the display's cookie go to a folder of its
+    // own in /tmp.
+    namespace fs = std::filesystem;
+    user_folder_ = fs::temp_directory_path() / ("tarvolen-e2e-user-" + std::to_string(::getpid()));
+    fs::remove_all(user_folder_);
+    for (const char* folder : {"home", "runtime", "bin"}) fs::create_directories(user_folder_ / folder);
+    fs::permissions(user_folder_ / "runtime", fs::perms::owner_all);
+    fs::copy_file(run_ / "fonts.conf", user_folder_ / "fonts.conf");
+    fs::copy_file(command_folder() / "zenity", user_folder_ / "bin" / "zenity");
     if (const std::string cookie = variable("XAUTHORITY"); !cookie.empty()) {
-        std::filesystem::copy_file(cookie, run_ / "xauthority", std::filesystem::copy_options::overwrite_existing);
-        set_program_environment("XAUTHORITY", (run_ / "xauthority").string());
+        fs::copy_file(cookie, user_folder_ / "xauthority");
+        set_program_environment("XAUTHORITY", (user_folder_ / "xauthority").string());
     }
-    hand_over(run_);
+    set_program_environment("HOME", (user_folder_ / "home").string());
+    set_program_environment("XDG_CONFIG_HOME", (user_folder_ / "home" / ".config").string());
+    set_program_environment("XDG_RUNTIME_DIR", (user_folder_ / "runtime").string());
+    set_program_environment("FONTCONFIG_FILE", (user_folder_ / "fonts.conf").string());
+    set_program_environment("PATH", (user_folder_ / "bin").string() + ":/usr/bin:/bin");
+    hand_over(user_folder_);
     start({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", TARVOLEN_E2E_PROGRAM});
 }
 

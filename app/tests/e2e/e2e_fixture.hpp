@@ -35,8 +35,9 @@ protected:
 
     // Starts the program (after any earlier run ended) and waits for its window to map.
     void start_program();
-    // The same as a user whom file modes bind: as root, as nobody (65534), who is then given
-    // the test's folder and the display's cookie; otherwise as this user.
+    // The same as a user whom file modes bind: as root, as nobody (65534), with a home,
+    // runtime folder, fonts, commands and the display's cookie of its own under /tmp; its data
+    // folder is the test's to hand over. Otherwise as this user.
     void start_program_unprivileged();
     // Gives `folder` and all in it to the user start_program_unprivileged starts as.
     void hand_over(const std::filesystem::path& folder);
@@ -87,6 +88,7 @@ private:
     void xdotool(std::vector<std::string> arguments);
 
     std::filesystem::path run_;
+    std::filesystem::path user_folder_;  // nobody's, once start_program_unprivileged made it
     std::vector<std::string> overrides_;
     std::optional<XSession> x_;
     std::unique_ptr<ProgramRun> program_;
