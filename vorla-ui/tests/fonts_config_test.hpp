@@ -15,6 +15,15 @@ namespace vorla::testing {
 inline void pin_fontconfig(const std::vector<std::string>& font_dirs) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("vorla-fonts-" + std::to_string(::getpid()));
+    // The configuration and its cache go when the test program ends.
+    struct Removed {
+        fs::path folder;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    };
+    static const Removed removed{root};
     fs::create_directories(root / "cache");
     fs::path file = root / "fonts.conf";
     std::ofstream out(file);
