@@ -196,6 +196,19 @@ TEST_F(EndToEnd, EveryPageIsLaidOutFromTheSmallestWindowUp) {
         settled_screenshot("settled");
     }
 
+    // The newest solve's card below the clock, which the page column scrolls into view in the
+    // smallest window; above it, the random scramble and the cube are left out.
+    for (const WindowSize size : {WindowSize{800, 600, {}}, WindowSize{1000, 760, {}}}) {
+        resize_window(size.width, size.height);
+        go(points::timer_tab);
+        go({size.width - 200, size.height == 600 ? 522 : 425});  // the solves list's first row
+        wheel({200, 200}, 5, 10);  // over the clock, away from the card's tooltips
+        settled_screenshot("settled");
+        std::vector<ScreenRect> above_card = main_column(size, size.width < 900 ? 264 : 340);
+        above_card[0].y1 = static_cast<std::uint32_t>(size.height - 232);
+        EXPECT_TRUE(shows_reference("layout-timer-card-" + size_name(size), above_card));
+    }
+
     // Below the smallest layout the frame scrolls: its top left, then its bottom right.
     const WindowSize small{600, 400, {}};
     resize_window(small.width, small.height);
