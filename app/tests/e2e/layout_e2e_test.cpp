@@ -209,6 +209,15 @@ TEST_F(EndToEnd, EveryPageIsLaidOutFromTheSmallestWindowUp) {
         EXPECT_TRUE(shows_reference("layout-timer-card-" + size_name(size), above_card));
     }
 
+    // The Trainer's case statistics in the smallest window: the case's chart goes below its
+    // picture and algorithm, and the card scrolls to it.
+    resize_window(800, 600);
+    go(points::trainer_tab);
+    go({750, 311});  // "Case statistics"
+    wheel({260, 450}, 5, 10);
+    settled_screenshot("settled");
+    EXPECT_TRUE(shows_reference("layout-case-view-800x600"));
+
     // Below the smallest layout the frame scrolls: its top left, then its bottom right.
     const WindowSize small{600, 400, {}};
     resize_window(small.width, small.height);
