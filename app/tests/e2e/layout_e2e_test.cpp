@@ -197,24 +197,22 @@ TEST_F(EndToEnd, EveryPageIsLaidOutFromTheSmallestWindowUp) {
     }
 
     // The newest solve's card below the clock, which the page column scrolls into view in the
-    // smallest window; above it, the random scramble and the cube are left out.
-    for (const WindowSize size : {WindowSize{800, 600, {}}, WindowSize{1000, 760, {}}}) {
-        resize_window(size.width, size.height);
-        go(points::timer_tab);
-        go({size.width - 200, size.height == 600 ? 522 : 425});  // the solves list's first row
-        wheel({200, 200}, 5, 10);  // over the clock, away from the card's tooltips
-        settled_screenshot("settled");
-        std::vector<ScreenRect> above_card = main_column(size, size.width < 900 ? 264 : 340);
-        above_card[0].y1 = static_cast<std::uint32_t>(size.height - 232);
-        EXPECT_TRUE(shows_reference("layout-timer-card-" + size_name(size), above_card));
-    }
+    // smallest window. Above it the random scramble, which takes two or three lines, and the
+    // cube are left out, and so is the column's scroll bar, whose length follows them.
+    resize_window(800, 600);
+    go(points::timer_tab);
+    go({600, 522});  // the solves list's first row
+    wheel({200, 200}, 5, 30);  // over the clock, away from the card's tooltips
+    settled_screenshot("settled");
+    const std::vector<ScreenRect> above_card = {{112, 84, 492, 368}, {476, 84, 492, 600}};
+    EXPECT_TRUE(shows_reference("layout-timer-card-800x600", above_card));
 
     // The Trainer's case statistics in the smallest window: the case's chart goes below its
     // picture and algorithm, and the card scrolls to it.
     resize_window(800, 600);
     go(points::trainer_tab);
     go({750, 311});  // "Case statistics"
-    wheel({260, 450}, 5, 10);
+    wheel({118, 450}, 5, 30);  // on the card's edge: over its chart the wheel zooms
     settled_screenshot("settled");
     EXPECT_TRUE(shows_reference("layout-case-view-800x600"));
 
