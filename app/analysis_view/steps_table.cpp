@@ -199,6 +199,8 @@ WidgetId AnalysisView::steps_table(vorla::Ui& ui, WidgetId parent) const {
     ps::fixed_width(card_look, 500);
     card_look.layout.min_size.height = StyleLength::px(0);
     card_look.layout.gap = {StyleLength::px(6), StyleLength::px(6)};
+    // In a low window the turns below the table scroll rather than being cut off.
+    card_look.scroll_y = true;
     const WidgetId card = ui.panel(parent, card_look);
     if (!replay) {
         bold_label(ui, card, "Steps");

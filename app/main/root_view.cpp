@@ -234,6 +234,9 @@ WidgetId AppState::view(vorla::Ui& ui) {
     // that narrows.
     page_look.layout.flex_basis = StyleLength::px(0);
     if (page == Page::Timer) page_look.layout.min_size.width = StyleLength::px(380);
+    // Below the scramble, the clock and the notices, the Timer's solve card scrolls into view
+    // in a low window rather than being cut off; the cube gives up its room first.
+    page_look.scroll_y = page == Page::Timer;
     const WidgetId page_column = ui.panel(content_row, page_look);
     const std::vector<std::string> notices = frame_notices(*this);
     const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());

@@ -43,18 +43,25 @@ Style rounded(Style style, Rgba background, float radius) {
     return style;
 }
 
-// A page column: grows, or takes the given width. In a narrow window the column of the
-// given width gives up room first, down to a width its tables and buttons still fit, so
-// that the growing column keeps room for its charts.
-Style page_column(std::optional<float> width) {
+// The width of a tab's table column and the least it gives up to in a narrow window.
+struct ColumnWidth {
+    float width;
+    float narrowest;
+};
+
+// A page column: takes the given width, or grows into the room the other leaves whatever
+// its charts' own width. Where there is too little room, the column of the given width
+// gives it up, down to its narrowest, so that the growing one keeps room for its charts.
+Style page_column(std::optional<ColumnWidth> width) {
     Style style = flow(StyleLayout::Direction::column, 14);
     style.layout.min_size.height = StyleLength::px(0);
     // Cards that do not fit the window's height scroll rather than overlap.
     style.scroll_y = true;
     if (width) {
-        style.layout.size.width = StyleLength::px(*width);
-        style.layout.min_size.width = StyleLength::px(340);
+        style.layout.size.width = StyleLength::px(width->width);
+        style.layout.min_size.width = StyleLength::px(width->narrowest);
     } else {
+        style.layout.flex_basis = StyleLength::px(0);
         style.layout.flex_grow = 1;
         style.layout.min_size.width = StyleLength::px(240);
     }
@@ -218,7 +225,8 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     chart_card(ui, left, "Spread", spread, false);
 
     ui.key("right");
-    const WidgetId right = ui.panel(parent, page_column(600));
+    // The solves table's columns scroll sideways in a column narrower than its rows.
+    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{600, 340}));
     Style table_look = rounded(padded(flow(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
                                theme.metrics.radius_large);
     // The heading and a few rows, whatever the detail card below takes, and all the room
@@ -255,7 +263,10 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     if (!shares.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         bold_label(ui, card, "Turns per face, by center color");
-        const WidgetId tiles = ui.panel(card, flow(StyleLayout::Direction::row, 8));
+        // In a narrow column the tiles go on to more lines rather than past the card.
+        Style tiles_look = flow(StyleLayout::Direction::row, 8);
+        tiles_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
+        const WidgetId tiles = ui.panel(card, tiles_look);
         for (const TurnShare& share : shares) {
             const FaceLook& look = face_looks[share.face];
             Style tile_look = rounded(padded(flow(StyleLayout::Direction::column, 6), 10),
@@ -278,7 +289,8 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     }
 
     ui.key("right");
-    const WidgetId right = ui.panel(parent, page_column(460));
+    // The case tables' rows (356) with their padding and the cards' fit the narrowest.
+    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{460, 406}));
     table_card(ui, right, "OLL cases, slowest first", oll);
     table_card(ui, right, "PLL cases, slowest first", pll);
 }

@@ -63,8 +63,11 @@ StatTable times_table(std::span<const StoredSolve> solves) {
 
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
                       std::span<const std::optional<SolveTime>> ao12) {
-    StatTable table = table_of({{"#", 64}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78},
-                                {"TPS", 64}, {"Date", 150}},
+    // "#" holds five digits (solve 99,999), "Time" 59:59.99+ and the averages 59:59.99, each
+    // heading its title beside its padding; the rows, with their padding, stay within the
+    // 600-wide column's card, so that the table does not scroll sideways there.
+    StatTable table = table_of({{"#", 54}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78},
+                                {"TPS", 56}, {"Date", 142}},
                                0);
     table.set_rows(times_table_rows(solves, ao5, ao12, system_zone()));
     return table;
@@ -81,8 +84,10 @@ std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> r
 }
 
 StatTable case_table(std::string_view title, std::span<const CaseRow> rows) {
+    // Narrow enough for the rows to fit the CFOP tab's column beside its charts in the
+    // smallest window; the times hold 59:59.99.
     StatTable table =
-        table_of({{std::string(title), 70}, {"Count", 80}, {"Mean", 80}, {"Look", 76}, {"Best", 76}}, 120);
+        table_of({{std::string(title), 56}, {"Count", 72}, {"Mean", 76}, {"Look", 76}, {"Best", 76}}, 120);
     std::vector<vorla::ModelRow> model;
     std::uint64_t id = 0;
     for (auto& cells : case_table_rows(rows)) model.push_back(vorla::ModelRow{id++, std::move(cells)});

@@ -101,7 +101,7 @@ TEST_F(CaseViewFixture, DetailsShowTheTurnCountAndTheBookAlgorithm) {
         ASSERT_TRUE(ui.contains(count)) << d.count;
         const WidgetId column = *ui.parent(count);
         EXPECT_EQ(style(column).layout.size.width, vorla::StyleLength::px(280));
-        EXPECT_EQ(style(*ui.parent(column)).layout.size.height, vorla::StyleLength::px(240));
+        EXPECT_EQ(style(*ui.parent(column)).layout.min_size.height, vorla::StyleLength::px(240));
         const std::vector<std::string> lines = texts(column);
         EXPECT_EQ(lines[0], d.shown.format());
         EXPECT_EQ(style(find(d.shown.format())).text_color, d.color);

@@ -140,7 +140,7 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     std::vector<std::pair<std::string, float>> columns;
     for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
     EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
-                           {"#", 64}, {"Time", 80}, {"ao5", 66}, {"ao12", 66}, {"Moves", 78}, {"TPS", 64}, {"Date", 150}}));
+                           {"#", 54}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78}, {"TPS", 56}, {"Date", 142}}));
     EXPECT_EQ(table.list.row_height(), 24.0f);
     EXPECT_TRUE(table.striped);
 }
@@ -191,7 +191,7 @@ TEST(StatisticsTables, CaseRowsRoundTheirMeans) {
                                          {"45", "3", "1.00", "1.23", "0.80"}, {"Skip", "1", "0.00", "0.00", "0.00"}}));
     const StatTable table = case_table("PLL", rows);
     EXPECT_EQ(table.columns[0].title, "PLL");
-    EXPECT_EQ(table.columns[0].width, 70.0f);
+    EXPECT_EQ(table.columns[0].width, 56.0f);
     EXPECT_EQ(table.model.display_count(), 2u);
     EXPECT_EQ(table.style.layout.min_size.height, vorla::StyleLength::px(120));
 }

@@ -45,6 +45,13 @@ Style card_look(const vorla::Ui& ui) {
     return style;
 }
 
+// In a narrow page column the buttons and chips go on to another line, whole, rather than
+// squeezing their texts on to two.
+Style wrapping(Style row) {
+    row.layout.flex_wrap = StyleLayout::Wrap::wrap;
+    return row;
+}
+
 void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& records) {
     const vorla::Palette& palette = ui.theme().palette;
     const WidgetId row = ui.panel(card, control_row(8));
@@ -63,7 +70,7 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
 void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
                 AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, control_row(10));
+    const WidgetId row = ui.panel(card, wrapping(control_row(10)));
     ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
     Style time = text_look(std::nullopt, vorla::no_text_role, 700);
     time.font_family = 1;
@@ -97,8 +104,9 @@ std::string short_name(const Step& step) {
 void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstruction) {
     Style bar = control_row(2);
     bar.layout.align_items = std::nullopt;
-    bar.layout.size.height = StyleLength::px(26);
-    bar.layout.min_size.height = bar.layout.size.height;
+    // One line of labels high; in a narrow page column a label takes its time on to a
+    // second line and the bar grows, rather than the label running out of it.
+    bar.layout.min_size.height = StyleLength::px(26);
     const WidgetId row = ui.panel(card, bar);
 
     std::uint64_t total = 0;
@@ -126,7 +134,7 @@ void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstructio
 
 void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Reconstruction& reconstruction) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, control_row(8));
+    const WidgetId row = ui.panel(card, wrapping(control_row(8)));
     const FaceLook& cross = face_looks[reconstruction.cross_face.index % face_looks.size()];
     status_chip(ui, row, "cross " + std::string(cross.name), palette.text, cross.color);
     if (const Step* pair = reconstruction.step(StepKind::F2lPair, 1); pair && pair->moves.empty()) {

@@ -55,11 +55,6 @@ std::string counted(std::uint64_t n, std::string_view noun) {
 constexpr auto row_direction = vorla::StyleLayout::Direction::row;
 constexpr auto column_direction = vorla::StyleLayout::Direction::column;
 
-void fix_width(Style& style, float width) {
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-}
-
 }  // namespace
 
 CaseViewRefresh TrainerPage::refresh_case_view() {
@@ -108,6 +103,8 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     card_look.layout.flex_grow = 1;
     card_look.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
     card_look.layout.gap = {StyleLength::px(14), StyleLength::px(14)};
+    // In a small window the details go below one another and the card scrolls to them.
+    card_look.scroll_y = true;
     const WidgetId card = ui.panel(parent, card_look);
 
     const WidgetId header = ui.panel(card, vorla::gapped(row_direction, 8));
@@ -127,20 +124,25 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     bind_message(bindings, done,
                  AppBinding::message(app_message::Trainer{trainer_action::ShowPanel{TrainerPanel::Run}}));
 
+    // The room the details leave, and at least the heading and a few rows; its rows scroll
+    // inside it.
     Style table_box;
+    table_box.layout.flex_basis = StyleLength::px(0);
     table_box.layout.flex_grow = 1;
-    table_box.layout.min_size.height = StyleLength::px(0);
+    table_box.layout.min_size.height = StyleLength::px(160);
     cases_table.built = cases_table.table.build(ui, ui.panel(card, table_box));
 
     if (!shown_case) return;
     const Case& shown = *shown_case;
+    // The case beside its chart, or above it where the card is too narrow for both.
     Style details = vorla::gapped(row_direction, 18);
-    details.layout.size.height = StyleLength::px(240);
+    details.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     details.layout.min_size.height = StyleLength::px(240);
     const WidgetId row = ui.panel(card, details);
 
     Style column_look = vorla::gapped(column_direction, 6);
-    fix_width(column_look, 280);
+    column_look.layout.size.width = StyleLength::px(280);
+    column_look.layout.min_size.width = StyleLength::px(0);
     const WidgetId column = ui.panel(row, column_look);
     const WidgetId title = ui.panel(column, vorla::gapped(row_direction, 14));
     case_picture(ui, title, shown, cross_face, shown.kind == CaseKind::Oll, 20);
@@ -163,7 +165,10 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
 
     Style chart_box;
     chart_box.layout.flex_grow = 1;
-    chart_box.layout.min_size.width = StyleLength::px(0);
+    chart_box.layout.flex_basis = StyleLength::px(160);
+    chart_box.layout.min_size.width = StyleLength::px(160);
+    chart_box.layout.size.height = StyleLength::px(240);
+    chart_box.layout.min_size.height = StyleLength::px(240);
     attempts_chart.built = ui.chart(attempts_chart.chart, ui.panel(row, chart_box));
 }
 

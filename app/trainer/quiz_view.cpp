@@ -9,6 +9,7 @@
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -57,12 +58,16 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
         return ui.label(card, "No " + set_name + " cases chosen.",
                         text_look(palette.text_muted, vorla::no_text_role, 400));
 
-    const Style question_look = centred_row(28);
+    // In a narrow card the question and the clock go below the picture.
+    Style question_look = centred_row(28);
+    question_look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     ui.key("question");
     const WidgetId asked = ui.panel(card, question_look);
     case_picture(ui, asked, question->picture, cross_face, oll, 40);
     Style side_look = flex(vorla::StyleLayout::Direction::column, 8);
-    side_look.layout.min_size.width = StyleLength::px(0);
+    side_look.layout.flex_basis = StyleLength::px(160);
+    side_look.layout.flex_grow = 1;
+    side_look.layout.min_size.width = StyleLength::px(160);
     const WidgetId side = ui.panel(asked, side_look);
     ui.label(side, "Which " + set_name + " case is this?",
              text_look(std::nullopt, title_text, 700));
@@ -71,6 +76,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     clock_look.font_family = 1;
     clock_look.font_size = 56;
     clock = ui.label(side, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, clock);
     ui.label(side, "Click its name below. Esc shows another without counting.",
              text_look(palette.text_muted, small_text, 400));
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "table_fixture.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {
@@ -103,6 +105,29 @@ TEST(TableCells, PlainCellsAreLabelsAndDecoratedOnesPanelsOverTheGap) {
             << name;
         EXPECT_EQ(property(w.style(), AccessProp::label), c.label ? "(unset)" : "text") << name;
         EXPECT_EQ(property(w.style(), AccessProp::column_index), "2") << name;
+    }
+}
+
+TEST(TableCells, ATextWiderThanItsCellKeepsToOneLineCutWithDots) {
+    for (const bool selected : {false, true}) {
+        Ui ui{Fonts::with_builtin_fonts()};
+        WidgetId cell;
+        ui.rebuild([&](Ui& u) {
+            const WidgetId root = u.set_root(placed(0, 0, 800, 600));
+            const WidgetId parent = u.panel(root, placed(50, 0, 700, 24));
+            cell = Table::build_cell(u, parent, ModelCell{"59:59.99 59:59.99 59:59.99", {}, {}}, 60.0f, 2,
+                                     false, selected);
+        });
+        (void)ui.layout(800.0f, 600.0f);
+        const WidgetId label = selected ? ui.children(cell).at(0) : cell;
+        const text::TextBuffer& buffer = ui.text_state().layouts.find(label)->buffer;
+        std::string shown;
+        for (const text::BufferLine& line : buffer.lines()) shown += line.text();
+        std::size_t rows = 0;
+        text::LayoutRunIter runs = buffer.layout_runs();
+        while (runs.next()) ++rows;
+        EXPECT_EQ(rows, 1u) << (selected ? "selected" : "plain");
+        EXPECT_TRUE(shown.ends_with("...")) << shown;
     }
 }
 

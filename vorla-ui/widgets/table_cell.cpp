@@ -68,8 +68,11 @@ WidgetId Table::build_cell(Ui& ui, WidgetId parent, const ModelCell& cell, float
         table_cell_access(Style{}, TableCellAccess{position, cell.text, current, selected, flagged});
     box.layout.size = {StyleLength::px(width), StyleLength::percent(100.0f)};
     if (cell.color) box.text_color = *cell.color;
+    // A row has one line of room: a text wider than its cell is cut with "..." rather than
+    // wrapped over the row below.
     if (!decorated) {
         box.layout.align_self = StyleLayout::Align::center;
+        box.ellipsis = true;
         return ui.label(parent, cell.text, std::move(box));
     }
 
@@ -87,6 +90,7 @@ WidgetId Table::build_cell(Ui& ui, WidgetId parent, const ModelCell& cell, float
     if (!flagged) {
         text.layout.flex_grow = 1.0f;
         text.layout.min_size.width = StyleLength::px(0.0f);
+        text.ellipsis = true;
     }
     ui.label(panel, cell.text, std::move(text));
     return panel;

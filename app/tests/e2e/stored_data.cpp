@@ -58,4 +58,40 @@ std::vector<StoredDrill> stored_drills(const std::filesystem::path& database) {
     return drills;
 }
 
+bool fill_only_session(const std::filesystem::path& database, const std::string& name,
+                       std::span<const NewSolve> solves) {
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* rename = nullptr;
+    done = done && sqlite3_prepare_v2(db, "UPDATE sessions SET name = ?1", -1, &rename, nullptr) == SQLITE_OK &&
+           sqlite3_bind_text(rename, 1, name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(rename) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(rename);
+    sqlite3_stmt* insert = nullptr;
+    done = done && sqlite3_prepare_v2(db,
+                                      "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, "
+                                      "source, device) VALUES ((SELECT id FROM sessions), ?1, ?2, ?3, ?7, ?4, ?5, ?6)",
+                                      -1, &insert, nullptr) == SQLITE_OK;
+    for (const NewSolve& solve : solves) {
+        if (!done) break;
+        sqlite3_reset(insert);
+        sqlite3_bind_int64(insert, 1, solve.ended_at);
+        sqlite3_bind_text(insert, 2, solve.scramble.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 3, solve.time_ms);
+        sqlite3_bind_text(insert, 4, solve.moves.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, solve.source.c_str(), -1, SQLITE_TRANSIENT);
+        if (solve.device)
+            sqlite3_bind_text(insert, 6, solve.device->c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(insert, 6);
+        sqlite3_bind_int(insert, 7, solve.penalty);
+        done = sqlite3_step(insert) == SQLITE_DONE;
+    }
+    sqlite3_finalize(insert);
+    done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
 }  // namespace tarvolen::e2e
