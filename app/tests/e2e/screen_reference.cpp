@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "vorla-render/tests/image_expect.hpp"
 
@@ -125,6 +127,64 @@ bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImag
                                          const std::string& name, const std::filesystem::path& run_folder,
                                          std::span<const ScreenRect> masks) {
     return compare(shot, expected, masks, {0, 0, shot.width, shot.height}, name, run_folder);
+}
+
+namespace {
+
+// The bounds of the pixels of `image` that differ from its top-left pixel.
+ScreenRect figure_bounds(const vorla::ReadbackImage& image) {
+    const auto background = image.at(0, 0);
+    ScreenRect bounds{image.width, image.height, 0, 0};
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const auto pixel = image.at(x, y);
+            bool differs = false;
+            for (int c = 0; c < 3; ++c) differs |= std::abs(int(pixel[c]) - int(background[c])) > channel_tolerance;
+            if (!differs) continue;
+            bounds = {std::min(bounds.x0, x), std::min(bounds.y0, y), std::max(bounds.x1, x + 1),
+                      std::max(bounds.y1, y + 1)};
+        }
+    return bounds;
+}
+
+constexpr std::uint32_t figure_cells = 16;
+
+// The mean colour of each of the grid's cells over `bounds`, row by row.
+std::vector<std::array<double, 3>> cell_means(const vorla::ReadbackImage& image, ScreenRect bounds) {
+    std::vector<std::array<double, 3>> means(figure_cells * figure_cells, {0, 0, 0});
+    std::vector<int> counts(means.size(), 0);
+    const std::uint32_t width = bounds.x1 - bounds.x0;
+    const std::uint32_t height = bounds.y1 - bounds.y0;
+    for (std::uint32_t y = bounds.y0; y < bounds.y1; ++y)
+        for (std::uint32_t x = bounds.x0; x < bounds.x1; ++x) {
+            const std::size_t cell = std::size_t{(y - bounds.y0) * figure_cells / height} * figure_cells +
+                                     (x - bounds.x0) * figure_cells / width;
+            const auto pixel = image.at(x, y);
+            for (int c = 0; c < 3; ++c) means[cell][c] += pixel[c];
+            ++counts[cell];
+        }
+    for (std::size_t i = 0; i < means.size(); ++i)
+        for (double& channel : means[i]) channel /= std::max(counts[i], 1);
+    return means;
+}
+
+}  // namespace
+
+bool figure_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference, ScreenRect crop) {
+    if (crop.x1 > shot.width || crop.y1 > shot.height) return false;
+    const vorla::ReadbackImage part = cropped(shot, crop);
+    const ScreenRect seen = figure_bounds(part);
+    const ScreenRect wanted = figure_bounds(reference);
+    const auto big_enough = [](ScreenRect r) {
+        return r.x1 >= r.x0 + figure_cells && r.y1 >= r.y0 + figure_cells;
+    };
+    if (!big_enough(seen) || !big_enough(wanted)) return false;
+    const auto shown = cell_means(part, seen);
+    const auto expected = cell_means(reference, wanted);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(shown[i][c] - expected[i][c]) > 40) return false;
+    return true;
 }
 
 bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region) {

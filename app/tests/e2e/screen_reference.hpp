@@ -39,6 +39,13 @@ std::optional<vorla::ReadbackImage> read_reference(const std::string& name);
 bool quietly_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference,
                      std::span<const ScreenRect> masks, ScreenRect crop, std::uint32_t shift_down = 0);
 
+// Whether the figure in `crop` of the shot (what differs from the crop's top-left pixel, its
+// background) looks like the figure in `reference`, whatever its place and size: both are
+// cut into a grid of 16 x 16 cells over their bounds, and every cell's mean colour is within
+// 40 per channel of the other's. For a picture that the layout moves and scales, such as the
+// cube view beside text of varying length.
+bool figure_matches(const vorla::ReadbackImage& shot, const vorla::ReadbackImage& reference, ScreenRect crop);
+
 // Whether any pixel of `region` differs between the two shots.
 bool region_differs(const vorla::ReadbackImage& a, const vorla::ReadbackImage& b, ScreenRect region);
 

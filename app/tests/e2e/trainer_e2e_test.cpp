@@ -112,7 +112,14 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
         << "undoing the setup did not solve the case";
     EXPECT_FALSE(drills[0].skipped);
     // The cube view shows the keyboard cube as it is: solved, yellow on top and green in front.
-    EXPECT_TRUE(shows_reference("trainer-keyboard-solved", {}, regions::trainer_cube));
+    // The next case's setup takes one line or two above it, so the view's place and size vary.
+    const std::optional<vorla::ReadbackImage> solved = read_reference("trainer-keyboard-solved");
+    ASSERT_TRUE(solved);
+    vorla::ReadbackImage shot;
+    const bool solved_shown = poll_until(
+        [&] { return figure_matches(shot = screenshot("trainer-keyboard-solved"), *solved, regions::trainer_cube); },
+        20s);
+    EXPECT_TRUE(solved_shown) << "the cube view does not show the solved keyboard cube; see trainer-keyboard-solved.png";
 }
 
 }  // namespace
