@@ -39,6 +39,16 @@ vorla::Style chart_box(bool grow) {
     return style;
 }
 
+// An axis of solve numbers from `first` to `last`, each with half a solve of room on both
+// sides (a point on the plot's edge is not drawn). It spans at least twenty solves, so that
+// its ticks fall on whole solves however few there are and however wide the chart is.
+vorla::Axis solve_axis(vorla::Axis axis, double first, double last) {
+    constexpr double fewest = 20.0;
+    const double width = std::max(last - first + 1.0, fewest);
+    const double lo = std::max(0.5, (first + last) / 2.0 - width / 2.0);
+    return axis.with_range(lo, lo + width);
+}
+
 Chart titled(std::string x, std::string y, std::string description) {
     Chart chart;
     chart.x_axis.title = std::move(x);
@@ -106,9 +116,7 @@ Chart times_chart_of(const TimesValues& values) {
         colored(Series(SeriesKind::Points, "single", values.xs, values.singles), series_color::slate));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao5", values.xs, values.ao5), series_color::teal));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao12", values.xs, values.ao12), series_color::orange));
-    // Half a solve of room at both ends: a point on the plot's edge is not drawn, and the
-    // newest solve is always the last one.
-    if (!values.xs.empty()) chart.x_axis = chart.x_axis.with_range(0.5, values.xs.back() + 0.5);
+    if (!values.xs.empty()) chart.x_axis = solve_axis(chart.x_axis, values.xs.front(), values.xs.back());
     chart.style = chart_box(true);
     return chart;
 }
@@ -136,6 +144,7 @@ Chart steps_chart(std::span<const AnalysedSolve> analysed) {
     static constexpr std::array<vorla::Rgba, part_count> colors{
         series_color::blue, series_color::teal, series_color::orange, series_color::violet};
     Chart chart = titled("solve", "seconds", "The cross, F2L, OLL and PLL of each solve");
+    if (!xs.empty()) chart.x_axis = solve_axis(chart.x_axis, xs.front(), xs.back());
     for (int part = 0; part < part_count; ++part) {
         chart.series.push_back(
             colored(Series(SeriesKind::Bars, names[part], xs, std::move(ys[part])), colors[part]));

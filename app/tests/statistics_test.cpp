@@ -12,7 +12,9 @@
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/timing_page.hpp"
+#include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -415,6 +417,37 @@ TEST_F(StatisticsPageFixture, TheTimesChartDrawsEverySolveUpToTheNewest) {
         EXPECT_EQ(points, count);
         // Five solves make one ao5, which no segment can show.
         EXPECT_EQ(ao5_dots, count == 5 ? 1u : 0u);
+    }
+}
+
+// Solve numbers are whole: however few solves a chart shows, its solve axis is never
+// labelled between two of them.
+TEST_F(StatisticsPageFixture, SolveAxesAreLabelledWithWholeSolves) {
+    const auto ticks_are_whole = [&](const BuiltChart& chart) {
+        if (!chart.built) return ::testing::AssertionFailure() << "not built";
+        const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart.built->chart);
+        if (!widget || widget->x_ticks.empty()) return ::testing::AssertionFailure() << "no ticks";
+        for (const vorla::TickLabel& tick : widget->x_ticks)
+            if (std::floor(tick.value) != tick.value) return ::testing::AssertionFailure() << "a tick at " << tick.value;
+        return ::testing::AssertionSuccess();
+    };
+    for (const std::int64_t count : {1, 2, 5, 15, 40}) {
+        SCOPED_TRACE(count);
+        solves.clear();
+        for (std::int64_t i = 1; i < count; ++i) solves.push_back(keyboard(i, 9000));
+        solves.push_back(smart(count));
+        view = StatisticsView::make();
+        view.refresh(solves, count);
+        for (const std::uint32_t width : {1000u, 2400u}) {
+            build();
+            ASSERT_TRUE(ui.layout(width, 760).has_value());
+            EXPECT_TRUE(ticks_are_whole(view.times)) << width;
+            view.tab_switch.select(1);
+            build();
+            ASSERT_TRUE(ui.layout(width, 760).has_value());
+            EXPECT_TRUE(ticks_are_whole(view.steps)) << width;  // the one smart solve
+            view.tab_switch.select(0);
+        }
     }
 }
 
