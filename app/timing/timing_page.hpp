@@ -196,6 +196,9 @@ struct TimingPage {
     std::string_view prompt() const;
 
   private:
+    // Where find_solve last found a solve: the card asks for the same one on every build.
+    mutable std::size_t found_at_ = 0;
+
     TimingPage(Store opened, TimingSources given);
     bool session_inspection() const { return current_session().inspection; }
     KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase); }
