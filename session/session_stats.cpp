@@ -64,11 +64,11 @@ void SessionStats::assign(std::span<const SolveTime> times) {
         w.finished_sum = 0;
         w.dnfs = 0;
         w.series.clear();
-        w.series.reserve(times.size());
+        w.series.reserve(times.size() + room);
         w.best.reset();
         w.best_before.reset();
     }
-    times_.reserve(times.size());
+    times_.reserve(times.size() + room);
     for (SolveTime t : times)
         push(t);
 }

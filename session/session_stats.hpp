@@ -28,8 +28,10 @@ class SessionStats {
 
     // Recomputes everything from `times`, oldest first.
     void assign(std::span<const SolveTime> times);
-    // The session's newest solve.
+    // The session's newest solve. The first `room` pushes after an assign move none of the
+    // kept lists.
     void push(SolveTime time);
+    static constexpr std::size_t room = 4096;
 
     std::span<const SolveTime> times() const { return times_; }
 

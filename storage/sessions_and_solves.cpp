@@ -165,7 +165,9 @@ StoreResult<std::vector<StoredSolve>> Store::solves(std::int64_t session_id) {
     std::vector<StoredSolve> out;
     // Sized once: growing a list of 100,000 solves would copy it and touch twice its memory.
     // At 17 MB for such a session it is the largest piece of the read, hence the huge pages.
-    out.reserve(session_size_hint(db_, session_id));
+    // The room beyond the stored rows is for the solves timed into the session while it is
+    // shown, which then never move the list.
+    out.reserve(session_size_hint(db_, session_id) + solves_room);
     advise_huge_pages(out.data(), out.capacity() * sizeof(StoredSolve));
     RowScratch scratch;
     while (true) {

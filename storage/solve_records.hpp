@@ -56,10 +56,11 @@ struct StoredSolve : NewSolve {
 };
 
 // The solve with `id` in a session's list, null when it is not there; `number`, when given,
-// gets its place in the list counted from 1.
+// gets its place in the list counted from 1. From the newest end, where the solves just
+// saved and shown are.
 inline const StoredSolve* find_solve(std::span<const StoredSolve> solves, std::int64_t id,
                                      std::size_t* number = nullptr) {
-    for (std::size_t i = 0; i < solves.size(); ++i) {
+    for (std::size_t i = solves.size(); i-- > 0;) {
         if (solves[i].id != id) continue;
         if (number) *number = i + 1;
         return &solves[i];

@@ -30,6 +30,10 @@ using StoreResult = std::expected<T, StoreError>;
 // program) holds before it fails with "database: database is locked".
 inline constexpr int store_busy_timeout_ms = 5000;
 
+// The rows a session's list of solves takes beyond the stored ones before it grows: more
+// than a day of timing.
+inline constexpr std::size_t solves_room = 4096;
+
 class Store {
 public:
     // Opens or creates the file and migrates it to the known schema version. A file from
@@ -56,7 +60,8 @@ public:
     StoreResult<void> delete_session(std::int64_t id);
 
     // A session's solves by end time, then id; a session without solves (or none at all)
-    // gives an empty list. One unreadable row fails the whole read.
+    // gives an empty list. One unreadable row fails the whole read. The list has room for
+    // solves_room more rows.
     StoreResult<std::vector<StoredSolve>> solves(std::int64_t session_id);
     StoreResult<std::int64_t> add_solve(std::int64_t session_id, const NewSolve& solve);
     StoreResult<void> set_solve_comment(std::int64_t id, std::string_view comment);

@@ -36,21 +36,25 @@ DataFolder make_data_folder(const std::optional<std::filesystem::path>& platform
 OpenedDatabase open_database(const std::filesystem::path& folder, TimingSources sources,
                              TrainerSources trainer_sources) {
     OpenedDatabase opened;
-    const std::string path = (folder / "tarvolen.db").string();
-    auto timing = TimingPage::open(path, std::move(sources));
+    opened.path = (folder / "tarvolen.db").string();
+    auto timing = TimingPage::open_unread(opened.path, std::move(sources));
     if (!timing) {
-        opened.error = fmt::format("cannot open {}: {}", path, timing.error().format());
+        opened.error = database_failure(opened.path, timing.error());
         return opened;
     }
     // Without the trainer the timing page just opened is dropped: both pages or neither.
-    auto trainer = TrainerPage::open(path, std::move(trainer_sources));
+    auto trainer = TrainerPage::open(opened.path, std::move(trainer_sources));
     if (!trainer) {
-        opened.error = fmt::format("cannot open {}: {}", path, trainer.error().format());
+        opened.error = database_failure(opened.path, trainer.error());
         return opened;
     }
     opened.timing.emplace(std::move(*timing));
     opened.trainer.emplace(std::move(*trainer));
     return opened;
+}
+
+std::string database_failure(std::string_view path, const StoreError& error) {
+    return fmt::format("cannot open {}: {}", path, error.format());
 }
 
 Updater clear_update_folder(ContextHandle context, const std::filesystem::path& folder,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/context_handle.hpp"
 #include "app/main/greeting.hpp"
@@ -35,12 +36,17 @@ struct OpenedDatabase {
     std::optional<TimingPage> timing;
     std::optional<TrainerPage> trainer;
     std::optional<std::string> error;
+    std::string path;
 };
 
-// Opens tarvolen.db in `folder` for the Timer page and the trainer; both or neither.
+// Opens tarvolen.db in `folder` for the Timer page and the trainer; both or neither. The
+// sessions' solves are not read (TimingPage::open_unread).
 OpenedDatabase open_database(const std::filesystem::path& folder,
                              TimingSources sources = TimingSources::system(),
                              TrainerSources trainer_sources = TrainerSources::system());
+
+// The text of a database that could not be opened, or whose solves could not be read.
+std::string database_failure(std::string_view path, const StoreError& error);
 
 // Empties the update folder (a symlink is removed as a link, never its target) and makes the
 // updater; a removal failure is logged and the updater is made all the same.

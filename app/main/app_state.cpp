@@ -78,6 +78,7 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
         if (opened.timing && opened.trainer) {
             state.timing = std::move(opened.timing);
             state.trainer = std::move(opened.trainer);
+            state.unread_session = AppState::UnreadSession{std::move(opened.path)};
         }
     }
 
@@ -95,6 +96,18 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
                                                   std::move(seams.endpoint)));
         state.update_state = update_state::Checking{};
         state.updater->start_check();
+    }
+}
+
+void AppState::read_session() {
+    if (!unread_session) return;
+    const std::string database = std::move(unread_session->database);
+    unread_session.reset();
+    if (!timing) return;
+    if (auto read = timing->read_solves(); !read) {
+        database_error = database_failure(database, read.error());
+        timing.reset();
+        trainer.reset();
     }
 }
 

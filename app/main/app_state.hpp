@@ -56,6 +56,13 @@ struct AppState {
     std::optional<TrainerPage> trainer;
     AnalysisView analysis;
     std::optional<std::string> database_error;
+    // The start opens the database without reading the sessions' solves, so that the first
+    // frame waits for none of them: the frame after it reads them, or an earlier page switch.
+    struct UnreadSession {
+        std::string database;  // its path, for the text of a failure
+        bool first_frame_begun = false;
+    };
+    std::optional<UnreadSession> unread_session;
     Page page = Page::Play;
     bool focus_mode = false;
     std::optional<std::uint64_t> pending_import;
@@ -102,6 +109,9 @@ struct AppState {
     // `at`: the instant the events happened, which the timers and turns take.
     void on_input(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
     void feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
+    // Reads what the start left unread; a store failure closes the database as it would have
+    // at the start (both pages go, database_error says why).
+    void read_session();
     void open_page(vorla::Ui& ui, Page next);
     void enter_trainer(vorla::Ui& ui);
     void sync_cube_view(vorla::Ui& ui);

@@ -75,6 +75,7 @@ void AppState::open_page(vorla::Ui& ui, Page next) {
     // The rail sends its tab for the page already shown too: that must not drop a drill
     // being set up or a running timer.
     if (next == page) return;
+    read_session();
     const Page old = page;
     page = next;
     if (next == Page::Trainer) {

@@ -22,6 +22,18 @@
 namespace tarvolen {
 namespace {
 
+// The first update comes with the first frame, which goes up without the session's solves;
+// the next frame's update reads them.
+void read_after_first_frame(AppState& state, HookContext& ctx) {
+    if (!state.unread_session) return;
+    if (!std::exchange(state.unread_session->first_frame_begun, true)) {
+        ctx.animate = true;
+        return;
+    }
+    state.read_session();
+    ctx.rebuild = true;
+}
+
 void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
     for (const auto& change : state.settings_grid.take_changes(ctx.ui, events)) {
         ctx.rebuild = true;
@@ -155,6 +167,7 @@ std::string unreadable(const std::string& path, const vorla::IoError& error) {
 }  // namespace
 
 void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    read_after_first_frame(*this, ctx);
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
     take_messages(*this, ctx, events);

@@ -16,6 +16,7 @@
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
 #include "app/main/frame_texts.hpp"
+#include "app/tests/app_fixture.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
@@ -355,6 +356,80 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst
         EXPECT_EQ(mode, c.folder) << c.name;
         EXPECT_FALSE(fs::exists(database.string() + "-wal")) << c.name;
     }
+}
+
+// The data folder's database with a session "Other" holding one solve of 8 s and the current
+// session "Now" holding three of 10 s; `penalty` is the code stored with the last of them.
+void store_two_sessions(const fs::path& data_dir, int penalty = 0) {
+    const fs::path database = data_dir / "tarvolen" / "tarvolen.db";
+    fs::create_directories(database.parent_path());
+    auto made = TimingPage::open(database.string());
+    ASSERT_TRUE(made.has_value()) << made.error().format();
+    Store& store = made->store;
+    NewSolve solve;
+    solve.time_ms = 8000;
+    ASSERT_TRUE(store.add_solve(made->current_session().id, solve).has_value());
+    const std::int64_t now = store.create_session("Now", 2).value();
+    solve.time_ms = 10'000;
+    for (int i = 0; i < 3; ++i) {
+        solve.ended_at = i;
+        ASSERT_TRUE(store.add_solve(now, solve).has_value());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    const std::string last = "UPDATE solves SET penalty = " + std::to_string(penalty) + " WHERE ended_at = 2";
+    sqlite3_exec(db, last.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The first frame waits for nothing that grows with the sessions: their solves, statistics
+// and bests come with the frame after it, or at once with a page switch before it.
+TEST_F(StartFixture, TheFirstFrameGoesUpBeforeTheSessionsSolvesAreRead) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    store_two_sessions(home.dir());
+    testing::FakeServices services;
+    HookContext ctx{ui, services};
+    for (const bool switched : {false, true}) {
+        AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
+        const auto frame = [&] {
+            ctx.rebuild = ctx.animate = false;
+            started.update(ctx, {});
+            ui.rebuild([&](vorla::Ui& u) { started.view(u); });
+        };
+        start_app(started, ui, seams(home.dir()));
+        ASSERT_TRUE(started.timing.has_value()) << started.database_error.value_or("");
+        frame();
+        EXPECT_TRUE(started.timing->solves.empty());
+        EXPECT_EQ(started.timing->other_bests[0], std::nullopt);
+        EXPECT_TRUE(ctx.animate) << "the first frame asks for the next";
+
+        if (switched)
+            started.open_page(ui, Page::Timer);
+        else
+            frame();
+        EXPECT_EQ(started.timing->solves.size(), 3u) << switched;
+        EXPECT_EQ(started.timing->stats.mean_time(), 10'000u) << switched;
+        EXPECT_EQ(started.timing->other_bests[0], SolveTime::time(8000)) << switched;
+        started.page = Page::Timer;
+        EXPECT_EQ(page_subtitle(started), "Now  \u00b7  3 solves") << switched;
+    }
+}
+
+// A row that cannot be read closes the database when the solves are read, with the text the
+// start would have given.
+TEST_F(StartFixture, ASessionThatCannotBeReadClosesTheDatabaseAfterTheFirstFrame) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    store_two_sessions(home.dir(), 7);
+    testing::FakeServices services;
+    HookContext ctx{ui, services};
+    start_app(state, ui, seams(home.dir()));
+    ASSERT_TRUE(state.timing.has_value());
+    state.update(ctx, {});
+    state.update(ctx, {});
+    EXPECT_FALSE(state.timing.has_value());
+    EXPECT_FALSE(state.trainer.has_value());
+    const std::string database = (home.dir() / "tarvolen" / "tarvolen.db").string();
+    EXPECT_EQ(state.database_error, "cannot open " + database + ": solve 4: unreadable penalty: 7");
 }
 
 TEST_F(StartFixture, CtrlFAndCtrlRGiveTheirMessagesAndReplaceEarlierOnes) {

@@ -68,6 +68,32 @@ TEST_F(AppFixture, ASolveLastsFromItsKeysInstantsHoweverLateTheHookRuns) {
     EXPECT_EQ(state.timing->solves[0].time_ms, 1'234u);
 }
 
+// The stop key adds one row to what the page keeps of the session: copying a list of 100,000
+// solves and their statistics to grow it would hold back the frame that shows the new time.
+TEST_F(AppFixture, TheFirstSolveInALargeSessionMovesNoneOfItsSolvesOrStatistics) {
+    open_database();
+    db->raw("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+            "SELECT " + std::to_string(state.timing->current_session().id) +
+            ", i, 'R U', 9000 + i % 500, 0, '', 'keyboard' FROM n");
+    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    state.open_page(ui, Page::Timer);
+    const TimingPage& page = *state.timing;
+    const StoredSolve* rows = page.solves.data();
+    const SolveTime* times = page.stats.times().data();
+    const std::optional<SolveTime>* averages = page.stats.rolling_averages(5).data();
+
+    input({key(NamedKey::space)}, t0);
+    input({key(NamedKey::space, false)}, t0 + 400ms);
+    input({key(NamedKey::space)}, t0 + 1'634ms);
+    ASSERT_EQ(page.solves.size(), 2001u);
+    EXPECT_EQ(page.solves.back().time_ms, 1'234u);
+    EXPECT_EQ(page.stats.current_average(5), page.stats.rolling_averages(5).back());
+    EXPECT_EQ(page.solves.data(), rows);
+    EXPECT_EQ(page.stats.times().data(), times);
+    EXPECT_EQ(page.stats.rolling_averages(5).data(), averages);
+}
+
 TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
     struct Case {
         const char* typed;

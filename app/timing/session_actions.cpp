@@ -93,7 +93,13 @@ void TimingPage::delete_solve(std::int64_t id) {
 }
 
 const StoredSolve* TimingPage::find_solve(std::int64_t id, std::size_t* number) const {
-    return tarvolen::find_solve(solves, id, number);
+    if (found_at_ >= solves.size() || solves[found_at_].id != id) {
+        std::size_t at = 0;
+        if (!tarvolen::find_solve(solves, id, &at)) return nullptr;
+        found_at_ = at - 1;
+    }
+    if (number) *number = found_at_ + 1;
+    return &solves[found_at_];
 }
 
 void TimingPage::remove_solve(std::int64_t id) {

@@ -16,6 +16,14 @@ TimingPage::TimingPage(Store opened, TimingSources given)
 
 std::expected<TimingPage, StoreError> TimingPage::open(std::string_view path,
                                                        TimingSources sources) {
+    auto page = open_unread(path, std::move(sources));
+    if (!page) return page;
+    if (auto read = page->read_solves(); !read) return std::unexpected(std::move(read.error()));
+    return page;
+}
+
+std::expected<TimingPage, StoreError> TimingPage::open_unread(std::string_view path,
+                                                              TimingSources sources) {
     auto store = Store::open(path);
     if (!store) return std::unexpected(std::move(store.error()));
     TimingPage page(std::move(*store), std::move(sources));
@@ -33,17 +41,21 @@ std::expected<TimingPage, StoreError> TimingPage::open(std::string_view path,
     page.sessions = std::move(*sessions);
     page.current = page.sessions.size() - 1;
 
-    auto solves = page.store.solves(page.current_session().id);
-    if (!solves) return std::unexpected(std::move(solves.error()));
-    page.solves = std::move(*solves);
-    page.refresh_stats();
-
     page.scramble = page.sources.scramble();
     page.rebuild_session_chooser();
     page.phase = KeyTimer(page.scramble, page.session_inspection());
-
-    if (auto bests = page.load_other_bests(); !bests) return std::unexpected(std::move(bests.error()));
     return page;
+}
+
+std::expected<void, StoreError> TimingPage::read_solves() {
+    if (solves_read_) return {};
+    auto read = store.solves(current_session().id);
+    if (!read) return std::unexpected(std::move(read.error()));
+    if (auto bests = load_other_bests(); !bests) return std::unexpected(std::move(bests.error()));
+    solves = std::move(*read);
+    refresh_stats();
+    solves_read_ = true;
+    return {};
 }
 
 const Session& TimingPage::current_session() const {

@@ -100,6 +100,14 @@ struct TimingPage {
     // and an idle keyboard timer. The first store failure is the answer; the store closes.
     static std::expected<TimingPage, StoreError> open(std::string_view path,
                                                       TimingSources sources = TimingSources::system());
+    // The same without reading any session's solves, for the program's start: the sessions,
+    // the scramble and the timer are there, the solves and what is kept of them come with
+    // read_solves. Nothing it reads grows with the sessions.
+    static std::expected<TimingPage, StoreError> open_unread(std::string_view path,
+                                                             TimingSources sources = TimingSources::system());
+    // The current session's solves, its statistics and the other sessions' bests, once; the
+    // first store failure is the answer and the page stays unread.
+    std::expected<void, StoreError> read_solves();
 
     const Session& current_session() const;
 
@@ -196,6 +204,10 @@ struct TimingPage {
     std::string_view prompt() const;
 
   private:
+    bool solves_read_ = false;
+    // Where find_solve last found a solve: the card asks for the same one on every build.
+    mutable std::size_t found_at_ = 0;
+
     TimingPage(Store opened, TimingSources given);
     bool session_inspection() const { return current_session().inspection; }
     KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase); }

@@ -1,14 +1,18 @@
 // The Timer page over 20 sessions of 5,000 smart-cube solves and a current one of 10,000 or
 // 100,000: refreshing the running clock on its label, saving a solve with its durable commit
 // and the records it sets, then with the page's rebuild, changing a penalty, and opening the
-// page (also over one session of keyboard solves alone, as start-up reads it).
+// page (also over one session of keyboard solves alone, as start-up reads it); and the stop
+// key of the first solve after the start in one session of 8,000 or 100,000, with the frame
+// that shows it.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "app/main/app_state.hpp"
@@ -17,6 +21,7 @@
 #include "storage/sqlite.hpp"
 #include "storage/timed_moves_text.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -178,39 +183,91 @@ void BM_OpenPage(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// Opening the page over one session of keyboard solves, as the program starts: what it reads
-// of the session before the first frame, at 0 and 100,000 solves.
-void BM_OpenPageOneSession(benchmark::State& state) {
+// One session of `count` keyboard solves of 7 to 20 s, made once per run.
+const std::string& one_session_database(std::int64_t count) {
     static std::map<std::int64_t, std::string> made;
-    auto [at, added] = made.try_emplace(state.range(0));
-    if (added) {
-        at->second = (std::filesystem::temp_directory_path() /
-                      ("tarvolen-bench-one-" + std::to_string(state.range(0)) + ".db"))
-                         .string();
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(at->second + suffix);
-        Store store = Store::open(at->second).value();
-        const std::int64_t session = store.create_session("Session 1", 0).value();
-        auto db = sqlite::Connection::open(at->second, {5000}).value();
-        (void)db.execute("BEGIN");
-        auto insert = db.prepare(
-                            "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
-                          .value();
-        std::mt19937 rng(3);
-        for (std::int64_t i = 0; i < state.range(0); ++i) {
-            (void)insert.bind(1, session);
-            (void)insert.bind(2, i);
-            (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
-            (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
-            (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
-            (void)insert.step();
-            (void)insert.reset();
-        }
-        (void)db.execute("COMMIT");
+    auto [at, added] = made.try_emplace(count);
+    if (!added) return at->second;
+    at->second =
+        (std::filesystem::temp_directory_path() / ("tarvolen-bench-one-" + std::to_string(count) + ".db")).string();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(at->second + suffix);
+    Store store = Store::open(at->second).value();
+    const std::int64_t session = store.create_session("Session 1", 0).value();
+    auto db = sqlite::Connection::open(at->second, {5000}).value();
+    (void)db.execute("BEGIN");
+    auto insert = db.prepare(
+                        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
+                      .value();
+    std::mt19937 rng(3);
+    for (std::int64_t i = 0; i < count; ++i) {
+        (void)insert.bind(1, session);
+        (void)insert.bind(2, i);
+        (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
+        (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
+        (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
+        (void)insert.step();
+        (void)insert.reset();
     }
-    for (auto _ : state) benchmark::DoNotOptimize(open_page(at->second));
+    (void)db.execute("COMMIT");
+    return at->second;
+}
+
+// Opening the page over one session of keyboard solves, as the program starts: what it reads
+// of the session, at 0 and 100,000 solves.
+void BM_OpenPageOneSession(benchmark::State& state) {
+    const std::string& path = one_session_database(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(open_page(path));
 }
 BENCHMARK(BM_OpenPageOneSession)->Arg(0)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+struct NoServices final : HookServices {
+    std::uint64_t open_file_dialog(vorla::FileDialog) override { return 0; }
+    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
+    void quit() override {}
+};
+
+vorla::InputEvent space(bool pressed) { return vorla::InputEvent::Key{vorla::Key::named(vorla::NamedKey::space), pressed, false}; }
+
+// The first solve after the start in a session of 8,000 or 100,000 keyboard solves: the stop
+// key through the input hook (the solve stored with its durable commit, its records, the next
+// scramble), then the host's rebuild of the window and its layout at 1000 by 760, which is the
+// frame that shows the new row and averages. The session's read and the start of the time
+// are outside the figure; the session grows by one solve an iteration.
+void BM_StopKeyAfterStart(benchmark::State& state) {
+    const std::string& path = one_session_database(state.range(0));
+    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
+    ui.set_theme(app_theme());
+    NoServices services;
+    const auto frame = [&](AppState& app) {
+        ui.rebuild([&](vorla::Ui& u) { app.view(u); });
+        benchmark::DoNotOptimize(ui.layout(1000, 760));
+    };
+    vorla::Instant now = vorla::Instant{} + std::chrono::hours(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<AppState> app(initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16}));
+        app->timing.emplace(TimingPage::open(path).value());
+        app->page = Page::Timer;
+        frame(*app);
+        HookContext ctx{ui, services};
+        const vorla::InputEvent down = space(true), up = space(false);
+        app->on_input(ctx, std::span(&down, 1), now);
+        app->on_input(ctx, std::span(&up, 1), now + std::chrono::milliseconds(400));
+        now += std::chrono::seconds(2);
+        ui.set_frame_instant(now);
+        state.ResumeTiming();
+
+        app->on_input(ctx, std::span(&down, 1), now);
+        frame(*app);
+
+        state.PauseTiming();
+        if (app->timing->status) state.SkipWithError("the solve was not saved");
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StopKeyAfterStart)->Arg(8'000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvolen

@@ -1,0 +1,125 @@
+// The program's start over one session of 0 or 100,000 keyboard solves: what runs before its
+// first frame (start_app with the database, the first update, the rebuild and layout of the
+// first page at 1000 by 760), and the frame after it, which reads the session's solves.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/main/app_state.hpp"
+#include "smartcube/tests/fake_central.hpp"
+#include "storage/sqlite.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+struct NoServices final : HookServices {
+    std::uint64_t open_file_dialog(vorla::FileDialog) override { return 0; }
+    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
+    void quit() override {}
+};
+
+struct QuietWaker final : vorla::ContextSender {
+    bool send(vorla::ContextRequest) override { return true; }
+};
+
+// A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
+// made once per run.
+const std::filesystem::path& data_folder(std::int64_t count) {
+    static std::map<std::int64_t, std::filesystem::path> made;
+    auto [at, added] = made.try_emplace(count);
+    if (!added) return at->second;
+    at->second = std::filesystem::temp_directory_path() / ("tarvolen-start-bench-" + std::to_string(count));
+    std::filesystem::remove_all(at->second);
+    std::filesystem::create_directories(at->second / "tarvolen");
+    const std::string path = (at->second / "tarvolen" / "tarvolen.db").string();
+    Store store = Store::open(path).value();
+    const std::int64_t session = store.create_session("Session 1", 0).value();
+    auto db = sqlite::Connection::open(path, {5000}).value();
+    (void)db.execute("BEGIN");
+    auto insert = db.prepare(
+                        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
+                      .value();
+    std::mt19937 rng(3);
+    for (std::int64_t i = 0; i < count; ++i) {
+        Moves scramble;
+        for (int m = 0; m < 20; ++m) scramble.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}});
+        (void)insert.bind(1, session);
+        (void)insert.bind(2, i);
+        (void)insert.bind(3, std::string_view(format_moves(scramble)));
+        (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
+        (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
+        (void)insert.step();
+        (void)insert.reset();
+    }
+    (void)db.execute("COMMIT");
+    return at->second;
+}
+
+// The program started on a Ui, without a window: a fake Bluetooth central, no update server,
+// nobody's birthday.
+struct StartedApp {
+    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
+    NoServices services;
+    std::optional<AppState> state;
+
+    void start(const std::filesystem::path& data) {
+        state.emplace(initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16}));
+        StartSeams seams;
+        seams.data_dir = data;
+        seams.context = ContextHandle(std::make_shared<QuietWaker>());
+        seams.central = [](asio::io_context&) { return std::make_shared<testing::FakeCentral>(); };
+        seams.endpoint = UpdateEndpoint{};
+        seams.birthday = std::nullopt;
+        start_app(*state, ui, std::move(seams));
+    }
+    // One frame as the host makes it: the update, the rebuild and the layout.
+    void frame() {
+        HookContext ctx{ui, services};
+        state->update(ctx, {});
+        ui.rebuild([&](vorla::Ui& u) { state->view(u); });
+        benchmark::DoNotOptimize(ui.layout(1000, 760));
+    }
+};
+
+void BM_StartToFirstFrame(benchmark::State& bench) {
+    const std::filesystem::path& data = data_folder(bench.range(0));
+    StartedApp app;
+    for (auto _ : bench) {
+        app.start(data);
+        app.frame();
+        bench.PauseTiming();
+        if (!app.state->timing) bench.SkipWithError("the database did not open");
+        app.state.reset();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(100'000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterTheFirst(benchmark::State& bench) {
+    const std::filesystem::path& data = data_folder(bench.range(0));
+    StartedApp app;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        app.start(data);
+        app.frame();
+        bench.ResumeTiming();
+        app.frame();
+        bench.PauseTiming();
+        if (!app.state->timing || app.state->timing->solves.size() != static_cast<std::size_t>(bench.range(0)))
+            bench.SkipWithError("the session was not read");
+        app.state.reset();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameAfterTheFirst)->Arg(0)->Arg(100'000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvolen
