@@ -232,7 +232,7 @@ struct BatchRun {
         if (!room(1, 0, 0, 0)) return false;
         const std::string_view svg = c.svg();
         const IconSvg source{{reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()},
-                                sources.icons};
+                             sources.icons};
         const AtlasEntry entry = sources.atlas.icon(c.key, w, h, source);
         if (entry.page == AtlasPageKind::None) return true;
         place(add_quad(), entry, c.position.x, c.position.y, float4(c.color));
@@ -285,7 +285,8 @@ struct BatchRun {
         // The layer's texture holds its rows bottom-up, as GL draws them.
         Instance& layer = add_image();
         layer.pos = {static_cast<float>(mesh.bounds.x), static_cast<float>(mesh.bounds.y)};
-        layer.size = {static_cast<float>(mesh.bounds.width), static_cast<float>(mesh.bounds.height)};
+        layer.size = {static_cast<float>(mesh.bounds.width),
+                      static_cast<float>(mesh.bounds.height)};
         layer.uv_min = {0.0f, 1.0f};
         layer.uv_max = {1.0f, 0.0f};
         layer.color = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -24,6 +24,13 @@ Scissor intersect(const Scissor& a, const Scissor& b) {
             static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0)};
 }
 
+// How far ahead the walk looks for an item found again.
+constexpr std::size_t resync_reach = 64;
+
+std::uint64_t area(const Scissor& r) {
+    return std::uint64_t{r.width} * r.height;
+}
+
 Scissor unite(const Scissor& a, const Scissor& b) {
     if (empty(a)) return b;
     if (empty(b)) return a;
@@ -49,6 +56,27 @@ bool covered_pixels(const Instance& instance, Scissor& out) {
     out = {saturating_u32(left), saturating_u32(top), saturating_u32(std::max(x1 - left, 0.0f)),
            saturating_u32(std::max(y1 - top, 0.0f))};
     return true;
+}
+
+// Adds `r` to the damage; past damage_rects rectangles, the two whose union adds the least
+// area become their union.
+void add(std::vector<Scissor>& rects, const Scissor& r) {
+    if (empty(r)) return;
+    for (const Scissor& held : rects)
+        if (unite(held, r) == held) return;
+    rects.push_back(r);
+    if (rects.size() <= damage_rects) return;
+    std::size_t a = 0;
+    std::size_t b = 1;
+    std::uint64_t least = UINT64_MAX;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const std::uint64_t added =
+                area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+            if (added < least) least = added, a = i, b = j;
+        }
+    rects[a] = unite(rects[a], rects[b]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
 }
 
 }  // namespace
@@ -81,8 +109,8 @@ bool DamageTracker::read(std::span<const Batch> batches, const BuiltFrame& array
             item.image = image->image;
             item.nearest = image->nearest;
         } else if (const auto* tile = std::get_if<Batch::Tile>(&batch.value)) {
-            Item& item =
-                instance(ItemKind::Tile, arrays.images[tile->instance], tile->instance, tile->scissor);
+            Item& item = instance(ItemKind::Tile, arrays.images[tile->instance], tile->instance,
+                                  tile->scissor);
             item.image = tile->tile.image;
             item.tile = tile->tile.key;
         } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value)) {
@@ -112,8 +140,7 @@ bool DamageTracker::same(const Item& a, const Frame& in_a, const Item& b, const 
         case ItemKind::ColorGlyph:
         case ItemKind::Image:
         case ItemKind::Tile:
-            return std::memcmp(&in_a.images[a.first], &in_b.images[b.first], sizeof(Instance)) ==
-                   0;
+            return std::memcmp(&in_a.images[a.first], &in_b.images[b.first], sizeof(Instance)) == 0;
         case ItemKind::Mesh:
             break;
     }
@@ -122,7 +149,8 @@ bool DamageTracker::same(const Item& a, const Frame& in_a, const Item& b, const 
                     std::size_t{a.vertex_count} * sizeof(Vertex)) != 0)
         return false;
     for (std::uint32_t i = 0; i < a.count; ++i)
-        if (in_a.indices[a.first + i] - a.vertex_first != in_b.indices[b.first + i] - b.vertex_first)
+        if (in_a.indices[a.first + i] - a.vertex_first !=
+            in_b.indices[b.first + i] - b.vertex_first)
             return false;
     return true;
 }
@@ -140,15 +168,47 @@ FrameDamage DamageTracker::next(std::span<const Batch> batches, const BuiltFrame
         while (start < shorter && same(old_items[start], last_, new_items[start], next_))
             ++start;
         std::size_t end = 0;
-        while (end < shorter - start &&
-               same(old_items[old_items.size() - 1 - end], last_,
-                    new_items[new_items.size() - 1 - end], next_))
+        while (end < shorter - start && same(old_items[old_items.size() - 1 - end], last_,
+                                             new_items[new_items.size() - 1 - end], next_))
             ++end;
         damage.whole = false;
-        for (std::size_t i = start; i + end < old_items.size(); ++i)
-            damage.rect = unite(damage.rect, old_items[i].touched);
-        for (std::size_t i = start; i + end < new_items.size(); ++i)
-            damage.rect = unite(damage.rect, new_items[i].touched);
+        // Between the shared ends, items that both frames still draw in the same order are
+        // matched as the walk finds them again; the rest are damage.
+        std::size_t i = start;
+        std::size_t j = start;
+        const std::size_t old_end = old_items.size() - end;
+        const std::size_t new_end = new_items.size() - end;
+        const auto found = [&](const Item& wanted, const Frame& in, const std::vector<Item>& items,
+                               std::size_t from, std::size_t until, const Frame& other) {
+            const std::size_t last = std::min(until, from + resync_reach);
+            for (std::size_t at = from; at < last; ++at)
+                if (same(items[at], other, wanted, in)) return at;
+            return until;
+        };
+        while (i < old_end && j < new_end) {
+            if (same(old_items[i], last_, new_items[j], next_)) {
+                ++i, ++j;
+                continue;
+            }
+            // The nearer of the old item found again among the new ones and the new found
+            // among the old; neither: both are damage.
+            const std::size_t in_new = found(old_items[i], last_, new_items, j + 1, new_end, next_);
+            const std::size_t in_old = found(new_items[j], next_, old_items, i + 1, old_end, last_);
+            if (in_new < new_end && (in_old == old_end || in_new - j <= in_old - i)) {
+                for (; j < in_new; ++j)
+                    add(damage.rects, new_items[j].touched);
+            } else if (in_old < old_end) {
+                for (; i < in_old; ++i)
+                    add(damage.rects, old_items[i].touched);
+            } else {
+                add(damage.rects, old_items[i++].touched);
+                add(damage.rects, new_items[j++].touched);
+            }
+        }
+        for (; i < old_end; ++i)
+            add(damage.rects, old_items[i].touched);
+        for (; j < new_end; ++j)
+            add(damage.rects, new_items[j].touched);
     }
     std::swap(last_, next_);
     textures_ = textures;

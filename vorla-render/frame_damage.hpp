@@ -1,16 +1,19 @@
 #pragma once
-// What changed between a target's last two frames: the one rectangle of pixels whose drawing
-// differs. A window keeps its last frame and draws the next one again only there, so a
+// What changed between a target's last two frames: the pixels whose drawing differs, as a few
+// rectangles. A window keeps its last frame and draws the next one again only there, so a
 // running clock costs the rasteriser its own few pixels rather than the whole window.
 //
 // A frame is read as its draw items in the painter's order (a quad, an image, a tile, a
-// mesh), each with the pixels it can touch: its bounds inside its scissor. The items the two
-// frames share at their starts and at their ends are drawn alike, at the same places and in
-// the same order, so a pixel that none of the other items of either frame touches keeps its
-// colour; the damage is the union of those other items' pixels. Textures that changed under
-// unchanged items (a new atlas page, an image's new pixels) damage the whole frame, as does
-// an item whose bounds are not numbers.
+// mesh), each with the pixels it can touch: its bounds inside its scissor. Items that both
+// frames draw, byte for byte and in the same order (the shared start and end, and between
+// them the items a walk finds again within a short reach), draw alike; so a pixel that none
+// of the other items of either frame touches keeps its colour, and the damage covers those
+// other items' pixels, in at most `damage_rects` rectangles (where there are more, the two
+// whose union adds the least area become one). Textures that changed under unchanged items
+// (a new atlas page, an image's new pixels) damage the whole frame, as does an item whose
+// bounds are not numbers.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,13 +22,16 @@
 
 namespace vorla {
 
+inline constexpr std::size_t damage_rects = 4;
+
 struct FrameDamage {
     // The whole target must be drawn.
     bool whole = true;
-    // Otherwise these pixels (origin top-left); empty when nothing differs.
-    Scissor rect;
+    // Otherwise these pixels (origin top-left, none empty, at most damage_rects); none when
+    // nothing differs.
+    std::vector<Scissor> rects;
 
-    bool none() const { return !whole && (rect.width == 0 || rect.height == 0); }
+    bool none() const { return !whole && rects.empty(); }
 };
 
 // What the textures frames draw from hold: the atlas pages' generations and the image

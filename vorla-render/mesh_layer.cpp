@@ -61,7 +61,8 @@ void MeshLayer::draw(const std::shared_ptr<const GpuDevice>& device, const GpuQu
         multisampled_->desc().format.samples != format.samples) {
         multisampled_.reset();
         resolved_.reset();
-        const FramebufferDesc desc{.width = bounds_.width, .height = bounds_.height,
+        const FramebufferDesc desc{.width = bounds_.width,
+                                   .height = bounds_.height,
                                    .format = {format.color, std::nullopt, format.samples}};
         multisampled_ = Framebuffer::create(device, multisampled_label, desc);
         resolved_ = Framebuffer::create(device, resolved_label,

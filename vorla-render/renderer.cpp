@@ -242,7 +242,8 @@ void Renderer::draw(TargetId id, const RenderPass& pass) const {
                           tile->instance, tile->instance + 1);
         } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value);
                    mesh && target.mesh_samples >= 2) {
-            const unsigned layer = meshes < target.layers.size() ? target.layers[meshes].texture() : 0;
+            const unsigned layer =
+                meshes < target.layers.size() ? target.layers[meshes].texture() : 0;
             ++meshes;
             if (layer != 0)
                 instanced(pipelines->layer, target.images, BindGroup{layer, atlas_sampler_.name()},

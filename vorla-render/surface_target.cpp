@@ -120,9 +120,9 @@ void SurfaceTarget::draw_kept_frame(const Gpu& gpu, Renderer& renderer,
         kept_frame_->desc().height != config_.height ||
         kept_frame_->desc().format.color != config_.format) {
         kept_frame_.reset();
-        kept_frame_ = Framebuffer::create(
-            gpu.device, kept_frame_label,
-            {config_.width, config_.height, {config_.format, std::nullopt, 1}});
+        kept_frame_ =
+            Framebuffer::create(gpu.device, kept_frame_label,
+                                {config_.width, config_.height, {config_.format, std::nullopt, 1}});
         damage_.forget();
     }
     if (clear != kept_clear_) damage_.forget();
@@ -131,10 +131,12 @@ void SurfaceTarget::draw_kept_frame(const Gpu& gpu, Renderer& renderer,
                                 renderer.texture_revision(), config_.width, config_.height);
     if (last_damage_.none()) return;
     const Scissor whole{0, 0, config_.width, config_.height};
-    const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
-                          clear_color_for(clear, config_.format),
-                          last_damage_.whole ? whole : last_damage_.rect);
-    renderer.draw(target_, pass);
+    for (const Scissor& rect :
+         last_damage_.whole ? std::span(&whole, 1) : std::span(last_damage_.rects)) {
+        const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
+                              clear_color_for(clear, config_.format), rect);
+        renderer.draw(target_, pass);
+    }
     show_ = true;
 }
 

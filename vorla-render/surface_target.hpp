@@ -14,8 +14,8 @@
 // last (see frame_damage.hpp); then, unless the window already shows all of it, ask the
 // surface for its frame, copy the kept frame into it, submit, present. The surface's own
 // frame is never read, so whatever a swap leaves in it does not matter; a window whose
-// contents the window system lost is shown again whole after expose(). A surface that is lost stays lost, drawing nothing, until
-// replace_surface succeeds.
+// contents the window system lost is shown again whole after expose(). A surface that is lost stays
+// lost, drawing nothing, until replace_surface succeeds.
 
 #include <cstdint>
 #include <expected>

@@ -50,9 +50,13 @@ ReadbackImage drawn_whole(FrameFixture& f, const PaintList& list, Rgba clear) {
 std::string damage_text(const FrameDamage& damage) {
     if (damage.whole) return "whole";
     if (damage.none()) return "none";
-    const Scissor& r = damage.rect;
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
+    std::string text;
+    for (const Scissor& r : damage.rects) {
+        if (!text.empty()) text += " + ";
+        text += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
+                "x" + std::to_string(r.height);
+    }
+    return text;
 }
 
 TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShows) {
@@ -71,8 +75,8 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
     const Case cases[] = {
         {"nothing changed", before, "none"},
         {"a colour changed",
-         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, green), rect(20, 4, 8, 8, blue), triangle(40, 4),
-          picture},
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, green), rect(20, 4, 8, 8, blue),
+          triangle(40, 4), picture},
          "4,4 8x8"},
         // The later items move along the arrays, as a clock's glyphs do when it gains one.
         {"a quad put in",
@@ -85,7 +89,7 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
         {"a quad moved",
          {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(22, 6, 8, 8, blue), triangle(40, 4),
           picture},
-         "20,4 10x10"},
+         "20,4 8x8 + 22,6 8x8"},
         {"a quad clipped",
          {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), DrawCommand::PushClip{{20, 4, 4, 8}},
           rect(20, 4, 8, 8, blue), DrawCommand::PopClip{}, triangle(40, 4), picture},
@@ -93,12 +97,23 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
         {"a mesh moved",
          {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red), rect(20, 4, 8, 8, blue), triangle(42, 6),
           picture},
-         "40,4 12x12"},
+         "40,4 10x10 + 42,6 10x10"},
+        // What lies between two changes and is drawn alike is no damage.
+        {"the first and the last changed",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, green), rect(20, 4, 8, 8, blue),
+          triangle(40, 4), DrawCommand::Image{.image = image, .rect = {44, 30, 8, 8}}},
+         "4,4 8x8 + 40,30 8x8 + 44,30 8x8"},
+        // Five changes far apart make four rectangles: the two nearest become one.
+        {"five quads changed",
+         {rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, green), rect(20, 4, 8, 8, red),
+          triangle(40, 4), picture, rect(2, 40, 2, 2, red), rect(60, 40, 2, 2, red),
+          rect(30, 44, 2, 2, red)},
+         "4,4 24x8 + 2,40 2x2 + 60,40 2x2 + 30,44 2x2"},
         {"the clear colour changed", before, "whole", {0, 0, 0.5f, 1}},
         {"an image's pixels changed", before, "whole", {0, 0, 0, 1}, true},
         {"a size that is no number",
-         {rect(0, 0, 64, 48, grey), rect(4, 4, NAN, 8, red), rect(20, 4, 8, 8, blue), triangle(40, 4),
-          picture},
+         {rect(0, 0, 64, 48, grey), rect(4, 4, NAN, 8, red), rect(20, 4, 8, 8, blue),
+          triangle(40, 4), picture},
          "whole"},
     };
     for (const Case& c : cases) {
@@ -143,7 +158,9 @@ TEST(FrameDamage, AnUnchangedFrameIsShownAgainOnlyAfterAnExpose) {
 TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
     FrameFixture f;
     std::mt19937 rng(7);
-    const auto number = [&](int below) { return static_cast<int>(rng() % static_cast<unsigned>(below)); };
+    const auto number = [&](int below) {
+        return static_cast<int>(rng() % static_cast<unsigned>(below));
+    };
     const Rgba colours[] = {red, green, blue, grey};
     struct Shape {
         float x, y, w, h;
@@ -154,21 +171,29 @@ TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
     std::vector<Shape> shapes;
     SurfaceTarget window = f.window(64, 48);
     window.set_sample_count(f.gpu, f.renderer, 4);
-    for (int frame = 0; frame < 40; ++frame) {
-        switch (number(4)) {
-            case 0:
-                shapes.insert(shapes.begin() + number(static_cast<int>(shapes.size()) + 1),
-                              {float(number(56)) + 0.5f * number(2), float(number(40)), float(2 + number(16)),
-                               float(2 + number(12)), colours[number(4)], number(3) == 0, number(5) == 0});
-                break;
-            case 1:
-                if (!shapes.empty()) shapes.erase(shapes.begin() + number(static_cast<int>(shapes.size())));
-                break;
-            case 2:
-                if (!shapes.empty()) shapes[number(static_cast<int>(shapes.size()))].x += float(number(5)) - 2.0f;
-                break;
-            default:
-                if (!shapes.empty()) shapes[number(static_cast<int>(shapes.size()))].colour = colours[number(4)];
+    for (int frame = 0; frame < 150; ++frame) {
+        // Up to four changes a frame, so that unchanged shapes lie between changed ones.
+        for (int change = number(4); change >= 0; --change) {
+            switch (number(4)) {
+                case 0:
+                    shapes.insert(shapes.begin() + number(static_cast<int>(shapes.size()) + 1),
+                                  {float(number(56)) + 0.5f * number(2), float(number(40)),
+                                   float(2 + number(16)), float(2 + number(12)), colours[number(4)],
+                                   number(3) == 0, number(5) == 0});
+                    break;
+                case 1:
+                    if (!shapes.empty())
+                        shapes.erase(shapes.begin() + number(static_cast<int>(shapes.size())));
+                    break;
+                case 2:
+                    if (!shapes.empty())
+                        shapes[number(static_cast<int>(shapes.size()))].x +=
+                            float(number(5)) - 2.0f;
+                    break;
+                default:
+                    if (!shapes.empty())
+                        shapes[number(static_cast<int>(shapes.size()))].colour = colours[number(4)];
+            }
         }
         PaintList list{rect(0, 0, 64, 48, {0.2f, 0.2f, 0.2f, 1})};
         for (const Shape& s : shapes) {
@@ -178,7 +203,8 @@ TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
         }
         const ReadbackImage shown = f.draw(window, list);
         const ReadbackImage whole = drawn_whole(f, list, {0, 0, 0, 1});
-        ASSERT_EQ(shown.rgba, whole.rgba) << "frame " << frame << ": " << testing::save_failed_image(shown);
+        ASSERT_EQ(shown.rgba, whole.rgba)
+            << "frame " << frame << ": " << testing::save_failed_image(shown);
     }
 }
 

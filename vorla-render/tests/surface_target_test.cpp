@@ -128,8 +128,8 @@ TEST(SurfaceSamples, MeshesAreDrawnMultisampledInLayersOfTheirBounds) {
     SurfaceTarget window = f.window(64, 64);
     ASSERT_EQ(window.set_sample_count(f.gpu, f.renderer, 4), 4u);
     const Rgba green{0, 1, 0, 1};
-    const DrawCommand::Mesh triangle{
-        {{green, 10.3f, 8}, {green, 50, 12.6f}, {green, 20, 40.2f}}, {0, 1, 2}};
+    const DrawCommand::Mesh triangle{{{green, 10.3f, 8}, {green, 50, 12.6f}, {green, 20, 40.2f}},
+                                     {0, 1, 2}};
     const PaintList list{rect(0, 0, 64, 64, grey), triangle, rect(28, 18, 4, 4)};
     const ReadbackImage frame = f.draw(window, list);
 
