@@ -1428,15 +1428,6 @@ class Ui {
     LayoutPassState& layout_pass_state() { return *layout_pass_; }
 
   private:
-    // The request on a custom widget's item, and on a live widget (access/access_actions.cpp).
-    bool access_item_action(WidgetId widget, std::uint64_t item, AccessAction action);
-    bool access_widget_action(WidgetId widget, ActionRequest& request);
-    // The text input whose cache holds the run `id` names; none for a group or a gone run.
-    std::optional<WidgetId> text_input_of_run(std::uint64_t id) const;
-    // A text input's run groups as its first children, its selection among its runs
-    // (access/access_build.cpp).
-    void put_text_runs(WidgetId id, AccessNode& access, std::vector<std::uint64_t>& children, AccessBuild& build);
-
     // The theme a Style is built with: its own, else the parent's (none: the base theme). A
     // stale one stops the program.
     ThemeId building_theme(const Style& style, WidgetId parent) const;

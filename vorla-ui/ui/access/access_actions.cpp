@@ -62,6 +62,131 @@ std::size_t link_count(const WidgetNode& record) {
     return text_runs_merged(rich->spans).size();
 }
 
+// The request on a custom widget's item.
+bool access_item_action(Ui& ui, WidgetId widget, std::uint64_t item, AccessAction action) {
+    if (!ui.contains(widget) || ui.node(widget).disabled) return false;
+    bool answer = false;
+    if (action == AccessAction::focus) {
+        const std::unique_ptr<CustomWidget>* custom = ui.custom_widgets().find(widget);
+        const bool can_focus =
+            ui.node(widget).focusable || (custom && *custom && (*custom)->focusable());
+        if (can_focus) {
+            ui.focus(widget);
+            answer = true;
+        }
+    }
+    const Rect* laid_out = ui.layout_pass_state().rects.find(widget);
+    std::unique_ptr<CustomWidget>* stored = ui.custom_widgets().find(widget);
+    if (!laid_out || !stored || !*stored) return answer;
+
+    // Out of the table while it runs, so that the widget cannot reach itself.
+    std::unique_ptr<CustomWidget> value = std::move(*stored);
+    ui.custom_widgets().vacate(widget);
+    EventContext context;
+    context.now = ui.now();
+    context.id = widget;
+    context.events = &ui.pending_events().events;
+    context.rect = Rect{laid_out->x / ui.scale_factor(), laid_out->y / ui.scale_factor(),
+                        laid_out->width / ui.scale_factor(), laid_out->height / ui.scale_factor()};
+    context.scale_factor = ui.scale_factor();
+    const bool done = value->access_action(item, action, context);
+    ui.custom_widgets().entry(widget) = std::move(value);
+    if (context.request_layout) ui.mark_layout_dirty(widget);
+    if (!done) {
+        ui.mark_frame();
+        return true;
+    }
+    return answer;
+}
+
+// The request on a live widget.
+bool access_widget_action(Ui& ui, WidgetId widget, ActionRequest& request) {
+    const auto app_event = [&] {
+        ui.push_pending_event(
+            UiEvent::AccessAction{static_cast<std::uint8_t>(request.action), widget});
+        return false;
+    };
+    const WidgetNode& record = ui.node(widget);
+    const WidgetKindTag kind = kind_tag(record.content);
+    switch (request.action) {
+        case AccessAction::click:
+            return ui.access_click(widget) || app_event();
+        case AccessAction::focus:
+            if (!ui.accepts_focus(widget)) return app_event();
+            ui.focus(widget);
+            return true;
+        case AccessAction::blur:
+            ui.set_focus(std::nullopt);
+            return true;
+        case AccessAction::decrement:
+        case AccessAction::increment:
+            if (kind != WidgetKindTag::slider) return app_event();
+            ui.step_slider(widget, request.action == AccessAction::increment ? 0.05f : -0.05f);
+            return true;
+        case AccessAction::replace_selected_text: {
+            const auto* text = std::get_if<std::string>(&request.data);
+            if (!text || kind != WidgetKindTag::text_input) return app_event();
+            const bool password = record.build.effective_style.password;
+            if (ui.focus_state().focused != widget || ui.focus_state().edited != widget)
+                ui.focus(widget);
+            // Only into the target: were its focus refused, the text would land in whichever
+            // field has the carets, a password one too.
+            if (ui.focus_state().focused != widget || ui.focus_state().edited != widget) {
+                if (password || ui.edited_text_is_password()) wipe_request_text(request);
+                return app_event();
+            }
+            // A password's old value is held in a buffer that wipes itself.
+            const SecretString before(
+                std::get<TextInputContent>(ui.node(widget).content).text.as_str());
+            ui.insert_text(*text);
+            if (password) wipe_request_text(request);
+            if (std::get<TextInputContent>(ui.node(widget).content).text.as_str() != before.view())
+                ui.push_pending_event(UiEvent::TextChanged{widget});
+            return true;
+        }
+        case AccessAction::scroll_into_view:
+            ui.scroll_into_view(widget, 0.0f);
+            return true;
+        case AccessAction::set_text_selection: {
+            const auto* selection = std::get_if<AccessTextSelection>(&request.data);
+            if (!selection) return app_event();
+            return ui.access_select_text(widget, *selection) || app_event();
+        }
+        case AccessAction::set_value: {
+            bool done = false;
+            if (const auto* text = std::get_if<std::string>(&request.data)) {
+                done = ui.access_set_text(widget, *text);
+                if (record.build.effective_style.password) wipe_request_text(request);
+            } else if (const auto* number = std::get_if<double>(&request.data)) {
+                done = ui.access_set_number(widget, *number);
+            } else {
+                return app_event();
+            }
+            return done || app_event();
+        }
+        case AccessAction::show_context_menu: {
+            const std::optional<Rect> box = ui.rect(widget);
+            const Point centre = box ? Point{box->x + box->width / 2, box->y + box->height / 2} : Point{};
+            ui.push_pending_event(UiEvent::ContextMenu{centre, widget});
+            return true;
+        }
+        default:
+            return app_event();
+    }
+}
+
+// The text input whose cache holds the run `id` names; none for a group or a gone run.
+std::optional<WidgetId> text_input_of_run(Ui& ui, AccessNodeId id) {
+    if (id_run_number(id) == 0) return std::nullopt;
+    for (const auto& [widget, cache] : ui.access_state().text_runs)
+        for (const RunParagraph& paragraph : cache.paragraphs)
+            if (paragraph.key == id_run_key(id)) {
+                if (paragraph.runs.size() >= id_run_number(id)) return widget;
+                return std::nullopt;
+            }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool Ui::handle_access_action(ActionRequest& request) {
@@ -92,126 +217,22 @@ bool Ui::handle_access_action(ActionRequest& request) {
         const auto& items = access_->items_by_id;
         const auto found = items.find(id);
         // An id no item has may be a widget of a high generation.
-        if (found != items.end()) return access_item_action(found->second.widget, found->second.item, request.action);
+        if (found != items.end())
+            return access_item_action(*this, found->second.widget, found->second.item,
+                                      request.action);
     }
 
     if ((id & access_text_bit) != 0) {
         // A run stands for its text input; group nodes stand for no text.
-        const std::optional<WidgetId> input = text_input_of_run(id);
+        const std::optional<WidgetId> input = text_input_of_run(*this, id);
         if (!input || !contains(*input)) return false;
-        return access_widget_action(*input, request);
+        return access_widget_action(*this, *input, request);
     }
 
-    const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u, static_cast<std::uint32_t>(id)};
+    const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u,
+                          static_cast<std::uint32_t>(id)};
     if (!contains(widget)) return false;
-    return access_widget_action(widget, request);
-}
-
-bool Ui::access_item_action(WidgetId widget, std::uint64_t item, AccessAction action) {
-    if (!contains(widget) || node(widget).disabled) return false;
-    bool answer = false;
-    if (action == AccessAction::focus) {
-        const std::unique_ptr<CustomWidget>* custom = custom_widgets_->find(widget);
-        const bool can_focus = node(widget).focusable || (custom && *custom && (*custom)->focusable());
-        if (can_focus) {
-            focus(widget);
-            answer = true;
-        }
-    }
-    const Rect* laid_out = layout_pass_->rects.find(widget);
-    std::unique_ptr<CustomWidget>* stored = custom_widgets_->find(widget);
-    if (!laid_out || !stored || !*stored) return answer;
-
-    // Out of the table while it runs, so that the widget cannot reach itself.
-    std::unique_ptr<CustomWidget> value = std::move(*stored);
-    custom_widgets_->vacate(widget);
-    EventContext context;
-    context.now = now();
-    context.id = widget;
-    context.events = &pending_events().events;
-    context.rect = Rect{laid_out->x / scale_factor_, laid_out->y / scale_factor_, laid_out->width / scale_factor_,
-                        laid_out->height / scale_factor_};
-    context.scale_factor = scale_factor_;
-    const bool done = value->access_action(item, action, context);
-    custom_widgets_->entry(widget) = std::move(value);
-    if (context.request_layout) mark_layout_dirty(widget);
-    if (!done) {
-        mark_frame();
-        return true;
-    }
-    return answer;
-}
-
-bool Ui::access_widget_action(WidgetId widget, ActionRequest& request) {
-    const auto app_event = [&] {
-        push_pending_event(UiEvent::AccessAction{static_cast<std::uint8_t>(request.action), widget});
-        return false;
-    };
-    const WidgetNode& record = node(widget);
-    const WidgetKindTag kind = kind_tag(record.content);
-    switch (request.action) {
-        case AccessAction::click:
-            return access_click(widget) || app_event();
-        case AccessAction::focus:
-            if (!accepts_focus(widget)) return app_event();
-            focus(widget);
-            return true;
-        case AccessAction::blur:
-            set_focus(std::nullopt);
-            return true;
-        case AccessAction::decrement:
-        case AccessAction::increment:
-            if (kind != WidgetKindTag::slider) return app_event();
-            step_slider(widget, request.action == AccessAction::increment ? 0.05f : -0.05f);
-            return true;
-        case AccessAction::replace_selected_text: {
-            const auto* text = std::get_if<std::string>(&request.data);
-            if (!text || kind != WidgetKindTag::text_input) return app_event();
-            const bool password = record.build.effective_style.password;
-            if (focus_->focused != widget || focus_->edited != widget) focus(widget);
-            // Only into the target: were its focus refused, the text would land in whichever
-            // field has the carets, a password one too.
-            if (focus_->focused != widget || focus_->edited != widget) {
-                if (password || edited_text_is_password()) wipe_request_text(request);
-                return app_event();
-            }
-            // A password's old value is held in a buffer that wipes itself.
-            const SecretString before(std::get<TextInputContent>(node(widget).content).text.as_str());
-            insert_text(*text);
-            if (password) wipe_request_text(request);
-            if (std::get<TextInputContent>(node(widget).content).text.as_str() != before.view())
-                push_pending_event(UiEvent::TextChanged{widget});
-            return true;
-        }
-        case AccessAction::scroll_into_view:
-            scroll_into_view(widget, 0.0f);
-            return true;
-        case AccessAction::set_text_selection: {
-            const auto* selection = std::get_if<AccessTextSelection>(&request.data);
-            if (!selection) return app_event();
-            return access_select_text(widget, *selection) || app_event();
-        }
-        case AccessAction::set_value: {
-            bool done = false;
-            if (const auto* text = std::get_if<std::string>(&request.data)) {
-                done = access_set_text(widget, *text);
-                if (record.build.effective_style.password) wipe_request_text(request);
-            } else if (const auto* number = std::get_if<double>(&request.data)) {
-                done = access_set_number(widget, *number);
-            } else {
-                return app_event();
-            }
-            return done || app_event();
-        }
-        case AccessAction::show_context_menu: {
-            const std::optional<Rect> box = rect(widget);
-            const Point centre = box ? Point{box->x + box->width / 2, box->y + box->height / 2} : Point{};
-            push_pending_event(UiEvent::ContextMenu{centre, widget});
-            return true;
-        }
-        default:
-            return app_event();
-    }
+    return access_widget_action(*this, widget, request);
 }
 
 bool Ui::access_click(WidgetId id) {
@@ -259,17 +280,6 @@ bool Ui::access_select_text(WidgetId id, const AccessTextSelection& selection) {
     }
     set_selection(id, a, b);
     return true;
-}
-
-std::optional<WidgetId> Ui::text_input_of_run(AccessNodeId id) const {
-    if (id_run_number(id) == 0) return std::nullopt;
-    for (const auto& [widget, cache] : access_->text_runs)
-        for (const RunParagraph& paragraph : cache.paragraphs)
-            if (paragraph.key == id_run_key(id)) {
-                if (paragraph.runs.size() >= id_run_number(id)) return widget;
-                return std::nullopt;
-            }
-    return std::nullopt;
 }
 
 bool Ui::access_set_text(WidgetId id, std::string_view text) {

@@ -184,29 +184,35 @@ std::optional<AccessNodeId> access_selected_descendant(
     return selected_descendant(ui, id, nodes);
 }
 
+namespace {
+
 // A text input's runs under its node, and its selection (the focused field's, else the one
 // it kept when it lost focus) as positions among them.
-void Ui::put_text_runs(WidgetId id, AccessNode& access, std::vector<AccessNodeId>& children, AccessBuild& build) {
+void put_text_runs(Ui& ui, WidgetId id, AccessNode& access, std::vector<AccessNodeId>& children,
+                   AccessBuild& build) {
     build.visited_text_inputs.insert(id);
     std::optional<TextRunCache> previous;
     if (auto old = build.text_runs.extract(id)) previous = std::move(old.mapped());
-    TextRunCache cache = access_text_runs(id, std::move(previous), build.run_key_counter, build.changed);
+    TextRunCache cache =
+        ui.access_text_runs(id, std::move(previous), build.run_key_counter, build.changed);
     for (const RunGroup& group : cache.groups) children.push_back(access_group_id(group.key));
 
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selection;
-    if (focus_->focused == id && focus_->edited == id) {
-        selection.emplace(focus_->anchor.value_or(focus_->caret), focus_->caret);
-    } else if (const std::optional<RememberedSelection> kept = remembered_selection(id)) {
+    if (ui.focus_state().focused == id && ui.focus_state().edited == id) {
+        selection.emplace(ui.focus_state().anchor.value_or(ui.focus_state().caret),
+                          ui.focus_state().caret);
+    } else if (const std::optional<RememberedSelection> kept = ui.remembered_selection(id)) {
         selection.emplace(kept->caret == kept->start ? kept->end : kept->start, kept->caret);
     }
     if (selection) {
-        const WidgetNode& record = node(id);
+        const WidgetNode& record = ui.node(id);
         const std::string_view text = std::get<TextInputContent>(record.content).text.as_str();
-        const CompositionRecord* composition = current_composition(id);
+        const CompositionRecord* composition = ui.current_composition(id);
         const auto shown = [&](std::uint64_t offset) {
             offset = std::min<std::uint64_t>(offset, text.size());
             if (hidden_password(record)) {
-                const char32_t mask = record.build.effective_style.mask_char.value_or(text_state_->mask_in_use());
+                const char32_t mask =
+                    record.build.effective_style.mask_char.value_or(ui.text_state().mask_in_use());
                 return masked_offset_of(text, offset, text::utf8_length(mask));
             }
             if (composition && offset > composition->offset) offset += composition->text.size();
@@ -218,6 +224,8 @@ void Ui::put_text_runs(WidgetId id, AccessNode& access, std::vector<AccessNodeId
     }
     build.text_runs.insert_or_assign(id, std::move(cache));
 }
+
+}  // namespace
 
 AccessRole Ui::access_role(WidgetId id) {
     const WidgetNode& record = node(id);
@@ -298,7 +306,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
     }
 
     std::vector<AccessNodeId> children;
-    if (kind == WidgetKindTag::text_input) put_text_runs(id, access, children, build);
+    if (kind == WidgetKindTag::text_input) put_text_runs(*this, id, access, children, build);
 
     if (links) {
         const auto& rich = std::get<RichTextContent>(record.content);
