@@ -57,16 +57,14 @@ ScanState scan_range(const TextEditConfig& config, const FieldText& field, std::
     return config.scan(characters, in_block_comment);
 }
 
-}  // namespace
-
-bool Ui::block_comment_at(WidgetId id, std::uint64_t line_start) {
-    const WidgetNode& record = node(id);
+bool block_comment_at(Ui& ui, WidgetId id, std::uint64_t line_start) {
+    const WidgetNode& record = ui.node(id);
     const TextEditConfig& config = TextEditConfig::of(record.build.effective_style.edit_config);
     if (!config.block_comment) return false;
     const FieldText& field = std::get<TextInputContent>(record.content).text;
     std::uint64_t from = 0;
     bool state = false;
-    if (const CommentRecord* cached = edit_->comment_cache.find(id)) {
+    if (const CommentRecord* cached = ui.edit_state().comment_cache.find(id)) {
         bool trusted = cached->revision == field.revision();
         if (!trusted)
             if (const std::optional<std::vector<TextChange>> changes = field.edits_since(cached->revision))
@@ -79,9 +77,11 @@ bool Ui::block_comment_at(WidgetId id, std::uint64_t line_start) {
     }
     CharLookahead characters(CharStream(field, from, line_start));
     const bool at_line = config.in_block_comment_after(characters, state);
-    edit_->comment_cache.entry(id) = CommentRecord{field.revision(), line_start, at_line};
+    ui.edit_state().comment_cache.entry(id) = CommentRecord{field.revision(), line_start, at_line};
     return at_line;
 }
+
+}  // namespace
 
 void Ui::type_char(char32_t c) {
     if (is_control(c)) return;
@@ -126,7 +126,7 @@ void Ui::type_char(char32_t c) {
         }
         if (const std::optional<char32_t> close = config.closing_for(c)) {
             const std::uint64_t line = field().line_start(p);
-            const bool in_block = block_comment_at(id, line);
+            const bool in_block = block_comment_at(*this, id, line);
             const ScanState state = scan_range(config, field(), line, p, in_block);
             if (!state.open_quote && !state.in_line_comment && !state.in_block_comment &&
                 (!next || config.may_pair_before(*next))) {

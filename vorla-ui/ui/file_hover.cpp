@@ -14,27 +14,31 @@
 
 namespace vorla {
 
-std::optional<Point> Ui::file_hover_point() const {
-    const InputRefs& input = *input_;
+namespace {
+
+std::optional<Point> file_hover_point(Ui& ui) {
+    const InputRefs& input = ui.input_refs();
     if (input.file_hover_pos_known) return input.file_hover_pos;
-    if (pointer_->inside) return pointer_->position;
+    if (ui.pointer().inside) return ui.pointer().position;
     return std::nullopt;
 }
 
-WidgetId Ui::file_target_at(std::optional<Point> at) const {
+WidgetId file_target_at(Ui& ui, std::optional<Point> at) {
     if (!at) return WidgetId::none();
-    const std::optional<WidgetId> hit = hit_test(at->x, at->y);
+    const std::optional<WidgetId> hit = ui.hit_test(at->x, at->y);
     if (!hit) return WidgetId::none();
-    for (WidgetId up = *hit; !up.is_none(); up = node(up).parent) {
-        const WidgetNode& record = node(up);
+    for (WidgetId up = *hit; !up.is_none(); up = ui.node(up).parent) {
+        const WidgetNode& record = ui.node(up);
         if (record.file_drop_target && !record.disabled) return up;
     }
     return WidgetId::none();
 }
 
+}  // namespace
+
 bool Ui::file_hovered(InputEvent& event) {
     std::filesystem::path& path = std::get<InputEvent::FileHovered>(event.payload).path;
-    const WidgetId target = file_target_at(file_hover_point());
+    const WidgetId target = file_target_at(*this, file_hover_point(*this));
     std::optional<FileHover>& hover = input_->file_hover;
     if (!hover) hover.emplace();
     hover->paths.push_back(std::move(path));
@@ -48,7 +52,7 @@ bool Ui::file_hovered(InputEvent& event) {
 void Ui::update_file_target(float x, float y) {
     std::optional<FileHover>& hover = input_->file_hover;
     if (!hover) return;
-    const WidgetId target = file_target_at(Point{x, y});
+    const WidgetId target = file_target_at(*this, Point{x, y});
     if (target == hover->target) return;
     hover->target = target;
     push_pending_event(UiEvent::FileHover{target});
@@ -80,7 +84,7 @@ bool Ui::file_dropped(InputEvent& event) {
         target = hover->target;
         hover.reset();
     } else {
-        target = file_target_at(file_hover_point());
+        target = file_target_at(*this, file_hover_point(*this));
     }
     std::vector<UiEvent>& events = pending_->events;
     auto* last = events.empty() ? nullptr : std::get_if<UiEvent::FilesDropped>(&events.back().payload);

@@ -37,24 +37,26 @@ std::size_t link_count(const WidgetNode& record) {
     return rich ? text_runs_merged(rich->spans).size() : 0;
 }
 
+void remember_edited_carets(Ui& ui) {
+    const WidgetId id = *ui.focus_state().edited;
+    const FieldText* field = field_of(ui.node(id));
+    if (!field) return;
+    const std::uint64_t head = limit_offset(*field, ui.focus_state().caret);
+    const std::uint64_t anchor =
+        ui.focus_state().anchor ? limit_offset(*field, *ui.focus_state().anchor) : head;
+    ui.caret_state().remembered.entry(id) =
+        RememberedSelection{std::min(anchor, head), std::max(anchor, head), head};
+    RememberedCarets& kept = ui.edit_state().remembered_carets.entry(id);
+    kept.revision = field->revision();
+    kept.anchor = ui.focus_state().anchor;
+    kept.head = ui.focus_state().caret;
+    kept.extra = ui.carets();
+}
+
 }  // namespace
 
 std::optional<WidgetId> Ui::focused() const {
     return focus_->focused;
-}
-
-void Ui::remember_edited_carets() {
-    const WidgetId id = *focus_->edited;
-    const FieldText* field = field_of(node(id));
-    if (!field) return;
-    const std::uint64_t head = limit_offset(*field, focus_->caret);
-    const std::uint64_t anchor = focus_->anchor ? limit_offset(*field, *focus_->anchor) : head;
-    carets_->remembered.entry(id) = RememberedSelection{std::min(anchor, head), std::max(anchor, head), head};
-    RememberedCarets& kept = edit_->remembered_carets.entry(id);
-    kept.revision = field->revision();
-    kept.anchor = focus_->anchor;
-    kept.head = focus_->caret;
-    kept.extra = carets();
 }
 
 void Ui::set_focus(std::optional<WidgetId> id) {
@@ -62,7 +64,7 @@ void Ui::set_focus(std::optional<WidgetId> id) {
     if (id == focus.focused) return;
     const bool text_input = id && std::holds_alternative<TextInputContent>(node(*id).content);
     // A removed input has nothing left to remember.
-    if (focus.edited && contains(*focus.edited)) remember_edited_carets();
+    if (focus.edited && contains(*focus.edited)) remember_edited_carets(*this);
 
     // A composition begun in a text-receiving widget may go on in a text input inside it.
     bool keep_composition = false;

@@ -6,23 +6,33 @@
 
 namespace vorla {
 
+namespace {
+
+// A fling scrolls on, slowing down (fling.cpp).
+void advance_fling(Ui& ui, Instant now) {
+    ui.step_fling(now);
+}
+
+// A resting finger shows the pressed look, then becomes a long press (touch.cpp).
+void advance_touch_press(Ui& ui, Instant now) {
+    ui.step_touch_hold(now);
+}
+
+// A held handle scrolls its text; the selection menu follows the selection (touch_select.cpp).
+void update_selection_handles(Ui& ui) {
+    ui.step_touch_selection(ui.now());
+}
+
+}  // namespace
+
 void Ui::input_upkeep(Instant now) {
-    advance_fling(now);
+    advance_fling(*this, now);
     release_idle_overscroll();
     drop_finished_refreshes(now);
     spring_back_overscroll(now);
-    advance_touch_press(now);
-    update_selection_handles();
+    advance_touch_press(*this, now);
+    update_selection_handles(*this);
     update_tooltip(now);
 }
-
-// A fling scrolls on, slowing down (fling.cpp).
-void Ui::advance_fling(Instant now) { step_fling(now); }
-
-// A resting finger shows the pressed look, then becomes a long press (touch.cpp).
-void Ui::advance_touch_press(Instant now) { step_touch_hold(now); }
-
-// A held handle scrolls its text; the selection menu follows the selection (touch_select.cpp).
-void Ui::update_selection_handles() { step_touch_selection(now()); }
 
 }  // namespace vorla

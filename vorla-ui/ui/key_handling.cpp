@@ -39,6 +39,50 @@ std::optional<float> slider_step(std::uint8_t a) {
     }
 }
 
+bool claimed_up_the_chain(Ui& ui, std::uint8_t a, Modifiers modifiers) {
+    if (!ui.focus_state().focused) return true;
+    for (WidgetId at = *ui.focus_state().focused; !at.is_none(); at = ui.node(at).parent)
+        if (ui.widget_claims_action(at, a)) {
+            ui.push_pending_event(UiEvent::KeyAction{a, at, modifiers});
+            return false;
+        }
+    return true;
+}
+
+bool key_on_control(Ui& ui, WidgetId id, std::uint8_t a, Modifiers modifiers) {
+    WidgetNode& record = ui.node(id);
+    const bool press = a == action_value(KeyAction::Enter) || a == action_value(KeyAction::Space);
+    switch (kind_tag(record.content)) {
+        case WidgetKindTag::panel:
+            if (!press || !record.focusable) return false;
+            [[fallthrough]];
+        case WidgetKindTag::button:
+            if (!press) return false;
+            ui.push_pending_event(UiEvent::Click{0, 1, id, modifiers});
+            return true;
+        case WidgetKindTag::rich_text:
+            if (!press) return false;
+            ui.activate_link(id, ui.focus_state().focused_link);
+            return true;
+        case WidgetKindTag::checkbox: {
+            if (a != action_value(KeyAction::Space)) return false;
+            auto& box = std::get<CheckboxContent>(record.content);
+            box.checked = !box.checked;
+            ui.animate_checked(id, box.checked);
+            ui.push_pending_event(UiEvent::Toggled{box.checked, id});
+            return true;
+        }
+        case WidgetKindTag::slider:
+            if (const std::optional<float> step = slider_step(a)) {
+                ui.step_slider(id, *step);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
@@ -69,43 +113,10 @@ bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
         return false;
     }
     mark_frame();
-    if (focused && !focus_->edited && key_on_control(*focused, swapped, modifiers)) return false;
+    if (focused && !focus_->edited && key_on_control(*this, *focused, swapped, modifiers))
+        return false;
     if (const std::optional<bool> unhandled = key_in_edited(a, modifiers)) return *unhandled;
-    return claimed_up_the_chain(swapped, modifiers);
-}
-
-bool Ui::key_on_control(WidgetId id, std::uint8_t a, Modifiers modifiers) {
-    WidgetNode& record = node(id);
-    const bool press = a == action_value(KeyAction::Enter) || a == action_value(KeyAction::Space);
-    switch (kind_tag(record.content)) {
-        case WidgetKindTag::panel:
-            if (!press || !record.focusable) return false;
-            [[fallthrough]];
-        case WidgetKindTag::button:
-            if (!press) return false;
-            push_pending_event(UiEvent::Click{0, 1, id, modifiers});
-            return true;
-        case WidgetKindTag::rich_text:
-            if (!press) return false;
-            activate_link(id, focus_->focused_link);
-            return true;
-        case WidgetKindTag::checkbox: {
-            if (a != action_value(KeyAction::Space)) return false;
-            auto& box = std::get<CheckboxContent>(record.content);
-            box.checked = !box.checked;
-            animate_checked(id, box.checked);
-            push_pending_event(UiEvent::Toggled{box.checked, id});
-            return true;
-        }
-        case WidgetKindTag::slider:
-            if (const std::optional<float> step = slider_step(a)) {
-                step_slider(id, *step);
-                return true;
-            }
-            return false;
-        default:
-            return false;
-    }
+    return claimed_up_the_chain(*this, swapped, modifiers);
 }
 
 // What the action does with the edited input, or none for the claims up the chain; the
@@ -243,16 +254,6 @@ void Ui::select_next_match() {
     entries.push_back({Caret{hit.start, std::nullopt, hit.start + selected.size(), 0}, true});
     carets_->preferred_x.vacate(id);
     set_carets(id, entries);
-}
-
-bool Ui::claimed_up_the_chain(std::uint8_t a, Modifiers modifiers) {
-    if (!focus_->focused) return true;
-    for (WidgetId at = *focus_->focused; !at.is_none(); at = node(at).parent)
-        if (widget_claims_action(at, a)) {
-            push_pending_event(UiEvent::KeyAction{a, at, modifiers});
-            return false;
-        }
-    return true;
 }
 
 }  // namespace vorla

@@ -32,16 +32,16 @@ bool left_to_app(const Ui& ui, WidgetId focused, Key key) {
     return false;
 }
 
-}  // namespace
-
-std::optional<WidgetId> Ui::text_receiver() const {
-    if (!focus_->focused) return std::nullopt;
-    for (WidgetId at = *focus_->focused; !at.is_none(); at = node(at).parent) {
-        const WidgetNode& record = node(at);
+std::optional<WidgetId> text_receiver(Ui& ui) {
+    if (!ui.focus_state().focused) return std::nullopt;
+    for (WidgetId at = *ui.focus_state().focused; !at.is_none(); at = ui.node(at).parent) {
+        const WidgetNode& record = ui.node(at);
         if (record.receives_text && !record.disabled) return at;
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 bool Ui::route_key(Key key, bool pressed, bool repeat) {
     if (!pressed) return true;
@@ -91,7 +91,7 @@ bool Ui::route_key(Key key, bool pressed, bool repeat) {
     const Modifiers held = input.modifiers;
     const bool typing = !held.control && !held.alt && !held.super &&
                         (key.tag() == Key::Tag::character || key == Key::named(NamedKey::space));
-    if (typing && (focus_->edited || text_receiver())) return false;
+    if (typing && (focus_->edited || text_receiver(*this))) return false;
 
     const ShortcutScopes scopes = shortcut_scopes();
     const ChordMatch match =
@@ -120,7 +120,7 @@ bool Ui::route_text(std::string& text) {
                kind_tag(node(*focus_->focused).content) == WidgetKindTag::custom) {
         unhandled = send_custom_event(*focus_->focused, InputEvent::Text{text}, CustomInput::text);
     } else if (!focus_->edited) {
-        const std::optional<WidgetId> receiver = text_receiver();
+        const std::optional<WidgetId> receiver = text_receiver(*this);
         unhandled = !receiver;
         if (receiver) {
             end_composition();
@@ -137,7 +137,7 @@ bool Ui::route_text(std::string& text) {
 bool Ui::route_ime(InputEvent& event) {
     InputEvent::Ime& ime = std::get<InputEvent::Ime>(event.payload);
     if (std::holds_alternative<InputEvent::Ime::Enabled>(ime.event))
-        return !focus_->edited && !text_receiver();
+        return !focus_->edited && !text_receiver(*this);
     if (std::holds_alternative<InputEvent::Ime::Disabled>(ime.event)) {
         end_composition();
         return true;
@@ -147,7 +147,7 @@ bool Ui::route_ime(InputEvent& event) {
         compose_in_edited(std::move(preedit.text), preedit.cursor);
         return false;
     }
-    const std::optional<WidgetId> receiver = text_receiver();
+    const std::optional<WidgetId> receiver = text_receiver(*this);
     if (!receiver) return true;
     InputRefs& input = *input_;
     const bool composing = input.composition.active;

@@ -50,6 +50,14 @@ Point overscroll_release_offset(const Overscroll& release, Instant now) {
                  spring_back(release.displacement.y, release.velocity.y, t)};
 }
 
+namespace {
+
+bool finger_scrolling(Ui& ui) {
+    return ui.pointer().touch_gesture == PointerState::touch_scrolling;
+}
+
+}  // namespace
+
 void Ui::touch_scroll_step(WidgetId id, float dx, float dy) {
     const bool container = node(id).scroll_x || node(id).scroll_y;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
@@ -168,13 +176,9 @@ void Ui::catch_overscroll() {
     mark_frame();
 }
 
-bool Ui::finger_scrolling() const {
-    return pointer_->touch_gesture == PointerState::touch_scrolling;
-}
-
 // A pull that no scrolling finger holds any more is let go.
 void Ui::release_idle_overscroll() {
-    if (!finger_scrolling()) release_overscroll();
+    if (!finger_scrolling(*this)) release_overscroll();
 }
 
 void Ui::drop_finished_refreshes(Instant) {

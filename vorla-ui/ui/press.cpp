@@ -27,13 +27,66 @@ constexpr std::chrono::milliseconds in_a_row{400};
 constexpr std::uint8_t move_region = 255;
 constexpr std::uint8_t no_zone = 254;
 
+bool auxiliary_release(Ui& ui, std::uint8_t button) {
+    PointerState& pointer = ui.pointer();
+    if (!pointer.auxiliary.pending() || pointer.auxiliary.button != button) return true;
+    const WidgetId widget = std::exchange(pointer.auxiliary, AuxiliaryPress{}).widget;
+    if (widget == pointer.hovered)
+        ui.push_pending_event(
+            UiEvent::Click{button, ui.count_click(widget), widget, ui.input_refs().modifiers});
+    return false;
+}
+
+// The target's size follows the pointer, never below 40 logical pixels: beyond that the
+// size waits there and grows again as soon as the pointer turns back.
+void drag_splitter(Ui& ui, const SplitterContent& splitter, Point delta) {
+    if (splitter.target.is_none()) return;
+    const std::optional<Rect> target = ui.rect(splitter.target);
+    if (!target) return;
+    SplitterDrag& drag = ui.pointer().splitter;
+    const bool stacked = splitter.orientation == 1;
+    float size = drag.active ? drag.size : stacked ? target->height : target->width;
+    drag.active = true;
+    float along = stacked ? delta.y : delta.x;
+    if (!stacked && ui.right_to_left()) along = -along;
+    size += splitter.position * along;
+    const float least = 40.0f * ui.scale_factor();
+    size = std::isnan(size) ? least : std::max(size, least);
+    drag.size = size;
+    if (stacked)
+        ui.set_height(splitter.target, size);
+    else
+        ui.set_width(splitter.target, size);
+}
+
+// Inside an open modal scope a press on its empty space keeps the focus there and commits
+// the edited field; anywhere else it clears the focus.
+void press_on_empty_space(Ui& ui) {
+    const std::optional<std::span<const WidgetId>> scope = ui.modal_scope();
+    const PointerState& pointer = ui.pointer();
+    auto in_scope = [&](std::optional<WidgetId> widget) {
+        return widget && std::any_of(scope->begin(), scope->end(), [&](WidgetId layer) {
+                   return ui.is_ancestor(*widget, layer);
+               });
+    };
+    const std::optional<WidgetId> hit =
+        pointer.inside ? ui.hit_test(pointer.position.x, pointer.position.y) : std::nullopt;
+    if (!scope || !in_scope(hit) || !in_scope(ui.focus_state().focused)) {
+        ui.set_focus(std::nullopt);
+        ui.focus_state().anchor.reset();
+        return;
+    }
+    if (ui.focus_state().edited)
+        ui.push_pending_event(UiEvent::EditCommitted{*ui.focus_state().edited});
+}
+
 }  // namespace
 
 bool Ui::handle_pointer(std::uint8_t button, bool pressed) {
     if (!pressed) {
         if (button == 0) return primary_release();
         if (button == 1) return true;
-        return auxiliary_release(button);
+        return auxiliary_release(*this, button);
     }
     hide_tooltip();
     pointer_->tooltip.suppressed = true;
@@ -126,7 +179,7 @@ bool Ui::primary_press() {
 void Ui::press_focus(WidgetId hovered) {
     const std::optional<WidgetId> edited_before = focus_->edited;
     if (hovered.is_none()) {
-        press_on_empty_space();
+        press_on_empty_space(*this);
     } else {
         for (WidgetId at = hovered; !at.is_none(); at = node(at).parent)
             if (node(at).keep_focus) return;
@@ -146,31 +199,11 @@ void Ui::press_focus(WidgetId hovered) {
             if (focusable)
                 set_focus(focusable);
             else
-                press_on_empty_space();
+                press_on_empty_space(*this);
         }
     }
     if (edited_before && focus_->edited != edited_before)
         push_pending_event(UiEvent::EditCommitted{*edited_before});
-}
-
-// Inside an open modal scope a press on its empty space keeps the focus there and commits
-// the edited field; anywhere else it clears the focus.
-void Ui::press_on_empty_space() {
-    const std::optional<std::span<const WidgetId>> scope = modal_scope();
-    const PointerState& pointer = *pointer_;
-    auto in_scope = [&](std::optional<WidgetId> widget) {
-        return widget && std::any_of(scope->begin(), scope->end(), [&](WidgetId layer) {
-                   return is_ancestor(*widget, layer);
-               });
-    };
-    const std::optional<WidgetId> hit =
-        pointer.inside ? hit_test(pointer.position.x, pointer.position.y) : std::nullopt;
-    if (!scope || !in_scope(hit) || !in_scope(focus_->focused)) {
-        set_focus(std::nullopt);
-        focus_->anchor.reset();
-        return;
-    }
-    if (focus_->edited) push_pending_event(UiEvent::EditCommitted{*focus_->edited});
 }
 
 void Ui::pressed_widget_step() {
@@ -258,15 +291,6 @@ bool Ui::primary_release() {
     return false;
 }
 
-bool Ui::auxiliary_release(std::uint8_t button) {
-    PointerState& pointer = *pointer_;
-    if (!pointer.auxiliary.pending() || pointer.auxiliary.button != button) return true;
-    const WidgetId widget = std::exchange(pointer.auxiliary, AuxiliaryPress{}).widget;
-    if (widget == pointer.hovered)
-        push_pending_event(UiEvent::Click{button, count_click(widget), widget, input_->modifiers});
-    return false;
-}
-
 void Ui::pointer_moved(float x, float y) {
     PointerState& pointer = *pointer_;
     const Point delta =
@@ -286,7 +310,7 @@ void Ui::pointer_moved(float x, float y) {
     if (!pressed.is_none()) {
         const WidgetNode& record = node(pressed);
         if (const auto* splitter = std::get_if<SplitterContent>(&record.content))
-            drag_splitter(*splitter, delta);
+            drag_splitter(*this, *splitter, delta);
         else if (kind_tag(record.content) == WidgetKindTag::slider)
             drag_slider(pressed, false);
         else if (focus_->edited == pressed)
@@ -303,28 +327,6 @@ void Ui::pointer_moved(float x, float y) {
     else if (const WidgetId hovered = pointer.hovered;
              !hovered.is_none() && kind_tag(node(hovered).content) == WidgetKindTag::custom)
         send_pointer_event(hovered, CustomInput::hover_move);
-}
-
-// The target's size follows the pointer, never below 40 logical pixels: beyond that the
-// size waits there and grows again as soon as the pointer turns back.
-void Ui::drag_splitter(const SplitterContent& splitter, Point delta) {
-    if (splitter.target.is_none()) return;
-    const std::optional<Rect> target = rect(splitter.target);
-    if (!target) return;
-    SplitterDrag& drag = pointer_->splitter;
-    const bool stacked = splitter.orientation == 1;
-    float size = drag.active ? drag.size : stacked ? target->height : target->width;
-    drag.active = true;
-    float along = stacked ? delta.y : delta.x;
-    if (!stacked && right_to_left()) along = -along;
-    size += splitter.position * along;
-    const float least = 40.0f * scale_factor_;
-    size = std::isnan(size) ? least : std::max(size, least);
-    drag.size = size;
-    if (stacked)
-        set_height(splitter.target, size);
-    else
-        set_width(splitter.target, size);
 }
 
 void Ui::drag_slider(WidgetId id, bool animate) {

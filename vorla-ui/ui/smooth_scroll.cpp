@@ -16,16 +16,16 @@ namespace {
 
 bool is_container(const WidgetNode& record) { return record.scroll_x || record.scroll_y; }
 
-}  // namespace
-
-bool Ui::instant_scroll_at(WidgetId id) const {
+bool instant_scroll_at(const Ui& ui, WidgetId id) {
     for (WidgetId at = id; !at.is_none();) {
-        const WidgetNode& record = node(at);
+        const WidgetNode& record = ui.node(at);
         if (record.build.effective_style.instant_scroll) return true;
         at = record.parent;
     }
     return false;
 }
+
+}  // namespace
 
 void Ui::smooth_scroll_to(WidgetId id, float x, float y) {
     const WidgetNode& record = node(id);
@@ -43,7 +43,7 @@ void Ui::smooth_scroll_to(WidgetId id, float x, float y) {
     if (current == target) return;
 
     std::optional<Motion> motion;
-    if (!motion_.reduce_motion && !instant_scroll_at(id))
+    if (!motion_.reduce_motion && !instant_scroll_at(*this, id))
         motion = Motion::timed(theme_of(id).metrics.scroll_duration, Easing::cubic_out)
                      .scaled(motion_.scale);
     if (motion) {

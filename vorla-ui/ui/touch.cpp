@@ -60,6 +60,55 @@ std::pair<std::uint8_t, float> nearest_touch_point(std::span<const TouchPoint> r
     return answer;
 }
 
+namespace {
+
+void record_touch_force(Ui& ui) {
+    const TouchState& touch = ui.touch_state();
+    ui.touch_state().force_known = touch.event_force.has_value();
+    ui.pointer().touch_force = touch.event_force.value_or(0.0f);
+}
+
+Point snap_touch_point(Ui& ui, Point point) {
+    const float reach = ui.theme().metrics.touch_reach * ui.scale_factor();
+    if (!(reach > 0.0f)) return point;
+    if (const std::optional<WidgetId> hit = ui.hit_test(point.x, point.y);
+        hit && ui.nearest_interactive_ancestor(*hit))
+        return point;
+
+    Point best = point;
+    float best_distance = std::numeric_limits<float>::infinity();
+    ui.layout_pass_state().rects.for_each([&](WidgetId id, const Rect& box) {
+        if (!ui.contains(id)) return;
+        const WidgetNode& record = ui.node(id);
+        if (!is_interactive(record) || record.disabled) return;
+        const float mx = std::max((reach - box.width) * 0.5f, 0.0f);
+        const float my = std::max((reach - box.height) * 0.5f, 0.0f);
+        const Rect grown{box.x - mx, box.y - my, box.width + 2.0f * mx, box.height + 2.0f * my};
+        if (!grown.contains(point.x, point.y) || !ui.shown(id)) return;
+        const Point moved{std::min(std::max(point.x, box.x + 1.0f), box.x + box.width - 1.0f),
+                          std::min(std::max(point.y, box.y + 1.0f), box.y + box.height - 1.0f)};
+        const std::optional<WidgetId> there = ui.hit_test(moved.x, moved.y);
+        if (!there || ui.nearest_interactive_ancestor(*there) != id) return;
+        const float d = distance(moved, point);
+        if (d < best_distance) {
+            best_distance = d;
+            best = moved;
+        }
+    });
+    return best;
+}
+
+// The pointer leaves with the finger: nothing hovered, a shown tooltip hidden.
+void touch_leaves_pointer(Ui& ui) {
+    PointerState& pointer = ui.pointer();
+    pointer.inside = false;
+    pointer.hovered = pointer.hover_owner = WidgetId::none();
+    pointer.tooltip.warm = false;
+    ui.hide_tooltip();
+}
+
+}  // namespace
+
 bool Ui::route_touch(const InputEvent& event) {
     const InputEvent::Touch& touch = *event.get<InputEvent::Touch>();
     std::optional<float> force;
@@ -93,51 +142,6 @@ void Ui::set_touch_gesture(TouchGesture gesture, std::uint64_t primary) {
     touch_->primary = primary;
 }
 
-void Ui::record_touch_force() {
-    const TouchState& touch = *touch_;
-    touch_->force_known = touch.event_force.has_value();
-    pointer_->touch_force = touch.event_force.value_or(0.0f);
-}
-
-// The pointer leaves with the finger: nothing hovered, a shown tooltip hidden.
-void Ui::touch_leaves_pointer() {
-    PointerState& pointer = *pointer_;
-    pointer.inside = false;
-    pointer.hovered = pointer.hover_owner = WidgetId::none();
-    pointer.tooltip.warm = false;
-    hide_tooltip();
-}
-
-Point Ui::snap_touch_point(Point point) const {
-    const float reach = theme_->metrics.touch_reach * scale_factor_;
-    if (!(reach > 0.0f)) return point;
-    if (const std::optional<WidgetId> hit = hit_test(point.x, point.y);
-        hit && nearest_interactive_ancestor(*hit))
-        return point;
-
-    Point best = point;
-    float best_distance = std::numeric_limits<float>::infinity();
-    layout_pass_->rects.for_each([&](WidgetId id, const Rect& box) {
-        if (!contains(id)) return;
-        const WidgetNode& record = node(id);
-        if (!is_interactive(record) || record.disabled) return;
-        const float mx = std::max((reach - box.width) * 0.5f, 0.0f);
-        const float my = std::max((reach - box.height) * 0.5f, 0.0f);
-        const Rect grown{box.x - mx, box.y - my, box.width + 2.0f * mx, box.height + 2.0f * my};
-        if (!grown.contains(point.x, point.y) || !shown(id)) return;
-        const Point moved{std::min(std::max(point.x, box.x + 1.0f), box.x + box.width - 1.0f),
-                          std::min(std::max(point.y, box.y + 1.0f), box.y + box.height - 1.0f)};
-        const std::optional<WidgetId> there = hit_test(moved.x, moved.y);
-        if (!there || nearest_interactive_ancestor(*there) != id) return;
-        const float d = distance(moved, point);
-        if (d < best_distance) {
-            best_distance = d;
-            best = moved;
-        }
-    });
-    return best;
-}
-
 void Ui::drop_touch_finger(std::size_t index) {
     TouchState& touch = *touch_;
     std::vector<PointerSample>& samples = touch.fingers[index].samples;
@@ -152,7 +156,7 @@ bool Ui::touch_started(std::uint64_t id, Point point) {
         if (touch.fingers[i].id == id) drop_touch_finger(i);
 
     const bool alone = touch.fingers.empty();
-    const Point snapped = alone ? snap_touch_point(point) : point;
+    const Point snapped = alone ? snap_touch_point(*this, point) : point;
     const Overscroll& pull = scroll_->overscroll;
     const bool releasing = !pull.target.is_none() && !pull.held;
     const bool caught = alone && (touch.fling.has_value() || releasing);
@@ -192,7 +196,7 @@ bool Ui::first_finger_down(TouchFinger& finger, Point snapped) {
     TouchState& touch = *touch_;
     TouchSelection& selection = *touch_select_;
     const Point point = finger.start_point;
-    record_touch_force();
+    record_touch_force(*this);
 
     if (const std::optional<std::span<const TouchHandle>> handles = touch_handles()) {
         std::vector<TouchPoint>& candidates = touch.handle_points;
@@ -240,7 +244,7 @@ bool Ui::first_finger_down(TouchFinger& finger, Point snapped) {
                          layers_->open_popups.end();
         if (!in_popover && dismiss_popup_on_press() != 2) {
             set_touch_gesture(TouchGesture::refused, finger.id);
-            touch_leaves_pointer();
+            touch_leaves_pointer(*this);
             return false;
         }
     }
@@ -290,7 +294,7 @@ bool Ui::second_finger_down() {
     if (widget) {
         finish_widget_drag();
         if (state == TouchGesture::pressed) end_press();
-        touch_leaves_pointer();
+        touch_leaves_pointer(*this);
         touch.force_known = false;
         pointer_->touch_force = 0.0f;
         set_touch_gesture(TouchGesture::two_finger, touch.primary);
@@ -336,7 +340,7 @@ bool Ui::touch_moved(std::uint64_t id, Point point) {
                       finger->snapped.y - finger->start_point.y};
     switch (state) {
         case TouchGesture::tap_pending: {
-            record_touch_force();
+            record_touch_force(*this);
             if (distance(point, finger->start_point) <= slop * scale_factor_) return false;
             const Point start = finger->start_point;
             const Point movement{point.x - start.x, point.y - start.y};
@@ -366,7 +370,7 @@ bool Ui::touch_moved(std::uint64_t id, Point point) {
             return false;
         }
         case TouchGesture::pressed:
-            record_touch_force();
+            record_touch_force(*this);
             pointer_moved(point.x + shift.x, point.y + shift.y);
             return false;
         case TouchGesture::scrolling: {

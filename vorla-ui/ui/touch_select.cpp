@@ -73,6 +73,48 @@ std::vector<std::pair<WidgetId, std::uint8_t>> build_selection_menu_buttons(
     return buttons;
 }
 
+// A handle held outside its field moves the selection on, so the layout pass scrolls the
+// text after the caret; again every 50 ms while it stays there.
+void autoscroll_held_handle(Ui& ui, Instant now) {
+    const TouchSelection& selection = ui.touch_select_state();
+    if (!selection.dragged || !selection.drag_point || !ui.focus_state().edited) return;
+    const WidgetId id = *ui.focus_state().edited;
+    const std::optional<Rect> box = ui.rect(id);
+    if (!box) return;
+    const Point p = *selection.drag_point;
+    bool outside = p.x < box->x || p.x > box->x + box->width;
+    if (ui.node(id).multiline)
+        outside = outside || p.y < box->y ||
+                  p.y > box->y + box->height + 2.0f * handle_size * ui.scale_factor();
+    if (!outside) return;
+    ui.touch_selection_move(p);
+    ui.schedule_wakeup(now + autoscroll_period);
+}
+
+void upkeep_selection_menu(Ui& ui) {
+    TouchSelection& selection = ui.touch_select_state();
+    if (selection.menu && !ui.contains(selection.menu->popup)) selection.menu.reset();
+    if (const auto range = ui.touch_selection()) {
+        const auto [id, a, b] = *range;
+        selection.caret_hide.reset();
+        ui.build_selection_menu(
+            !selection.dragged && (ui.offset_visible(id, a) || ui.offset_visible(id, b)), id, a, b);
+        return;
+    }
+    if (!selection.selected.is_none()) {
+        selection.selected = WidgetId::none();
+        ui.remove_selection_menu();
+        selection.dragged.reset();
+        ui.mark_frame();
+    }
+    if (const auto caret = ui.touch_caret_handle())
+        ui.build_selection_menu(selection.caret_menu_open && !selection.dragged &&
+                                    ui.offset_visible(caret->first, caret->second),
+                                caret->first, caret->second, caret->second);
+    else
+        ui.remove_selection_menu();
+}
+
 }  // namespace
 
 std::optional<CaretPoint> Ui::point_of_offset(WidgetId id, std::uint64_t offset) const {
@@ -354,51 +396,9 @@ void Ui::lift_from_menu(Point lift, bool cancelled) {
     if (selection_menu_item_at(lift) == pressed) touch_edit_command(*pressed);
 }
 
-// A handle held outside its field moves the selection on, so the layout pass scrolls the
-// text after the caret; again every 50 ms while it stays there.
-void Ui::autoscroll_held_handle(Instant now) {
-    const TouchSelection& selection = *touch_select_;
-    if (!selection.dragged || !selection.drag_point || !focus_->edited) return;
-    const WidgetId id = *focus_->edited;
-    const std::optional<Rect> box = rect(id);
-    if (!box) return;
-    const Point p = *selection.drag_point;
-    bool outside = p.x < box->x || p.x > box->x + box->width;
-    if (node(id).multiline)
-        outside = outside || p.y < box->y ||
-                  p.y > box->y + box->height + 2.0f * handle_size * scale_factor_;
-    if (!outside) return;
-    touch_selection_move(p);
-    schedule_wakeup(now + autoscroll_period);
-}
-
-void Ui::upkeep_selection_menu() {
-    TouchSelection& selection = *touch_select_;
-    if (selection.menu && !contains(selection.menu->popup)) selection.menu.reset();
-    if (const auto range = touch_selection()) {
-        const auto [id, a, b] = *range;
-        selection.caret_hide.reset();
-        build_selection_menu(!selection.dragged && (offset_visible(id, a) || offset_visible(id, b)),
-                             id, a, b);
-        return;
-    }
-    if (!selection.selected.is_none()) {
-        selection.selected = WidgetId::none();
-        remove_selection_menu();
-        selection.dragged.reset();
-        mark_frame();
-    }
-    if (const auto caret = touch_caret_handle())
-        build_selection_menu(selection.caret_menu_open && !selection.dragged &&
-                                 offset_visible(caret->first, caret->second),
-                             caret->first, caret->second, caret->second);
-    else
-        remove_selection_menu();
-}
-
 void Ui::step_touch_selection(Instant now) {
-    autoscroll_held_handle(now);
-    upkeep_selection_menu();
+    autoscroll_held_handle(*this, now);
+    upkeep_selection_menu(*this);
 }
 
 }  // namespace vorla

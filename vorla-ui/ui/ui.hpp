@@ -1494,9 +1494,6 @@ class Ui {
     bool route_key(Key key, bool pressed, bool repeat);
     bool route_text(std::string& text);
     bool route_ime(InputEvent& event);
-    std::optional<WidgetId> text_receiver() const;
-    std::optional<Point> file_hover_point() const;
-    WidgetId file_target_at(std::optional<Point> at) const;
     bool file_hovered(InputEvent& event);
     bool file_hover_moved(float x, float y);
     bool file_hover_cancelled();
@@ -1513,11 +1510,8 @@ class Ui {
     bool secondary_press();
     bool press_window_frame();
     void press_focus(WidgetId hovered);
-    void press_on_empty_space();
     void pressed_widget_step();
     bool primary_release();
-    bool auxiliary_release(std::uint8_t button);
-    void drag_splitter(const SplitterContent& splitter, Point delta);
     bool send_pointer_event(WidgetId id, CustomInput input);
     void queue_window_request(WindowRequest request);
 
@@ -1532,21 +1526,16 @@ class Ui {
     bool route_touch(const InputEvent& event);
     void end_touch_gestures();
     // Touch dispatch's steps (touch.cpp, touch_gestures.cpp, touch_select.cpp).
-    Point snap_touch_point(Point point) const;
     bool touch_started(std::uint64_t id, Point point);
     bool first_finger_down(TouchFinger& finger, Point point);
     bool second_finger_down();
     bool touch_moved(std::uint64_t id, Point point);
     void set_touch_gesture(TouchGesture gesture, std::uint64_t primary);
-    void record_touch_force();
-    void touch_leaves_pointer();
     void touch_pointer_cleanup();
     void drop_touch_finger(std::size_t index);
     void long_press(const TouchFinger& finger);
     void lift_from_handle();
     void lift_from_menu(Point lift, bool cancelled);
-    void upkeep_selection_menu();
-    void autoscroll_held_handle(Instant now);
     void type_into_edited(std::string_view text);
     void compose_in_edited(std::string text,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor);
@@ -1560,9 +1549,7 @@ class Ui {
     std::optional<WidgetId> live_scroll_link(WidgetId id) const;
     void store_scroll_offset(WidgetId id, Point offset);
     std::optional<WidgetId> bar_container_at(float x, float y) const;
-    bool instant_scroll_at(WidgetId id) const;
     void finish_smooth_scrolls();
-    bool finger_scrolling() const;
 
     // The paint pass's steps (paint.cpp) and the rules over a widget's children
     // (widget_painters.cpp).
@@ -1608,13 +1595,9 @@ class Ui {
     bool run_at_every_caret(CaretOperation operation);
     bool run_recorded_edit(EditKind kind, CaretOperation operation);
     // Typing's steps (edit.cpp) and the keyboard's (key_handling.cpp).
-    bool block_comment_at(WidgetId id, std::uint64_t line_start);
-    bool key_on_control(WidgetId id, std::uint8_t action, Modifiers modifiers);
     std::optional<bool> key_in_edited(std::uint8_t action, Modifiers modifiers);
     bool escape_key();
     void select_next_match();
-    bool claimed_up_the_chain(std::uint8_t action, Modifiers modifiers);
-    void remember_edited_carets();
     void forget_extra_carets();
     // Opens the widget's folds that hide `offset`; answers whether any opened.
     bool open_folds_at(WidgetId id, std::uint64_t offset);
@@ -1641,12 +1624,9 @@ class Ui {
     void retarget_control_motion(Instant now);
     // The input-driven upkeep between the focus repair and the control motion
     // (input_upkeep.cpp).
-    void advance_fling(Instant now);
     void release_idle_overscroll();
     void drop_finished_refreshes(Instant now);
     void spring_back_overscroll(Instant now);
-    void advance_touch_press(Instant now);
-    void update_selection_handles();
     void update_tooltip(Instant now);
     // After the rect walk (after_layout.cpp).
     void follow_scroll_links();
