@@ -18,6 +18,31 @@
 
 namespace vorla {
 
+namespace {
+
+std::optional<WidgetId> drop_target_for(const Ui& ui, float x, float y, std::uint32_t kinds) {
+    const std::optional<WidgetId> hit = ui.hit_test(x, y);
+    if (!hit) return std::nullopt;
+    for (WidgetId at = *hit; !at.is_none(); at = ui.node(at).parent) {
+        const WidgetNode& record = ui.node(at);
+        if (record.drop_target && (record.drop_kinds & kinds) != 0) return at;
+    }
+    return std::nullopt;
+}
+
+// The widget's rect in its corner radii, filled with its accent at 12 % and bordered in it.
+void paint_drop_highlight(Ui& ui, WidgetId id, PaintList& list) {
+    const std::optional<Rect> box = ui.rect(id);
+    if (!box) return;
+    Rgba accent = ui.theme_of(id).palette.accent;
+    Rgba fill = accent;
+    fill.a *= 0.12f;
+    list.push_back(DrawCommand::Box{BorderSides{true, true, true, true}, *box, fill,
+                                    ui.node(id).corner_radii, 2.0f * ui.scale_factor(), accent});
+}
+
+}  // namespace
+
 bool Ui::widget_drag_started() const {
     const WidgetDrag& drag = pointer_->drag;
     return drag.exists() && drag.started;
@@ -65,7 +90,7 @@ void Ui::end_widget_drag() {
     if (!ended.exists() || !ended.started) return;
     const Point at = pointer.position;
     std::optional<WidgetId> target;
-    if (pointer.inside) target = drop_target_for(at.x, at.y, node(ended.source).drag_kinds);
+    if (pointer.inside) target = drop_target_for(*this, at.x, at.y, node(ended.source).drag_kinds);
     push_pending_event(UiEvent::Dropped{target.value_or(WidgetId::none()), ended.source});
     const Rect& content = layout_pass_->viewport;
     const bool outside = !pointer.inside || at.x < content.x || at.y < content.y ||
@@ -80,17 +105,7 @@ std::optional<WidgetId> Ui::drop_target_at(float x, float y) const {
         kinds = node(pointer.drag.source).drag_kinds;
     else if (pointer.external_drag.active)
         kinds = pointer.external_drag.kinds;
-    return drop_target_for(x, y, kinds);
-}
-
-std::optional<WidgetId> Ui::drop_target_for(float x, float y, std::uint32_t kinds) const {
-    const std::optional<WidgetId> hit = hit_test(x, y);
-    if (!hit) return std::nullopt;
-    for (WidgetId at = *hit; !at.is_none(); at = node(at).parent) {
-        const WidgetNode& record = node(at);
-        if (record.drop_target && (record.drop_kinds & kinds) != 0) return at;
-    }
-    return std::nullopt;
+    return drop_target_for(*this, x, y, kinds);
 }
 
 void Ui::set_external_drag(std::optional<std::uint32_t> kinds) {
@@ -109,7 +124,7 @@ void Ui::paint_drag_overlays(PaintList& list) {
     const PointerState& pointer = *pointer_;
     if (const std::optional<FileHover>& files = input_->file_hover;
         files && contains(files->target))
-        paint_drop_highlight(files->target, list);
+        paint_drop_highlight(*this, files->target, list);
 
     const Point at = pointer.position;
     if (pointer.external_drag.active && pointer.inside && !pointer.drag.exists()) {
@@ -117,14 +132,14 @@ void Ui::paint_drag_overlays(PaintList& list) {
             for (WidgetId up = *hit; !up.is_none(); up = node(up).parent) {
                 const WidgetNode& record = node(up);
                 if (record.drop_target && (record.drop_kinds & pointer.external_drag.kinds) != 0)
-                    paint_drop_highlight(up, list);
+                    paint_drop_highlight(*this, up, list);
             }
     }
 
     const WidgetDrag& drag = pointer.drag;
     if (!drag.exists() || !drag.started || !pointer.inside) return;
     if (const std::optional<WidgetId> target = drop_target_at(at.x, at.y))
-        paint_drop_highlight(*target, list);
+        paint_drop_highlight(*this, *target, list);
     const std::optional<Rect> source = rect(drag.source);
     if (!source) return;
     const PaintedOffset painted = animated_offset(drag.source);
@@ -141,17 +156,6 @@ void Ui::paint_drag_overlays(PaintList& list) {
     const float move_y = at.y + 14.0f * scale_factor_ - source->y - dy;
     for (std::size_t i = start; i < list.size(); ++i)
         list[i].offset_scaled(move_x, move_y, preview_scale);
-}
-
-// The widget's rect in its corner radii, filled with its accent at 12 % and bordered in it.
-void Ui::paint_drop_highlight(WidgetId id, PaintList& list) {
-    const std::optional<Rect> box = rect(id);
-    if (!box) return;
-    Rgba accent = theme_of(id).palette.accent;
-    Rgba fill = accent;
-    fill.a *= 0.12f;
-    list.push_back(DrawCommand::Box{BorderSides{true, true, true, true}, *box, fill,
-                                    node(id).corner_radii, 2.0f * scale_factor_, accent});
 }
 
 // Where a drag that left the window ended, as the platform reports it.

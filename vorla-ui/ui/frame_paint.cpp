@@ -20,12 +20,26 @@
 
 namespace vorla {
 
+namespace {
+
+// A caret that moved, or another edited input (or none), starts its blink again.
+void restart_blink(Ui& ui, Instant at) {
+    const FocusState& focus = ui.focus_state();
+    CaretRecord current;
+    if (focus.edited) current = CaretRecord{focus.edited, focus.caret, focus.anchor};
+    BlinkState& blink = ui.blink_state();
+    if (!blink.start || !(current == blink.painted)) blink.start = at;
+    blink.painted = current;
+}
+
+}  // namespace
+
 PaintList Ui::paint_frame() {
     PaintList list;
     flags_.needs_frame = false;
     flags_.keep_painting = false;
     const Instant at = now();
-    restart_blink(at);
+    restart_blink(*this, at);
     blink_->painted_visible = caret_visible_at(at);
 
     CullingClip& culling = paint_->culling;
@@ -45,16 +59,6 @@ PaintList Ui::paint_frame() {
     ++counters_.frames_painted;
     counters_.paint_commands += list.size();
     return list;
-}
-
-// A caret that moved, or another edited input (or none), starts its blink again.
-void Ui::restart_blink(Instant at) {
-    const FocusState& focus = *focus_;
-    CaretRecord current;
-    if (focus.edited) current = CaretRecord{focus.edited, focus.caret, focus.anchor};
-    BlinkState& blink = *blink_;
-    if (!blink.start || !(current == blink.painted)) blink.start = at;
-    blink.painted = current;
 }
 
 std::optional<std::size_t> Ui::ghost_layer(std::span<const WidgetId> ids,

@@ -41,211 +41,105 @@ bool is_layer_root(const Layers& layers, WidgetId id) {
                layers.open_popups.end();
 }
 
-}  // namespace
-
-void Ui::paint_widget(WidgetId id, PaintList& list) {
-    const Rect* laid = layout_pass_->rects.find(id);
-    if (!laid) return;
-    if (!contains(id)) fail_stale_widget(id);
-    const Rect rect = *laid;
-    const WidgetNode& record = node(id);
-    if (record.hidden) return;
-    CullingClip& culling = paint_->culling;
-    if (culling.active) {
-        const Rect* bounds = layout_pass_->painted_bounds.find(id);
-        if (bounds && !overlaps(*bounds, culling.rect)) return;
-    }
-    if (record.opacity <= 0.0f) return;
-
-    ++counters_.painted_widgets;
-    const std::size_t start = list.size();
-    const Theme& theme = theme_of(id);
-    const float scale = scale_factor_;
-    const Rect& viewport = layout_pass_->viewport;
-
-    const PaintedOffset painted = animated_offset(id);
-    const float dx = painted.offset.x;
-    const float dy = painted.offset.y;
-    const bool transform = dx != 0.0f || dy != 0.0f || painted.opacity != 1.0f;
-
-    std::optional<Rect> reveal_clip;
-    if (const std::optional<float> shown = revealed_height(id)) {
-        reveal_clip = clip_above(rect, viewport, rect.y + *shown);
-        list.push_back(DrawCommand::PushClip{*reveal_clip});
-    }
-
-    Rect painted_rect = rect;
-    if (const std::optional<float> height = displayed_height(id)) painted_rect.height = *height;
-
-    if (record.shadow && record.shadow->color.a > 0.0f) {
-        const Shadow& shadow = *record.shadow;
-        list.push_back(DrawCommand::Shadow{
-            Rect{rect.x + shadow.offset_x, rect.y + shadow.offset_y, rect.width,
-                 painted_rect.height},
-            record.corner_radii, shadow.color, shadow.blur});
-    }
-
-    paint_content(id, rect, painted_rect, record, list);
-    paint_leading_bar(rect, record, theme, list);
-    paint_popup_arrow(id, rect, record, list);
-
-    if (record.divider_width > 0.0f && record.divider_color.a > 0.0f)
-        list.push_back(DrawCommand::FilledRect{
-            Rect{rect.x, rect.y + painted_rect.height - record.divider_width, rect.width,
-                 record.divider_width},
-            record.divider_color});
-
-    if (record.clip) list.push_back(DrawCommand::PushClip{rect});
-    paint_leaving_under(id, rect, list);
-
-    // The children's culling clip, in the coordinates they are laid out in. A subtree moved
-    // otherwise than by its layout motion paints unculled: its painted bounds do not follow.
-    const CullingClip saved_culling = culling;
-    const Point moving = move_offset(id).value_or(Point{});
-    if (dx == moving.x && dy == moving.y) {
-        Rect clip{culling.rect.x - dx, culling.rect.y - dy, culling.rect.width,
-                  culling.rect.height};
-        if (record.clip) clip = intersect_clip(clip, rect);
-        if (reveal_clip) clip = intersect_clip(clip, *reveal_clip);
-        culling.rect = clip;
-    } else {
-        culling.active = false;
-    }
-
-    const SlidingIndicator saved_indicator = paint_->indicator;
-    const bool sliding = record.build.effective_style.background_kind == 5;
-    if (sliding) place_sliding_indicator(id);
-
-    const std::span<const WidgetId> children =
-        culling.active ? visible_children(id, culling.rect)
-                       : std::span<const WidgetId>(record.children);
-    for (const WidgetId child : children) {
-        if (is_layer_root(*layers_, child)) continue;
-        const std::optional<float> bottom = appear_clip_bottom(id, child);
-        if (bottom) list.push_back(DrawCommand::PushClip{clip_above(rect, viewport, *bottom)});
-        paint_widget(child, list);
-        if (bottom) list.push_back(DrawCommand::PopClip{});
-    }
-
-    if (sliding) paint_->indicator = saved_indicator;
-    culling = saved_culling;
-
-    paint_busy_indicator(id, rect, record, theme, list);
-    if (record.clip) list.push_back(DrawCommand::PopClip{});
-    paint_scroll_bars(id, theme, list);
-
-    if (record.error_text && kind_tag(record.content) != WidgetKindTag::text_input)
-        list.push_back(DrawCommand::Box{BorderSides{true, true, true, true}, rect, Rgba{},
-                                        record.corner_radii, 1.5f * scale, theme.palette.danger});
-    paint_state_outline(id, rect, record, theme, list);
-    paint_focus_ring(id, rect, record, theme, list);
-    if (reveal_clip) list.push_back(DrawCommand::PopClip{});
-
-    if (transform) offset_and_fade(list, start, dx, dy, painted.opacity);
-    if (record.disabled)
-        for (std::size_t i = start; i < list.size(); ++i)
-            list[i].dim(theme.metrics.dim_opacity);
-}
-
-void Ui::paint_content(WidgetId id, const Rect& rect, const Rect& painted_rect,
-                       const WidgetNode& record, PaintList& list) {
-    switch (kind_tag(record.content)) {
-        case WidgetKindTag::panel:
-            paint_panel(id, painted_rect, list);
-            break;
-        case WidgetKindTag::label:
-            paint_background(id, rect, record.fill, list);
-            paint_widget_text(id, content_color(id), list);
-            break;
-        case WidgetKindTag::rich_text:
-            paint_background(id, rect, record.fill, list);
-            paint_rich_text(id, list);
-            break;
-        case WidgetKindTag::button:
-            paint_button(id, rect, record, list);
-            break;
-        case WidgetKindTag::checkbox:
-            paint_checkbox(id, rect, std::get<CheckboxContent>(record.content).checked, list);
-            break;
-        case WidgetKindTag::slider:
-            paint_slider(id, rect, std::get<SliderContent>(record.content), list);
-            break;
-        case WidgetKindTag::text_input:
-            paint_text_input(id, list);
-            break;
-        case WidgetKindTag::image:
-            paint_image(id, rect, record, list);
-            break;
-        case WidgetKindTag::custom:
-            paint_background(id, rect, record.fill, list);
-            paint_custom_content(id, rect, list);
-            break;
-        case WidgetKindTag::icon:
-            paint_icon(id, rect, record, list);
-            break;
-        case WidgetKindTag::splitter:
-            paint_splitter(id, rect, record, list);
-            break;
-    }
-}
-
-void Ui::paint_icon(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
-    paint_background(id, rect, record.fill, list);
-    const Point* found = layout_pass_->content_origins.find(id);
+void paint_icon(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
+    ui.paint_background(id, rect, record.fill, list);
+    const Point* found = ui.layout_pass_state().content_origins.find(id);
     const Point origin = found ? *found : Point{rect.x, rect.y};
     // The left and top insets apply on both sides.
     const float w = std::round(std::max(rect.width - 2.0f * (origin.x - rect.x), 0.0f));
     const float h = std::round(std::max(rect.height - 2.0f * (origin.y - rect.y), 0.0f));
     const IconSource source =
-        icon_source(right_to_left(), std::get<IconContent>(record.content).source);
+        ui.icon_source(ui.right_to_left(), std::get<IconContent>(record.content).source);
     list.push_back(DrawCommand::Svg{source.storage(), source.hash(),
                                     Point{std::round(origin.x), std::round(origin.y)}, w, h,
-                                    content_color(id)});
+                                    ui.content_color(id)});
 }
 
-void Ui::paint_image(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
+void paint_image(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
     const auto& image = std::get<ImageContent>(record.content);
     std::optional<ImageSizePx> natural;
     const auto found =
-        text_state_->image_sizes.find((std::uint64_t{image.key_high} << 32) | image.key_low);
-    if (found != text_state_->image_sizes.end())
-        natural = ImageSizePx{found->second.width * scale_factor_,
-                              found->second.height * scale_factor_};
+        ui.text_state().image_sizes.find((std::uint64_t{image.key_high} << 32) | image.key_low);
+    if (found != ui.text_state().image_sizes.end())
+        natural = ImageSizePx{found->second.width * ui.scale_factor(),
+                              found->second.height * ui.scale_factor()};
     const std::optional<ImagePlacement> placed = ImageFit::apply(rect, natural, record.image_fit);
     if (!placed) return;
     list.push_back(DrawCommand::Image{ImageId{image.key_low, image.key_high}, placed->destination,
-                                      image_tint(id), placed->source, 0});
+                                      ui.image_tint(id), placed->source, 0});
 }
 
-void Ui::paint_leading_bar(const Rect& rect, const WidgetNode& record,
-                           const Theme& theme, PaintList& list) {
-    const float m = theme.metrics.leading_bar_width * scale_factor_;
+void paint_content(Ui& ui, WidgetId id, const Rect& rect, const Rect& painted_rect,
+                   const WidgetNode& record, PaintList& list) {
+    switch (kind_tag(record.content)) {
+        case WidgetKindTag::panel:
+            ui.paint_panel(id, painted_rect, list);
+            break;
+        case WidgetKindTag::label:
+            ui.paint_background(id, rect, record.fill, list);
+            ui.paint_widget_text(id, ui.content_color(id), list);
+            break;
+        case WidgetKindTag::rich_text:
+            ui.paint_background(id, rect, record.fill, list);
+            ui.paint_rich_text(id, list);
+            break;
+        case WidgetKindTag::button:
+            ui.paint_button(id, rect, record, list);
+            break;
+        case WidgetKindTag::checkbox:
+            ui.paint_checkbox(id, rect, std::get<CheckboxContent>(record.content).checked, list);
+            break;
+        case WidgetKindTag::slider:
+            ui.paint_slider(id, rect, std::get<SliderContent>(record.content), list);
+            break;
+        case WidgetKindTag::text_input:
+            ui.paint_text_input(id, list);
+            break;
+        case WidgetKindTag::image:
+            paint_image(ui, id, rect, record, list);
+            break;
+        case WidgetKindTag::custom:
+            ui.paint_background(id, rect, record.fill, list);
+            ui.paint_custom_content(id, rect, list);
+            break;
+        case WidgetKindTag::icon:
+            paint_icon(ui, id, rect, record, list);
+            break;
+        case WidgetKindTag::splitter:
+            ui.paint_splitter(id, rect, record, list);
+            break;
+    }
+}
+
+void paint_leading_bar(Ui& ui, const Rect& rect, const WidgetNode& record, const Theme& theme,
+                       PaintList& list) {
+    const float m = theme.metrics.leading_bar_width * ui.scale_factor();
     if (!(m > 0.0f) || !is_interactive(record) || !(record.fill == theme.palette.selected) ||
         record.parent.is_none())
         return;
-    const WidgetNode& parent = node(record.parent);
-    const Rect* parent_rect = layout_pass_->rects.find(record.parent);
+    const WidgetNode& parent = ui.node(record.parent);
+    const Rect* parent_rect = ui.layout_pass_state().rects.find(record.parent);
     if (!parent_rect) return;
-    const flex::Layout laid = layout_tree_->layout(parent.layout_node);
+    const flex::Layout laid = ui.layout_tree().layout(parent.layout_node);
     const float inner = parent_rect->width - laid.padding.left - laid.padding.right -
                         laid.border.left - laid.border.right;
     if (!(inner <= rect.width + 0.5f)) return;
     const float g = std::isnan(record.border_width)
-                        ? 2.0f * scale_factor_
-                        : std::max(2.0f * scale_factor_, record.border_width);
+                        ? 2.0f * ui.scale_factor()
+                        : std::max(2.0f * ui.scale_factor(), record.border_width);
     const float bar = std::min(m, rect.width / 4.0f);
-    const float bx = right_to_left() ? rect.x + rect.width - g - bar : rect.x + g;
+    const float bx = ui.right_to_left() ? rect.x + rect.width - g - bar : rect.x + g;
     list.push_back(DrawCommand::Box{BorderSides{true, true, true, true},
                                     Rect{bx, rect.y + g, bar, std::max(rect.height - 2.0f * g, 0.0f)},
                                     theme.palette.text, CornerRadii{m / 2, m / 2, m / 2, m / 2},
                                     0.0f, Rgba{}});
 }
 
-void Ui::paint_popup_arrow(WidgetId id, const Rect& rect, const WidgetNode& record,
-                           PaintList& list) {
-    const std::optional<PopupArrow> arrow = popup_arrow(id);
+void paint_popup_arrow(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record,
+                       PaintList& list) {
+    const std::optional<PopupArrow> arrow = ui.popup_arrow(id);
     if (!arrow || arrow->side > 3) return;
-    const float s = arrow->size * scale_factor_;
+    const float s = arrow->size * ui.scale_factor();
     const float b = record.border_width;
     const std::uint8_t side = arrow->side;
     Point base;
@@ -284,12 +178,12 @@ void Ui::paint_popup_arrow(WidgetId id, const Rect& rect, const WidgetNode& reco
     if (record.fill.a > 0.0f) push(s + b, record.fill, b);
 }
 
-void Ui::place_sliding_indicator(WidgetId container) {
-    SlidingIndicator& indicator = paint_->indicator;
-    const std::span<const WidgetId> items = indicator_items(container);
+void place_sliding_indicator(Ui& ui, WidgetId container) {
+    SlidingIndicator& indicator = ui.paint_state().indicator;
+    const std::span<const WidgetId> items = ui.indicator_items(container);
     std::size_t target = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::uint8_t kind = node(items[i]).build.effective_style.background_kind;
+        const std::uint8_t kind = ui.node(items[i]).build.effective_style.background_kind;
         if (kind == 0 || kind == 1) {
             target = i;
             break;
@@ -297,7 +191,7 @@ void Ui::place_sliding_indicator(WidgetId container) {
     }
     if (target == items.size()) return;
     const float goal = static_cast<float>(target);
-    float p = indicator_position(container, goal);
+    float p = ui.indicator_position(container, goal);
     if (p == goal) {
         indicator.state = 2;
         return;
@@ -306,10 +200,10 @@ void Ui::place_sliding_indicator(WidgetId container) {
     const WidgetId a = items[static_cast<std::size_t>(std::floor(p))];
     const WidgetId b = items[static_cast<std::size_t>(std::ceil(p))];
     const float f = p - std::floor(p);
-    const WidgetNode& na = node(a);
-    const WidgetNode& nb = node(b);
-    const Rect ra = rect(a).value_or(Rect{});
-    const Rect rb = rect(b).value_or(Rect{});
+    const WidgetNode& na = ui.node(a);
+    const WidgetNode& nb = ui.node(b);
+    const Rect ra = ui.rect(a).value_or(Rect{});
+    const Rect rb = ui.rect(b).value_or(Rect{});
     auto mix = [f](float x, float y) { return (1.0f - f) * x + f * y; };
     SlidingIndicator next;
     next.container = container;
@@ -319,14 +213,119 @@ void Ui::place_sliding_indicator(WidgetId container) {
         next.radii[c] = f <= 0.0f   ? na.corner_radii[c]
                         : f >= 1.0f ? nb.corner_radii[c]
                                     : mix(na.corner_radii[c], nb.corner_radii[c]);
-    const ItemLook look = item_look(a);
+    const ItemLook look = ui.item_look(a);
     next.fill = look.fill;
     next.label = look.label;
     next.state = look.state;
-    next.border_color = border_heading_for(a);
+    next.border_color = ui.border_heading_for(a);
     next.border_width = na.border_width;
     next.sides = na.border_sides;
     indicator = next;
+}
+
+}  // namespace
+
+void Ui::paint_widget(WidgetId id, PaintList& list) {
+    const Rect* laid = layout_pass_->rects.find(id);
+    if (!laid) return;
+    if (!contains(id)) fail_stale_widget(id);
+    const Rect rect = *laid;
+    const WidgetNode& record = node(id);
+    if (record.hidden) return;
+    CullingClip& culling = paint_->culling;
+    if (culling.active) {
+        const Rect* bounds = layout_pass_->painted_bounds.find(id);
+        if (bounds && !overlaps(*bounds, culling.rect)) return;
+    }
+    if (record.opacity <= 0.0f) return;
+
+    ++counters_.painted_widgets;
+    const std::size_t start = list.size();
+    const Theme& theme = theme_of(id);
+    const float scale = scale_factor_;
+    const Rect& viewport = layout_pass_->viewport;
+
+    const PaintedOffset painted = animated_offset(id);
+    const float dx = painted.offset.x;
+    const float dy = painted.offset.y;
+    const bool transform = dx != 0.0f || dy != 0.0f || painted.opacity != 1.0f;
+
+    std::optional<Rect> reveal_clip;
+    if (const std::optional<float> shown = revealed_height(id)) {
+        reveal_clip = clip_above(rect, viewport, rect.y + *shown);
+        list.push_back(DrawCommand::PushClip{*reveal_clip});
+    }
+
+    Rect painted_rect = rect;
+    if (const std::optional<float> height = displayed_height(id)) painted_rect.height = *height;
+
+    if (record.shadow && record.shadow->color.a > 0.0f) {
+        const Shadow& shadow = *record.shadow;
+        list.push_back(DrawCommand::Shadow{Rect{rect.x + shadow.offset_x, rect.y + shadow.offset_y,
+                                                rect.width, painted_rect.height},
+                                           record.corner_radii, shadow.color, shadow.blur});
+    }
+
+    paint_content(*this, id, rect, painted_rect, record, list);
+    paint_leading_bar(*this, rect, record, theme, list);
+    paint_popup_arrow(*this, id, rect, record, list);
+
+    if (record.divider_width > 0.0f && record.divider_color.a > 0.0f)
+        list.push_back(DrawCommand::FilledRect{
+            Rect{rect.x, rect.y + painted_rect.height - record.divider_width, rect.width,
+                 record.divider_width},
+            record.divider_color});
+
+    if (record.clip) list.push_back(DrawCommand::PushClip{rect});
+    paint_leaving_under(id, rect, list);
+
+    // The children's culling clip, in the coordinates they are laid out in. A subtree moved
+    // otherwise than by its layout motion paints unculled: its painted bounds do not follow.
+    const CullingClip saved_culling = culling;
+    const Point moving = move_offset(id).value_or(Point{});
+    if (dx == moving.x && dy == moving.y) {
+        Rect clip{culling.rect.x - dx, culling.rect.y - dy, culling.rect.width,
+                  culling.rect.height};
+        if (record.clip) clip = intersect_clip(clip, rect);
+        if (reveal_clip) clip = intersect_clip(clip, *reveal_clip);
+        culling.rect = clip;
+    } else {
+        culling.active = false;
+    }
+
+    const SlidingIndicator saved_indicator = paint_->indicator;
+    const bool sliding = record.build.effective_style.background_kind == 5;
+    if (sliding) place_sliding_indicator(*this, id);
+
+    const std::span<const WidgetId> children = culling.active
+                                                   ? visible_children(id, culling.rect)
+                                                   : std::span<const WidgetId>(record.children);
+    for (const WidgetId child : children) {
+        if (is_layer_root(*layers_, child)) continue;
+        const std::optional<float> bottom = appear_clip_bottom(id, child);
+        if (bottom) list.push_back(DrawCommand::PushClip{clip_above(rect, viewport, *bottom)});
+        paint_widget(child, list);
+        if (bottom) list.push_back(DrawCommand::PopClip{});
+    }
+
+    if (sliding) paint_->indicator = saved_indicator;
+    culling = saved_culling;
+
+    paint_busy_indicator(id, rect, record, theme, list);
+    if (record.clip) list.push_back(DrawCommand::PopClip{});
+    paint_scroll_bars(id, theme, list);
+
+    if (record.error_text && kind_tag(record.content) != WidgetKindTag::text_input)
+        list.push_back(DrawCommand::Box{BorderSides{true, true, true, true}, rect, Rgba{},
+                                        record.corner_radii, 1.5f * scale, theme.palette.danger});
+    paint_state_outline(id, rect, record, theme, list);
+    paint_focus_ring(id, rect, record, theme, list);
+    if (reveal_clip) list.push_back(DrawCommand::PopClip{});
+
+    if (transform) offset_and_fade(list, start, dx, dy, painted.opacity);
+    if (record.disabled)
+        for (std::size_t i = start; i < list.size(); ++i)
+            list[i].dim(theme.metrics.dim_opacity);
 }
 
 }  // namespace vorla

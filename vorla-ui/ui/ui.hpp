@@ -1553,15 +1553,6 @@ class Ui {
 
     // The paint pass's steps (paint.cpp) and the rules over a widget's children
     // (widget_painters.cpp).
-    void paint_content(WidgetId id, const Rect& rect, const Rect& painted_rect,
-                       const WidgetNode& record, PaintList& list);
-    void paint_icon(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list);
-    void paint_image(WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list);
-    void paint_leading_bar(const Rect& rect, const WidgetNode& record, const Theme& theme,
-                           PaintList& list);
-    void paint_popup_arrow(WidgetId id, const Rect& rect, const WidgetNode& record,
-                           PaintList& list);
-    void place_sliding_indicator(WidgetId container);
     void paint_busy_indicator(WidgetId id, const Rect& rect, const WidgetNode& record,
                               const Theme& theme, PaintList& list);
     void paint_scroll_bars(WidgetId id, const Theme& theme, PaintList& list);
@@ -1571,13 +1562,10 @@ class Ui {
                           const Theme& theme, PaintList& list);
 
     // The frame painter's and drag and drop's steps (frame_paint.cpp, dnd.cpp).
-    void restart_blink(Instant at);
     bool frame_animating() const;
     void paint_layer_ghosts(std::optional<std::size_t> layer, PaintList& list);
     void paint_touch_handles(PaintList& list);
     void paint_drag_overlays(PaintList& list);
-    void paint_drop_highlight(WidgetId id, PaintList& list);
-    std::optional<WidgetId> drop_target_for(float x, float y, std::uint32_t kinds) const;
     // Leaving widgets painted over their layers, and the tooltip's exit (leaving.cpp).
     const LeavingWidget* overlay_ghost(std::size_t ghost) const;
     std::size_t overlay_ghost_count() const;
