@@ -18,6 +18,40 @@
 
 namespace vorla {
 
+namespace {
+
+void finish_full_layout(Ui& ui, Instant at) {
+    ++ui.counters().full_layouts;
+    ui.counters().texts_shaped_last = ui.layout_pass_state().texts_shaped;
+    ui.counters().texts_shaped += ui.counters().texts_shaped_last;
+
+    if (ui.update_hover()) ui.schedule_wakeup(at);
+    if (std::exchange(ui.layout_pass_state().scroll_focus_into_view, false) &&
+        ui.focus_state().focused && ui.contains(*ui.focus_state().focused))
+        ui.scroll_into_view(*ui.focus_state().focused, 16.0f * ui.scale_factor());
+}
+
+// The engine under the font lock, measuring each leaf through measure_leaf. The engine
+// rounds its results to whole pixels from the root, which the rects then take.
+void run_layout_engine(Ui& ui, float width, float height, Instant at) {
+    const FontSystemGuard fonts = ui.lock_fonts();
+    auto measure = [&](std::uint64_t context, flex::AvailableSpace w, flex::AvailableSpace h) {
+        std::optional<WidgetId> widget;
+        if (context != 0) widget = LayoutTree::widget_of(context);
+        return ui.measure_leaf(widget, w, h, at, fonts.content());
+    };
+    ui.layout_tree().compute(ui.node(*ui.root()).layout_node, width, height, measure);
+}
+
+void skip_layout(Ui& ui) {
+    ui.advance_paint_motions();
+    ui.layout_custom();
+    ui.counters().texts_shaped_last = 0;
+    ++ui.counters().skipped_layouts;
+}
+
+}  // namespace
+
 Instant Ui::now() const {
     if (layout_pass_->frame_instant) return *layout_pass_->frame_instant;
     return std::chrono::steady_clock::now();
@@ -33,7 +67,7 @@ std::expected<void, LayoutError> Ui::layout(float width, float height) {
     const Instant at = now();
     upkeep_before_layout(at);
     if (can_skip_layout(width, height))
-        skip_layout();
+        skip_layout(*this);
     else
         full_layout(width, height, at);
     return {};
@@ -59,13 +93,6 @@ bool Ui::can_skip_layout(float width, float height) const {
            !offset_transition_running();
 }
 
-void Ui::skip_layout() {
-    advance_paint_motions();
-    layout_custom();
-    counters_.texts_shaped_last = 0;
-    ++counters_.skipped_layouts;
-}
-
 void Ui::full_layout(float width, float height, Instant at) {
     LayoutPassState& pass = *layout_pass_;
     flags_.needs_layout = false;
@@ -78,7 +105,7 @@ void Ui::full_layout(float width, float height, Instant at) {
     }
     if (text_state_->mask) update_secret_mask();
     prepare_text_fields();
-    run_layout_engine(width, height, at);
+    run_layout_engine(*this, width, height, at);
     lay_out_final_texts(at);
 
     walk_rects();
@@ -100,19 +127,7 @@ void Ui::full_layout(float width, float height, Instant at) {
     pass.child_ranges.invalidate_all();
     painted_bounds(*root_);
 
-    finish_full_layout(at);
-}
-
-// The engine under the font lock, measuring each leaf through measure_leaf. The engine
-// rounds its results to whole pixels from the root, which the rects then take.
-void Ui::run_layout_engine(float width, float height, Instant at) {
-    const FontSystemGuard fonts = lock_fonts();
-    auto measure = [&](std::uint64_t context, flex::AvailableSpace w, flex::AvailableSpace h) {
-        std::optional<WidgetId> widget;
-        if (context != 0) widget = LayoutTree::widget_of(context);
-        return measure_leaf(widget, w, h, at, fonts.content());
-    };
-    layout_tree_->compute(node(*root_).layout_node, width, height, measure);
+    finish_full_layout(*this, at);
 }
 
 void Ui::walk_rects() {
@@ -189,17 +204,6 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
     const std::vector<WidgetId>& children = record.children;
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         pass.walk.push_back({*child, inner, shown});
-}
-
-void Ui::finish_full_layout(Instant at) {
-    ++counters_.full_layouts;
-    counters_.texts_shaped_last = layout_pass_->texts_shaped;
-    counters_.texts_shaped += counters_.texts_shaped_last;
-
-    if (update_hover()) schedule_wakeup(at);
-    if (std::exchange(layout_pass_->scroll_focus_into_view, false) && focus_->focused &&
-        contains(*focus_->focused))
-        scroll_into_view(*focus_->focused, 16.0f * scale_factor_);
 }
 
 }  // namespace vorla

@@ -39,11 +39,37 @@ void LeavingWidget::paint_snapshot(Point by, PaintList& out) const {
     }
 }
 
-Point Ui::scroll_position(WidgetId id) const {
-    const Rect r = rect(id).value_or(Rect{});
-    const Point* scrolled = scroll_->offsets.find(id);
+namespace {
+
+// The nearest revealed widget from `from` up whose displayed height is running, when it is
+// shrinking: a snapshot inside it lasts only while it collapses.
+WidgetId collapsing_container(Ui& ui, WidgetId from) {
+    const SpringSlots& heights = ui.widget_tables().reveal_heights;
+    if (heights.live_count() == 0) return WidgetId::none();
+    for (WidgetId at = from; !at.is_none(); at = ui.node(at).parent)
+        if (const SpringSlot* length = heights.find(at))
+            return length->shrinking ? at : WidgetId::none();
+    return WidgetId::none();
+}
+
+// The sum of the painted offsets of the widget and every ancestor.
+Point painted_shift(Ui& ui, WidgetId id) {
+    Point sum;
+    for (WidgetId at = id; !at.is_none(); at = ui.node(at).parent) {
+        const Point offset = ui.animated_offset(at).offset;
+        sum = Point{sum.x + offset.x, sum.y + offset.y};
+    }
+    return sum;
+}
+
+// The widget's rect position less its scroll offset.
+Point scroll_position(Ui& ui, WidgetId id) {
+    const Rect r = ui.rect(id).value_or(Rect{});
+    const Point* scrolled = ui.scroll_state().offsets.find(id);
     return scrolled ? Point{r.x - scrolled->x, r.y - scrolled->y} : Point{r.x, r.y};
 }
+
+}  // namespace
 
 void Ui::leave_behind(std::span<const WidgetId> topmost) {
     WidgetTables& tables = *widget_tables_;
@@ -103,11 +129,11 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
         if (popup != open.end()) entry.ids.assign(open.begin(), popup);
         entry.progress = Animation::start(0.0f, 1.0f, scaled, now());
         entry.anchor = record.parent;
-        entry.length_animation = collapsing_container(record.parent);
+        entry.length_animation = collapsing_container(*this, record.parent);
         entry.exit_offset = exit;
         entry.end_opacity = unit_interval(transition->opacity);
         entry.location_y = layout_tree_->layout(record.layout_node).y;
-        entry.anchor_point = scroll_position(record.parent);
+        entry.anchor_point = scroll_position(*this, record.parent);
         if (collapses) {
             entry.collapse = LeavingWidget::CollapseClip{Point{laid->x, laid->y}, laid->width,
                                                          laid->height};
@@ -121,17 +147,6 @@ void Ui::leave_behind(std::span<const WidgetId> topmost) {
         reindex_exiting();
         mark_frame();
     }
-}
-
-// The nearest revealed widget from `from` up whose displayed height is running, when it is
-// shrinking: a snapshot inside it lasts only while it collapses.
-WidgetId Ui::collapsing_container(WidgetId from) const {
-    const SpringSlots& heights = widget_tables_->reveal_heights;
-    if (heights.live_count() == 0) return WidgetId::none();
-    for (WidgetId at = from; !at.is_none(); at = node(at).parent)
-        if (const SpringSlot* length = heights.find(at))
-            return length->shrinking ? at : WidgetId::none();
-    return WidgetId::none();
 }
 
 // The overlay entries in list order: the frame painter paints each over the layer it left.
@@ -208,7 +223,7 @@ void Ui::advance_leaving_widgets(Instant at) {
 void Ui::paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list) {
     if (!anchors_leaving_widgets(anchor)) return;
     const Rect& viewport = layout_pass_->viewport;
-    const Point here = scroll_position(anchor);
+    const Point here = scroll_position(*this, anchor);
     for (const LeavingWidget& entry : widget_tables_->leaving) {
         if (entry.overlay || entry.anchor != anchor) continue;
         const Point by{here.x - entry.anchor_point.x + entry.offset.x,
@@ -231,16 +246,6 @@ void Ui::paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list)
         if (entry.collapse) list.push_back(DrawCommand::PopClip{});
         if (bounded) list.push_back(DrawCommand::PopClip{});
     }
-}
-
-// The sum of the painted offsets of the widget and every ancestor.
-Point Ui::painted_shift(WidgetId id) const {
-    Point sum;
-    for (WidgetId at = id; !at.is_none(); at = node(at).parent) {
-        const Point offset = animated_offset(at).offset;
-        sum = Point{sum.x + offset.x, sum.y + offset.y};
-    }
-    return sum;
 }
 
 void Ui::hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild) {
@@ -272,7 +277,7 @@ void Ui::hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildSta
             twin->ambiguous = true;
             continue;
         }
-        const Point shift = painted_shift(id);
+        const Point shift = painted_shift(*this, id);
         departures.push_back({*record.key, id, Point{laid->x + shift.x, laid->y + shift.y}, false});
     }
     if (departures.empty()) return;
@@ -303,8 +308,8 @@ void Ui::hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildSta
             kind_tag(node(departure->widget).content) != kind_tag(node(arrival.widget).content))
             continue;
         const WidgetId parent = node(arrival.widget).parent;
-        const Point origin = scroll_position(parent);
-        const Point shift = painted_shift(parent);
+        const Point origin = scroll_position(*this, parent);
+        const Point shift = painted_shift(*this, parent);
         const Point relative{departure->from.x - origin.x - shift.x,
                              departure->from.y - origin.y - shift.y};
         tables.child_positions.entry(arrival.widget) =

@@ -16,34 +16,24 @@
 
 namespace vorla {
 
-Ui& Ui::set_pending_key(std::uint64_t key) {
-    if (build_->pending_key)
-        broken_invariant("Ui::key called again before a widget took the previous key");
-    build_->pending_key = key;
-    return *this;
-}
+namespace {
 
-void Ui::begin_rebuild() {
-    if (rebuild_) broken_invariant("a rebuild cannot start inside another");
-    rebuild_ = spare_rebuild_ ? std::move(spare_rebuild_) : std::make_unique<RebuildState>();
-    rebuild_->saved_root = root_;
-}
-
-ParentRecord& Ui::old_children_of(WidgetId parent) {
-    ParentRecord& record = rebuild_->record(parent);
+ParentRecord& old_children_of(Ui& ui, WidgetId parent) {
+    ParentRecord& record = ui.rebuild_state()->record(parent);
     if (record.indexed) return record;
     record.indexed = true;
 
     // A snapshot: what is built under the parent from now on is no candidate.
     std::span<const WidgetId> children;
+    const std::optional<WidgetId> root = ui.root();
     if (!parent.is_none())
-        children = node(parent).children;
-    else if (root_)
-        children = std::span<const WidgetId>(&*root_, 1);
-    const Layers& layers = *layers_;
+        children = ui.node(parent).children;
+    else if (root)
+        children = std::span<const WidgetId>(&*root, 1);
+    const Layers& layers = ui.layers();
     for (const WidgetId child : children) {
         if (child == layers.tooltip || child == layers.touch_selection) continue;
-        const WidgetNode& old = node(child);
+        const WidgetNode& old = ui.node(child);
         if (old.key) {
             const auto index = static_cast<std::uint32_t>(record.keyed.size());
             record.keyed.push_back(child);
@@ -65,12 +55,27 @@ ParentRecord& Ui::old_children_of(WidgetId parent) {
     return record;
 }
 
+}  // namespace
+
+Ui& Ui::set_pending_key(std::uint64_t key) {
+    if (build_->pending_key)
+        broken_invariant("Ui::key called again before a widget took the previous key");
+    build_->pending_key = key;
+    return *this;
+}
+
+void Ui::begin_rebuild() {
+    if (rebuild_) broken_invariant("a rebuild cannot start inside another");
+    rebuild_ = spare_rebuild_ ? std::move(spare_rebuild_) : std::make_unique<RebuildState>();
+    rebuild_->saved_root = root_;
+}
+
 std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  std::optional<std::uint64_t> key,
                                                  WidgetKindTag kind, bool popup) {
     RebuildState& state = *rebuild_;
     if (parent && state.created.contains(*parent)) return std::nullopt;
-    ParentRecord& old = old_children_of(parent.value_or(WidgetId::none()));
+    ParentRecord& old = old_children_of(*this, parent.value_or(WidgetId::none()));
 
     auto take = [&state](WidgetId found) {
         state.reused.insert(found);

@@ -29,6 +29,28 @@ Motion reveal_motion(const Theme& theme, std::uint8_t kind) {
     return Motion::timed(preset_duration(theme, kind), Easing::cubic_out);
 }
 
+void note_height_change(Ui& ui, WidgetId id, const std::optional<Motion>& motion) {
+    std::vector<HeightNote>& notes = ui.widget_tables().notes;
+    const auto found = std::find_if(notes.begin(), notes.end(),
+                                    [id](const HeightNote& note) { return note.widget == id; });
+    if (found == notes.end())
+        notes.push_back(HeightNote{id, motion});
+    else if (!found->motion)
+        found->motion = motion;
+}
+
+// `from`, then its ancestors up to and including the first that scrolls or is an open popup,
+// or up to the root.
+void note_scroll_ancestors(Ui& ui, WidgetId from, const std::optional<Motion>& motion) {
+    const std::vector<WidgetId>& open = ui.layers().open_popups;
+    for (WidgetId at = from; !at.is_none(); at = ui.node(at).parent) {
+        note_height_change(ui, at, motion);
+        const WidgetNode& record = ui.node(at);
+        if (record.scroll_x || record.scroll_y) break;
+        if (std::find(open.begin(), open.end(), at) != open.end()) break;
+    }
+}
+
 }  // namespace
 
 void Ui::start_reveal(WidgetId id) {
@@ -88,28 +110,6 @@ void Ui::request_reveal_anchors(std::span<const WidgetId> removed) {
     }
 }
 
-void Ui::note_height_change(WidgetId id, const std::optional<Motion>& motion) {
-    std::vector<HeightNote>& notes = widget_tables_->notes;
-    const auto found = std::find_if(notes.begin(), notes.end(),
-                                    [id](const HeightNote& note) { return note.widget == id; });
-    if (found == notes.end())
-        notes.push_back(HeightNote{id, motion});
-    else if (!found->motion)
-        found->motion = motion;
-}
-
-// `from`, then its ancestors up to and including the first that scrolls or is an open popup,
-// or up to the root.
-void Ui::note_scroll_ancestors(WidgetId from, const std::optional<Motion>& motion) {
-    const std::vector<WidgetId>& open = layers_->open_popups;
-    for (WidgetId at = from; !at.is_none(); at = node(at).parent) {
-        note_height_change(at, motion);
-        const WidgetNode& record = node(at);
-        if (record.scroll_x || record.scroll_y) break;
-        if (std::find(open.begin(), open.end(), at) != open.end()) break;
-    }
-}
-
 bool Ui::start_layout_motions() {
     WidgetTables& tables = *widget_tables_;
     LayoutPassState& pass = *layout_pass_;
@@ -147,20 +147,20 @@ bool Ui::start_layout_motions() {
             started = tables.reveal_heights.advance(id, old, height, motion, at);
         }
         if (const WidgetId parent = node(id).parent; !parent.is_none())
-            note_scroll_ancestors(parent, started ? std::optional<Motion>(reveal_motion(
-                                                        theme_of(id), kind))
-                                                  : std::nullopt);
+            note_scroll_ancestors(
+                *this, parent,
+                started ? std::optional<Motion>(reveal_motion(theme_of(id), kind)) : std::nullopt);
     }
 
     std::swap(tables.taken_requests, tables.anchor_requests);
     tables.anchor_requests.clear();
     for (const AnchorRequest& request : tables.taken_requests)
         if (contains(request.widget) && shown(request.widget))
-            note_scroll_ancestors(request.widget, request.motion);
+            note_scroll_ancestors(*this, request.widget, request.motion);
     tables.taken_requests.clear();
     if (tables.moves.live_count() != 0)
         tables.moves.for_each([&](WidgetId id, const MoveAnimation&) {
-            if (contains(id) && shown(id)) note_height_change(id, std::nullopt);
+            if (contains(id) && shown(id)) note_height_change(*this, id, std::nullopt);
         });
 
     if (tables.reveal_records.live_count() != 0)

@@ -111,7 +111,6 @@ struct MotionPolicy;
 struct AnchorEntry;
 struct PopupAnchor;
 class NodeTable;
-struct ParentRecord;
 class Painter;
 struct PaintState;
 struct PendingEvents;
@@ -125,7 +124,6 @@ struct RoleMatch;
 struct ScrollState;
 class Shortcuts;
 struct ShortcutScopes;
-struct SplitterContent;
 struct Style;
 struct StyleChange;
 struct StyleEdges;
@@ -1443,7 +1441,6 @@ class Ui {
     Ui& set_pending_key(std::uint64_t key);
     void begin_rebuild();
     void end_rebuild();
-    ParentRecord& old_children_of(WidgetId parent);
     std::optional<WidgetId> match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  std::optional<std::uint64_t> key,
                                                  WidgetKindTag kind, bool popup);
@@ -1460,16 +1457,10 @@ class Ui {
 
     // Motion's side of removal and of the end of a rebuild (leaving.cpp).
     void leave_behind(std::span<const WidgetId> topmost);
-    // The revealed widget, `from` or above, whose height is collapsing now; none without one.
-    WidgetId collapsing_container(WidgetId from) const;
     void hand_over_keyed_widgets(std::span<const WidgetId> departing, RebuildState& rebuild);
     void forget_moved_away();
     // Whether the widget or an ancestor suppresses appear and leave motions (appear.cpp).
     bool appear_suppressed(WidgetId id) const;
-    // The widget's rect position less its scroll offset (leaving.cpp).
-    Point scroll_position(WidgetId id) const;
-    // The painted offsets of the widget and every ancestor, summed (leaving.cpp).
-    Point painted_shift(WidgetId id) const;
     // Every running transition's end value into its node; the table empties.
     void finish_transitions();
 
@@ -1593,12 +1584,9 @@ class Ui {
     // The layout pass's steps, in their order (layout_pass.cpp).
     void upkeep_before_layout(Instant now);
     bool can_skip_layout(float width, float height) const;
-    void skip_layout();
     void full_layout(float width, float height, Instant now);
-    void run_layout_engine(float width, float height, Instant now);
     void walk_rects();
     void visit_rect(WidgetId id, Point origin, bool collect);
-    void finish_full_layout(Instant now);
 
     // Frame upkeep before layout (frame_upkeep.cpp).
     void advance_transitions(Instant now);
@@ -1620,8 +1608,6 @@ class Ui {
     void follow_scroll_links();
     // False when nothing moves: the motion steps up to the popover placement are skipped.
     bool start_layout_motions();
-    void note_height_change(WidgetId id, const std::optional<Motion>& motion);
-    void note_scroll_ancestors(WidgetId from, const std::optional<Motion>& motion);
     void request_reveal_anchors(std::span<const WidgetId> removed);
     void start_child_moves();
     void find_leaving_bounds();
