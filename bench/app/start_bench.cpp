@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/main/app_state.hpp"
+#include "bench/app/solve_rows.hpp"
 #include "smartcube/tests/fake_central.hpp"
-#include "storage/sqlite.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -41,25 +41,15 @@ const std::filesystem::path& data_folder(std::int64_t count) {
     const std::string path = (at->second / "tarvolen" / "tarvolen.db").string();
     Store store = Store::open(path).value();
     const std::int64_t session = store.create_session("Session 1", 0).value();
-    auto db = sqlite::Connection::open(path, {5000}).value();
-    (void)db.execute("BEGIN");
-    auto insert = db.prepare(
-                        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
-                      .value();
+    SolveRows rows(path, "keyboard");
     std::mt19937 rng(3);
     for (std::int64_t i = 0; i < count; ++i) {
         Moves scramble;
         for (int m = 0; m < 20; ++m) scramble.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}});
-        (void)insert.bind(1, session);
-        (void)insert.bind(2, i);
-        (void)insert.bind(3, std::string_view(format_moves(scramble)));
-        (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
-        (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
-        (void)insert.step();
-        (void)insert.reset();
+        const std::string text = format_moves(scramble);
+        const auto time_ms = static_cast<std::int64_t>(7000 + rng() % 13000);
+        rows.add(session, i, text, time_ms, std::int64_t{rng() % 50 == 0 ? -1 : 0});
     }
-    (void)db.execute("COMMIT");
     return at->second;
 }
 

@@ -18,7 +18,7 @@
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
 #include "app/timing/timing_page.hpp"
-#include "storage/sqlite.hpp"
+#include "bench/app/solve_rows.hpp"
 #include "storage/timed_moves_text.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/input_event.hpp"
@@ -59,27 +59,16 @@ std::string filled_database(const char* name, std::int64_t current_size) {
             sessions.emplace_back(store.create_session("other", 0).value(), 5'000);
         sessions.emplace_back(store.create_session("bench", 0).value(), current_size);
     }
-    auto db = sqlite::Connection::open(path, {5000}).value();
-    (void)db.execute("BEGIN");
-    auto insert = db.prepare(
-                        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, "
-                        "source, device) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'smartcube', 'GAN12 ui')")
-                      .value();
+    SolveRows rows(path, "smartcube", "GAN12 ui");
     std::mt19937 rng(3);
     for (const auto& [session, count] : sessions) {
         for (std::int64_t i = 0; i < count; ++i) {
             const auto moves = timed_moves(rng);
-            (void)insert.bind(1, session);
-            (void)insert.bind(2, i);
-            (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
-            (void)insert.bind(4, std::int64_t{moves.back().ms});
-            (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
-            (void)insert.bind(6, std::string_view(encode_timed_moves(PackedTimedMoves(moves))));
-            (void)insert.step();
-            (void)insert.reset();
+            const std::string scramble = format_moves(random_moves(rng, 20));
+            const std::int64_t penalty = rng() % 50 == 0 ? -1 : 0;
+            rows.add(session, i, scramble, moves.back().ms, penalty, encode_timed_moves(PackedTimedMoves(moves)));
         }
     }
-    (void)db.execute("COMMIT");
     return path;
 }
 
@@ -193,23 +182,13 @@ const std::string& one_session_database(std::int64_t count) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(at->second + suffix);
     Store store = Store::open(at->second).value();
     const std::int64_t session = store.create_session("Session 1", 0).value();
-    auto db = sqlite::Connection::open(at->second, {5000}).value();
-    (void)db.execute("BEGIN");
-    auto insert = db.prepare(
-                        "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, '', 'keyboard')")
-                      .value();
+    SolveRows rows(at->second, "keyboard");
     std::mt19937 rng(3);
     for (std::int64_t i = 0; i < count; ++i) {
-        (void)insert.bind(1, session);
-        (void)insert.bind(2, i);
-        (void)insert.bind(3, std::string_view(format_moves(random_moves(rng, 20))));
-        (void)insert.bind(4, static_cast<std::int64_t>(7000 + rng() % 13000));
-        (void)insert.bind(5, std::int64_t{rng() % 50 == 0 ? -1 : 0});
-        (void)insert.step();
-        (void)insert.reset();
+        const std::string scramble = format_moves(random_moves(rng, 20));
+        const auto time_ms = static_cast<std::int64_t>(7000 + rng() % 13000);
+        rows.add(session, i, scramble, time_ms, std::int64_t{rng() % 50 == 0 ? -1 : 0});
     }
-    (void)db.execute("COMMIT");
     return at->second;
 }
 
