@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -53,8 +54,8 @@ void on_state_report(AppState& state, vorla::Ui& ui, const CubeEvent::StateRepor
                      state.cube_state.to_facelets().c_str(), report.cube.to_facelets().c_str());
         if (state.timing) {
             // A smart solve under way goes on without its moves; a guide starts over.
-            if (auto* keys = std::get_if<KeyTimer>(&state.timing->phase))
-                keys->reset();
+            if (std::holds_alternative<KeyTimer>(state.timing->phase()))
+                state.timing->start_over(std::nullopt);
             else
                 state.timing->on_cube_state(report.cube);
         }

@@ -48,7 +48,7 @@ std::string session_line(const TimingPage* page) {
     if (!page) return {};
     std::string line = page->current_session().name;
     line += separator;
-    line += count_noun(page->solves.size(), "solve");
+    line += count_noun(page->solves().size(), "solve");
     return line;
 }
 

@@ -17,7 +17,7 @@
 namespace tarvolen {
 
 struct AppState;
-struct TimingPage;
+class TimingPage;
 struct TrainerPage;
 
 std::string_view page_title(Page page);

@@ -32,7 +32,7 @@ void change_look(CubeLook& look, const CubeLookChange& change) {
 }
 
 bool solve_listed(const TimingPage& timing, std::int64_t id) {
-    for (const StoredSolve& solve : timing.solves)
+    for (const StoredSolve& solve : timing.solves())
         if (solve.id == id) return true;
     return false;
 }
@@ -105,7 +105,7 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
             },
             [&](m::AnalyzeSolve analyze) {
                 if (!timing) return;
-                const std::vector<StoredSolve>& solves = timing->solves;
+                const std::vector<StoredSolve>& solves = timing->solves();
                 for (std::size_t i = 0; i < solves.size(); ++i) {
                     if (solves[i].id != analyze.solve_id) continue;
                     analysis.load_solve(i + 1, solves[i]);

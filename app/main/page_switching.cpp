@@ -29,7 +29,7 @@ std::optional<CubieCube> attempt_state(const TrainerPage& trainer) {
 
 // What the cube view shows on the current page without a connected cube.
 CubieCube page_state(const AppState& state) {
-    if (state.page == Page::Timer && state.timing) return CubieCube::from_moves(state.timing->scramble);
+    if (state.page == Page::Timer && state.timing) return CubieCube::from_moves(state.timing->scramble());
     if (state.page == Page::Trainer && state.trainer)
         if (auto shown = attempt_state(*state.trainer)) return *shown;
     return state.virtual_cube.cube;
@@ -41,7 +41,7 @@ std::optional<CubieCube> known_state(const AppState& state) {
 
 void enter_analysis(AppState& state, vorla::Ui& ui) {
     if (!state.analysis.replay && state.timing) {
-        const std::vector<StoredSolve>& solves = state.timing->solves;
+        const std::vector<StoredSolve>& solves = state.timing->solves();
         for (std::size_t i = solves.size(); i-- > 0;) {
             if (solves[i].moves.empty()) continue;  // keyboard solves have no turns
             state.analysis.load_solve(i + 1, solves[i]);
@@ -105,8 +105,8 @@ void AppState::enter_trainer(vorla::Ui& ui) {
     const std::optional<CubieCube> known = known_state(*this);
     if (!case_times_ready && trainer && timing) {
         std::vector<Reconstruction> analysed;
-        analysed.reserve(timing->solves.size());
-        for (const StoredSolve& solve : timing->solves) {
+        analysed.reserve(timing->solves().size());
+        for (const StoredSolve& solve : timing->solves()) {
             if (solve.moves.empty()) continue;
             auto reconstruction =
                 Reconstruction::analyse(CubieCube::from_moves(solve.scramble), solve.moves.unpacked());

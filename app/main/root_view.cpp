@@ -166,7 +166,7 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
             return;
         case Page::Statistics:
             state.statistics.sessions_panel(ui, regions.header, *state.timing, bindings);
-            state.statistics.view(ui, regions.content, state.timing->solves, bindings);
+            state.statistics.view(ui, regions.content, state.timing->solves(), bindings);
             return;
         case Page::Analysis:
             state.analysis.replay_panel(ui, regions.header, bindings);
@@ -187,7 +187,7 @@ Style::AppKeys timer_keys(const KeyTimer& timer) {
 Style::AppKeys page_keys(const AppState& state) {
     if (state.greeting) return Style::AppKeys::none;
     if (state.page == Page::Timer && state.timing)
-        if (const auto* timer = std::get_if<KeyTimer>(&state.timing->phase)) return timer_keys(*timer);
+        if (const auto* timer = std::get_if<KeyTimer>(&state.timing->phase())) return timer_keys(*timer);
     if (state.page == Page::Trainer && state.trainer) {
         const TrainerPage& trainer = *state.trainer;
         if (trainer.key_drill && !trainer.linked && !trainer.keyboard_cube && trainer.panel == TrainerPanel::Run &&

@@ -190,12 +190,12 @@ void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
     ctx.rebuild = true;
     auto text = vorla::read_file_to_end(chosen);
     if (!text) {
-        timing->status = unreadable(path, text.error());
+        timing->report(unreadable(path, text.error()));
         return;
     }
     auto exported = parse_cstimer_export(*text);
     if (!exported) {
-        timing->status = path + ": " + exported.error().format();
+        timing->report(path + ": " + exported.error().format());
         return;
     }
     TimingPage::confirm_import(statistics, std::move(*exported));
@@ -228,20 +228,20 @@ void AppState::save_settings() {
 
 void AppState::celebrate(HookContext& ctx) {
     if (!timing) return;
-    const bool saved = std::exchange(timing->solve_saved, false);
+    const bool saved = timing->take_solve_saved();
     const bool birthday_solve = saved && birthday && birthday->falls_on(today) && settings &&
                                 settings->settings().birthday_solve_year != today.year &&
-                                !timing->solves.empty();
+                                !timing->solves().empty();
     if (birthday_solve) {
         Settings record = settings->settings();
         record.birthday_solve_year = static_cast<std::int16_t>(today.year);
         if (auto written = settings->save_if_changed(record); !written)
             notice = "Settings could not be saved: " + written.error().format();
-        greeting = birthday_greeting(birthday->age_on(today), format_millis(timing->solves.back().time_ms),
+        greeting = birthday_greeting(birthday->age_on(today), format_millis(timing->solves().back().time_ms),
                                      birthday->signature);
         ctx.rebuild = true;
-        timing->new_best_saved = false;
-    } else if (!std::exchange(timing->new_best_saved, false) && !std::exchange(confetti_pending, false)) {
+        timing->take_new_best_saved();
+    } else if (!timing->take_new_best_saved() && !std::exchange(confetti_pending, false)) {
         return;
     }
     Confetti* confetti = app_confetti(ctx.ui, this->confetti);

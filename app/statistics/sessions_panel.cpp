@@ -117,7 +117,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     build_tab_switch(ui, row);
     spacer(ui, row, 8.0f);
     if (rename_state == RenameState::NotRenaming) {
-        page.session_chooser.show(ui, row);
+        page.show_session_chooser(ui, row);
         const WidgetId rename = icon_button(ui, row, pencil_icon(), "Rename this session");
         bind_message(bindings, rename,
                      AppBinding::message(app_message::ConfirmDelete{ConfirmKind::StartRenaming, 0}));
@@ -157,22 +157,22 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
 
     const WidgetId remove = icon_button(
         ui, row, trash_icon(),
-        "Delete this session", 18, palette.danger, page.sessions.size() < 2);
+        "Delete this session", 18, palette.danger, page.sessions().size() < 2);
     bind_message(bindings, remove, AppBinding::message(app_message::ConfirmDelete{ConfirmKind::Session, 0}));
 
-    if (page.status) {
+    if (page.status()) {
         ui.key("status");
-        ui.label(parent, *page.status, text_look(palette.danger, vorla::no_text_role, 400));
+        ui.label(parent, *page.status(), text_look(palette.danger, vorla::no_text_role, 400));
     }
-    if (page.import_notice) {
+    if (page.import_notice()) {
         ui.key("import notice");
-        ui.label(parent, *page.import_notice, text_look(palette.success, vorla::no_text_role, 400));
+        ui.label(parent, *page.import_notice(), text_look(palette.success, vorla::no_text_role, 400));
     }
     if (tab_switch.selected_index() == std::size_t{1}) {
         cfop_tiles(*this, ui, parent);
     } else {
         ui.key("tiles");
-        times_tiles(page.stats, ui, gap_row(ui, parent));
+        times_tiles(page.stats(), ui, gap_row(ui, parent));
     }
 }
 

@@ -40,7 +40,7 @@ StatisticsView StatisticsView::make() {
 }
 
 void StatisticsView::refresh(const TimingPage& page) {
-    refresh(page.solves, page.stats, page.revision);
+    refresh(page.solves(), page.stats(), page.revision());
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {

@@ -34,7 +34,7 @@ struct UiEvent;
 namespace tarvolen {
 
 class AppBindings;
-struct TimingPage;
+class TimingPage;
 
 namespace confirm_action {
 struct DeleteSolve {

@@ -17,6 +17,7 @@
 #include "app/cube_view/confetti.hpp"
 #include "app/cube_view/cube_view.hpp"
 #include "app/main/app_state.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "session/tests/fake_solver.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "vorla-ui/ui/custom.hpp"
@@ -102,10 +103,10 @@ struct AppFixture : ::testing::Test {
         solve.scramble = parse_moves(scramble).value();
         solve.moves = PackedTimedMoves(moves);
         solve.time_ms = ms;
-        solve.ended_at = 1 + static_cast<std::int64_t>(state.timing->solves.size());
+        solve.ended_at = 1 + static_cast<std::int64_t>(state.timing->solves().size());
         solve.source = moves.empty() ? SolveSource::Keyboard : SolveSource::SmartCube;
-        const std::int64_t id = state.timing->store.add_solve(state.timing->current_session().id, solve).value();
-        EXPECT_TRUE(state.timing->select_session(state.timing->current).has_value());
+        const std::int64_t id = TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve).value();
+        EXPECT_TRUE(state.timing->select_session(state.timing->current_index()).has_value());
         return id;
     }
 

@@ -17,6 +17,7 @@
 #include "app/main/app_theme.hpp"
 #include "app/main/frame_texts.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
@@ -332,7 +333,7 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst
         {
             auto made = TimingPage::open(database.string());
             ASSERT_TRUE(made.has_value()) << made.error().format();
-            ASSERT_TRUE(made->store.create_session("Kept", 1).has_value());
+            ASSERT_TRUE(TimingPageProbe{*made}.store().create_session("Kept", 1).has_value());
         }
         fs::permissions(database, c.database);
         fs::permissions(folder, c.folder);
@@ -347,7 +348,7 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst
                 started.timing->timer_view(u, root, bindings);
                 first = std::string(u.text(u.children(root).front()));
             });
-            return first + "|" + std::to_string(started.timing->sessions.size()) + " sessions";
+            return first + "|" + std::to_string(started.timing->sessions().size()) + " sessions";
         });
         const fs::perms mode = fs::status(folder).permissions() & fs::perms::all;
         fs::permissions(folder, fs::perms::all);
@@ -365,7 +366,7 @@ void store_two_sessions(const fs::path& data_dir, int penalty = 0) {
     fs::create_directories(database.parent_path());
     auto made = TimingPage::open(database.string());
     ASSERT_TRUE(made.has_value()) << made.error().format();
-    Store& store = made->store;
+    Store& store = TimingPageProbe{*made}.store();
     NewSolve solve;
     solve.time_ms = 8000;
     ASSERT_TRUE(store.add_solve(made->current_session().id, solve).has_value());
@@ -399,17 +400,17 @@ TEST_F(StartFixture, TheFirstFrameGoesUpBeforeTheSessionsSolvesAreRead) {
         start_app(started, ui, seams(home.dir()));
         ASSERT_TRUE(started.timing.has_value()) << started.database_error.value_or("");
         frame();
-        EXPECT_TRUE(started.timing->solves.empty());
-        EXPECT_EQ(started.timing->other_bests[0], std::nullopt);
+        EXPECT_TRUE(started.timing->solves().empty());
+        EXPECT_EQ(started.timing->other_bests()[0], std::nullopt);
         EXPECT_TRUE(ctx.animate) << "the first frame asks for the next";
 
         if (switched)
             started.open_page(ui, Page::Timer);
         else
             frame();
-        EXPECT_EQ(started.timing->solves.size(), 3u) << switched;
-        EXPECT_EQ(started.timing->stats.mean_time(), 10'000u) << switched;
-        EXPECT_EQ(started.timing->other_bests[0], SolveTime::time(8000)) << switched;
+        EXPECT_EQ(started.timing->solves().size(), 3u) << switched;
+        EXPECT_EQ(started.timing->stats().mean_time(), 10'000u) << switched;
+        EXPECT_EQ(started.timing->other_bests()[0], SolveTime::time(8000)) << switched;
         started.page = Page::Timer;
         EXPECT_EQ(page_subtitle(started), "Now  \u00b7  3 solves") << switched;
     }

@@ -30,7 +30,7 @@ TEST_F(AppFixture, AfterAConnectTurnsWaitForTheFirstStateReport) {
     EXPECT_EQ(state.cube_state, CubieCube::from_moves(parse_moves("U").value()));  // before the connect
     ASSERT_EQ(state.recent_turns.size(), 1u);  // the connect emptied them
     EXPECT_EQ(state.recent_turns.front().amount, TurnAmount::CounterClockwise);
-    EXPECT_TRUE(std::holds_alternative<WaitingForCube>(state.timing->phase));
+    EXPECT_TRUE(std::holds_alternative<WaitingForCube>(state.timing->phase()));
 
     const CubieCube reported = CubieCube::from_moves(parse_moves("R U").value());
     send(report(reported, 9));
@@ -91,10 +91,10 @@ TEST_F(AppFixture, AMismatchRestartsTheGuideAndIdlesTheKeyboardTimer) {
     state.open_page(ui, Page::Timer);
     state.timing->on_space_down(t0);
     state.timing->on_space_up(t0 + 1s);
-    ASSERT_NE(std::get<KeyTimer>(state.timing->phase).state(), KeyTimer::State::Idle);
+    ASSERT_NE(std::get<KeyTimer>(state.timing->phase()).state(), KeyTimer::State::Idle);
     send(report(CubieCube::from_moves(parse_moves("U").value()), 0));
     captured([&] { update(); });
-    EXPECT_EQ(std::get<KeyTimer>(state.timing->phase).state(), KeyTimer::State::Idle);
+    EXPECT_EQ(std::get<KeyTimer>(state.timing->phase()).state(), KeyTimer::State::Idle);
 }
 
 TEST_F(AppFixture, AMismatchDuringASmartSolveKeepsTheSolveWithoutItsMoves) {
@@ -108,13 +108,13 @@ TEST_F(AppFixture, AMismatchDuringASmartSolveKeepsTheSolveWithoutItsMoves) {
     send(turn(Face::U, 0, 2));
     send(turn(Face::U, 1, 3));
     update();
-    const auto* timer = std::get_if<SmartTimer>(&state.timing->phase);
+    const auto* timer = std::get_if<SmartTimer>(&state.timing->phase());
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(std::holds_alternative<SmartTimer::Solving>(timer->phase()));
 
     send(report(CubieCube::solved(), 3));
     captured([&] { update(); });
-    timer = std::get_if<SmartTimer>(&state.timing->phase);
+    timer = std::get_if<SmartTimer>(&state.timing->phase());
     ASSERT_NE(timer, nullptr);
     const auto* solving = std::get_if<SmartTimer::Solving>(&timer->phase());
     ASSERT_NE(solving, nullptr);

@@ -4,6 +4,7 @@
 
 #include "analysis/drill_setup.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 
 namespace tarvolen {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using namespace testing;
 using vorla::NamedKey;
 
-KeyTimer::State keys_state(const AppState& state) { return std::get<KeyTimer>(state.timing->phase).state(); }
+KeyTimer::State keys_state(const AppState& state) { return std::get<KeyTimer>(state.timing->phase()).state(); }
 
 // What a user types for a turn as the trainer names it in its hold: "rr" for R2, "R" for R'.
 std::string typed_in_hold(const Move& move, const Orientation& hold) {
@@ -64,8 +65,8 @@ TEST_F(AppFixture, ASolveLastsFromItsKeysInstantsHoweverLateTheHookRuns) {
     input({key(NamedKey::space, false)}, t0 + 400ms);
     ASSERT_EQ(keys_state(state), KeyTimer::State::Running);
     input({key(NamedKey::space)}, t0 + 1'634ms);
-    ASSERT_EQ(state.timing->solves.size(), 1u);
-    EXPECT_EQ(state.timing->solves[0].time_ms, 1'234u);
+    ASSERT_EQ(state.timing->solves().size(), 1u);
+    EXPECT_EQ(state.timing->solves()[0].time_ms, 1'234u);
 }
 
 // The stop key adds one row to what the page keeps of the session: copying a list of 100,000
@@ -76,22 +77,22 @@ TEST_F(AppFixture, TheFirstSolveInALargeSessionMovesNoneOfItsSolvesOrStatistics)
             "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
             "SELECT " + std::to_string(state.timing->current_session().id) +
             ", i, 'R U', 9000 + i % 500, 0, '', 'keyboard' FROM n");
-    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    ASSERT_TRUE(state.timing->select_session(state.timing->current_index()).has_value());
     state.open_page(ui, Page::Timer);
     const TimingPage& page = *state.timing;
-    const StoredSolve* rows = page.solves.data();
-    const SolveTime* times = page.stats.times().data();
-    const std::optional<SolveTime>* averages = page.stats.rolling_averages(5).data();
+    const StoredSolve* rows = page.solves().data();
+    const SolveTime* times = page.stats().times().data();
+    const std::optional<SolveTime>* averages = page.stats().rolling_averages(5).data();
 
     input({key(NamedKey::space)}, t0);
     input({key(NamedKey::space, false)}, t0 + 400ms);
     input({key(NamedKey::space)}, t0 + 1'634ms);
-    ASSERT_EQ(page.solves.size(), 2001u);
-    EXPECT_EQ(page.solves.back().time_ms, 1'234u);
-    EXPECT_EQ(page.stats.current_average(5), page.stats.rolling_averages(5).back());
-    EXPECT_EQ(page.solves.data(), rows);
-    EXPECT_EQ(page.stats.times().data(), times);
-    EXPECT_EQ(page.stats.rolling_averages(5).data(), averages);
+    ASSERT_EQ(page.solves().size(), 2001u);
+    EXPECT_EQ(page.solves().back().time_ms, 1'234u);
+    EXPECT_EQ(page.stats().current_average(5), page.stats().rolling_averages(5).back());
+    EXPECT_EQ(page.solves().data(), rows);
+    EXPECT_EQ(page.stats().times().data(), times);
+    EXPECT_EQ(page.stats().rolling_averages(5).data(), averages);
 }
 
 TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
@@ -189,8 +190,8 @@ TEST_F(AppFixture, ReplayKeysStepThroughTheLoadedSolve) {
     solve.scramble = parse_moves("R U").value();
     solve.moves = PackedTimedMoves(moves);
     solve.source = SolveSource::SmartCube;
-    state.timing->store.add_solve(state.timing->current_session().id, solve).value();
-    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current_index()).has_value());
     state.open_page(ui, Page::Analysis);
     ASSERT_TRUE(state.analysis.replay.has_value());
 

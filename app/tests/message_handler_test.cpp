@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "app/update/updater.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 
@@ -97,9 +98,9 @@ TEST_F(AppFixture, DeletingTheAnalysedSolveUnloadsIt) {
     const std::vector<TimedMove> turns = {{0, Move{TurnAmount::CounterClockwise, Face::R}}};
     solve.moves = PackedTimedMoves(turns);
     solve.source = SolveSource::SmartCube;
-    const std::int64_t kept = state.timing->store.add_solve(state.timing->current_session().id, solve).value();
-    const std::int64_t shown = state.timing->store.add_solve(state.timing->current_session().id, solve).value();
-    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    const std::int64_t kept = TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve).value();
+    const std::int64_t shown = TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current_index()).has_value());
 
     state.handle_message(ui, m::AnalyzeSolve{shown});
     state.handle_message(ui, m::Timing{timing_action::DeleteSolve{kept}});
@@ -125,7 +126,7 @@ TEST_F(AppFixture, TheReplayIsUnloadedByTheStatisticsDialogAndTheSessionChooserT
     build();
     ASSERT_TRUE(state.statistics.confirm && state.statistics.confirm->dialog.built);
     click(state.statistics.confirm->dialog.built->buttons[0]);
-    EXPECT_EQ(state.timing->solves.size(), 1u);
+    EXPECT_EQ(state.timing->solves().size(), 1u);
     EXPECT_FALSE(state.analysis.replay.has_value());
 
     state.handle_message(ui, m::Timing{timing_action::NewSession{}});
@@ -133,11 +134,11 @@ TEST_F(AppFixture, TheReplayIsUnloadedByTheStatisticsDialogAndTheSessionChooserT
     state.handle_message(ui, m::AnalyzeSolve{ids[0]});
     state.open_page(ui, Page::Timer);
     build();
-    ASSERT_TRUE(state.timing->session_chooser.last_build.has_value());
+    ASSERT_TRUE(state.timing->session_chooser().last_build.has_value());
     const vorla::UiEvent down = vorla::UiEvent::KeyAction{static_cast<std::uint8_t>(vorla::KeyAction::Down),
-                                                          state.timing->session_chooser.last_build->button, {}};
+                                                          state.timing->session_chooser().last_build->button, {}};
     update(std::span(&down, 1));
-    EXPECT_EQ(state.timing->current, 1u);
+    EXPECT_EQ(state.timing->current_index(), 1u);
     EXPECT_FALSE(state.analysis.replay.has_value());
 }
 

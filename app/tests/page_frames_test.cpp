@@ -17,6 +17,7 @@
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
 #include "app/tests/root_view_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "vorla-render/gpu_device.hpp"
 #include "vorla-render/readback.hpp"
 #include "vorla-render/sdl_window_surface.hpp"
@@ -133,7 +134,7 @@ TEST_F(PageFrames, EveryPageBuildsLaysOutAndDrawsOnDisplay) {
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     with_timing();
     with_trainer();
-    add_session(state.timing->store, "Warm-up", {9870, 11200});
+    add_session(TimingPageProbe{*state.timing}.store(), "Warm-up", {9870, 11200});
     state.recent_turns = {{Face::R, TurnAmount::Clockwise}, {Face::U, TurnAmount::CounterClockwise}};
     state.battery = 64;
     const std::filesystem::path folder = TARVOLEN_PAGE_FRAMES_DIR;

@@ -55,7 +55,7 @@ TEST_F(AppFixture, LeavingAnalysisForTheTimerShowsTheScrambleAtOnce) {
     add_solve("F D", timed("D' F'"));
     state.open_page(ui, Page::Analysis);
     state.open_page(ui, Page::Timer);
-    EXPECT_EQ(view().cube(), CubieCube::from_moves(state.timing->scramble));
+    EXPECT_EQ(view().cube(), CubieCube::from_moves(state.timing->scramble()));
     EXPECT_TRUE(view().turns().empty());
 }
 
@@ -97,10 +97,10 @@ TEST_F(AppFixture, ReopeningTheShownPageChangesNothing) {
     state.open_page(ui, Page::Timer);
     state.timing->on_space_down(t0);
     state.timing->on_space_up(t0 + 1s);
-    const KeyTimer::State timing = std::get<KeyTimer>(state.timing->phase).state();
+    const KeyTimer::State timing = std::get<KeyTimer>(state.timing->phase()).state();
     ASSERT_NE(timing, KeyTimer::State::Idle);
     state.handle_message(ui, app_message::OpenPage{Page::Timer});
-    EXPECT_EQ(std::get<KeyTimer>(state.timing->phase).state(), timing);
+    EXPECT_EQ(std::get<KeyTimer>(state.timing->phase()).state(), timing);
 }
 
 TEST_F(AppFixture, TheTrainersHoldLastsWhileItsPageIsShown) {

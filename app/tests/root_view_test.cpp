@@ -11,6 +11,7 @@
 #include "app/main/frame_icons.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/root_view_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom.hpp"
@@ -73,7 +74,7 @@ TEST_F(RootViewFixture, SubtitleFollowsThePageAndItsState) {
         {"statistics, one solve", Page::Statistics,
          [](RootViewFixture& f) {
              f.with_timing();
-             f.state.timing->solves.resize(1);
+             TimingPageProbe{*f.state.timing}.solves().resize(1);
          },
          "Statistics", "Session 1  \xC2\xB7  1 solve"},
         {"trainer", Page::Trainer,

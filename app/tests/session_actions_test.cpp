@@ -6,6 +6,7 @@
 
 #include "app/statistics/statistics_view.hpp"
 #include "app/tests/timing_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "app/timing/count_noun.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -31,7 +32,7 @@ struct ActionsFixture : TimingFixture {
     }
     std::vector<std::string> names(const TimingPage& page) const {
         std::vector<std::string> out;
-        for (const Session& s : page.sessions) out.push_back(s.name);
+        for (const Session& s : page.sessions()) out.push_back(s.name);
         return out;
     }
     // Any write to the table fails, so a store call shows up in `status`.
@@ -53,11 +54,11 @@ TEST_F(ActionsFixture, NewSessionIsNumberedByTheCountAndBecomesCurrent) {
     TimingPage page = open_with({{"A", {}}, {"Session 4", {9'000}}, {"C", {}}});
     page.handle(ta::NewSession{}, std::nullopt);
     EXPECT_EQ(names(page), (std::vector<std::string>{"A", "Session 4", "C", "Session 4"}));
-    EXPECT_EQ(page.current, 3u);
-    EXPECT_TRUE(page.solves.empty());
-    EXPECT_EQ(page.session_chooser.select.options.size(), 4u);
-    EXPECT_EQ(page.session_chooser.select.selected, 3u);
-    EXPECT_FALSE(page.status);
+    EXPECT_EQ(page.current_index(), 3u);
+    EXPECT_TRUE(page.solves().empty());
+    EXPECT_EQ(page.session_chooser().select.options.size(), 4u);
+    EXPECT_EQ(page.session_chooser().select.selected, 3u);
+    EXPECT_FALSE(page.status());
     EXPECT_EQ(page.current_session().created_at, wall_ms());
 }
 
@@ -65,18 +66,18 @@ TEST_F(ActionsFixture, RenameStoresTheTrimmedNameAndSkipsBlanksAndTheSameName) {
     TimingPage page = open_with({{"Old", {}}});
     page.handle(ta::RenameSession{"  Cubes  "}, std::nullopt);
     EXPECT_EQ(page.current_session().name, "Cubes");
-    EXPECT_EQ(page.session_chooser.select.options, std::vector<std::string>{"Cubes"});
+    EXPECT_EQ(page.session_chooser().select.options, std::vector<std::string>{"Cubes"});
     EXPECT_EQ(db.query("SELECT name FROM sessions"), "Cubes");
 
     refuse_writes("sessions");
     for (std::string_view name : {"   ", "", "Cubes", " Cubes\t"}) {
         page.handle(ta::RenameSession{std::string(name)}, std::nullopt);
-        EXPECT_FALSE(page.status) << name << ": " << *page.status;
+        EXPECT_FALSE(page.status()) << name << ": " << *page.status();
         EXPECT_EQ(page.current_session().name, "Cubes");
     }
     // The store refusing a real change keeps the old name.
     page.handle(ta::RenameSession{"New"}, std::nullopt);
-    EXPECT_THAT(page.status.value_or(""), HasSubstr("refused"));
+    EXPECT_THAT(page.status().value_or(""), HasSubstr("refused"));
     EXPECT_EQ(page.current_session().name, "Cubes");
 }
 
@@ -90,13 +91,13 @@ TEST_F(ActionsFixture, DeletingASessionMakesTheNeighbourCurrent) {
         const TempDb fresh;
         TimingPage page = open_with({{"A", {1'000}}, {"B", {2'000}}, {"C", {3'000}}}, &fresh);
         ASSERT_TRUE(page.select_session(c.deleted));
-        const std::uint64_t revision = page.revision;
+        const std::uint64_t revision = page.revision();
         page.handle(ta::DeleteSession{}, std::nullopt);
         EXPECT_EQ(names(page), c.left) << c.deleted;
         EXPECT_EQ(page.current_session().name, c.current) << c.deleted;
-        ASSERT_EQ(page.solves.size(), 1u);
-        EXPECT_EQ(page.solves[0].time_ms, c.current == "A" ? 1'000u : 2'000u);
-        EXPECT_GT(page.revision, revision);
+        ASSERT_EQ(page.solves().size(), 1u);
+        EXPECT_EQ(page.solves()[0].time_ms, c.current == "A" ? 1'000u : 2'000u);
+        EXPECT_GT(page.revision(), revision);
         EXPECT_EQ(fresh.query("SELECT COUNT(*) FROM solves"), "2");
     }
 }
@@ -105,20 +106,20 @@ TEST_F(ActionsFixture, TheOnlySessionIsNeverDeleted) {
     TimingPage page = open_with({{"Only", {1'000}}});
     page.handle(ta::DeleteSession{}, std::nullopt);
     EXPECT_EQ(names(page), std::vector<std::string>{"Only"});
-    EXPECT_EQ(page.solves.size(), 1u);
-    EXPECT_EQ(page.revision, 1u);
+    EXPECT_EQ(page.solves().size(), 1u);
+    EXPECT_EQ(page.revision(), 1u);
 }
 
 TEST_F(ActionsFixture, DeletingTheLastSessionKeepsCurrentInRangeWhenTheNextCannotBeRead) {
     TimingPage page = open_with({{"A", {1'000}}, {"B", {2'000}}, {"C", {3'000}}});
-    ASSERT_EQ(page.current, 2u);
+    ASSERT_EQ(page.current_index(), 2u);
     db.raw("UPDATE solves SET scramble = 'Q' WHERE time_ms = 2000");
     page.handle(ta::DeleteSession{}, std::nullopt);
     EXPECT_EQ(names(page), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(page.current, 1u);
-    EXPECT_TRUE(page.solves.empty());
-    EXPECT_THAT(page.status.value_or(""), HasSubstr("unreadable scramble: Q"));
-    EXPECT_EQ(page.session_chooser.select.selected, 1u);
+    EXPECT_EQ(page.current_index(), 1u);
+    EXPECT_TRUE(page.solves().empty());
+    EXPECT_THAT(page.status().value_or(""), HasSubstr("unreadable scramble: Q"));
+    EXPECT_EQ(page.session_chooser().select.selected, 1u);
     EXPECT_EQ(page.current_session().name, "B");
 }
 
@@ -126,49 +127,49 @@ TEST_F(ActionsFixture, InspectionGoesToTheStoreTheSessionAndTheTimer) {
     TimingPage page = open_with({{"A", {}}});
     page.handle(ta::SetInspection{true}, std::nullopt);
     EXPECT_TRUE(page.current_session().inspection);
-    EXPECT_TRUE(std::get<KeyTimer>(page.phase).inspection());
+    EXPECT_TRUE(std::get<KeyTimer>(page.phase()).inspection());
     EXPECT_EQ(db.query("SELECT inspection FROM sessions"), "1");
 
     refuse_writes("sessions");
     page.handle(ta::SetInspection{false}, std::nullopt);
     EXPECT_TRUE(page.current_session().inspection);
-    EXPECT_TRUE(std::get<KeyTimer>(page.phase).inspection());
-    EXPECT_THAT(page.status.value_or(""), HasSubstr("database: refused"));
+    EXPECT_TRUE(std::get<KeyTimer>(page.phase()).inspection());
+    EXPECT_THAT(page.status().value_or(""), HasSubstr("database: refused"));
 }
 
 TEST_F(ActionsFixture, PenaltyCommentAndDeletionChangeTheRowAfterTheStore) {
     TimingPage page = open_with({{"A", {10'000, 12'000}}});
-    const std::int64_t first = page.solves[0].id;
+    const std::int64_t first = page.solves()[0].id;
     page.handle(ta::SetPenalty{first, Penalty::PlusTwo}, std::nullopt);
-    EXPECT_EQ(effective_time(page.solves[0]), SolveTime::time(12'000));
-    EXPECT_EQ(page.stats.mean_time(), 12'000u);
+    EXPECT_EQ(effective_time(page.solves()[0]), SolveTime::time(12'000));
+    EXPECT_EQ(page.stats().mean_time(), 12'000u);
     EXPECT_EQ(db.query("SELECT penalty FROM solves WHERE id = " + std::to_string(first)), "2000");
 
     page.handle(ta::SetComment{"  fast ' OR 1=1 --", first}, std::nullopt);
-    EXPECT_EQ(page.solves[0].comment, "  fast ' OR 1=1 --");
+    EXPECT_EQ(page.solves()[0].comment, "  fast ' OR 1=1 --");
     EXPECT_EQ(db.query("SELECT comment FROM solves WHERE id = " + std::to_string(first)), "  fast ' OR 1=1 --");
 
-    page.shown_solve = first;
+    TimingPageProbe{page}.shown_solve() = first;
     page.handle(ta::DeleteSolve{first}, std::nullopt);
-    ASSERT_EQ(page.solves.size(), 1u);
-    EXPECT_EQ(page.solves[0].time_ms, 12'000u);
-    EXPECT_FALSE(page.shown_solve);
+    ASSERT_EQ(page.solves().size(), 1u);
+    EXPECT_EQ(page.solves()[0].time_ms, 12'000u);
+    EXPECT_FALSE(page.shown_solve());
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM solves"), "1");
-    EXPECT_EQ(page.revision, 3u);
-    EXPECT_FALSE(page.status);
+    EXPECT_EQ(page.revision(), 3u);
+    EXPECT_FALSE(page.status());
 }
 
 TEST_F(ActionsFixture, AStoreFailureKeepsTheRows) {
     TimingPage page = open_with({{"A", {10'000}}});
     refuse_writes("solves");
-    const auto before = page.solves;
+    const auto before = page.solves();
     const std::int64_t id = before[0].id;
     for (TimingAction action : {TimingAction{ta::SetPenalty{id, Penalty::Dnf}}, TimingAction{ta::SetComment{"x", id}},
                                 TimingAction{ta::DeleteSolve{id}}}) {
-        page.status.reset();
+        TimingPageProbe{page}.status().reset();
         page.handle(std::move(action), std::nullopt);
-        EXPECT_EQ(page.status.value_or(""), "database: refused");
-        EXPECT_EQ(page.solves, before);
+        EXPECT_EQ(page.status().value_or(""), "database: refused");
+        EXPECT_EQ(page.solves(), before);
     }
 }
 
@@ -177,13 +178,13 @@ TEST_F(ActionsFixture, ASolveOfAnotherSessionIsNeitherChangedNorDeleted) {
     db.raw("INSERT INTO sessions (id, name, created_at) VALUES (9, 'Other', 1);"
            "INSERT INTO solves (id, session_id, ended_at, scramble, time_ms, penalty, moves, source) "
            "VALUES (42, 9, 5, 'R U', 15000, 0, '', 'keyboard')");
-    const auto before = page.solves;
+    const auto before = page.solves();
     for (TimingAction action : {TimingAction{ta::SetPenalty{42, Penalty::Dnf}}, TimingAction{ta::SetComment{"x", 42}},
                                 TimingAction{ta::DeleteSolve{42}}}) {
-        page.status.reset();
+        TimingPageProbe{page}.status().reset();
         page.handle(std::move(action), std::nullopt);
-        EXPECT_EQ(page.status.value_or(""), "solve 42 in this session not found");
-        EXPECT_EQ(page.solves, before);
+        EXPECT_EQ(page.status().value_or(""), "solve 42 in this session not found");
+        EXPECT_EQ(page.solves(), before);
     }
     EXPECT_EQ(db.query("SELECT penalty || '/' || comment FROM solves WHERE id = 42"), "0/");
 }
@@ -195,7 +196,7 @@ struct DeleteDialogFixture : ActionsFixture {
     void build(TimingPage& page) {
         ui.rebuild([&](vorla::Ui& u) {
             root = u.set_root(vorla::Style{});
-            if (page.delete_dialog) page.delete_dialog->build(u, root);
+            if (page.delete_dialog()) TimingPageProbe{page}.delete_dialog()->build(u, root);
         });
     }
 };
@@ -209,22 +210,22 @@ TEST_F(DeleteDialogFixture, AskNamesThePositionAndEffectiveTimeAndOnlyDeleteDele
     for (const Case& c : {Case{cancel, 7}, Case{dismiss, 7}, Case{scrim, 7}, Case{remove, 6}}) {
         const TempDb fresh;
         TimingPage page = open_with({{"A", {1'000, 2'000, 3'000, 4'000, 5'000, 6'000, 9'870}}}, &fresh);
-        const std::int64_t seventh = page.solves[6].id;
+        const std::int64_t seventh = page.solves()[6].id;
         page.handle(ta::SetPenalty{seventh, Penalty::PlusTwo}, std::nullopt);
-        page.handle(ta::AskDeleteSolve{page.solves[0].id + 1000}, std::nullopt);
-        EXPECT_FALSE(page.delete_dialog);
+        page.handle(ta::AskDeleteSolve{page.solves()[0].id + 1000}, std::nullopt);
+        EXPECT_FALSE(page.delete_dialog());
         page.handle(ta::AskDeleteSolve{seventh}, std::nullopt);
-        ASSERT_TRUE(page.delete_dialog);
-        EXPECT_EQ(page.delete_dialog->title, "Delete solve?");
-        EXPECT_EQ(page.delete_dialog->message, "Delete solve 7 (11.87)? This cannot be undone.");
-        EXPECT_EQ(page.delete_dialog->buttons, (std::vector<std::string>{"Delete", "Cancel"}));
-        EXPECT_EQ(page.delete_dialog->buttons[page.delete_dialog->focused_button], "Cancel");
+        ASSERT_TRUE(page.delete_dialog());
+        EXPECT_EQ(page.delete_dialog()->title, "Delete solve?");
+        EXPECT_EQ(page.delete_dialog()->message, "Delete solve 7 (11.87)? This cannot be undone.");
+        EXPECT_EQ(page.delete_dialog()->buttons, (std::vector<std::string>{"Delete", "Cancel"}));
+        EXPECT_EQ(page.delete_dialog()->buttons[page.delete_dialog()->focused_button], "Cancel");
 
         build(page);
-        EXPECT_EQ(ui.focused(), page.delete_dialog->built->buttons[1]);
+        EXPECT_EQ(ui.focused(), page.delete_dialog()->built->buttons[1]);
         EXPECT_FALSE(page.take_events(ui, {}));
-        const vorla::DialogHandle built = *page.delete_dialog->built;
-        const std::uint64_t revision = page.revision;
+        const vorla::DialogHandle built = *page.delete_dialog()->built;
+        const std::uint64_t revision = page.revision();
         std::vector<vorla::UiEvent> events;
         switch (c.answer) {
             case cancel: events.push_back(vorla::UiEvent::Click{0, 1, built.buttons[1], {}}); break;
@@ -233,39 +234,39 @@ TEST_F(DeleteDialogFixture, AskNamesThePositionAndEffectiveTimeAndOnlyDeleteDele
             case remove: events.push_back(vorla::UiEvent::Click{0, 1, built.buttons[0], {}}); break;
         }
         EXPECT_TRUE(page.take_events(ui, events));
-        EXPECT_FALSE(page.delete_dialog);
-        EXPECT_EQ(page.revision, revision + 1);
-        EXPECT_EQ(page.solves.size(), c.left);
+        EXPECT_FALSE(page.delete_dialog());
+        EXPECT_EQ(page.revision(), revision + 1);
+        EXPECT_EQ(page.solves().size(), c.left);
         EXPECT_EQ(fresh.query("SELECT COUNT(*) FROM solves"), std::to_string(c.left));
     }
 }
 
 TEST_F(DeleteDialogFixture, AnAnswerForASolveNoLongerHereTouchesNoStore) {
     TimingPage page = open_with({{"A", {1'000}}});
-    page.handle(ta::AskDeleteSolve{page.solves[0].id}, std::nullopt);
-    page.delete_solve_id = 42;
+    page.handle(ta::AskDeleteSolve{page.solves()[0].id}, std::nullopt);
+    TimingPageProbe{page}.delete_solve_id() = 42;
     build(page);
     refuse_writes("solves");
     EXPECT_TRUE(page.take_events(ui, std::vector<vorla::UiEvent>{
-                                         vorla::UiEvent::Click{0, 1, page.delete_dialog->built->buttons[0], {}}}));
-    EXPECT_EQ(page.status.value_or(""), "solve 42 in this session not found");
-    EXPECT_EQ(page.solves.size(), 1u);
+                                         vorla::UiEvent::Click{0, 1, page.delete_dialog()->built->buttons[0], {}}}));
+    EXPECT_EQ(page.status().value_or(""), "solve 42 in this session not found");
+    EXPECT_EQ(page.solves().size(), 1u);
 }
 
 TEST_F(ActionsFixture, SelectAndNextScramble) {
     TimingPage page = open_with({{"A", {1'000}}});
-    page.handle(ta::SelectSolve{page.solves[0].id}, std::nullopt);
-    EXPECT_EQ(page.shown_solve, page.solves[0].id);
-    const Moves before = page.scramble;
+    page.handle(ta::SelectSolve{page.solves()[0].id}, std::nullopt);
+    EXPECT_EQ(page.shown_solve(), page.solves()[0].id);
+    const Moves before = page.scramble();
     page.handle(ta::NextScramble{}, std::nullopt);
-    EXPECT_NE(page.scramble, before);
-    EXPECT_EQ(std::get<KeyTimer>(page.phase).scramble(), page.scramble);
-    EXPECT_EQ(page.revision, 2u);
+    EXPECT_NE(page.scramble(), before);
+    EXPECT_EQ(std::get<KeyTimer>(page.phase()).scramble(), page.scramble());
+    EXPECT_EQ(page.revision(), 2u);
 }
 
 TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenaming) {
     TimingPage page = open_with({{"Cubes", {9'870}}});
-    const std::int64_t id = page.solves[0].id;
+    const std::int64_t id = page.solves()[0].id;
     page.handle(ta::SetPenalty{id, Penalty::PlusTwo}, std::nullopt);
     StatisticsView view = StatisticsView::make();
     struct Case {
@@ -353,31 +354,31 @@ TEST_F(ActionsFixture, ImportLeavesANoticeAndOpensTheFirstStoredSession) {
     TimingPage page = open_with({{"Mine", {8'000}}});
     CsTimerExport two;
     two.sessions = {csTimer_session("Main", 1'000, 2)};
-    page.status = "an old failure";
+    TimingPageProbe{page}.status() = "an old failure";
     page.handle(ta::ImportCsTimer{two}, std::nullopt);
-    EXPECT_EQ(page.import_notice.value_or(""), "Imported 2 solves into 1 session.");
-    EXPECT_FALSE(page.status);
+    EXPECT_EQ(page.import_notice().value_or(""), "Imported 2 solves into 1 session.");
+    EXPECT_FALSE(page.status());
     EXPECT_EQ(page.current_session().name, "Main");
-    EXPECT_EQ(page.solves.size(), 2u);
-    EXPECT_EQ(page.other_bests[0], SolveTime::time(8'000));
+    EXPECT_EQ(page.solves().size(), 2u);
+    EXPECT_EQ(page.other_bests()[0], SolveTime::time(8'000));
 
     CsTimerExport again;
     again.sessions = {csTimer_session("Main", 1'001, 2)};
     page.handle(ta::ImportCsTimer{again}, std::nullopt);
-    EXPECT_EQ(page.import_notice.value_or(""), "Imported 1 solve into 1 session. 1 was here already.");
+    EXPECT_EQ(page.import_notice().value_or(""), "Imported 1 solve into 1 session. 1 was here already.");
 
     CsTimerExport big;
     big.sessions = {csTimer_session("Main", 1'000, 60), csTimer_session("Side", 5'000, 63)};
     page.handle(ta::ImportCsTimer{big}, std::nullopt);
-    EXPECT_EQ(page.import_notice.value_or(""), "Imported 120 solves into 2 sessions. 3 were here already.");
-    EXPECT_EQ(page.session_chooser.select.options.size(), 5u);
-    EXPECT_EQ(page.solves.size(), 57u);
+    EXPECT_EQ(page.import_notice().value_or(""), "Imported 120 solves into 2 sessions. 3 were here already.");
+    EXPECT_EQ(page.session_chooser().select.options.size(), 5u);
+    EXPECT_EQ(page.solves().size(), 57u);
 
     // Nothing new: the current session stays.
-    const std::size_t current = page.current;
+    const std::size_t current = page.current_index();
     page.handle(ta::ImportCsTimer{big}, std::nullopt);
-    EXPECT_EQ(page.import_notice.value_or(""), "Imported 0 solves into 0 sessions. 123 were here already.");
-    EXPECT_EQ(page.current, current);
+    EXPECT_EQ(page.import_notice().value_or(""), "Imported 0 solves into 0 sessions. 123 were here already.");
+    EXPECT_EQ(page.current_index(), current);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/statistics/statistics_view.hpp"
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
@@ -43,9 +44,9 @@ struct ViewsFixture : TimingFixture {
     }
     // The page with these rows as its current session's solves.
     void give(TimingPage& page, std::vector<StoredSolve> rows) {
-        page.solves = std::move(rows);
+        TimingPageProbe{page}.solves() = std::move(rows);
         page.refresh_stats();
-        ++page.revision;
+        ++TimingPageProbe{page}.revision();
     }
     const vorla::Style& style(WidgetId id) const { return ui.node(id).build.given_style; }
     void texts_under(WidgetId id, std::vector<std::string>& out) const {
@@ -105,7 +106,7 @@ TEST_F(ViewsFixture, KeyboardCardShowsNumberTimeAndPenaltiesWithoutAnalysis) {
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     EXPECT_TRUE(ui.children(root).empty()) << "nothing is shown yet";
 
-    page.shown_solve = 5;
+    TimingPageProbe{page}.shown_solve() = 5;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     ASSERT_EQ(ui.children(root).size(), 1u);
     const WidgetId card = ui.children(root)[0];
@@ -113,8 +114,8 @@ TEST_F(ViewsFixture, KeyboardCardShowsNumberTimeAndPenaltiesWithoutAnalysis) {
     EXPECT_EQ(style(find("+2")).variant, 1);
     EXPECT_EQ(style(find("OK")).variant, 3);
     EXPECT_EQ(style(find("DNF")).variant, 3);
-    EXPECT_EQ(page.analysis_cache->solve_id, 5);
-    EXPECT_FALSE(page.analysis_cache->reconstruction);
+    EXPECT_EQ(page.analysis_cache()->solve_id, 5);
+    EXPECT_FALSE(page.analysis_cache()->reconstruction);
 
     const vorla::StyleTransition reveal{0.0f, 40.0f, 0.0f, vorla::Motion::timed(260ms, vorla::Easing::cubic_out)};
     EXPECT_EQ(style(card).transitions[static_cast<std::size_t>(vorla::TransitionSlot::appear)], reveal);
@@ -124,11 +125,11 @@ TEST_F(ViewsFixture, KeyboardCardShowsNumberTimeAndPenaltiesWithoutAnalysis) {
     EXPECT_EQ(timing_click<ta::AskDeleteSolve>(with_tooltip("Delete this solve"))->solve_id, 5);
 
     // Another solve gets a card of its own; the same solve keeps its card.
-    page.shown_solve = 3;
+    TimingPageProbe{page}.shown_solve() = 3;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     EXPECT_NE(ui.children(root)[0], card);
     const WidgetId third = ui.children(root)[0];
-    page.solves[0].penalty = Penalty::Dnf;
+    TimingPageProbe{page}.solves()[0].penalty = Penalty::Dnf;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     EXPECT_EQ(ui.children(root)[0], third);
     EXPECT_TRUE(shows("DNF"));
@@ -137,10 +138,10 @@ TEST_F(ViewsFixture, KeyboardCardShowsNumberTimeAndPenaltiesWithoutAnalysis) {
 TEST_F(ViewsFixture, RecordsOnlyOnTheSavingSolvesCard) {
     TimingPage page = open();
     give(page, {keyboard(1, 12'000), keyboard(2, 11'200)});
-    page.last_records = LastRecords{2,
+    TimingPageProbe{page}.last_records() = LastRecords{2,
                                     {NewRecord{5, SolveTime::time(11'200), SolveTime::time(11'500), true},
                                      NewRecord{12, SolveTime::time(12'000), SolveTime::time(12'100), false}}};
-    page.shown_solve = 2;
+    TimingPageProbe{page}.shown_solve() = 2;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     const WidgetId best = find("New best ao5: 11.20 (was 11.50)");
     const WidgetId session = find("Session best ao12: 12.00");
@@ -149,7 +150,7 @@ TEST_F(ViewsFixture, RecordsOnlyOnTheSavingSolvesCard) {
     EXPECT_EQ(style(best).text_color, palette.accent);
     EXPECT_EQ(style(session).text_color, palette.text_muted);
 
-    page.shown_solve = 1;
+    TimingPageProbe{page}.shown_solve() = 1;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     EXPECT_EQ(find("New best ao5: 11.20 (was 11.50)"), WidgetId::none());
 }
@@ -159,7 +160,7 @@ TEST_F(ViewsFixture, SmartSolveWithoutMovesShowsTheNote) {
     StoredSolve lost = keyboard(4, 14'000);
     lost.source = SolveSource::SmartCube;
     give(page, {lost});
-    page.shown_solve = 4;
+    TimingPageProbe{page}.shown_solve() = 4;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
     const WidgetId note = find("Moves were lost mid-solve: the time is the cube's, the turns were not kept.");
     ASSERT_NE(note, WidgetId::none());
@@ -178,9 +179,9 @@ TEST_F(ViewsFixture, SmartSolveShowsItsStepsAndFacts) {
     solve.moves = PackedTimedMoves(turns);
     solve.time_ms += 1000;
     give(page, {solve});
-    page.shown_solve = 8;
+    TimingPageProbe{page}.shown_solve() = 8;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
-    ASSERT_TRUE(page.analysis_cache->reconstruction);
+    ASSERT_TRUE(page.analysis_cache()->reconstruction);
     const WidgetId card = ui.children(root)[0];
     ASSERT_EQ(ui.children(card).size(), 3u);  // header, steps bar, facts
 
@@ -222,9 +223,9 @@ TEST_F(ViewsFixture, AnXCrossSkipsAndOneMove) {
     solve.moves = PackedTimedMoves(timed("D'"));
     solve.source = SolveSource::SmartCube;
     give(page, {solve});
-    page.shown_solve = 2;
+    TimingPageProbe{page}.shown_solve() = 2;
     build([&](vorla::Ui& u, WidgetId r) { page.solve_card(u, r, bindings); });
-    ASSERT_TRUE(page.analysis_cache->reconstruction);
+    ASSERT_TRUE(page.analysis_cache()->reconstruction);
     const WidgetId card = ui.children(root)[0];
     EXPECT_EQ(texts(ui.children(card)[2]),
               (std::vector<std::string>{"cross white", "XCross", "OLL skip", "PLL skip", "1 move  \u00b7  1.00 TPS"}));
@@ -296,7 +297,7 @@ TEST_F(PanelFixture, RowsNewestFirstTintedAndColoured) {
     TimingPage page = open();
     give(page, {keyboard(1, 10'000), keyboard(2, 11'000, Penalty::Dnf), keyboard(3, 12'000),
                 keyboard(4, 9'000, Penalty::PlusTwo), keyboard(5, 13'000), keyboard(6, 14'000)});
-    page.shown_solve = 3;
+    TimingPageProbe{page}.shown_solve() = 3;
     build_panel(page);
     EXPECT_EQ(tiles_of(*this, part(3)), (std::vector<Tile>{{"ao5", "13.00", "best 12.00"}, {"ao12", "-", ""}}));
     EXPECT_EQ(tiles_of(*this, part(4)), (std::vector<Tile>{{"best", "10.00", ""}, {"mean", "12.00", ""}}));
@@ -327,7 +328,7 @@ TEST_F(PanelFixture, ALargeSessionBuildsTheRowsInViewAndScrollsToTheOldest) {
     std::vector<StoredSolve> many;
     for (std::int64_t id = 1; id <= 2'000; ++id) many.push_back(keyboard(id, 10'000 + static_cast<std::uint32_t>(id)));
     give(page, many);
-    page.shown_solve = 1;
+    TimingPageProbe{page}.shown_solve() = 1;
     build_panel(page);
     (void)ui.layout(360, 760);
     build_panel(page);
@@ -378,9 +379,9 @@ TEST_F(PanelFixture, TheDeleteDialogShowsUnderThePanelWithCancelFocused) {
     give(page, {keyboard(1, 10'000)});
     page.handle(ta::AskDeleteSolve{1}, std::nullopt);
     build_panel(page);
-    ASSERT_TRUE(page.delete_dialog->built);
+    ASSERT_TRUE(page.delete_dialog()->built);
     EXPECT_TRUE(shows("Delete solve?"));
-    EXPECT_EQ(ui.focused(), page.delete_dialog->built->buttons[1]);
+    EXPECT_EQ(ui.focused(), page.delete_dialog()->built->buttons[1]);
 }
 
 TEST_F(PanelFixture, ChoosingASessionSwitchesToItAndAFailedReadKeepsTheChooser) {
@@ -393,20 +394,20 @@ TEST_F(PanelFixture, ChoosingASessionSwitchesToItAndAFailedReadKeepsTheChooser) 
     TimingPage page = open();
     const auto step = [&](vorla::KeyAction action) {
         build_panel(page);
-        const WidgetId button = page.session_chooser.last_build->button;
+        const WidgetId button = page.session_chooser().last_build->button;
         const std::vector<vorla::UiEvent> key{
             vorla::UiEvent::KeyAction{static_cast<std::uint8_t>(action), button, {}}};
         return page.take_events(ui, key);
     };
     EXPECT_TRUE(step(vorla::KeyAction::Up));
     EXPECT_EQ(page.current_session().name, "B");
-    EXPECT_EQ(page.solves.at(0).time_ms, 2'000u);
+    EXPECT_EQ(page.solves().at(0).time_ms, 2'000u);
 
     db.raw("UPDATE solves SET scramble = 'Q' WHERE time_ms = 1000");
     EXPECT_TRUE(step(vorla::KeyAction::Up));
     EXPECT_EQ(page.current_session().name, "B");
-    EXPECT_EQ(page.session_chooser.select.selected, 1u);
-    EXPECT_THAT(page.status.value_or(""), ::testing::HasSubstr("unreadable scramble: Q"));
+    EXPECT_EQ(page.session_chooser().select.selected, 1u);
+    EXPECT_THAT(page.status().value_or(""), ::testing::HasSubstr("unreadable scramble: Q"));
 }
 
 // --- The Statistics page's sessions panel ---
@@ -430,11 +431,11 @@ struct SessionsFixture : ViewsFixture {
 TEST_F(SessionsFixture, ControlRowAndItsMessages) {
     TimingPage page = open();
     build_panel(page);
-    EXPECT_EQ(view.seen_revision, page.revision) << "the panel refreshes first";
+    EXPECT_EQ(view.seen_revision, page.revision()) << "the panel refreshes first";
     ASSERT_EQ(ui.children(controls()).size(), 7u);
     EXPECT_EQ(texts(control(0)), (std::vector<std::string>{"Times", "CFOP"}));
     EXPECT_EQ(style(control(1)).layout.size.width, vorla::StyleLength::px(8));
-    EXPECT_EQ(control(2), page.session_chooser.last_build->button);
+    EXPECT_EQ(control(2), page.session_chooser().last_build->button);
     EXPECT_EQ(style(control(3)).tooltip, "Rename this session");
     EXPECT_EQ(style(control(4)).layout.flex_grow, 1.0f);
     EXPECT_EQ(style(control(5)).tooltip, "Import a csTimer export");
@@ -479,13 +480,13 @@ TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
 
     page.confirm_delete(view, ConfirmKind::StopRenaming, 0);
     build_panel(page);
-    EXPECT_EQ(control(2), page.session_chooser.last_build->button);
+    EXPECT_EQ(control(2), page.session_chooser().last_build->button);
 }
 
 TEST_F(SessionsFixture, StatusInTheErrorColourNoticeInTheSuccessColour) {
     TimingPage page = open();
-    page.status = "database: disk I/O error";
-    page.import_notice = "Imported 2 solves into 1 session.";
+    TimingPageProbe{page}.status() = "database: disk I/O error";
+    TimingPageProbe{page}.import_notice() = "Imported 2 solves into 1 session.";
     build_panel(page);
     ASSERT_EQ(ui.children(root).size(), 4u);
     EXPECT_EQ(ui.text(ui.children(root)[1]), "database: disk I/O error");

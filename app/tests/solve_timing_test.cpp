@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/timing_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 
 namespace tarvolen {
 namespace {
@@ -9,14 +10,14 @@ using namespace testing;
 using State = KeyTimer::State;
 
 const KeyTimer& key_timer(const TimingPage& page) {
-    return std::get<KeyTimer>(page.phase);
+    return std::get<KeyTimer>(page.phase());
 }
 const SmartTimer::Phase& smart_phase(const TimingPage& page) {
-    return std::get<SmartTimer>(page.phase).phase();
+    return std::get<SmartTimer>(page.phase()).phase();
 }
 template <class P>
 bool smart_in(const TimingPage& page) {
-    return std::holds_alternative<SmartTimer>(page.phase) &&
+    return std::holds_alternative<SmartTimer>(page.phase()) &&
            std::holds_alternative<P>(smart_phase(page));
 }
 
@@ -44,13 +45,13 @@ void run(TimingFixture& fixture, TimingPage& page, const std::vector<Step>& step
         const auto at = std::to_string(s.at.count() / 1'000'000) + " ms";
         EXPECT_EQ(key_timer(page).state(), s.state) << at;
         EXPECT_EQ(page.clock_text(now), (ClockText{s.text, s.kind})) << at;
-        EXPECT_EQ(page.solves.size(), s.stored) << at;
+        EXPECT_EQ(page.solves().size(), s.stored) << at;
     }
 }
 
 TEST_F(TimingFixture, KeyboardWithoutInspection) {
     TimingPage page = open();
-    page.shown_solve = 7;
+    TimingPageProbe{page}.shown_solve() = 7;
     run(*this, page,
         {
             {Key::SpaceDown, 0ms, State::Holding, "0.00", ClockKind::Held},
@@ -63,8 +64,8 @@ TEST_F(TimingFixture, KeyboardWithoutInspection) {
             {Key::SpaceDown, 1300ms + 12'345ms, State::Stopped, "12.34", ClockKind::Plain, 1},
             {Key::SpaceUp, 14s, State::Idle, "12.34", ClockKind::Plain, 1},
         });
-    ASSERT_EQ(page.solves.size(), 1u);
-    const StoredSolve& row = page.solves[0];
+    ASSERT_EQ(page.solves().size(), 1u);
+    const StoredSolve& row = page.solves()[0];
     EXPECT_EQ(row.time_ms, 12'345u);
     EXPECT_EQ(row.source, SolveSource::Keyboard);
     EXPECT_EQ(row.inspection_ms, std::nullopt);
@@ -74,16 +75,16 @@ TEST_F(TimingFixture, KeyboardWithoutInspection) {
     EXPECT_EQ(row.device, std::nullopt);
     EXPECT_EQ(row.comment, "");
     EXPECT_EQ(row.ended_at, wall_ms());
-    EXPECT_EQ(page.store.solves(page.current_session().id).value(), page.solves);
-    EXPECT_EQ(page.shown_solve, row.id);
-    EXPECT_EQ(page.revision, 1u);
-    EXPECT_TRUE(page.solve_saved);
-    EXPECT_EQ(page.scramble, numbered_scramble(1));
-    EXPECT_EQ(key_timer(page).scramble(), page.scramble);
+    EXPECT_EQ(TimingPageProbe{page}.store().solves(page.current_session().id).value(), page.solves());
+    EXPECT_EQ(page.shown_solve(), row.id);
+    EXPECT_EQ(page.revision(), 1u);
+    EXPECT_TRUE(TimingPageProbe{page}.solve_saved());
+    EXPECT_EQ(page.scramble(), numbered_scramble(1));
+    EXPECT_EQ(key_timer(page).scramble(), page.scramble());
 
     // The next attempt begins: the card goes, the held clock shows the last time.
     run(*this, page, {{Key::SpaceDown, 15s, State::Holding, "12.34", ClockKind::Held, 1}});
-    EXPECT_EQ(page.shown_solve, std::nullopt);
+    EXPECT_EQ(page.shown_solve(), std::nullopt);
 }
 
 TEST_F(TimingFixture, KeyboardWithInspection) {
@@ -115,13 +116,13 @@ TEST_F(TimingFixture, KeyboardWithInspection) {
             {Key::SpaceUp, 47'001ms, State::Running, "0.00", ClockKind::Plain, 1},
             {Key::Letter, 55'001ms, State::Idle, "DNF", ClockKind::Plain, 2},
         });
-    ASSERT_EQ(page.solves.size(), 2u);
-    EXPECT_EQ(page.solves[0].penalty, Penalty::PlusTwo);
-    EXPECT_EQ(page.solves[0].inspection_ms, 15'200u);
-    EXPECT_EQ(page.solves[0].time_ms, 10'000u);
-    EXPECT_EQ(page.solves[1].penalty, Penalty::Dnf);
-    EXPECT_EQ(page.solves[1].inspection_ms, 17'001u);
-    EXPECT_EQ(page.solves[1].time_ms, 8'000u);
+    ASSERT_EQ(page.solves().size(), 2u);
+    EXPECT_EQ(page.solves()[0].penalty, Penalty::PlusTwo);
+    EXPECT_EQ(page.solves()[0].inspection_ms, 15'200u);
+    EXPECT_EQ(page.solves()[0].time_ms, 10'000u);
+    EXPECT_EQ(page.solves()[1].penalty, Penalty::Dnf);
+    EXPECT_EQ(page.solves()[1].inspection_ms, 17'001u);
+    EXPECT_EQ(page.solves()[1].time_ms, 8'000u);
 }
 
 TEST_F(TimingFixture, EscapeDropsAnAttemptAndLettersStopOnlyARunningTime) {
@@ -139,9 +140,9 @@ TEST_F(TimingFixture, EscapeDropsAnAttemptAndLettersStopOnlyARunningTime) {
             {Key::Letter, 17s, State::Idle, "9.87", ClockKind::Plain, 1},
             {Key::SpaceUp, 17s, State::Idle, "9.87", ClockKind::Plain, 1},
         });
-    EXPECT_EQ(page.solves[0].scramble, numbered_scramble(0));  // the one Escape kept
-    EXPECT_EQ(page.solves[0].time_ms, 9'870u);
-    EXPECT_EQ(page.scramble, numbered_scramble(1));
+    EXPECT_EQ(page.solves()[0].scramble, numbered_scramble(0));  // the one Escape kept
+    EXPECT_EQ(page.solves()[0].time_ms, 9'870u);
+    EXPECT_EQ(page.scramble(), numbered_scramble(1));
 }
 
 // A smart cube that turns and tells the page, with the device name.
@@ -161,16 +162,16 @@ struct Cube {
 
 TEST_F(TimingFixture, ASmartSolveFromGuideToStoredSolve) {
     TimingPage page = open();
-    page.shown_solve = 7;
+    TimingPageProbe{page}.shown_solve() = 7;
     page.on_link(true, CubieCube::solved());
     ASSERT_TRUE(smart_in<SmartTimer::Scrambling>(page));
     EXPECT_EQ(page.clock_text(t0), (ClockText{"0.00", ClockKind::Plain}));
     Cube cube{page};
     EXPECT_FALSE(cube.turn("R", std::nullopt, t0));
-    EXPECT_EQ(page.shown_solve, 7);
+    EXPECT_EQ(page.shown_solve(), 7);
     EXPECT_FALSE(cube.turn("U", std::nullopt, t0 + 1s));  // the scramble is done
     ASSERT_TRUE(smart_in<SmartTimer::Inspecting>(page));
-    EXPECT_EQ(page.shown_solve, std::nullopt);
+    EXPECT_EQ(page.shown_solve(), std::nullopt);
     EXPECT_EQ(page.clock_text(t0 + 5s), (ClockText{"READY", ClockKind::CubeReady}));
     EXPECT_FALSE(page.clock_runs());
 
@@ -182,8 +183,8 @@ TEST_F(TimingFixture, ASmartSolveFromGuideToStoredSolve) {
     EXPECT_TRUE(page.clock_runs());
     EXPECT_TRUE(cube.turn("R'", 21'234, t0 + 10'300ms));
 
-    ASSERT_EQ(page.solves.size(), 1u);
-    const StoredSolve& row = page.solves[0];
+    ASSERT_EQ(page.solves().size(), 1u);
+    const StoredSolve& row = page.solves()[0];
     EXPECT_EQ(row.source, SolveSource::SmartCube);
     EXPECT_EQ(row.device, "GAN-1234");
     EXPECT_EQ(row.moves.unpacked(), (std::vector<TimedMove>{{0, moves("U'")[0]},
@@ -192,13 +193,13 @@ TEST_F(TimingFixture, ASmartSolveFromGuideToStoredSolve) {
     EXPECT_EQ(row.inspection_ms, std::nullopt);
     EXPECT_EQ(row.penalty, Penalty::None);
     EXPECT_EQ(row.scramble, numbered_scramble(0));
-    EXPECT_EQ(page.shown_solve, row.id);
+    EXPECT_EQ(page.shown_solve(), row.id);
     // The next guide begins at once, from the solved cube.
     ASSERT_TRUE(smart_in<SmartTimer::Scrambling>(page));
-    EXPECT_EQ(page.scramble, numbered_scramble(1));
-    EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, page.scramble);
+    EXPECT_EQ(page.scramble(), numbered_scramble(1));
+    EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, page.scramble());
     EXPECT_EQ(page.clock_text(t0 + 11s), (ClockText{"1.23", ClockKind::Plain}));
-    EXPECT_FALSE(page.status);
+    EXPECT_FALSE(page.status());
 }
 
 TEST_F(TimingFixture, SwitchingToASessionWithInspectionStartsTheCountdownAtOnce) {
@@ -217,9 +218,9 @@ TEST_F(TimingFixture, SwitchingToASessionWithInspectionStartsTheCountdownAtOnce)
     EXPECT_TRUE(page.clock_runs());
     cube.turn("U'", std::nullopt, t0 + 16s);
     cube.turn("R'", std::nullopt, t0 + 20s);
-    ASSERT_EQ(page.solves.size(), 1u);
-    EXPECT_EQ(page.solves[0].inspection_ms, 16'000u);
-    EXPECT_EQ(page.solves[0].penalty, Penalty::PlusTwo);
+    ASSERT_EQ(page.solves().size(), 1u);
+    EXPECT_EQ(page.solves()[0].inspection_ms, 16'000u);
+    EXPECT_EQ(page.solves()[0].penalty, Penalty::PlusTwo);
 }
 
 TEST_F(TimingFixture, LostMovesKeepTheTimeAndDropTheMoves) {
@@ -228,7 +229,7 @@ TEST_F(TimingFixture, LostMovesKeepTheTimeAndDropTheMoves) {
     Cube cube{page};
     // The cube's whole state reported during the solve does the same as lost moves.
     for (bool by_state_report : {false, true}) {
-        const Moves scramble = page.scramble;
+        const Moves scramble = page.scramble();
         cube.turn(format_moves(scramble), std::nullopt, t0);
         cube.turn("D", std::nullopt, t0 + 1s);
         if (by_state_report) {
@@ -241,19 +242,19 @@ TEST_F(TimingFixture, LostMovesKeepTheTimeAndDropTheMoves) {
         Moves back;
         for (auto m = scramble.rbegin(); m != scramble.rend(); ++m) back.push_back(m->inverse());
         EXPECT_TRUE(cube.turn(format_moves(back), std::nullopt, t0 + 3500ms)) << by_state_report;
-        ASSERT_FALSE(page.solves.empty());
-        EXPECT_TRUE(page.solves.back().moves.empty());
-        EXPECT_EQ(page.solves.back().time_ms, 2500u);
-        EXPECT_EQ(page.solves.back().scramble, scramble);
+        ASSERT_FALSE(page.solves().empty());
+        EXPECT_TRUE(page.solves().back().moves.empty());
+        EXPECT_EQ(page.solves().back().time_ms, 2500u);
+        EXPECT_EQ(page.solves().back().scramble, scramble);
     }
-    EXPECT_EQ(page.solves.size(), 2u);
+    EXPECT_EQ(page.solves().size(), 2u);
 }
 
 TEST_F(TimingFixture, CubeStateReportsGuideAgainOutsideASolve) {
     TimingPage page = open();
     const CubieCube turned = CubieCube::from_moves(moves("R"));
     page.on_cube_state(turned);  // keyboard timing: nothing
-    EXPECT_TRUE(std::holds_alternative<KeyTimer>(page.phase));
+    EXPECT_TRUE(std::holds_alternative<KeyTimer>(page.phase()));
     page.on_link(true, std::nullopt);
     page.on_cube_state(CubieCube::solved());
     ASSERT_TRUE(smart_in<SmartTimer::Scrambling>(page));
@@ -263,7 +264,7 @@ TEST_F(TimingFixture, CubeStateReportsGuideAgainOutsideASolve) {
     EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, moves("U"));
     cube.state = CubieCube::solved();
     page.on_cube_state(cube.state);
-    EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, page.scramble);
+    EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, page.scramble());
     // Escape starts the guide over from the cube as it is, through the solver.
     cube.turn("R", std::nullopt, t0);
     solver = FakeSolver("U'");
@@ -323,22 +324,22 @@ TEST_F(TimingFixture, TheLinkChoosesTheTimer) {
         };
         switch (c.phase) {
             case Phase::Keyboard:
-                ASSERT_TRUE(std::holds_alternative<KeyTimer>(page.phase)) << what();
+                ASSERT_TRUE(std::holds_alternative<KeyTimer>(page.phase())) << what();
                 EXPECT_EQ(key_timer(page).state(), c.start == Start::RunningKeyboard
                                                        ? State::Running
                                                        : State::Idle)
                     << what();
                 EXPECT_TRUE(key_timer(page).inspection()) << what();
-                EXPECT_EQ(key_timer(page).scramble(), page.scramble) << what();
+                EXPECT_EQ(key_timer(page).scramble(), page.scramble()) << what();
                 break;
             case Phase::Waiting:
-                EXPECT_TRUE(std::holds_alternative<WaitingForCube>(page.phase)) << what();
+                EXPECT_TRUE(std::holds_alternative<WaitingForCube>(page.phase())) << what();
                 break;
             case Phase::Smart:
                 ASSERT_TRUE(smart_in<SmartTimer::Scrambling>(page)) << what();
                 // A running guide stays; a new one starts from the reported state.
                 EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending,
-                          c.start == Start::Smart ? moves("U") : page.scramble)
+                          c.start == Start::Smart ? moves("U") : page.scramble())
                     << what();
                 break;
         }
@@ -350,13 +351,13 @@ TEST_F(TimingFixture, AStateThatCannotLeadToTheScrambleWaitsForTheCube) {
     CubieCube twisted = CubieCube::solved();
     twisted.co[3] = 2;
     page.on_link(true, twisted);
-    EXPECT_TRUE(std::holds_alternative<WaitingForCube>(page.phase));
-    EXPECT_EQ(page.status, "cannot lead to the scramble: R U");
+    EXPECT_TRUE(std::holds_alternative<WaitingForCube>(page.phase()));
+    EXPECT_EQ(page.status(), "cannot lead to the scramble: R U");
     EXPECT_EQ(page.clock_text(t0), (ClockText{"0.00", ClockKind::Plain}));
     // The status stays until another failure; the next report starts the guide.
     page.on_cube_state(CubieCube::solved());
     EXPECT_TRUE(smart_in<SmartTimer::Scrambling>(page));
-    EXPECT_EQ(page.status, "cannot lead to the scramble: R U");
+    EXPECT_EQ(page.status(), "cannot lead to the scramble: R U");
 }
 
 TEST_F(TimingFixture, ARefusedSolveIsDroppedWithItsEffectiveTimeInTheStatus) {
@@ -371,12 +372,12 @@ TEST_F(TimingFixture, ARefusedSolveIsDroppedWithItsEffectiveTimeInTheStatus) {
     page.on_space_down(t0 + 15s);
     page.on_space_up(t0 + 15'500ms);  // +2
     page.on_space_down(t0 + 15'500ms + 10'340ms);
-    EXPECT_EQ(page.status, "the solve (12.34) could not be saved: database: refused");
-    EXPECT_TRUE(page.solves.empty());
-    EXPECT_EQ(page.revision, 0u);
-    EXPECT_FALSE(page.solve_saved || page.shown_solve || page.last_records);
-    EXPECT_EQ(page.scramble, numbered_scramble(1));
-    EXPECT_EQ(key_timer(page).scramble(), page.scramble);
+    EXPECT_EQ(page.status(), "the solve (12.34) could not be saved: database: refused");
+    EXPECT_TRUE(page.solves().empty());
+    EXPECT_EQ(page.revision(), 0u);
+    EXPECT_FALSE(TimingPageProbe{page}.solve_saved() || page.shown_solve() || page.last_records());
+    EXPECT_EQ(page.scramble(), numbered_scramble(1));
+    EXPECT_EQ(key_timer(page).scramble(), page.scramble());
     EXPECT_EQ(key_timer(page).state(), State::Stopped);
 
     // A refused smart solve brings its new guide all the same.
@@ -385,43 +386,43 @@ TEST_F(TimingFixture, ARefusedSolveIsDroppedWithItsEffectiveTimeInTheStatus) {
     cube.turn("F D", std::nullopt, t0);
     cube.turn("D'", std::nullopt, t0 + 1s);
     EXPECT_TRUE(cube.turn("F'", std::nullopt, t0 + 2s));
-    EXPECT_EQ(page.status, "the solve (1.00) could not be saved: database: refused");
-    EXPECT_TRUE(page.solves.empty());
-    EXPECT_EQ(page.scramble, numbered_scramble(2));
+    EXPECT_EQ(page.status(), "the solve (1.00) could not be saved: database: refused");
+    EXPECT_TRUE(page.solves().empty());
+    EXPECT_EQ(page.scramble(), numbered_scramble(2));
     EXPECT_TRUE(smart_in<SmartTimer::Scrambling>(page));
 }
 
 TEST_F(TimingFixture, RecordsOfSavedSolves) {
     TimingPage page = open();
     const auto save = [&](std::uint32_t ms, Penalty penalty) {
-        page.solve_saved = page.new_best_saved = false;
-        page.save_solve(Solve{.scramble = page.scramble, .time_ms = ms, .penalty = penalty},
+        TimingPageProbe{page}.solve_saved() = TimingPageProbe{page}.new_best_saved() = false;
+        page.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms, .penalty = penalty},
                         SolveSource::Keyboard, std::nullopt);
-        EXPECT_TRUE(page.solve_saved);
-        EXPECT_EQ(page.last_records->solve_id, page.solves.back().id);
-        EXPECT_EQ(page.shown_solve, page.solves.back().id);
-        return page.last_records->records;
+        EXPECT_TRUE(TimingPageProbe{page}.solve_saved());
+        EXPECT_EQ(page.last_records()->solve_id, page.solves().back().id);
+        EXPECT_EQ(page.shown_solve(), page.solves().back().id);
+        return page.last_records()->records;
     };
     EXPECT_EQ(save(11'000, Penalty::None), std::vector<NewRecord>{});  // nothing earlier
-    EXPECT_FALSE(page.new_best_saved);
+    EXPECT_FALSE(TimingPageProbe{page}.new_best_saved());
 
     EXPECT_EQ(save(10'000, Penalty::None),
               (std::vector<NewRecord>{{1, SolveTime::time(10'000), SolveTime::time(11'000), true}}));
-    EXPECT_TRUE(page.new_best_saved);
+    EXPECT_TRUE(TimingPageProbe{page}.new_best_saved());
 
     // 9.87 + 2 counts 11.87: no single record; the mo3 of 11.00 10.00 11.87 is the first one.
     EXPECT_EQ(save(9'870, Penalty::PlusTwo), std::vector<NewRecord>{});
-    EXPECT_FALSE(page.new_best_saved);
+    EXPECT_FALSE(TimingPageProbe{page}.new_best_saved());
     // A DNF sets nothing, however fast.
     EXPECT_EQ(save(1'000, Penalty::Dnf), std::vector<NewRecord>{});
 
     // Beating the session but not another session's best is a session record.
-    page.other_bests[0] = SolveTime::time(8'000);
+    TimingPageProbe{page}.other_bests()[0] = SolveTime::time(8'000);
     EXPECT_EQ(save(9'000, Penalty::None),
               (std::vector<NewRecord>{{1, SolveTime::time(9'000), SolveTime::time(10'000), false}}));
-    EXPECT_FALSE(page.new_best_saved);
-    EXPECT_EQ(page.revision, 5u);
-    EXPECT_EQ(page.store.solves(page.current_session().id).value(), page.solves);
+    EXPECT_FALSE(TimingPageProbe{page}.new_best_saved());
+    EXPECT_EQ(page.revision(), 5u);
+    EXPECT_EQ(TimingPageProbe{page}.store().solves(page.current_session().id).value(), page.solves());
 }
 
 // Saving compares with the bests of the session that is current now, including solves saved
@@ -434,9 +435,9 @@ TEST_F(TimingFixture, RecordsFollowTheSessionSwitch) {
     }
     TimingPage page = open();
     const auto save = [&](std::uint32_t ms) {
-        page.save_solve(Solve{.scramble = page.scramble, .time_ms = ms}, SolveSource::Keyboard,
+        page.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms}, SolveSource::Keyboard,
                         std::nullopt);
-        return page.last_records->records;
+        return page.last_records()->records;
     };
     EXPECT_EQ(save(15'000),
               (std::vector<NewRecord>{{1, SolveTime::time(15'000), SolveTime::time(20'000), false}}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/timing_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -57,7 +58,7 @@ TEST_F(TimingFixture, UpdateClockChangesOnlyTheLabelsTextAndColour) {
     page.update_clock(ui);  // no clock remembered yet
     EXPECT_EQ(ui.text(label), "0.00");
 
-    page.clock = label;
+    TimingPageProbe{page}.clock() = label;
     page.on_space_down(t0);
     page.on_space_up(t0 + 500ms);
     ui.set_frame_instant(t0 + 500ms + 3'210ms);

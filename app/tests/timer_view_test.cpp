@@ -5,6 +5,7 @@
 
 #include "app/main/app_bindings.hpp"
 #include "app/tests/timing_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -78,8 +79,8 @@ TEST_F(TimerViewFixture, KeyboardWithoutSolvesShowsZeroAndAsksToHoldSpace) {
     const std::vector<WidgetId>& parts = ui.children(root);
     ASSERT_EQ(parts.size(), 3u);  // card, clock, prompt
     EXPECT_EQ(parts[0], card());
-    ASSERT_TRUE(page.clock);
-    EXPECT_EQ(*page.clock, parts[1]);
+    ASSERT_TRUE(page.clock_label());
+    EXPECT_EQ(*page.clock_label(), parts[1]);
     EXPECT_EQ(ui.text(parts[1]), "0.00");
     EXPECT_EQ(style(parts[1]).text_color, palette.text);
     EXPECT_EQ(style(parts[1]).font_size, 128);
@@ -88,16 +89,16 @@ TEST_F(TimerViewFixture, KeyboardWithoutSolvesShowsZeroAndAsksToHoldSpace) {
     EXPECT_EQ(ui.text(parts[2]), "Hold Space until the time turns green, release to start.");
     EXPECT_EQ(style(parts[2]).text_color, palette.text_muted);
     EXPECT_EQ(style(parts[2]).text_style, 1);
-    EXPECT_EQ(row(), all(format_moves(page.scramble), palette.text, 400));
+    EXPECT_EQ(row(), all(format_moves(page.scramble()), palette.text, 400));
 }
 
 TEST_F(TimerViewFixture, FailureAndNoteStandAroundTheCardInOrder) {
     TimingPage page = open();
-    page.status = "database: disk full";
-    page.scramble = moves("U F");
+    TimingPageProbe{page}.status() = "database: disk full";
+    TimingPageProbe{page}.scramble() = moves("U F");
     CubieCube turned = CubieCube::solved();
     turned.apply_move(moves("R")[0]);
-    page.phase = SmartTimer::create(page.scramble, turned, false).value();
+    TimingPageProbe{page}.phase() = SmartTimer::create(page.scramble(), turned, false).value();
     build(page);
     const std::vector<WidgetId>& parts = ui.children(root);
     ASSERT_EQ(parts.size(), 5u);
@@ -107,24 +108,24 @@ TEST_F(TimerViewFixture, FailureAndNoteStandAroundTheCardInOrder) {
     EXPECT_EQ(ui.text(parts[2]), "The cube was not solved: these moves lead to the scramble U F");
     EXPECT_EQ(style(parts[2]).text_color, palette.text_muted);
     EXPECT_EQ(style(parts[2]).text_style, 1);
-    EXPECT_EQ(*page.clock, parts[3]);
+    EXPECT_EQ(*page.clock_label(), parts[3]);
     EXPECT_EQ(ui.text(parts[4]), "Turn the cube to the scramble.");
-    const auto& guide = std::get<SmartTimer::Scrambling>(std::get<SmartTimer>(page.phase).phase()).guide;
+    const auto& guide = std::get<SmartTimer::Scrambling>(std::get<SmartTimer>(page.phase()).phase()).guide;
     ASSERT_FALSE(guide.path.empty());
     EXPECT_EQ(row()[0].text, guide.path[0].format());
     EXPECT_EQ(row().size(), guide.path.size());
 
     // From a solved cube the path is the scramble: no note, and a cleared failure goes.
-    page.status.reset();
-    page.phase = smart_after("U F", "");
+    TimingPageProbe{page}.status().reset();
+    TimingPageProbe{page}.phase() = smart_after("U F", "");
     build(page);
     EXPECT_EQ(ui.children(root).size(), 3u);
 }
 
 TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     TimingPage page = open();
-    page.scramble = moves(twenty);
-    page.phase = smart_after(twenty, "R U");
+    TimingPageProbe{page}.scramble() = moves(twenty);
+    TimingPageProbe{page}.phase() = smart_after(twenty, "R U");
     build(page);
     std::vector<Shown> expected = all("R U", palette.text_muted, 400);
     expected.push_back({"F", palette.accent, 700});
@@ -132,7 +133,7 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
         expected.push_back(s);
     EXPECT_EQ(row(), expected);
 
-    SmartTimer& timer = std::get<SmartTimer>(page.phase);
+    SmartTimer& timer = std::get<SmartTimer>(TimingPageProbe{page}.phase());
     CubieCube cube = CubieCube::from_moves(moves("R U"));
     cube.apply_move(moves("D")[0]);
     timer.on_turn(moves("D")[0], std::nullopt, Instant{} + 2s, cube);
@@ -148,18 +149,18 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     EXPECT_EQ(row(), expected);
 
     // A half turn partly done is next with what is left of it.
-    page.scramble = moves("R2 U");
-    page.phase = smart_after("R2 U", "R");
+    TimingPageProbe{page}.scramble() = moves("R2 U");
+    TimingPageProbe{page}.phase() = smart_after("R2 U", "R");
     build(page);
     EXPECT_EQ(row(), (std::vector<Shown>{{"R", palette.accent, 700}, {"U", palette.text, 400}}));
-    page.phase = smart_after("U R2", "U R'");
+    TimingPageProbe{page}.phase() = smart_after("U R2", "U R'");
     build(page);
     EXPECT_EQ(row(), (std::vector<Shown>{{"U", palette.text_muted, 400}, {"R'", palette.accent, 700}}));
 }
 
 TEST_F(TimerViewFixture, RowColourFollowsThePhase) {
     TimingPage page = open();
-    page.scramble = moves("R U");
+    TimingPageProbe{page}.scramble() = moves("R U");
     struct Case {
         const char* what;
         TimerPhase phase;
@@ -173,7 +174,7 @@ TEST_F(TimerViewFixture, RowColourFollowsThePhase) {
         {"keyboard", KeyTimer(moves("R U"), false), palette.text},
     };
     for (const Case& c : cases) {
-        page.phase = c.phase;
+        TimingPageProbe{page}.phase() = c.phase;
         build(page);
         EXPECT_EQ(row(), all("R U", c.color, 400)) << c.what;
     }
@@ -232,8 +233,8 @@ TEST_F(TimerViewFixture, PromptForEveryTimerState) {
         {keyboard(false, {{true, 1s}, {false, 2s}, {true, 3s}}), false, ""},
     };
     for (const Case& c : cases) {
-        page.phase = c.phase;
-        page.sessions[page.current].inspection = c.session_inspection;
+        TimingPageProbe{page}.phase() = c.phase;
+        TimingPageProbe{page}.sessions()[page.current_index()].inspection = c.session_inspection;
         EXPECT_EQ(page.prompt(), c.prompt);
         build(page);
         EXPECT_EQ(ui.text(ui.children(root).back()), c.prompt);

@@ -6,6 +6,7 @@
 
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/tls_server.hpp"
 #include "app/update/sha256.hpp"
@@ -55,14 +56,14 @@ TEST_F(UpdateHook, OnlyTheLatestImportDialogsAnswerCounts) {
 
     const auto bad = write_file("bad.txt", "[1, 2]");
     state.on_file_chosen(ctx, 7, chosen(bad));
-    EXPECT_FALSE(state.timing->status.has_value());
+    EXPECT_FALSE(state.timing->status().has_value());
     EXPECT_EQ(state.pending_import, 8u);
     state.on_file_chosen(ctx, 8, chosen(bad));
     EXPECT_FALSE(state.pending_import.has_value());
     EXPECT_TRUE(ctx.rebuild);
-    ASSERT_TRUE(state.timing->status.has_value());
-    EXPECT_TRUE(state.timing->status->starts_with(bad.string() + ": not a csTimer export: "))
-        << *state.timing->status;
+    ASSERT_TRUE(state.timing->status().has_value());
+    EXPECT_TRUE(state.timing->status()->starts_with(bad.string() + ": not a csTimer export: "))
+        << *state.timing->status();
 }
 
 TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
@@ -80,9 +81,9 @@ TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
     for (const Case& c : cases) {
         click_import();
         state.on_file_chosen(ctx, *state.pending_import, chosen(c.path));
-        ASSERT_TRUE(state.timing->status.has_value());
-        EXPECT_TRUE(state.timing->status->starts_with(c.status)) << *state.timing->status;
-        EXPECT_FALSE(state.timing->status->starts_with(c.status + c.path.string())) << *state.timing->status;
+        ASSERT_TRUE(state.timing->status().has_value());
+        EXPECT_TRUE(state.timing->status()->starts_with(c.status)) << *state.timing->status();
+        EXPECT_FALSE(state.timing->status()->starts_with(c.status + c.path.string())) << *state.timing->status();
     }
     click_import();
     state.on_file_chosen(ctx, *state.pending_import, std::nullopt);  // cancelled
@@ -143,12 +144,12 @@ struct Celebration : AppFixture {
 TEST_F(Celebration, TheDaysFirstSolveGreetsOnceAYear) {
     open_database();
     state.open_page(ui, Page::Timer);
-    state.timing->phase = KeyTimer(state.timing->scramble, false);
+    TimingPageProbe{*state.timing}.phase() = KeyTimer(state.timing->scramble(), false);
     keyboard_solve(4s);
-    ASSERT_TRUE(state.timing->solve_saved);
+    ASSERT_TRUE(TimingPageProbe{*state.timing}.solve_saved());
     update();
     ASSERT_TRUE(state.greeting.has_value());
-    EXPECT_EQ(*state.greeting, birthday_greeting(30, format_millis(state.timing->solves.back().time_ms), "— us"));
+    EXPECT_EQ(*state.greeting, birthday_greeting(30, format_millis(state.timing->solves().back().time_ms), "— us"));
     EXPECT_EQ(state.settings->settings().birthday_solve_year, 2024);
     EXPECT_EQ(confetti().bursts(), 1u);
     EXPECT_TRUE(ctx.animate);
@@ -259,8 +260,8 @@ TEST_F(UpdateHook, APlayingReplayIsRebuiltWhenItsPositionEntersAnotherStep) {
     solve.moves = cfop.moves;
     solve.time_ms = cfop.time_ms;
     solve.source = SolveSource::SmartCube;
-    state.timing->store.add_solve(state.timing->current_session().id, solve).value();
-    ASSERT_TRUE(state.timing->select_session(state.timing->current).has_value());
+    TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve).value();
+    ASSERT_TRUE(state.timing->select_session(state.timing->current_index()).has_value());
     state.open_page(ui, Page::Analysis);
     state.handle_message(ui, app_message::Replay{ReplayControl::PlayPause, 0.0f});
     ASSERT_TRUE(state.analysis.replay && state.analysis.replay->playing());
@@ -298,15 +299,15 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
         state.update(hook, std::span(&click, 1));
         ASSERT_TRUE(zenity.answer.has_value());
         ASSERT_TRUE(zenity.answer->files.has_value());
-        state.timing->status.reset();
+        TimingPageProbe{*state.timing}.status().reset();
         state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
         if (c.confirmed) {
             ASSERT_TRUE(state.statistics.confirm.has_value());
             EXPECT_TRUE(std::holds_alternative<confirm_action::Import>(state.statistics.confirm->action));
         } else {
-            ASSERT_TRUE(state.timing->status.has_value());
-            EXPECT_TRUE(state.timing->status->starts_with(file.string() + ": not a csTimer export: "))
-                << *state.timing->status;
+            ASSERT_TRUE(state.timing->status().has_value());
+            EXPECT_TRUE(state.timing->status()->starts_with(file.string() + ": not a csTimer export: "))
+                << *state.timing->status();
             EXPECT_FALSE(state.statistics.confirm.has_value());
         }
     }

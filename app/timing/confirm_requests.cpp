@@ -26,7 +26,7 @@ void TimingPage::confirm_delete(StatisticsView& statistics, ConfirmKind kind, st
             // The plural stays for one solve, as the question has always read.
             statistics.open_confirm(Dialog{"Delete session?",
                                            "Delete \"" + current_session().name + "\" and its " +
-                                               std::to_string(solves.size()) + " solves? This cannot be undone.",
+                                               std::to_string(solves_.size()) + " solves? This cannot be undone.",
                                            {"Delete", "Cancel"},
                                            1,
                                            0,

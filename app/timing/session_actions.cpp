@@ -39,7 +39,7 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                    [&](ta::SetInspection& a) { set_inspection(a.on); },
                    [&](ta::SetPenalty& a) {
                        change_solve(
-                           a.solve_id, [&] { return store.set_solve_penalty(a.solve_id, a.penalty); },
+                           a.solve_id, [&] { return store_.set_solve_penalty(a.solve_id, a.penalty); },
                            [&](StoredSolve& row) {
                                row.penalty = a.penalty;
                                refresh_stats();
@@ -47,7 +47,7 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                    },
                    [&](ta::SetComment& a) {
                        change_solve(
-                           a.solve_id, [&] { return store.set_solve_comment(a.solve_id, a.comment); },
+                           a.solve_id, [&] { return store_.set_solve_comment(a.solve_id, a.comment); },
                            [&](StoredSolve& row) { row.comment = std::move(a.comment); });
                    },
                    [&](ta::DeleteSolve& a) { delete_solve(a.solve_id); },
@@ -55,7 +55,7 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                        std::size_t number = 0;
                        const StoredSolve* row = find_solve(a.solve_id, &number);
                        if (!row) return;
-                       delete_dialog = Dialog{
+                       delete_dialog_ = Dialog{
                            "Delete solve?",
                            "Delete solve " + std::to_string(number) + " (" + effective_time(*row).format() +
                                ")? This cannot be undone.",
@@ -64,132 +64,132 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                            0,
                            std::nullopt,
                        };
-                       delete_solve_id = a.solve_id;
+                       delete_solve_id_ = a.solve_id;
                    },
-                   [&](ta::SelectSolve& a) { shown_solve = a.solve_id; },
+                   [&](ta::SelectSolve& a) { shown_solve_ = a.solve_id; },
                    [&](ta::NextScramble&) { next_scramble(cube); },
                    [&](ta::ImportCsTimer& a) { import_cstimer(a.exported); },
                },
                action);
-    ++revision;
+    ++revision_;
 }
 
 template <class InStore, class InRow>
 void TimingPage::change_solve(std::int64_t id, InStore&& in_store, InRow&& in_row) {
     StoredSolve* row = find_solve(id);
     if (!row) {
-        status = not_in_session(id).format();
+        status_ = not_in_session(id).format();
         return;
     }
     if (auto done = in_store(); !done) {
-        status = done.error().format();
+        status_ = done.error().format();
         return;
     }
     in_row(*row);
 }
 
 void TimingPage::delete_solve(std::int64_t id) {
-    change_solve(id, [&] { return store.delete_solve(id); }, [&](StoredSolve&) { remove_solve(id); });
+    change_solve(id, [&] { return store_.delete_solve(id); }, [&](StoredSolve&) { remove_solve(id); });
 }
 
 const StoredSolve* TimingPage::find_solve(std::int64_t id, std::size_t* number) const {
-    if (found_at_ >= solves.size() || solves[found_at_].id != id) {
+    if (found_at_ >= solves_.size() || solves_[found_at_].id != id) {
         std::size_t at = 0;
-        if (!tarvolen::find_solve(solves, id, &at)) return nullptr;
+        if (!tarvolen::find_solve(solves_, id, &at)) return nullptr;
         found_at_ = at - 1;
     }
     if (number) *number = found_at_ + 1;
-    return &solves[found_at_];
+    return &solves_[found_at_];
 }
 
 void TimingPage::remove_solve(std::int64_t id) {
-    std::erase_if(solves, [&](const StoredSolve& solve) { return solve.id == id; });
-    if (shown_solve == id) shown_solve.reset();
+    std::erase_if(solves_, [&](const StoredSolve& solve) { return solve.id == id; });
+    if (shown_solve_ == id) shown_solve_.reset();
     refresh_stats();
 }
 
 // The current session keeps its place by id, so that a switch that fails after the new list
 // leaves it current. A failed (or empty) reading keeps the list.
 bool TimingPage::reload_sessions() {
-    auto listed = store.sessions();
+    auto listed = store_.sessions();
     if (!listed || listed->empty()) {
-        if (!listed) status = listed.error().format();
+        if (!listed) status_ = listed.error().format();
         return false;
     }
     const std::int64_t current_id = current_session().id;
-    sessions = std::move(*listed);
-    const auto kept = std::ranges::find(sessions, current_id, &Session::id);
-    current = kept == sessions.end() ? 0 : static_cast<std::size_t>(kept - sessions.begin());
+    sessions_ = std::move(*listed);
+    const auto kept = std::ranges::find(sessions_, current_id, &Session::id);
+    current_ = kept == sessions_.end() ? 0 : static_cast<std::size_t>(kept - sessions_.begin());
     rebuild_session_chooser();
     return true;
 }
 
 void TimingPage::new_session() {
-    const std::string name = "Session " + std::to_string(sessions.size() + 1);
-    auto created = store.create_session(name, millis_since_1970(sources.wall_clock()));
+    const std::string name = "Session " + std::to_string(sessions_.size() + 1);
+    auto created = store_.create_session(name, millis_since_1970(sources_.wall_clock()));
     if (!created) {
-        status = created.error().format();
+        status_ = created.error().format();
         return;
     }
     if (!reload_sessions()) return;
-    if (auto selected = select_session(sessions.size() - 1); !selected) status = selected.error().format();
+    if (auto selected = select_session(sessions_.size() - 1); !selected) status_ = selected.error().format();
 }
 
 void TimingPage::rename_session(std::string_view name) {
     const std::string_view wanted = trimmed(name);
     if (wanted.empty() || wanted == current_session().name) return;
-    if (auto renamed = store.rename_session(current_session().id, wanted); !renamed) {
-        status = renamed.error().format();
+    if (auto renamed = store_.rename_session(current_session().id, wanted); !renamed) {
+        status_ = renamed.error().format();
         return;
     }
-    sessions[current].name = std::string(wanted);
+    sessions_[current_].name = std::string(wanted);
     rebuild_session_chooser();
 }
 
 void TimingPage::delete_session() {
-    if (sessions.size() < 2) return;
+    if (sessions_.size() < 2) return;
     const std::int64_t deleted_id = current_session().id;
-    if (auto deleted = store.delete_session(deleted_id); !deleted) {
-        status = deleted.error().format();
+    if (auto deleted = store_.delete_session(deleted_id); !deleted) {
+        status_ = deleted.error().format();
         return;
     }
-    const std::size_t target = current == 0 ? 0 : current - 1;
-    auto listed = store.sessions();
+    const std::size_t target = current_ == 0 ? 0 : current_ - 1;
+    auto listed = store_.sessions();
     if (listed && !listed->empty()) {
-        sessions = std::move(*listed);
+        sessions_ = std::move(*listed);
     } else {
         // The store has let the session go; the list follows it even without a new reading.
-        if (!listed) status = listed.error().format();
-        std::erase_if(sessions, [&](const Session& s) { return s.id == deleted_id; });
+        if (!listed) status_ = listed.error().format();
+        std::erase_if(sessions_, [&](const Session& s) { return s.id == deleted_id; });
     }
-    std::erase_if(kept_bests, [&](const SessionBests& kept) { return kept.session_id == deleted_id; });
-    auto selected = select_session(std::min(target, sessions.size() - 1));
+    std::erase_if(kept_bests_, [&](const SessionBests& kept) { return kept.session_id == deleted_id; });
+    auto selected = select_session(std::min(target, sessions_.size() - 1));
     if (selected) return;
     // The deleted session's solves are gone; a session that cannot be read shows none, and
     // `current` names a listed session whatever failed.
-    status = selected.error().format();
-    current = std::min(target, sessions.size() - 1);
-    solves.clear();
-    shown_solve.reset();
-    last_records.reset();
+    status_ = selected.error().format();
+    current_ = std::min(target, sessions_.size() - 1);
+    solves_.clear();
+    shown_solve_.reset();
+    last_records_.reset();
     rebuild_session_chooser();
     refresh_stats();
 }
 
 void TimingPage::set_inspection(bool on) {
-    if (auto set = store.set_session_inspection(current_session().id, on); !set) {
-        status = set.error().format();
+    if (auto set = store_.set_session_inspection(current_session().id, on); !set) {
+        status_ = set.error().format();
         return;
     }
-    sessions[current].inspection = on;
+    sessions_[current_].inspection = on;
     if (KeyTimer* timer = keyboard()) timer->set_inspection(on);
     if (SmartTimer* timer = smart()) timer->set_inspection(on);
 }
 
 void TimingPage::import_cstimer(const CsTimerExport& exported) {
-    auto report = store.import_cstimer(exported, millis_since_1970(sources.wall_clock()));
+    auto report = store_.import_cstimer(exported, millis_since_1970(sources_.wall_clock()));
     if (!report) {
-        status = report.error().format();
+        status_ = report.error().format();
         return;
     }
     if (!reload_sessions()) return;
@@ -201,38 +201,38 @@ void TimingPage::import_cstimer(const CsTimerExport& exported) {
     } else if (report->duplicates > 1) {
         notice += " " + std::to_string(report->duplicates) + " were here already.";
     }
-    import_notice = std::move(notice);
-    status.reset();
+    import_notice_ = std::move(notice);
+    status_.reset();
 
     if (report->sessions.empty()) return;
-    const auto first = std::ranges::find(sessions, report->sessions.front().id, &Session::id);
-    ensure(first != sessions.end(), "the imported session is listed");
-    if (auto selected = select_session(static_cast<std::size_t>(first - sessions.begin())); !selected) {
-        status = selected.error().format();
+    const auto first = std::ranges::find(sessions_, report->sessions.front().id, &Session::id);
+    ensure(first != sessions_.end(), "the imported session is listed");
+    if (auto selected = select_session(static_cast<std::size_t>(first - sessions_.begin())); !selected) {
+        status_ = selected.error().format();
         return;
     }
     // The session just chosen has its statistics from select_session; the others only their bests.
     for (const ImportedSession& imported : report->sessions) {
         if (imported.id == current_session().id) continue;
-        if (auto read = refresh_session_bests(imported.id); !read) status = read.error().format();
+        if (auto read = refresh_session_bests(imported.id); !read) status_ = read.error().format();
     }
 }
 
 bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events) {
     bool changed = solves_list_moved(ui);
-    if (delete_dialog) {
-        if (const std::optional<DialogAnswer> answer = delete_dialog->last_answer(events)) {
-            delete_dialog.reset();
+    if (delete_dialog_) {
+        if (const std::optional<DialogAnswer> answer = delete_dialog_->last_answer(events)) {
+            delete_dialog_.reset();
             changed = true;
-            if (answer->button == std::size_t{0}) delete_solve(delete_solve_id);
-            ++revision;
+            if (answer->button == std::size_t{0}) delete_solve(delete_solve_id_);
+            ++revision_;
         }
     }
-    for (const vorla::SelectChange& change : session_chooser.take_changes(ui, events)) {
+    for (const vorla::SelectChange& change : session_chooser_.take_changes(ui, events)) {
         changed = true;
-        if (change.kind != vorla::SelectChange::selected || change.index >= sessions.size()) continue;
+        if (change.kind != vorla::SelectChange::selected || change.index >= sessions_.size()) continue;
         if (auto selected = select_session(change.index); !selected) {
-            status = selected.error().format();
+            status_ = selected.error().format();
             rebuild_session_chooser();  // the chooser names the session still current
         }
     }

@@ -29,7 +29,7 @@ void chooser_row(TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBindings& 
     Style holder;
     holder.layout.flex_grow = 1;
     holder.layout.min_size.width = StyleLength::px(0);
-    page.session_chooser.show(ui, ui.panel(line, holder));
+    page.show_session_chooser(ui, ui.panel(line, holder));
 
     const WidgetId add = icon_button(ui, line, plus_icon(), "New session", 20);
     bind_timing(bindings, add, timing_action::NewSession{});
@@ -74,7 +74,7 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
     list.layout.min_size.height = StyleLength::px(0);
     list.layout.padding.right = StyleLength::px(12);
 
-    const std::span<const std::optional<SolveTime>> ao5 = page.stats.rolling_averages(5);
+    const std::span<const std::optional<SolveTime>> ao5 = page.stats().rolling_averages(5);
     Style number_look = text_look(palette.text_muted, vorla::no_text_role, 400);
     number_look.font_family = 1;
     // Wide enough for five digits, so every row's time starts at the same place.
@@ -83,11 +83,11 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
     average_look.font_family = 1;
 
     // Row 0 is the newest solve.
-    const std::size_t count = page.solves.size();
+    const std::size_t count = page.solves().size();
     const auto solve_index = [count](std::uint64_t row) { return count - 1 - static_cast<std::size_t>(row); };
     const auto build_row = [&](vorla::Ui& u, WidgetId place, std::uint64_t row) {
         const std::size_t i = solve_index(row);
-        const StoredSolve& solve = page.solves[i];
+        const StoredSolve& solve = page.solves()[i];
         const std::size_t number = i + 1;
         Style look;
         look.layout.flex_direction = StyleLayout::Direction::row;
@@ -99,7 +99,7 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         look.layout.padding = {StyleLength::px(8), StyleLength::px(8), StyleLength::px(3), StyleLength::px(3)};
         look.corner_radii = vorla::CornerRadii{4, 4, 4, 4};
         look.clickable = true;
-        if (page.shown_solve == solve.id) {
+        if (page.shown_solve() == solve.id) {
             look.background = palette.selected;
         } else if (number % 2 == 1) {
             look.background = palette.stripe;
@@ -117,13 +117,17 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         u.label(line, average ? average->format() : std::string(), average_look);
     };
     const auto row_key = [&](std::uint64_t row) {
-        return static_cast<std::uint64_t>(page.solves[solve_index(row)].id);
+        return static_cast<std::uint64_t>(page.solves()[solve_index(row)].id);
     };
     ui.key("solves");
     return solves_rows_list().build(ui, parent, std::move(list), count, 0, row_key, build_row);
 }
 
 }  // namespace
+
+void TimingPage::show_session_chooser(vorla::Ui& ui, WidgetId parent) {
+    session_chooser_.show(ui, parent);
+}
 
 void TimingPage::session_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
     bold_label(ui, parent, "Session");
@@ -137,16 +141,16 @@ void TimingPage::session_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bind
                      return timing_message(timing_action::SetInspection{on != 0});
                  }));
 
-    tiles(stats, ui, parent);
+    tiles(stats_, ui, parent);
     bold_label(ui, parent, "Solves");
-    solves_rows = solves_list(*this, ui, parent, bindings);
+    solves_rows_ = solves_list(*this, ui, parent, bindings);
 
-    if (delete_dialog) delete_dialog->build(ui, parent);
+    if (delete_dialog_) delete_dialog_->build(ui, parent);
 }
 
 bool TimingPage::solves_list_moved(const vorla::Ui& ui) const {
-    return solves_rows && ui.contains(solves_rows->viewport) &&
-           solves_rows_list().needs_rebuild(ui, *solves_rows).has_value();
+    return solves_rows_ && ui.contains(solves_rows_->viewport) &&
+           solves_rows_list().needs_rebuild(ui, *solves_rows_).has_value();
 }
 
 }  // namespace tarvolen

@@ -158,23 +158,23 @@ void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Rec
 }  // namespace
 
 void TimingPage::solve_card(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
-    if (!shown_solve) return;
+    if (!shown_solve_) return;
     std::size_t number = 0;
-    const StoredSolve* solve = find_solve(*shown_solve, &number);
+    const StoredSolve* solve = find_solve(*shown_solve_, &number);
     if (!solve) return;
-    if (!analysis_cache || analysis_cache->solve_id != solve->id) {
+    if (!analysis_cache_ || analysis_cache_->solve_id != solve->id) {
         std::optional<Reconstruction> reconstruction;
         if (!solve->moves.empty()) {
             reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve->scramble), solve->moves.unpacked());
         }
-        analysis_cache = AnalysisCache{solve->id, std::move(reconstruction)};
+        analysis_cache_ = AnalysisCache{solve->id, std::move(reconstruction)};
     }
-    const std::optional<Reconstruction>& reconstruction = analysis_cache->reconstruction;
+    const std::optional<Reconstruction>& reconstruction = analysis_cache_->reconstruction;
 
     ui.key(std::pair<std::string_view, std::int64_t>{"solve card", solve->id});
     const WidgetId card = ui.panel(parent, card_look(ui));
-    if (last_records && last_records->solve_id == solve->id && !last_records->records.empty()) {
-        records_row(ui, card, last_records->records);
+    if (last_records_ && last_records_->solve_id == solve->id && !last_records_->records.empty()) {
+        records_row(ui, card, last_records_->records);
     }
     header_row(ui, card, *solve, number, reconstruction.has_value(), bindings);
     if (reconstruction) {

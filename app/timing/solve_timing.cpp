@@ -12,21 +12,21 @@ void TimingPage::on_link(bool linked, const std::optional<CubieCube>& state) {
     if (linked && state) {
         if (!smart()) guide_to_scramble(*state);
     } else if (linked) {
-        if (!std::holds_alternative<WaitingForCube>(phase)) phase = WaitingForCube{};
+        if (!std::holds_alternative<WaitingForCube>(phase_)) phase_ = WaitingForCube{};
     } else if (!keyboard()) {
-        phase = KeyTimer(scramble, session_inspection());
+        phase_ = KeyTimer(scramble_, session_inspection());
     }
 }
 
 void TimingPage::guide_to_scramble(const CubieCube& state) {
-    auto timer = SmartTimer::create(scramble, state, session_inspection(), *sources.solver,
-                                    sources.monotonic);
+    auto timer = SmartTimer::create(scramble_, state, session_inspection(), *sources_.solver,
+                                    sources_.monotonic);
     if (timer) {
-        phase = std::move(*timer);
+        phase_ = std::move(*timer);
         return;
     }
-    status = "cannot lead to the scramble: " + format_moves(scramble);
-    phase = WaitingForCube{};
+    status_ = "cannot lead to the scramble: " + format_moves(scramble_);
+    phase_ = WaitingForCube{};
 }
 
 bool TimingPage::on_turn(Face face, TurnAmount amount, std::optional<std::uint32_t> cube_time,
@@ -37,7 +37,7 @@ bool TimingPage::on_turn(Face face, TurnAmount amount, std::optional<std::uint32
     const bool was_scrambling = std::holds_alternative<SmartTimer::Scrambling>(timer->phase());
     auto solve = timer->on_turn(Move{amount, face}, cube_time, instant, after);
     if (was_scrambling && std::holds_alternative<SmartTimer::Inspecting>(timer->phase()))
-        shown_solve.reset();
+        shown_solve_.reset();
     if (!solve) return false;
     save_solve(std::move(*solve), SolveSource::SmartCube, std::move(device));
     next_scramble(after);
@@ -63,7 +63,7 @@ void TimingPage::on_space_down(Instant now) {
     if (!timer) return;
     const bool was_idle = timer->state() == KeyTimer::State::Idle;
     auto solve = timer->press(now);
-    if (!solve && was_idle) shown_solve.reset();
+    if (!solve && was_idle) shown_solve_.reset();
     after_keyboard_solve(std::move(solve));
 }
 
@@ -90,9 +90,9 @@ void TimingPage::start_over(const std::optional<CubieCube>& state) {
 }
 
 void TimingPage::next_scramble(const std::optional<CubieCube>& state) {
-    scramble = sources.scramble();
+    scramble_ = sources_.scramble();
     if (KeyTimer* timer = keyboard()) {
-        timer->set_scramble(scramble);
+        timer->set_scramble(scramble_);
     } else if (state) {
         guide_to_scramble(*state);
     }
@@ -100,7 +100,7 @@ void TimingPage::next_scramble(const std::optional<CubieCube>& state) {
 
 void TimingPage::save_solve(Solve solve, SolveSource source, std::optional<std::string> device) {
     StoredSolve row;
-    row.ended_at = millis_since_1970(sources.wall_clock());
+    row.ended_at = millis_since_1970(sources_.wall_clock());
     row.scramble = std::move(solve.scramble);
     row.moves = PackedTimedMoves(solve.moves);
     row.inspection_ms = solve.inspection_ms;
@@ -109,24 +109,24 @@ void TimingPage::save_solve(Solve solve, SolveSource source, std::optional<std::
     row.source = source;
     row.device = std::move(device);
 
-    auto id = store.add_solve(current_session().id, row);
+    auto id = store_.add_solve(current_session().id, row);
     if (!id) {
-        status = "the solve (" + solve.result().format() + ") could not be saved: " +
+        status_ = "the solve (" + solve.result().format() + ") could not be saved: " +
                  id.error().format();
         return;
     }
     row.id = *id;
-    stats.push(effective_time(row));
-    solves.push_back(std::move(row));
-    auto records = stats.new_records(other_bests);
-    keep_bests(current_session().id, stats.bests());
+    stats_.push(effective_time(row));
+    solves_.push_back(std::move(row));
+    auto records = stats_.new_records(other_bests_);
+    keep_bests(current_session().id, stats_.bests());
 
-    ++revision;
-    solve_saved = true;
+    ++revision_;
+    solve_saved_ = true;
     if (std::any_of(records.begin(), records.end(), [](const NewRecord& r) { return r.overall; }))
-        new_best_saved = true;
-    last_records = LastRecords{*id, std::move(records)};
-    shown_solve = *id;
+        new_best_saved_ = true;
+    last_records_ = LastRecords{*id, std::move(records)};
+    shown_solve_ = *id;
 }
 
 }  // namespace tarvolen

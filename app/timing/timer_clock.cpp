@@ -19,12 +19,12 @@ std::string running_text(std::optional<Duration> elapsed) {
 }  // namespace
 
 std::string TimingPage::last_time_text() const {
-    if (solves.empty()) return "0.00";
-    return effective_time(solves.back()).format();
+    if (solves_.empty()) return "0.00";
+    return effective_time(solves_.back()).format();
 }
 
 ClockText TimingPage::clock_text(Instant now) const {
-    if (const auto* timer = std::get_if<SmartTimer>(&phase)) {
+    if (const auto* timer = std::get_if<SmartTimer>(&phase_)) {
         if (std::holds_alternative<SmartTimer::Solving>(timer->phase()))
             return {running_text(timer->solving_elapsed(now)), ClockKind::Plain};
         if (std::holds_alternative<SmartTimer::Inspecting>(timer->phase())) {
@@ -32,7 +32,7 @@ ClockText TimingPage::clock_text(Instant now) const {
                 return inspection_text(*inspected);
             return {"READY", ClockKind::CubeReady};
         }
-    } else if (const auto* timer = std::get_if<KeyTimer>(&phase)) {
+    } else if (const auto* timer = std::get_if<KeyTimer>(&phase_)) {
         switch (timer->state()) {
             case KeyTimer::State::Armed: return inspection_text(Duration::zero());
             case KeyTimer::State::Inspecting:
@@ -54,10 +54,10 @@ ClockText TimingPage::clock_text(Instant now) const {
 }
 
 bool TimingPage::clock_runs() const {
-    if (const auto* timer = std::get_if<KeyTimer>(&phase))
+    if (const auto* timer = std::get_if<KeyTimer>(&phase_))
         return timer->state() != KeyTimer::State::Idle &&
                timer->state() != KeyTimer::State::Stopped;
-    if (const auto* timer = std::get_if<SmartTimer>(&phase))
+    if (const auto* timer = std::get_if<SmartTimer>(&phase_))
         return std::holds_alternative<SmartTimer::Solving>(timer->phase()) ||
                (std::holds_alternative<SmartTimer::Inspecting>(timer->phase()) &&
                 timer->inspection());
@@ -65,11 +65,11 @@ bool TimingPage::clock_runs() const {
 }
 
 void TimingPage::update_clock(vorla::Ui& ui) const {
-    if (!clock || !ui.contains(*clock)) return;
+    if (!clock_ || !ui.contains(*clock_)) return;
     ClockText shown = clock_text(ui.now());
     const vorla::Rgba color = clock_color(ui.theme().palette, shown.kind);
-    ui.set_text(*clock, std::move(shown.text));
-    ui.edit_style(*clock, [&](vorla::Style& style) { style.text_color = color; });
+    ui.set_text(*clock_, std::move(shown.text));
+    ui.edit_style(*clock_, [&](vorla::Style& style) { style.text_color = color; });
 }
 
 }  // namespace tarvolen

@@ -88,8 +88,8 @@ bool guided_from_unsolved(const TimerPhase& phase) {
 }  // namespace
 
 std::string_view TimingPage::prompt() const {
-    if (std::holds_alternative<WaitingForCube>(phase)) return "Waiting for the cube to report its state.";
-    if (const SmartTimer* timer = std::get_if<SmartTimer>(&phase)) {
+    if (std::holds_alternative<WaitingForCube>(phase_)) return "Waiting for the cube to report its state.";
+    if (const SmartTimer* timer = std::get_if<SmartTimer>(&phase_)) {
         const SmartTimer::Phase& state = timer->phase();
         if (std::holds_alternative<SmartTimer::Scrambling>(state)) return "Turn the cube to the scramble.";
         if (std::holds_alternative<SmartTimer::Inspecting>(state))
@@ -98,7 +98,7 @@ std::string_view TimingPage::prompt() const {
         if (std::holds_alternative<SmartTimer::Solving>(state)) return "Solving. Esc cancels.";
         return "";
     }
-    switch (std::get<KeyTimer>(phase).state()) {
+    switch (std::get<KeyTimer>(phase_).state()) {
         case KeyTimer::State::Idle:
             return session_inspection()
                        ? "Press Space to start inspection, then hold Space and release to start."
@@ -115,13 +115,13 @@ std::string_view TimingPage::prompt() const {
 WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
     // Said before any attempt, so that no solve is timed only to be lost.
-    if (const auto& why = store.read_only()) {
+    if (const auto& why = store_.read_only()) {
         ui.key("unsaved");
         ui.label(parent, "Solves cannot be saved: " + *why, text_look(palette.warning, vorla::no_text_role, 400));
     }
-    if (status) {
+    if (status_) {
         ui.key("failure");
-        ui.label(parent, *status, text_look(palette.danger, vorla::no_text_role, 400));
+        ui.label(parent, *status_, text_look(palette.danger, vorla::no_text_role, 400));
     }
 
     Style card_look = gaps(card_style(ui), 16);
@@ -135,16 +135,16 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     row_look.layout.min_size.width = StyleLength::px(0);
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
     MoveRow row(ui, ui.panel(card, row_look));
-    build_moves(phase, scramble, palette, row);
+    build_moves(phase_, scramble_, palette, row);
 
     const WidgetId button = icon_button(ui, card, shuffle_icon(), "New scramble", 20);
     bind_message(bindings, button,
                  AppBinding::message(app_message::Timing{timing_action::NextScramble{}}));
 
-    if (guided_from_unsolved(phase)) {
+    if (guided_from_unsolved(phase_)) {
         ui.key("note");
         ui.label(parent,
-                 "The cube was not solved: these moves lead to the scramble " + format_moves(scramble),
+                 "The cube was not solved: these moves lead to the scramble " + format_moves(scramble_),
                  text_look(palette.text_muted, small_text, 400));
     }
 
@@ -155,8 +155,8 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     clock_look.font_weight = 700;
     clock_look.text_color = clock_color(palette, shown.kind);
     ui.key("clock");
-    clock = ui.label(parent, shown.text, clock_look);
-    vorla::fit_text_to_line(ui, *clock);
+    clock_ = ui.label(parent, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, *clock_);
 
     ui.key("prompt");
     return ui.label(parent, prompt(), text_look(palette.text_muted, small_text, 400));

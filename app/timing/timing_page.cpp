@@ -12,7 +12,7 @@ SolveTime effective_time(const StoredSolve& solve) {
 }
 
 TimingPage::TimingPage(Store opened, TimingSources given)
-    : store(std::move(opened)), sources(std::move(given)) {}
+    : store_(std::move(opened)), sources_(std::move(given)) {}
 
 std::expected<TimingPage, StoreError> TimingPage::open(std::string_view path,
                                                        TimingSources sources) {
@@ -28,47 +28,47 @@ std::expected<TimingPage, StoreError> TimingPage::open_unread(std::string_view p
     if (!store) return std::unexpected(std::move(store.error()));
     TimingPage page(std::move(*store), std::move(sources));
 
-    auto sessions = page.store.sessions();
+    auto sessions = page.store_.sessions();
     if (!sessions) return std::unexpected(std::move(sessions.error()));
     if (sessions->empty()) {
-        const std::int64_t now = millis_since_1970(page.sources.wall_clock());
-        if (auto created = page.store.create_session("Session 1", now); !created)
+        const std::int64_t now = millis_since_1970(page.sources_.wall_clock());
+        if (auto created = page.store_.create_session("Session 1", now); !created)
             return std::unexpected(std::move(created.error()));
-        sessions = page.store.sessions();
+        sessions = page.store_.sessions();
         if (!sessions) return std::unexpected(std::move(sessions.error()));
         ensure(!sessions->empty(), "a created session is listed");
     }
-    page.sessions = std::move(*sessions);
-    page.current = page.sessions.size() - 1;
+    page.sessions_ = std::move(*sessions);
+    page.current_ = page.sessions_.size() - 1;
 
-    page.scramble = page.sources.scramble();
+    page.scramble_ = page.sources_.scramble();
     page.rebuild_session_chooser();
-    page.phase = KeyTimer(page.scramble, page.session_inspection());
+    page.phase_ = KeyTimer(page.scramble_, page.session_inspection());
     return page;
 }
 
 std::expected<void, StoreError> TimingPage::read_solves() {
     if (solves_read_) return {};
-    auto read = store.solves(current_session().id);
+    auto read = store_.solves(current_session().id);
     if (!read) return std::unexpected(std::move(read.error()));
     if (auto bests = load_other_bests(); !bests) return std::unexpected(std::move(bests.error()));
-    solves = std::move(*read);
+    solves_ = std::move(*read);
     refresh_stats();
     solves_read_ = true;
     return {};
 }
 
 const Session& TimingPage::current_session() const {
-    ensure(current < sessions.size(), "the current session is in the list");
-    return sessions[current];
+    ensure(current_ < sessions_.size(), "the current session is in the list");
+    return sessions_[current_];
 }
 
 std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
-    ensure(index < sessions.size(), "the chosen session is in the list");
-    auto read = store.solves(sessions[index].id);
+    ensure(index < sessions_.size(), "the chosen session is in the list");
+    auto read = store_.solves(sessions_[index].id);
     if (!read) return std::unexpected(std::move(read.error()));
-    solves = std::move(*read);
-    current = index;
+    solves_ = std::move(*read);
+    current_ = index;
     rebuild_session_chooser();
     refresh_stats();
 
@@ -76,9 +76,9 @@ std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
     if (KeyTimer* timer = keyboard()) timer->set_inspection(inspection);
     if (SmartTimer* timer = smart()) timer->set_inspection(inspection);
 
-    shown_solve.reset();
-    last_records.reset();
-    ++revision;
+    shown_solve_.reset();
+    last_records_.reset();
+    ++revision_;
     return {};
 }
 
@@ -99,11 +99,11 @@ WindowValues bests_of(const std::vector<StoredSolve>& solves) {
 
 std::expected<void, StoreError> TimingPage::load_other_bests() {
     std::vector<SessionBests> read_bests;
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        if (i == current) continue;
-        auto read = store.solves(sessions[i].id);
+    for (std::size_t i = 0; i < sessions_.size(); ++i) {
+        if (i == current_) continue;
+        auto read = store_.solves(sessions_[i].id);
         if (!read) return std::unexpected(std::move(read.error()));
-        read_bests.push_back({sessions[i].id, bests_of(*read)});
+        read_bests.push_back({sessions_[i].id, bests_of(*read)});
     }
     for (const SessionBests& read : read_bests) keep_bests(read.session_id, read.best);
     combine_other_bests();
@@ -111,8 +111,8 @@ std::expected<void, StoreError> TimingPage::load_other_bests() {
 }
 
 void TimingPage::refresh_stats() {
-    stats.assign(effective_times(solves));
-    keep_bests(current_session().id, stats.bests());
+    stats_.assign(effective_times(solves_));
+    keep_bests(current_session().id, stats_.bests());
     combine_other_bests();
 }
 
@@ -121,14 +121,14 @@ std::expected<void, StoreError> TimingPage::refresh_session_bests(std::int64_t s
         refresh_stats();
         return {};
     }
-    const bool listed = std::any_of(sessions.begin(), sessions.end(),
+    const bool listed = std::any_of(sessions_.begin(), sessions_.end(),
                                     [&](const Session& s) { return s.id == session_id; });
     if (!listed) {
-        std::erase_if(kept_bests,
+        std::erase_if(kept_bests_,
                       [&](const SessionBests& kept) { return kept.session_id == session_id; });
         return {};
     }
-    auto read = store.solves(session_id);
+    auto read = store_.solves(session_id);
     if (!read) return std::unexpected(std::move(read.error()));
     keep_bests(session_id, bests_of(*read));
     combine_other_bests();
@@ -136,31 +136,31 @@ std::expected<void, StoreError> TimingPage::refresh_session_bests(std::int64_t s
 }
 
 void TimingPage::keep_bests(std::int64_t session_id, const WindowValues& best) {
-    for (SessionBests& kept : kept_bests) {
+    for (SessionBests& kept : kept_bests_) {
         if (kept.session_id == session_id) {
             kept.best = best;
             return;
         }
     }
-    kept_bests.push_back({session_id, best});
+    kept_bests_.push_back({session_id, best});
 }
 
 // In list order, so that the first session met keeps a tie.
 void TimingPage::combine_other_bests() {
     OtherBests bests{};
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        if (i == current) continue;
-        for (const SessionBests& kept : kept_bests)
-            if (kept.session_id == sessions[i].id) bests = better_of(bests, kept.best);
+    for (std::size_t i = 0; i < sessions_.size(); ++i) {
+        if (i == current_) continue;
+        for (const SessionBests& kept : kept_bests_)
+            if (kept.session_id == sessions_[i].id) bests = better_of(bests, kept.best);
     }
-    other_bests = bests;
+    other_bests_ = bests;
 }
 
 void TimingPage::rebuild_session_chooser() {
-    std::vector<std::string>& options = session_chooser.select.options;
+    std::vector<std::string>& options = session_chooser_.select.options;
     options.clear();
-    for (const Session& session : sessions) options.push_back(session.name);
-    session_chooser.select.selected = current;
+    for (const Session& session : sessions_) options.push_back(session.name);
+    session_chooser_.select.selected = current_;
 }
 
 }  // namespace tarvolen

@@ -1,9 +1,12 @@
 #pragma once
 // TimingPage: the state behind the Timer page and the session data the Statistics page shows.
 // It owns the store connection, the sessions, the current session's solves, the scramble and
-// the running timer, and is used only on the UI thread. Store failures never end an
-// operation badly: their text becomes `status` and the lists keep their last good content.
-// Instants come from the caller (Ui::now); times of day and scrambles from its sources.
+// the running timer, and is used only on the UI thread. Other modules read what it holds
+// through its const accessors and change it only through the operations below, so every
+// change reaches the store first and the kept statistics and `revision` follow. Store
+// failures never end an operation badly: their text becomes `status` and the lists keep their
+// last good content. Instants come from the caller (Ui::now); times of day and scrambles
+// from its sources.
 //
 // Between rebuilds the page touches the Ui in one place only: update_clock, which changes the
 // clock label's text and colour.
@@ -67,35 +70,8 @@ struct SessionBests {
 // What every statistic counts for a solve: DNF for a DNF, the time plus 2 s for a +2.
 SolveTime effective_time(const StoredSolve& solve);
 
-struct TimingPage {
-    Store store;
-    std::vector<Session> sessions;  // by id; never empty
-    std::size_t current = 0;        // into sessions
-    std::vector<StoredSolve> solves;  // the current session's, by end time then id
-    Moves scramble;
-    TimerPhase phase;
-    std::optional<std::int64_t> shown_solve;
-    std::optional<LastRecords> last_records;
-    OtherBests other_bests{};  // per window size, over every session but the current one
-    std::optional<std::string> status;
-    std::optional<std::string> import_notice;
-    std::optional<Dialog> delete_dialog;  // "Delete solve?"
-    std::int64_t delete_solve_id = 0;
-    std::optional<AnalysisCache> analysis_cache;
-    vorla::SelectView session_chooser;  // the session names, `current` chosen
-    std::optional<vorla::WidgetId> clock;  // the clock label of the last build
-    std::optional<vorla::ListWidgets> solves_rows;  // the solves list of the last build
-    std::uint64_t revision = 0;  // grows with every change of sessions and solves
-    bool solve_saved = false;     // one-shot, taken by the app shell
-    bool new_best_saved = false;  // one-shot: a saved solve set an all-time record
-    TimingSources sources;
-    // The current session's statistics over the effective times of `solves`: a saved solve
-    // is appended, every other change of `solves` goes through refresh_stats. What the Timer
-    // and Statistics pages show of the session is read here, never recomputed.
-    SessionStats stats;
-    // Every session's bests, in no order; a session's entry changes only with that session.
-    std::vector<SessionBests> kept_bests;
-
+class TimingPage {
+  public:
     // Opens the database (creating "Session 1" in a new one) with the last session current
     // and an idle keyboard timer. The first store failure is the answer; the store closes.
     static std::expected<TimingPage, StoreError> open(std::string_view path,
@@ -109,7 +85,46 @@ struct TimingPage {
     // first store failure is the answer and the page stays unread.
     std::expected<void, StoreError> read_solves();
 
+    // --- What it holds ---
+
+    const std::vector<Session>& sessions() const { return sessions_; }  // by id; never empty
+    std::size_t current_index() const { return current_; }               // into sessions()
     const Session& current_session() const;
+    // The current session's solves, by end time then id.
+    const std::vector<StoredSolve>& solves() const { return solves_; }
+    // The current session's statistics over the effective times of solves(). What the Timer
+    // and Statistics pages show of the session is read here, never recomputed.
+    const SessionStats& stats() const { return stats_; }
+    // Per window size, over every session but the current one.
+    const OtherBests& other_bests() const { return other_bests_; }
+    // Every session's bests, in no order; a session's entry changes only with that session.
+    std::span<const SessionBests> kept_bests() const { return kept_bests_; }
+    // Grows with every change of sessions and solves.
+    std::uint64_t revision() const { return revision_; }
+
+    const Moves& scramble() const { return scramble_; }
+    const TimerPhase& phase() const { return phase_; }
+    std::optional<std::int64_t> shown_solve() const { return shown_solve_; }
+    const std::optional<LastRecords>& last_records() const { return last_records_; }
+    // The shown solve's CFOP split, kept by its card.
+    const std::optional<AnalysisCache>& analysis_cache() const { return analysis_cache_; }
+
+    // The last failure; an import that succeeds clears it.
+    const std::optional<std::string>& status() const { return status_; }
+    // A failure outside the page that its failure line shows (a file that could not be read).
+    void report(std::string failure) { status_ = std::move(failure); }
+    const std::optional<std::string>& import_notice() const { return import_notice_; }
+    const std::optional<Dialog>& delete_dialog() const { return delete_dialog_; }  // "Delete solve?"
+    // The session names, the current one chosen; both side panels show it.
+    const vorla::SelectView& session_chooser() const { return session_chooser_; }
+    void show_session_chooser(vorla::Ui& ui, vorla::WidgetId parent);
+    std::optional<vorla::WidgetId> clock_label() const { return clock_; }  // of the last build
+    const std::optional<vorla::ListWidgets>& solves_rows() const { return solves_rows_; }
+
+    // One-shots for the app shell: whether a solve was saved, and whether a saved solve set
+    // an all-time record, since it last asked.
+    bool take_solve_saved() { return std::exchange(solve_saved_, false); }
+    bool take_new_best_saved() { return std::exchange(new_best_saved_, false); }
 
     // Makes the session at `index` current; the scramble and the timer's state stay, the
     // timer takes the session's inspection flag. Only that session is read: the other
@@ -204,14 +219,41 @@ struct TimingPage {
     std::string_view prompt() const;
 
   private:
+    // Tests and benchmarks set up a case through it (app/tests/timing_page_probe.hpp).
+    friend struct TimingPageProbe;
+
+    Store store_;
+    std::vector<Session> sessions_;
+    std::size_t current_ = 0;
+    std::vector<StoredSolve> solves_;
+    Moves scramble_;
+    TimerPhase phase_;
+    std::optional<std::int64_t> shown_solve_;
+    std::optional<LastRecords> last_records_;
+    OtherBests other_bests_{};
+    std::optional<std::string> status_;
+    std::optional<std::string> import_notice_;
+    std::optional<Dialog> delete_dialog_;
+    std::int64_t delete_solve_id_ = 0;
+    std::optional<AnalysisCache> analysis_cache_;
+    vorla::SelectView session_chooser_;
+    std::optional<vorla::WidgetId> clock_;
+    std::optional<vorla::ListWidgets> solves_rows_;
+    std::uint64_t revision_ = 0;
+    bool solve_saved_ = false;
+    bool new_best_saved_ = false;
+    TimingSources sources_;
+    // A saved solve is appended; every other change of solves_ goes through refresh_stats.
+    SessionStats stats_;
+    std::vector<SessionBests> kept_bests_;
     bool solves_read_ = false;
     // Where find_solve last found a solve: the card asks for the same one on every build.
     mutable std::size_t found_at_ = 0;
 
     TimingPage(Store opened, TimingSources given);
     bool session_inspection() const { return current_session().inspection; }
-    KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase); }
-    SmartTimer* smart() { return std::get_if<SmartTimer>(&phase); }
+    KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase_); }
+    SmartTimer* smart() { return std::get_if<SmartTimer>(&phase_); }
     void rebuild_session_chooser();
     void keep_bests(std::int64_t session_id, const WindowValues& best);
     void combine_other_bests();

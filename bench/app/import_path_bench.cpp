@@ -139,7 +139,7 @@ void BM_ImportPageRefresh(benchmark::State& state) {
     Program program(path);
     TimingPage& page = *program.state.timing;
     const auto index_of = [&](std::int64_t id) {
-        return static_cast<std::size_t>(std::ranges::find(page.sessions, id, &Session::id) - page.sessions.begin());
+        return static_cast<std::size_t>(std::ranges::find(page.sessions(), id, &Session::id) - page.sessions().begin());
     };
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,7 +149,7 @@ void BM_ImportPageRefresh(benchmark::State& state) {
         (void)page.select_session(index_of(imported));
         program.show();
     }
-    state.counters["solves"] = static_cast<double>(page.solves.size());
+    state.counters["solves"] = static_cast<double>(page.solves().size());
 }
 BENCHMARK(BM_ImportPageRefresh)->Arg(8'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -165,7 +165,7 @@ void BM_SwitchToStatistics(benchmark::State& state) {
     }
     Program program(path);
     TimingPage& page = *program.state.timing;
-    (void)page.select_session(page.sessions.size() - 1);
+    (void)page.select_session(page.sessions().size() - 1);
     for (auto _ : state) {
         state.PauseTiming();
         program.state.page = Page::Timer;
@@ -175,7 +175,7 @@ void BM_SwitchToStatistics(benchmark::State& state) {
         program.state.page = Page::Statistics;
         program.show();
     }
-    state.counters["solves"] = static_cast<double>(page.solves.size());
+    state.counters["solves"] = static_cast<double>(page.solves().size());
 }
 BENCHMARK(BM_SwitchToStatistics)
     ->Args({8'000, 0})
@@ -198,7 +198,7 @@ void BM_ImportWholePath(benchmark::State& state) {
             program.state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
             program.state.statistics.confirm.reset();
             program.show();
-            if (program.state.timing->solves.size() != static_cast<std::size_t>(state.range(0)))
+            if (program.state.timing->solves().size() != static_cast<std::size_t>(state.range(0)))
                 state.SkipWithError("the import did not open its session");
             state.PauseTiming();
         }

@@ -64,7 +64,7 @@ struct TimerPage {
 void BM_TimerPageUnchangedRebuild(benchmark::State& bench) {
     TimerPage page;
     for (auto _ : bench) page.rebuild();
-    bench.counters["solves"] = static_cast<double>(page.state.timing->solves.size());
+    bench.counters["solves"] = static_cast<double>(page.state.timing->solves().size());
     bench.counters["widgets"] = static_cast<double>(page.ui.live_widgets());
 }
 BENCHMARK(BM_TimerPageUnchangedRebuild)->Unit(benchmark::kMillisecond);

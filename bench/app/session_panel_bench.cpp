@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/main/app_bindings.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -25,18 +26,18 @@ TimingPage page_of(std::size_t solves) {
     sources.scramble = [] { return parse_moves("R U R' U'").value(); };
     sources.solver = nullptr;
     TimingPage page = std::move(TimingPage::open(path, std::move(sources)).value());
-    page.solves.reserve(solves);
+    TimingPageProbe{page}.solves().reserve(solves);
     for (std::size_t i = 0; i < solves; ++i) {
         StoredSolve solve;
         solve.id = static_cast<std::int64_t>(i + 1);
         solve.ended_at = static_cast<std::int64_t>(i);
         solve.time_ms = 9'000 + static_cast<std::uint32_t>((i * 7'919) % 6'000);
         solve.penalty = i % 40 == 0 ? Penalty::Dnf : i % 25 == 0 ? Penalty::PlusTwo : Penalty::None;
-        page.solves.push_back(std::move(solve));
+        TimingPageProbe{page}.solves().push_back(std::move(solve));
     }
     page.refresh_stats();
     // The newest solves are in view; the shown one among them.
-    page.shown_solve = page.solves[page.solves.size() - 3].id;
+    TimingPageProbe{page}.shown_solve() = page.solves()[page.solves().size() - 3].id;
     return page;
 }
 
@@ -58,8 +59,8 @@ struct Panel {
         bindings.purge(ui);
     }
     void count(benchmark::State& state) const {
-        state.counters["solves"] = static_cast<double>(page.solves.size());
-        state.counters["rows"] = page.solves_rows ? static_cast<double>(page.solves_rows->rows.size()) : 0.0;
+        state.counters["solves"] = static_cast<double>(page.solves().size());
+        state.counters["rows"] = page.solves_rows() ? static_cast<double>(page.solves_rows()->rows.size()) : 0.0;
     }
 };
 

@@ -103,7 +103,7 @@ void BM_FrameAfterTheFirst(benchmark::State& bench) {
         bench.ResumeTiming();
         app.frame();
         bench.PauseTiming();
-        if (!app.state->timing || app.state->timing->solves.size() != static_cast<std::size_t>(bench.range(0)))
+        if (!app.state->timing || app.state->timing->solves().size() != static_cast<std::size_t>(bench.range(0)))
             bench.SkipWithError("the session was not read");
         app.state.reset();
         bench.ResumeTiming();

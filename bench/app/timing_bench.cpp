@@ -17,6 +17,7 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "app/tests/timing_page_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "bench/app/solve_rows.hpp"
 #include "storage/timed_moves_text.hpp"
@@ -95,7 +96,7 @@ void BM_UpdateClock(benchmark::State& state) {
     look.font_size = 128;
     look.font_weight = 700;
     look.font_family = 1;
-    page.clock = ui.label(ui.set_root(vorla::Style{}), "0.00", look);
+    TimingPageProbe{page}.clock() = ui.label(ui.set_root(vorla::Style{}), "0.00", look);
     vorla::Instant now = vorla::Instant{} + std::chrono::hours(1);
     page.on_space_down(now);
     page.on_space_up(now + std::chrono::seconds(1));
@@ -104,7 +105,7 @@ void BM_UpdateClock(benchmark::State& state) {
         ui.set_frame_instant(now);
         page.update_clock(ui);
     }
-    state.counters["solves"] = static_cast<double>(page.solves.size());
+    state.counters["solves"] = static_cast<double>(page.solves().size());
 }
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 
@@ -114,15 +115,15 @@ void BM_SaveSolve(benchmark::State& state) {
     TimingPage page = open_page(database_of(state.range(0)));
     std::mt19937 rng(4);
     const auto moves = timed_moves(rng);
-    const Solve solve{.scramble = page.scramble, .moves = moves, .time_ms = moves.back().ms};
+    const Solve solve{.scramble = page.scramble(), .moves = moves, .time_ms = moves.back().ms};
     for (auto _ : state) {
         page.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
-        if (page.status) {
+        if (page.status()) {
             state.SkipWithError("the solve was not saved");
             break;
         }
     }
-    state.counters["solves"] = static_cast<double>(page.solves.size());
+    state.counters["solves"] = static_cast<double>(page.solves().size());
 }
 BENCHMARK(BM_SaveSolve)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
@@ -141,22 +142,22 @@ void BM_SaveSolveAndRebuild(benchmark::State& state) {
     show();
     std::mt19937 rng(4);
     const auto moves = timed_moves(rng);
-    const Solve solve{.scramble = app.timing->scramble, .moves = moves, .time_ms = moves.back().ms};
+    const Solve solve{.scramble = app.timing->scramble(), .moves = moves, .time_ms = moves.back().ms};
     for (auto _ : state) {
         app.timing->save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
         show();
     }
-    state.counters["solves"] = static_cast<double>(app.timing->solves.size());
+    state.counters["solves"] = static_cast<double>(app.timing->solves().size());
 }
 BENCHMARK(BM_SaveSolveAndRebuild)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // A penalty changed in the middle of the session, stored, and the statistics recomputed.
 void BM_ChangePenalty(benchmark::State& state) {
     TimingPage page = open_page(database_of(state.range(0)));
-    StoredSolve& middle = page.solves[page.solves.size() / 2];
+    StoredSolve& middle = TimingPageProbe{page}.solves()[page.solves().size() / 2];
     for (auto _ : state) {
         middle.penalty = middle.penalty == Penalty::Dnf ? Penalty::None : Penalty::Dnf;
-        if (!page.store.set_solve_penalty(middle.id, middle.penalty)) {
+        if (!TimingPageProbe{page}.store().set_solve_penalty(middle.id, middle.penalty)) {
             state.SkipWithError("the penalty was not stored");
             break;
         }
@@ -241,7 +242,7 @@ void BM_StopKeyAfterStart(benchmark::State& state) {
         frame(*app);
 
         state.PauseTiming();
-        if (app->timing->status) state.SkipWithError("the solve was not saved");
+        if (app->timing->status()) state.SkipWithError("the solve was not saved");
         app.reset();
         state.ResumeTiming();
     }
