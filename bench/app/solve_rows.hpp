@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace tarvolen {
 class SolveRows {
 public:
     // `source` and `device` are the rows' own columns ('keyboard' without a device, or a
-    // smart cube's name).
+    // smart cube's name). An empty view binds as SQL NULL, so `moves` defaults to "".
     SolveRows(const std::string& path, std::string_view source, std::string_view device = {})
         : db_(sqlite::Connection::open(path, {5000}).value()),
           insert_(db_.prepare("INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, "
@@ -29,7 +31,7 @@ public:
     SolveRows& operator=(const SolveRows&) = delete;
 
     void add(std::int64_t session, std::int64_t ended_at, std::string_view scramble, std::int64_t time_ms,
-             std::int64_t penalty, std::string_view moves = {}) {
+             std::int64_t penalty, std::string_view moves = "") {
         (void)insert_.bind(1, session);
         (void)insert_.bind(2, ended_at);
         (void)insert_.bind(3, scramble);
@@ -41,7 +43,11 @@ public:
             (void)insert_.bind(8, std::nullopt);
         else
             (void)insert_.bind(8, std::string_view(device_));
-        (void)insert_.step();
+        // A row the table refuses would leave a benchmark measuring an empty session.
+        if (!insert_.step()) {
+            std::fprintf(stderr, "a benchmark's solve could not be written\n");
+            std::abort();
+        }
         (void)insert_.reset();
     }
 
