@@ -5,8 +5,8 @@
 // through its const accessors and change it only through the operations below, so every
 // change reaches the store first and the kept statistics and `revision` follow. Store
 // failures never end an operation badly: their text becomes `status` and the lists keep their
-// last good content. Instants come from the caller (Ui::now); times of day and scrambles
-// from its sources.
+// last good content. Instants come from the caller (the instant of the key event, not of
+// the hook); times of day and scrambles from its sources.
 //
 // Between rebuilds the page touches the Ui in one place only: update_clock, which changes the
 // clock label's text and colour.
