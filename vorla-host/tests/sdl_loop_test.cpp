@@ -176,9 +176,16 @@ TEST(SdlLoop, ShowsTheWindowSleepsWhileIdleAndWakesFromAnotherThreadOnOwnDisplay
             std::unique_lock lock(app.mutex);
             app.shown.wait(lock, [&] { return app.first_frame; });
         }
-        // The window's first events (its mapping, its exposure) come and go first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The window's first events (its mapping, its exposure) come and go first: on a busy
+        // machine the frame they bring can come well after the first, so the counts have to
+        // stay put for a while before the window counts as settled.
         settled = {app.views, app.updates};
+        for (int quiet = 0, turn = 0; quiet < 10 && turn < 200; ++turn) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Counts now{app.views, app.updates};
+            quiet = now == settled ? quiet + 1 : 0;
+            settled = now;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         idle = {app.views, app.updates};
         app.woken = true;
