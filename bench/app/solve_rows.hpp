@@ -1,6 +1,6 @@
+#pragma once
 // Solves written straight into a store's table for the benchmarks' databases: one transaction
 // and one prepared insert, far faster than saving them through the store one by one.
-#pragma once
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,7 @@
 namespace tarvolen {
 
 class SolveRows {
-public:
+  public:
     // `source` and `device` are the rows' own columns ('keyboard' without a device, or a
     // smart cube's name). An empty view binds as SQL NULL, so `moves` defaults to "".
     SolveRows(const std::string& path, std::string_view source, std::string_view device = {})
@@ -51,7 +51,7 @@ public:
         (void)insert_.reset();
     }
 
-private:
+  private:
     sqlite::Connection db_;
     sqlite::Statement insert_;
     std::string source_;
