@@ -4,6 +4,23 @@ option(TARVOLEN_LLD "Link with lld (faster than ld.bfd on large test executables
 option(TARVOLEN_TEST_BATCHES
        "Also register each test executable as batches of its tests, one process each (label batch)" OFF)
 
+option(TARVOLEN_CCACHE "Compile through ccache when it is installed" ON)
+if(TARVOLEN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(TARVOLEN_CCACHE_PATH ccache)
+  if(TARVOLEN_CCACHE_PATH)
+    # Paths under the checkout are rewritten relative to the build folder and the folder is
+    # left out of the key, so that clones at other paths (a developer's and CI's) share the
+    # cache; debug info names the checkout as "." for the same reason. ccache keys on the
+    # compiler, every flag and every included file's contents; the two sloppinesses are the
+    # ones precompiled headers need.
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+                 CCACHE_SLOPPINESS=pch_defines,time_macros ${TARVOLEN_CCACHE_PATH})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+    add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+  endif()
+endif()
+
 add_library(tarvolen_warnings INTERFACE)
 target_compile_options(tarvolen_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TARVOLEN_WERROR}>:-Werror>)
 # GCC 12 at -O3 reports uninitialised and overlapping copies inside libstdc++'s own variant,

@@ -40,6 +40,10 @@ FieldText::FieldText(rope::Rope rope) : rope_(std::move(rope)), revision_(take_r
     });
 }
 
+FieldText::FieldText(FieldText&&) noexcept = default;
+FieldText& FieldText::operator=(FieldText&&) noexcept = default;
+FieldText::~FieldText() = default;
+
 FieldText::FieldText(const FieldText& other)
     : log_(other.log_),
       rope_(other.rope_),

@@ -135,9 +135,9 @@ class FieldText {
     // A copy is a snapshot (see clone).
     FieldText(const FieldText& other);
     FieldText& operator=(const FieldText& other);
-    FieldText(FieldText&&) noexcept = default;
-    FieldText& operator=(FieldText&&) noexcept = default;
-    ~FieldText() = default;
+    FieldText(FieldText&&) noexcept;
+    FieldText& operator=(FieldText&&) noexcept;
+    ~FieldText();
 
     // ---- Queries ----
     std::uint64_t len() const;

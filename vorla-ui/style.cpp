@@ -34,6 +34,13 @@ const std::array<std::string_view, 23> style_names = {
     "status_bar",
 };
 
+Style::Style() = default;
+Style::Style(const Style&) = default;
+Style::Style(Style&&) noexcept = default;
+Style& Style::operator=(const Style&) = default;
+Style& Style::operator=(Style&&) noexcept = default;
+Style::~Style() = default;
+
 StyleRole StyleRole::from_name(std::string_view name) {
     for (std::size_t i = 0; i < style_names.size(); ++i)
         if (style_names[i] == name) return StyleRole(static_cast<std::uint8_t>(i));

@@ -447,6 +447,15 @@ struct Style {
     ThemeId theme;                         // ui 0: the parent's theme applies
     ExplicitFields explicit_flags = 0;     // properties set explicitly to their default
 
+    // Defined once in style.cpp: the copies of so many fields are large, and every file that
+    // builds a widget would otherwise compile its own.
+    Style();
+    Style(const Style&);
+    Style(Style&&) noexcept;
+    Style& operator=(const Style&);
+    Style& operator=(Style&&) noexcept;
+    ~Style();
+
     // The reveal kind: the reveal setting, else an appear preset 0..2; none without either.
     std::optional<std::uint8_t> reveal_kind() const {
         if (reveal) return reveal;

@@ -11,6 +11,10 @@ SolveTime effective_time(const StoredSolve& solve) {
     return solve_result(solve.time_ms, solve.penalty);
 }
 
+TimingPage::TimingPage(TimingPage&&) noexcept = default;
+TimingPage& TimingPage::operator=(TimingPage&&) noexcept = default;
+TimingPage::~TimingPage() = default;
+
 TimingPage::TimingPage(Store opened, TimingSources given)
     : store_(std::move(opened)), sources_(std::move(given)) {}
 

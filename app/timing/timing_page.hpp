@@ -74,6 +74,11 @@ class TimingPage {
   public:
     // Opens the database (creating "Session 1" in a new one) with the last session current
     // and an idle keyboard timer. The first store failure is the answer; the store closes.
+    // Moves and the destructor are compiled once, in the page's own file.
+    TimingPage(TimingPage&&) noexcept;
+    TimingPage& operator=(TimingPage&&) noexcept;
+    ~TimingPage();
+
     static std::expected<TimingPage, StoreError> open(std::string_view path,
                                                       TimingSources sources = TimingSources::system());
     // The same without reading any session's solves, for the program's start: the sessions,

@@ -142,6 +142,10 @@ std::unordered_map<Case, double> case_times_of(std::span<const Reconstruction* c
     return times;
 }
 
+TrainerPage::TrainerPage(TrainerPage&&) noexcept = default;
+TrainerPage& TrainerPage::operator=(TrainerPage&&) noexcept = default;
+TrainerPage::~TrainerPage() = default;
+
 TrainerPage::TrainerPage(Store opened, TrainerSources given)
     : cases_table{case_table(), std::nullopt},
       attempts_chart{case_attempts_chart({}), std::nullopt},

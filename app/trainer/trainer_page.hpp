@@ -156,6 +156,11 @@ struct TrainerPage {
     TrainerSources sources;
 
     // Opens the database and loads the PLL set; the first store failure is the answer.
+    // Moves and the destructor are compiled once, in the page's own file.
+    TrainerPage(TrainerPage&&) noexcept;
+    TrainerPage& operator=(TrainerPage&&) noexcept;
+    ~TrainerPage();
+
     static std::expected<TrainerPage, StoreError> open(std::string_view path,
                                                        TrainerSources sources = TrainerSources::system());
 

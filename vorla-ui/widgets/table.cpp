@@ -27,6 +27,12 @@ bool is_selection_event(const TableEvent& event) {
 
 }  // namespace
 
+Table::Table(const Table&) = default;
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(const Table&) = default;
+Table& Table::operator=(Table&&) noexcept = default;
+Table::~Table() = default;
+
 Table::Table(std::vector<Column> table_columns, float row_height)
     : list(row_height), columns(std::move(table_columns)), style(filling_style()) {
     order.reserve(columns.size());

@@ -188,6 +188,12 @@ class Table {
     // The columns in order 0..n-1, an empty model, nothing current; a row height not above 0
     // stops the program.
     Table(std::vector<Column> columns, float row_height);
+    // Copies, moves and the destructor are compiled once, in table.cpp.
+    Table(const Table&);
+    Table(Table&&) noexcept;
+    Table& operator=(const Table&);
+    Table& operator=(Table&&) noexcept;
+    ~Table();
 
     // --- The owner's operations ---
 
