@@ -1,6 +1,7 @@
 # Shared build rules for every module.
 
 option(TARVOLEN_LLD "Link with lld (faster than ld.bfd on large test executables)" OFF)
+option(TARVOLEN_UNITY "Compile each test executable's sources in batches of eight" OFF)
 option(TARVOLEN_TEST_BATCHES
        "Also register each test executable as batches of its tests, one process each (label batch)" OFF)
 
@@ -100,6 +101,11 @@ function(tarvolen_tests target)
       <optional> <span> <string> <string_view> <utility> <vector>)
   endif()
   target_precompile_headers(${target} REUSE_FROM tarvolen_test_pch)
+  if(TARVOLEN_UNITY)
+    # Test sources compiled in batches: the headers' inline code and GoogleTest's templates
+    # are compiled once a batch instead of once a file.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_compile_definitions(${target} PRIVATE _REENTRANT)
   set(filter)
   if(arg_FILTER)

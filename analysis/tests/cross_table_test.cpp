@@ -6,14 +6,12 @@
 #include <string>
 
 #include "cube-core/cubie_cube.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-CubieCube after(std::string_view text) {
-    return CubieCube::from_moves(parse_moves(text).value());
-}
-
+using testing::after;
 TEST(CrossTable, BreadthFirstSearchReachesEveryPlacementAtItsDepth) {
     const CrossTable& t = CrossTable::shared();
     ASSERT_EQ(t.table.size(), 331'776u);

@@ -10,14 +10,12 @@
 #include "analysis/recognition.hpp"
 #include "analysis/recognition_tables.hpp"
 #include "cube-core/cubie_cube.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-CubieCube after(std::string_view moves) {
-    return CubieCube::from_moves(parse_moves(moves).value());
-}
-
+using testing::after;
 // The solved state after 0, 1, 2 or 3 clockwise U turns.
 CubieCube auf(int quarter_turns) {
     static const char* const texts[] = {"", "U", "U2", "U'"};

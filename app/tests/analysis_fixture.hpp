@@ -10,6 +10,7 @@
 
 #include "cube-core/move.hpp"
 #include "cube-core/orientation.hpp"
+#include "cube-core/tests/move_text.hpp"
 #include "storage/solve_records.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 
@@ -22,19 +23,15 @@ inline vorla::UiEvent click(vorla::WidgetId widget) {
     return event;
 }
 
-inline Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
-
 // `turns` at the given times, after `scramble`.
 inline StoredSolve timed(std::string_view turns, const std::vector<std::uint32_t>& times,
                          std::string_view scramble = "") {
     std::vector<TimedMove> list;
-    const Moves parsed = moves(turns);
+    const Moves parsed = testing::moves(turns);
     for (std::size_t i = 0; i < parsed.size(); ++i) list.push_back({times.at(i), parsed[i]});
     StoredSolve solve;
     solve.id = 42;
-    solve.scramble = moves(scramble);
+    solve.scramble = testing::moves(scramble);
     solve.moves = PackedTimedMoves(list);
     solve.time_ms = times.empty() ? 0 : times.back();
     return solve;
@@ -66,7 +63,7 @@ inline StoredSolve cfop(std::size_t steps = 7, Timing timing = {},
     std::vector<TimedMove> turns;
     for (std::size_t s = 0; s < cfop_segments().size(); ++s) {
         std::uint32_t ms = timing.first[s];
-        for (Move move : moves(cfop_segments()[s].moves)) {
+        for (Move move : testing::moves(cfop_segments()[s].moves)) {
             move.face = held.rotate_face(move.face);
             all.push_back(move);
             if (s < steps) turns.push_back({ms, move});

@@ -11,6 +11,7 @@
 #include "app/cube_view/cube_view.hpp"
 #include "app/main/app_bindings.hpp"
 #include "app/tests/analysis_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 using namespace analysis_fixture;
 using vorla::WidgetId;
 
-const vorla::Instant t0 = vorla::Instant{} + 100s;
+using vorla::testing::t0;
 
 // Turns at 100, 250, 250 and 400 ms.
 StoredSolve four_turns() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cube_view/confetti.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 using std::chrono::duration_cast;
 using std::chrono::nanoseconds;
 
-const vorla::Instant t0{std::chrono::seconds(100)};
+using vorla::testing::t0;
 constexpr vorla::Rect area{20.0f, 10.0f, 800.0f, 600.0f};
 
 vorla::Instant at(double seconds) {

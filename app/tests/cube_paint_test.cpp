@@ -6,6 +6,7 @@
 #include "app/cube_view/cube_paint.hpp"
 #include "app/cube_view/cube_view.hpp"
 #include "app/scene/face_frame.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace tarvolen {
 namespace {
@@ -14,7 +15,7 @@ using std::chrono::milliseconds;
 using vorla::Instant;
 using vorla::Rect;
 
-const Instant t0 = Instant{} + std::chrono::hours(1);
+using vorla::testing::t0;
 
 // Paints one frame of `view` into a fresh buffer.
 CubeFrame paint(const CubeView& view, Instant now, Rect rect = {0, 0, 800, 600}) {

@@ -22,6 +22,7 @@
 #include "vorla-render/tests/image_expect.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace tarvolen {
 namespace {
@@ -30,7 +31,7 @@ using vorla::ReadbackImage;
 using vorla::testing::Rgba8;
 
 constexpr std::uint32_t side = 400;
-const vorla::Instant t0 = vorla::Instant{} + std::chrono::hours(1);
+using vorla::testing::t0;
 
 // One window-sized offscreen target of the renderer, as the host draws a window.
 class CubeReadback : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "app/scene/face_frame.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 using std::chrono::milliseconds;
 using vorla::Instant;
 
-const Instant t0 = Instant{} + std::chrono::hours(1);
+using vorla::testing::t0;
 
 void expect_near(const Quat& a, const Quat& b, float tolerance = 1e-5f) {
     // q and -q are the same orientation.

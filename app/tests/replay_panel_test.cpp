@@ -9,6 +9,7 @@
 #include "app/main/app_bindings.hpp"
 #include "app/main/step_colors.hpp"
 #include "app/tests/analysis_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -23,7 +24,7 @@ using namespace analysis_fixture;
 using vorla::Rgba;
 using vorla::WidgetId;
 
-const vorla::Instant t0 = vorla::Instant{} + 100s;
+using vorla::testing::t0;
 
 struct ReplayPanel : ::testing::Test {
     vorla::Ui ui{vorla::Fonts()};

@@ -9,9 +9,6 @@ namespace {
 using namespace testing;
 using State = KeyTimer::State;
 
-const KeyTimer& key_timer(const TimingPage& page) {
-    return std::get<KeyTimer>(page.phase());
-}
 const SmartTimer::Phase& smart_phase(const TimingPage& page) {
     return std::get<SmartTimer>(page.phase()).phase();
 }

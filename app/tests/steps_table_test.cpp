@@ -8,6 +8,7 @@
 #include "app/analysis_view/steps_table.hpp"
 #include "app/main/step_colors.hpp"
 #include "app/tests/analysis_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -21,7 +22,7 @@ using namespace analysis_fixture;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-const vorla::Instant t0 = vorla::Instant{} + 100s;
+using vorla::testing::t0;
 
 struct StepsCard : ::testing::Test {
     vorla::Ui ui{vorla::Fonts()};

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/timing/timing_page.hpp"
+#include "cube-core/tests/move_text.hpp"
 #include "session/tests/fake_solver.hpp"
 #include "storage/tests/temp_db.hpp"
 
@@ -18,8 +19,8 @@ namespace tarvolen::testing {
 
 using namespace std::chrono_literals;
 
-inline Moves moves(std::string_view text) {
-    return parse_moves(text).value();
+inline const KeyTimer& key_timer(const TimingPage& page) {
+    return std::get<KeyTimer>(page.phase());
 }
 
 // The n-th scramble of the series, from 0: two moves each, no two alike.

@@ -21,10 +21,6 @@ Chooser chooser(const TimingPage& page) {
     return {page.session_chooser().select.options, page.session_chooser().select.selected};
 }
 
-const KeyTimer& key_timer(const TimingPage& page) {
-    return std::get<KeyTimer>(page.phase());
-}
-
 TEST_F(TimingFixture, ANewDatabaseGetsOneSessionAndAnIdleKeyboardTimer) {
     {
         TimingPage page = open();

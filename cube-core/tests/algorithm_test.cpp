@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "cube-core/algorithm.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-Algorithm alg(std::string_view text) { return Algorithm::parse(text).value(); }
-
+using testing::alg;
 TEST(Algorithm, ReadsAndWritesTheFlatForm) {
     struct Case {
         const char* in;

@@ -9,15 +9,15 @@ namespace {
 
 using Kind = FaceletError::Kind;
 
-std::string after(std::string_view moves) {
+std::string facelets_after(std::string_view moves) {
     return CubieCube::from_moves(parse_moves(moves).value()).to_facelets();
 }
 
 TEST(Facelets, WritesTheLayout) {
-    EXPECT_EQ(after(""), "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB");
-    EXPECT_EQ(after("R"), "UUFUUFUUFRRRRRRRRRFFDFFDFFDDDBDDBDDBLLLLLLLLLUBBUBBUBB");
-    EXPECT_EQ(after("U"), "UUUUUUUUUBBBRRRRRRRRRFFFFFFDDDDDDDDDFFFLLLLLLLLLBBBBBB");
-    EXPECT_EQ(CubieCube::solved().format(), after(""));
+    EXPECT_EQ(facelets_after(""), "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB");
+    EXPECT_EQ(facelets_after("R"), "UUFUUFUUFRRRRRRRRRFFDFFDFFDDDBDDBDDBLLLLLLLLLUBBUBBUBB");
+    EXPECT_EQ(facelets_after("U"), "UUUUUUUUUBBBRRRRRRRRRFFFFFFDDDDDDDDDFFFLLLLLLLLLBBBBBB");
+    EXPECT_EQ(CubieCube::solved().format(), facelets_after(""));
 }
 
 TEST(Facelets, ColoursOfCubies) {

@@ -6,12 +6,13 @@
 #include "cube-core/cubie_cube.hpp"
 #include "cube-core/orientation.hpp"
 #include "random_cube.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-Algorithm alg(std::string_view text) { return Algorithm::parse(text).value(); }
-CubieCube state(std::string_view moves) { return CubieCube::from_moves(parse_moves(moves).value()); }
+using testing::alg;
+using testing::after;
 
 TEST(Orientation, TwentyFourInTheirOrder) {
     const auto& all = Orientation::all();
@@ -41,8 +42,8 @@ TEST(Orientation, FaceDown) {
 
 TEST(Orientation, FaceletsIn) {
     const auto& all = Orientation::all();
-    EXPECT_EQ(state("U").facelets_in(all[4]), state("D"));
-    EXPECT_EQ(state("R").facelets_in(all[4]), state("R"));
+    EXPECT_EQ(after("U").facelets_in(all[4]), after("D"));
+    EXPECT_EQ(after("R").facelets_in(all[4]), after("R"));
     std::mt19937 rng(5);
     for (int i = 0; i < 20; ++i) {
         const CubieCube c = testing::scrambled_state(rng);
@@ -64,7 +65,7 @@ TEST(Orientation, FaceMovesOfWideSliceAndRotation) {
 }
 
 TEST(Orientation, SetupStates) {
-    EXPECT_EQ(alg("R U R' U'").setup_state(), state("U R U' R'"));
+    EXPECT_EQ(alg("R U R' U'").setup_state(), after("U R U' R'"));
     EXPECT_TRUE(alg("x y2 z'").setup_state().is_solved());
     for (const char* text : {"R U R' U'", "r U R' U' r' F R F'", "M2 U M2 U2 M2 U M2", "x R2 D2 R U R' D2 R U' R x'",
                              "Rw U Rw' E S2 y' f2 b' d"}) {

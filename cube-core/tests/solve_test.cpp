@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cube-core/solve.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
@@ -15,10 +16,7 @@ class FakeSolver : public CubeSolver {
     MOCK_METHOD(std::string, random_state, (), (override));
 };
 
-CubieCube state(std::string_view moves) {
-    return CubieCube::from_moves(parse_moves(moves).value());
-}
-
+using testing::after;
 TEST(Solve, TwistedCornerIsUnsolvableWithoutAskingTheSolver) {
     ::testing::StrictMock<FakeSolver> solver;
     CubieCube c = CubieCube::solved();
@@ -32,7 +30,7 @@ TEST(Solve, TwistedCornerIsUnsolvableWithoutAskingTheSolver) {
 
 TEST(Solve, AsksForTheFaceletsWithinTwentyOneMoves) {
     FakeSolver solver;
-    const CubieCube c = state("R U");
+    const CubieCube c = after("R U");
     EXPECT_CALL(solver, solve(c.to_facelets(), 21)).WillOnce(Return("U' R'"));
     EXPECT_EQ(solve(c, solver).value(), parse_moves("U' R'").value());
 }
@@ -50,23 +48,23 @@ TEST(Solve, SolverRepliesThatAreNoSolution) {
     for (const Case& c : cases) {
         FakeSolver solver;
         EXPECT_CALL(solver, solve(_, _)).WillRepeatedly(Return(c.reply));
-        const auto solved = solve(state("F"), solver);
+        const auto solved = solve(after("F"), solver);
         ASSERT_FALSE(solved) << c.reply;
         EXPECT_EQ(solved.error().kind, SolveError::Kind::Solver);
         EXPECT_EQ(solved.error().format(), c.text);
-        EXPECT_EQ(scramble_to(state("F"), solver).error(), solved.error());
+        EXPECT_EQ(scramble_to(after("F"), solver).error(), solved.error());
     }
 }
 
 TEST(Solve, ScrambleToReversesAndInvertsTheSolution) {
     FakeSolver solver;
     EXPECT_CALL(solver, solve(_, _)).WillOnce(Return("R U2 F'"));
-    EXPECT_EQ(scramble_to(state("F U2 R'"), solver).value(), parse_moves("F U2 R'").value());
+    EXPECT_EQ(scramble_to(after("F U2 R'"), solver).value(), parse_moves("F U2 R'").value());
 }
 
 TEST(Scramble, DrawsAgainUntilTheScrambleHasTwoMoves) {
     FakeSolver solver;
-    const CubieCube one = state("R"), two = state("R U");
+    const CubieCube one = after("R"), two = after("R U");
     EXPECT_CALL(solver, random_state())
         .WillOnce(Return(CubieCube::solved().to_facelets()))
         .WillOnce(Return(one.to_facelets()))
@@ -90,7 +88,7 @@ TEST(ScrambleDeathTest, BrokenSolverStopsTheProgram) {
     EXPECT_DEATH(
         {
             FakeSolver solver;
-            EXPECT_CALL(solver, random_state()).WillRepeatedly(Return(state("R U").to_facelets()));
+            EXPECT_CALL(solver, random_state()).WillRepeatedly(Return(after("R U").to_facelets()));
             EXPECT_CALL(solver, solve(_, _)).WillRepeatedly(Return("Error 7"));
             Scramble::random(solver);
         },

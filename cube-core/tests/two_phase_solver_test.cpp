@@ -9,14 +9,12 @@
 #include "cube-core/two_phase/search.hpp"
 #include "cube-core/two_phase/solver.hpp"
 #include "random_cube.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-CubieCube state(std::string_view moves) {
-    return CubieCube::from_moves(parse_moves(moves).value());
-}
-
+using testing::after;
 constexpr int random_states = 1000;
 
 bool solves(const CubieCube& c, const Moves& solution) {
@@ -33,7 +31,7 @@ TEST(TwoPhaseSolver, SolvedStateNeedsNoMoves) {
 TEST(TwoPhaseSolver, SolvesKnownSequences) {
     for (std::string_view moves : {"R", "U2", "D'", "R U R' U'", "F B' L2", "R2 U2 F2 D2 L2 B2",
                                    "L U2 F' R D' B L2 U F2 R' D B2"}) {
-        const CubieCube c = state(moves);
+        const CubieCube c = after(moves);
         const Moves solution = solve(c).value();
         EXPECT_TRUE(solves(c, solution)) << moves;
         EXPECT_LE(solution.size(), 21u) << moves;
@@ -60,9 +58,9 @@ TEST(TwoPhaseSolver, SolvesSeededRandomStatesWithinTwentyOneMoves) {
 // A cube a few turns from its target is asked for those few turns, never a detour: up to
 // nine turns the answer is one of the shortest.
 TEST(TwoPhaseSolver, NearStatesGetNoLongerAnswerThanTheirTurns) {
-    EXPECT_EQ(format_moves(solve(state("D' L")).value()), "L' D");
+    EXPECT_EQ(format_moves(solve(after("D' L")).value()), "L' D");
     // In phase 2 from every axis, where phase 1 alone prunes nothing.
-    EXPECT_EQ(solve(state("F' B D2 B' F' U2 L2")).value().size(), 7u);
+    EXPECT_EQ(solve(after("F' B D2 B' F' U2 L2")).value().size(), 7u);
     std::mt19937_64 rng(1106);
     for (int n = 1; n <= 9; ++n)
         for (int i = 0; i < 125; ++i) {
@@ -85,8 +83,8 @@ TEST(TwoPhaseSolver, RandomScramblesReproduceTheirState) {
 }
 
 TEST(TwoPhaseSolver, ThreadsShareTheTablesLoadedOnFirstUse) {
-    std::vector<CubieCube> states{state("R U F"), state("B2 L' D"), state("U R2 F' L"),
-                                  state("D B R2")};
+    std::vector<CubieCube> states{after("R U F"), after("B2 L' D"), after("U R2 F' L"),
+                                  after("D B R2")};
     // A byte a thread: vector<bool> would pack the four answers into one shared word.
     std::vector<char> solved(states.size());
     std::vector<std::thread> threads;
@@ -116,13 +114,13 @@ TEST(TwoPhaseSolver, RepliesToWhatItCannotSolve) {
         {"UUU", 21, "Error 1: "},
         {corner_inside_out, 21, "Error 1: "},
         {flipped.to_facelets(), 21, "Error 2: "},
-        {state("R").to_facelets(), -1, "Error 3: "},
-        {state("R U").to_facelets(), 1, "Error 7: "},
+        {after("R").to_facelets(), -1, "Error 3: "},
+        {after("R U").to_facelets(), 1, "Error 7: "},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(solver.solve(c.facelets, c.max_length).starts_with(c.reply_start))
             << c.facelets;
-    EXPECT_EQ(solver.solve(state("R U").to_facelets(), 2), "U' R'");
+    EXPECT_EQ(solver.solve(after("R U").to_facelets(), 2), "U' R'");
 }
 
 TEST(TwoPhaseSolver, RandomStatesComeFromTheInjectedSource) {

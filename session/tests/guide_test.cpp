@@ -2,16 +2,14 @@
 
 #include "session/guide.hpp"
 #include "session/tests/fake_solver.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
-Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
-
+using testing::moves;
 // A cube that follows the turns it is given and reports them to a guide.
-struct Cube {
+struct GuidedCube {
     Guide& guide;
     CubieCube state;
     void turn(std::string_view text) {
@@ -30,7 +28,7 @@ TEST(Guide, FromSolvedFollowsTheScramble) {
     EXPECT_EQ(guide.target, CubieCube::from_moves(moves("R U")));
     EXPECT_TRUE(guide.path_is_scramble());
     EXPECT_EQ(guide.done_count(), 0u);
-    Cube cube{guide, CubieCube::solved()};
+    GuidedCube cube{guide, CubieCube::solved()};
     cube.turn("R");
     EXPECT_EQ(guide.pending, moves("U"));
     EXPECT_EQ(guide.done_count(), 1u);
@@ -63,7 +61,7 @@ TEST(Guide, TurnsShortenExtendOrUndoThePendingList) {
              {"R U", "R U", "", 2},
          }) {
         Guide guide = Guide::with_moves(moves(c.path), CubieCube::solved());
-        Cube{guide, CubieCube::solved()}.turn(c.turns);
+        GuidedCube{guide, CubieCube::solved()}.turn(c.turns);
         EXPECT_EQ(format_moves(guide.pending), c.pending) << c.path << " after " << c.turns;
         EXPECT_EQ(guide.done_count(), c.done) << c.path << " after " << c.turns;
     }
@@ -76,7 +74,7 @@ TEST(Guide, ReachingTheTargetByAnyRouteFinishes) {
     EXPECT_EQ(guide.done_count(), 3u);
 
     // A turn after the target was reached is undone like any wrong turn.
-    Cube cube{guide, guide.target};
+    GuidedCube cube{guide, guide.target};
     cube.turn("B");
     EXPECT_EQ(guide.pending, moves("B'"));
     EXPECT_EQ(guide.done_count(), std::nullopt);
@@ -114,7 +112,7 @@ TEST(Guide, FromAnotherStateAsksTheSolverForTheWay) {
     EXPECT_EQ(guide.path, moves("R' U"));
     EXPECT_EQ(guide.pending, guide.path);
     EXPECT_FALSE(guide.path_is_scramble());
-    Cube cube{guide, current};
+    GuidedCube cube{guide, current};
     cube.turn("R' U");
     EXPECT_TRUE(guide.pending.empty());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "session/key_timer.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
@@ -9,9 +10,7 @@ using namespace std::chrono_literals;
 using State = KeyTimer::State;
 
 const Instant t0{1000s};
-Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
+using testing::moves;
 
 TEST(KeyTimer, WithoutInspectionAHoldOf300MsStartsTheSolve) {
     KeyTimer timer(moves("R U"), false);

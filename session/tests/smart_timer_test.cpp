@@ -2,27 +2,26 @@
 
 #include "session/smart_timer.hpp"
 #include "session/tests/fake_solver.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
 using namespace std::chrono_literals;
 
-const Instant t0{500s};
-Instant clock_reading = t0;
+const Instant clock_start{500s};
+Instant clock_reading = clock_start;
 Instant fake_clock() {
     return clock_reading;
 }
 
-Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
+using testing::moves;
 Move move(std::string_view text) {
     return moves(text).at(0);
 }
 
 // A smart cube that reports each turn to a timer with the state after it.
-struct Cube {
+struct TimedCube {
     SmartTimer& timer;
     CubieCube state = CubieCube::solved();
 
@@ -35,7 +34,7 @@ struct Cube {
     void turns(std::string_view text) {
         for (Move m : moves(text)) {
             state.apply_move(m);
-            EXPECT_FALSE(timer.on_turn(m, std::nullopt, t0, state));
+            EXPECT_FALSE(timer.on_turn(m, std::nullopt, clock_start, state));
         }
     }
 };
@@ -56,38 +55,38 @@ struct SmartTimerTest : ::testing::Test {
 
 TEST_F(SmartTimerTest, GuidesThenInspectsThenTimesUntilSolved) {
     SmartTimer timer = make("R U", false);
-    Cube cube{timer};
+    TimedCube cube{timer};
     ASSERT_TRUE(in<SmartTimer::Scrambling>(timer));
     cube.turns("R");
     EXPECT_EQ(std::get<SmartTimer::Scrambling>(timer.phase()).guide.pending, moves("U"));
-    EXPECT_FALSE(cube.turn("U", 7000, t0 + 1s));
+    EXPECT_FALSE(cube.turn("U", 7000, clock_start + 1s));
     ASSERT_TRUE(in<SmartTimer::Inspecting>(timer));
-    EXPECT_EQ(std::get<SmartTimer::Inspecting>(timer.phase()).start, t0 + 1s);
-    EXPECT_EQ(timer.inspection_elapsed(t0 + 3s), std::nullopt);  // inspection is off
-    EXPECT_EQ(timer.solving_elapsed(t0 + 3s), std::nullopt);
+    EXPECT_EQ(std::get<SmartTimer::Inspecting>(timer.phase()).start, clock_start + 1s);
+    EXPECT_EQ(timer.inspection_elapsed(clock_start + 3s), std::nullopt);  // inspection is off
+    EXPECT_EQ(timer.solving_elapsed(clock_start + 3s), std::nullopt);
 
-    EXPECT_FALSE(cube.turn("U'", 9000, t0 + 4s));
+    EXPECT_FALSE(cube.turn("U'", 9000, clock_start + 4s));
     ASSERT_TRUE(in<SmartTimer::Solving>(timer));
-    EXPECT_EQ(timer.solving_elapsed(t0 + 5500ms), 1500ms);
-    const auto solve = cube.turn("R'", 10'234, t0 + 9s);  // the cube's clock wins
+    EXPECT_EQ(timer.solving_elapsed(clock_start + 5500ms), 1500ms);
+    const auto solve = cube.turn("R'", 10'234, clock_start + 9s);  // the cube's clock wins
     ASSERT_TRUE(solve);
     EXPECT_EQ(*solve, (Solve{.scramble = moves("R U"),
                              .moves = {{0, move("U'")}, {1234, move("R'")}},
                              .time_ms = 1234}));
     ASSERT_TRUE(in<SmartTimer::Finished>(timer));
-    EXPECT_EQ(timer.solving_elapsed(t0 + 10s), std::nullopt);
+    EXPECT_EQ(timer.solving_elapsed(clock_start + 10s), std::nullopt);
 
     // Turns after the finish are ignored.
-    EXPECT_FALSE(cube.turn("R", 11'000, t0 + 10s));
-    EXPECT_FALSE(cube.turn("R'", 11'500, t0 + 11s));
+    EXPECT_FALSE(cube.turn("R", 11'000, clock_start + 10s));
+    EXPECT_FALSE(cube.turn("R'", 11'500, clock_start + 11s));
     EXPECT_TRUE(in<SmartTimer::Finished>(timer));
 }
 
 TEST_F(SmartTimerTest, FirstTurnThatSolvesGivesZero) {
     SmartTimer timer = make("R", true);
-    Cube cube{timer};
+    TimedCube cube{timer};
     cube.turns("R");
-    const auto solve = cube.turn("R'", 42, t0 + 3s);
+    const auto solve = cube.turn("R'", 42, clock_start + 3s);
     ASSERT_TRUE(solve);
     EXPECT_EQ(solve->moves, (std::vector<TimedMove>{{0, move("R'")}}));
     EXPECT_EQ(solve->time_ms, 0u);
@@ -97,12 +96,12 @@ TEST_F(SmartTimerTest, FirstTurnThatSolvesGivesZero) {
 TEST_F(SmartTimerTest, InspectionRunsFromTheScrambleToTheFirstTurn) {
     for (bool inspection : {true, false}) {
         SmartTimer timer = make("F", inspection);
-        Cube cube{timer};
-        cube.turn("F", std::nullopt, t0);
-        EXPECT_EQ(timer.inspection_elapsed(t0 + 10s),
+        TimedCube cube{timer};
+        cube.turn("F", std::nullopt, clock_start);
+        EXPECT_EQ(timer.inspection_elapsed(clock_start + 10s),
                   inspection ? std::optional<Duration>(10s) : std::nullopt);
-        cube.turn("F", std::nullopt, t0 + 16s);
-        const auto solve = cube.turn("F2", std::nullopt, t0 + 17s);
+        cube.turn("F", std::nullopt, clock_start + 16s);
+        const auto solve = cube.turn("F2", std::nullopt, clock_start + 17s);
         ASSERT_TRUE(solve);
         EXPECT_EQ(solve->time_ms, 1000u);
         if (inspection) {
@@ -128,19 +127,19 @@ TEST_F(SmartTimerTest, TurnTimes) {
     const std::optional<std::uint32_t> no_time;
     const std::optional<Instant> no_instant;
     for (const Case& c : {
-             Case{"the cube's clock wraps", {{4'294'967'196u, t0, 0}, {400u, t0 + 9s, 500}}},
-             {"times never decrease", {{1000u, t0, 0}, {1600u, t0, 600}, {1200u, t0, 600}}},
+             Case{"the cube's clock wraps", {{4'294'967'196u, clock_start, 0}, {400u, clock_start + 9s, 500}}},
+             {"times never decrease", {{1000u, clock_start, 0}, {1600u, clock_start, 600}, {1200u, clock_start, 600}}},
              {"host instants without cube times",
-              {{no_time, t0, 0}, {no_time, t0 + 750ms, 750}, {no_time, t0 - 1s, 750}}},
+              {{no_time, clock_start, 0}, {no_time, clock_start + 750ms, 750}, {no_time, clock_start - 1s, 750}}},
              {"a first turn without cube time uses instants",
-              {{no_time, t0, 0}, {5000u, t0 + 2s, 2000}}},
+              {{no_time, clock_start, 0}, {5000u, clock_start + 2s, 2000}}},
              {"neither gives the previous time",
-              {{1000u, t0, 0}, {1300u, t0, 300}, {no_time, no_instant, 300}}},
+              {{1000u, clock_start, 0}, {1300u, clock_start, 300}, {no_time, no_instant, 300}}},
              {"no cube time later falls back to instants",
-              {{1000u, t0, 0}, {no_time, t0 + 4s, 4000}}},
+              {{1000u, clock_start, 0}, {no_time, clock_start + 4s, 4000}}},
          }) {
         SmartTimer timer = make("R U R'", false);
-        Cube cube{timer};
+        TimedCube cube{timer};
         cube.turns("R U R'");
         std::vector<TimedMove> expected;
         for (const Turn& t : c.turns) {
@@ -154,21 +153,21 @@ TEST_F(SmartTimerTest, TurnTimes) {
 
 TEST_F(SmartTimerTest, TurnsWithoutInstantsAtPhaseChangesReadTheClock) {
     SmartTimer timer = make("U", true);
-    Cube cube{timer};
-    clock_reading = t0 + 2s;
+    TimedCube cube{timer};
+    clock_reading = clock_start + 2s;
     cube.turn("U", std::nullopt, std::nullopt);
-    EXPECT_EQ(std::get<SmartTimer::Inspecting>(timer.phase()).start, t0 + 2s);
-    clock_reading = t0 + 7s;
+    EXPECT_EQ(std::get<SmartTimer::Inspecting>(timer.phase()).start, clock_start + 2s);
+    clock_reading = clock_start + 7s;
     cube.turn("U", std::nullopt, std::nullopt);
     const auto& solving = std::get<SmartTimer::Solving>(timer.phase());
-    EXPECT_EQ(solving.start, t0 + 7s);
+    EXPECT_EQ(solving.start, clock_start + 7s);
     EXPECT_EQ(solving.inspection, 5s);
-    clock_reading = t0;
+    clock_reading = clock_start;
 }
 
 TEST_F(SmartTimerTest, OnlyReachingTheScrambleStartsInspection) {
     SmartTimer timer = make("R U", true);
-    Cube cube{timer};
+    TimedCube cube{timer};
     cube.turns("R F U");  // a wrong F in between
     EXPECT_TRUE(in<SmartTimer::Scrambling>(timer));
     EXPECT_EQ(std::get<SmartTimer::Scrambling>(timer.phase()).guide.pending, moves("U' F' U"));
@@ -184,7 +183,7 @@ TEST_F(SmartTimerTest, CubeAlreadyAtTheScrambleMustComeBackToIt) {
     SmartTimer timer =
         SmartTimer::create(moves("R U"), scrambled, true, nothing_to_do, &fake_clock).value();
     EXPECT_TRUE(std::get<SmartTimer::Scrambling>(timer.phase()).guide.pending.empty());
-    Cube cube{timer, scrambled};
+    TimedCube cube{timer, scrambled};
     cube.turns("L");
     EXPECT_EQ(std::get<SmartTimer::Scrambling>(timer.phase()).guide.pending, moves("L'"));
     cube.turns("L'");
@@ -193,14 +192,14 @@ TEST_F(SmartTimerTest, CubeAlreadyAtTheScrambleMustComeBackToIt) {
 
 TEST_F(SmartTimerTest, LostMovesKeepTheTimeButNotTheTurns) {
     SmartTimer timer = make("R U", false);
-    Cube cube{timer};
+    TimedCube cube{timer};
     timer.mark_moves_lost();  // scrambling: nothing happens
     cube.turns("R U");
     timer.mark_moves_lost();  // inspecting: nothing happens
-    cube.turn("U'", 100, t0);
+    cube.turn("U'", 100, clock_start);
     EXPECT_FALSE(std::get<SmartTimer::Solving>(timer.phase()).moves_lost);
     timer.mark_moves_lost();
-    const auto solve = cube.turn("R'", 2100, t0 + 5s);
+    const auto solve = cube.turn("R'", 2100, clock_start + 5s);
     ASSERT_TRUE(solve);
     EXPECT_TRUE(solve->moves.empty());
     EXPECT_TRUE(solve->moves_lost);
@@ -212,19 +211,19 @@ TEST_F(SmartTimerTest, LostMovesKeepTheTimeButNotTheTurns) {
 
 TEST_F(SmartTimerTest, SwitchingInspectionKeepsThePhase) {
     SmartTimer timer = make("R", false);
-    Cube cube{timer};
-    cube.turn("R", std::nullopt, t0);
-    EXPECT_EQ(timer.inspection_elapsed(t0 + 4s), std::nullopt);
+    TimedCube cube{timer};
+    cube.turn("R", std::nullopt, clock_start);
+    EXPECT_EQ(timer.inspection_elapsed(clock_start + 4s), std::nullopt);
     timer.set_inspection(true);  // the countdown runs from the end of the scramble
     ASSERT_TRUE(in<SmartTimer::Inspecting>(timer));
-    EXPECT_EQ(timer.inspection_elapsed(t0 + 4s), 4s);
+    EXPECT_EQ(timer.inspection_elapsed(clock_start + 4s), 4s);
     timer.set_inspection(false);
-    EXPECT_EQ(timer.inspection_elapsed(t0 + 5s), std::nullopt);
+    EXPECT_EQ(timer.inspection_elapsed(clock_start + 5s), std::nullopt);
     timer.set_inspection(true);
-    cube.turn("U", std::nullopt, t0 + 16s);
+    cube.turn("U", std::nullopt, clock_start + 16s);
     timer.set_inspection(false);  // the solve keeps what it measured
-    cube.turn("U'", std::nullopt, t0 + 17s);
-    const auto solve = cube.turn("R'", std::nullopt, t0 + 18s);
+    cube.turn("U'", std::nullopt, clock_start + 17s);
+    const auto solve = cube.turn("R'", std::nullopt, clock_start + 18s);
     ASSERT_TRUE(solve);
     EXPECT_EQ(solve->inspection_ms, 16'000u);
     EXPECT_EQ(solve->penalty, Penalty::PlusTwo);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session/solve_time.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
@@ -87,10 +88,7 @@ TEST(Elapsed, NeverNegative) {
     EXPECT_EQ(elapsed(Instant::min(), Instant::max()), Duration::max());
 }
 
-Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
-
+using testing::moves;
 std::vector<TimedMove> timed(std::string_view text) {
     std::vector<TimedMove> out;
     std::uint32_t ms = 0;

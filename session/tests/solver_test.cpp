@@ -3,16 +3,14 @@
 
 #include "session/guide.hpp"
 #include "session/smart_timer.hpp"
+#include "cube-core/tests/move_text.hpp"
 
 namespace tarvolen {
 namespace {
 
 using namespace std::chrono_literals;
 
-Moves moves(std::string_view text) {
-    return parse_moves(text).value();
-}
-
+using testing::moves;
 TEST(GuideWithSolver, LeadsFromAnyStateToTheScramble) {
     for (const char* from : {"F2 L' B", "R U R' U' D2 B L2 F'", "U"}) {
         const Scramble scramble = Scramble::random();

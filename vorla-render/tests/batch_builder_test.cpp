@@ -11,14 +11,16 @@
 #include "vorla-render/image_store.hpp"
 #include "vorla-render/parsed_icon_cache.hpp"
 #include "vorla-render/tests/atlas_fixture.hpp"
+#include "vorla-render/tests/plain_paint.hpp"
 
 namespace vorla {
 namespace {
 
 using testing::AtlasFixture;
+using testing::red;
+using testing::rect;
 
-constexpr Rgba red{1, 0, 0, 1};
-constexpr Rgba green{0, 1, 0, 0.5f};
+constexpr Rgba translucent_green{0, 1, 0, 0.5f};
 
 // Glyph ids of the scripted rasteriser.
 constexpr std::uint32_t mask = 1;
@@ -53,10 +55,6 @@ struct BatchFixture {
     BatchBuilder builder;
     BuiltFrame frame;
 };
-
-DrawCommand rect(float x, float y, float w, float h, Rgba c = red) {
-    return DrawCommand::FilledRect{{x, y, w, h}, c};
-}
 
 DrawCommand glyphs(std::vector<std::uint32_t> ids, Rgba c = red) {
     DrawCommand::Glyphs run{{}, c};
@@ -172,7 +170,7 @@ TEST(BatchBuilder, UnderAClipOutsideTheTargetOnlyQuadsAreKeptAndNoBatchCoversThe
 
 TEST(BatchBuilder, ColourGlyphsSplitTheQuadsAndMergeOnlyUnderOneScissor) {
     BatchFixture f;
-    const BuiltFrame& run = f.build({glyphs({mask, color, mask}, green)});
+    const BuiltFrame& run = f.build({glyphs({mask, color, mask}, translucent_green)});
     EXPECT_EQ(steps(run), "Q0-1 C0-1 Q1-2");
     const Instance& glyph = run.images[0];
     EXPECT_FLOAT_EQ(glyph.pos.x, 20 + 2);
@@ -208,7 +206,7 @@ TEST(BatchBuilder, MalformedMeshesAreSkippedAndTheRestShareRebasedArrays) {
 
 TEST(BatchBuilder, LinesAndPolylinesBecomeSegmentsWithTheirNeighbours) {
     BatchFixture f;
-    const BuiltFrame& line = f.build({DrawCommand::Line{green, {10, 10}, {20, 10}, 2}});
+    const BuiltFrame& line = f.build({DrawCommand::Line{translucent_green, {10, 10}, {20, 10}, 2}});
     ASSERT_EQ(line.quads.size(), 1u);
     const Instance& segment = line.quads[0];
     EXPECT_FLOAT_EQ(segment.pos.x, 8);
@@ -232,8 +230,8 @@ TEST(BatchBuilder, LinesAndPolylinesBecomeSegmentsWithTheirNeighbours) {
 TEST(BatchBuilder, BoxesAndShadowsKeepTheirShapeFields) {
     BatchFixture f;
     const BuiltFrame& frame = f.build(
-        {DrawCommand::Box{{true, false, true, false}, {1, 2, 30, 40}, red, {1, 2, 3, 4}, 2, green},
-         DrawCommand::Shadow{{10, 10, 20, 20}, {4, 4, 4, 4}, green, 3}});
+        {DrawCommand::Box{{true, false, true, false}, {1, 2, 30, 40}, red, {1, 2, 3, 4}, 2, translucent_green},
+         DrawCommand::Shadow{{10, 10, 20, 20}, {4, 4, 4, 4}, translucent_green, 3}});
     ASSERT_EQ(frame.quads.size(), 2u);
     const Instance& box = frame.quads[0];
     EXPECT_EQ(box.sides, (Float4{1, 0, 1, 0}));
@@ -257,7 +255,7 @@ TEST(BatchBuilder, IconsAreMasksAtTheirRoundedSizeAndZeroSizesAreSkipped) {
                                 .position = {5, 6},
                                 .width = w,
                                 .height = h,
-                                .color = green};
+                                .color = translucent_green};
     };
     EXPECT_TRUE(f.build({icon(0.4f, 12), icon(12, -3)}).quads.empty());
     const BuiltFrame& frame = f.build({icon(11.5f, 12.4f)});

@@ -12,20 +12,17 @@
 #include "vorla-render/surface_target.hpp"
 #include "vorla-render/tests/frame_fixture.hpp"
 #include "vorla-render/tests/image_expect.hpp"
+#include "vorla-render/tests/plain_paint.hpp"
 
 namespace vorla {
 namespace {
 
 using testing::FrameFixture;
-
-constexpr Rgba red{1, 0, 0, 1};
-constexpr Rgba green{0, 1, 0, 1};
-constexpr Rgba blue{0, 0, 1, 1};
-constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
-
-DrawCommand rect(float x, float y, float w, float h, Rgba c) {
-    return DrawCommand::FilledRect{{x, y, w, h}, c};
-}
+using testing::red;
+using testing::green;
+using testing::blue;
+using testing::grey;
+using testing::rect;
 
 DrawCommand triangle(float x, float y) {
     return DrawCommand::Mesh{{{green, x, y}, {green, x + 10, y}, {green, x, y + 10}}, {0, 1, 2}};

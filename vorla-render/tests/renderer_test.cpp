@@ -8,24 +8,21 @@
 
 #include "vorla-render/tests/frame_fixture.hpp"
 #include "vorla-render/tests/image_expect.hpp"
+#include "vorla-render/tests/plain_paint.hpp"
 
 namespace vorla {
 namespace {
 
 using testing::FrameFixture;
+using testing::red;
+using testing::green;
+using testing::blue;
+using testing::rect;
 using testing::pixel_is;
 using testing::region_is;
 
-constexpr Rgba red{1, 0, 0, 1};
-constexpr Rgba green{0, 1, 0, 1};
-constexpr Rgba blue{0, 0, 1, 1};
-
 constexpr std::string_view dot_svg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="4"/></svg>)";
-
-DrawCommand rect(float x, float y, float w, float h, Rgba c = red) {
-    return DrawCommand::FilledRect{{x, y, w, h}, c};
-}
 
 DrawCommand glyph_at(std::uint32_t id, float x, float y, Rgba c = green) {
     return DrawCommand::Glyphs{{{x, y, testing::key_of(id)}}, c};

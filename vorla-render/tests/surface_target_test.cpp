@@ -11,22 +11,19 @@
 #include "vorla-render/render_pass.hpp"
 #include "vorla-render/tests/frame_fixture.hpp"
 #include "vorla-render/tests/image_expect.hpp"
+#include "vorla-render/tests/plain_paint.hpp"
 
 namespace vorla {
 namespace {
 
 using testing::FakeSurface;
 using testing::FrameFixture;
+using testing::red;
+using testing::grey;
+using testing::rect;
 using testing::pixel_is;
 using testing::region_is;
 using testing::Rgba8;
-
-constexpr Rgba red{1, 0, 0, 1};
-constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
-
-DrawCommand rect(float x, float y, float w, float h, Rgba c = red) {
-    return DrawCommand::FilledRect{{x, y, w, h}, c};
-}
 
 // The Screen block the target's last prepare wrote.
 Screen screen_of(const Target& target) {

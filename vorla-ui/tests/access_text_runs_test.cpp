@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
@@ -27,11 +28,7 @@ using testing::ViewWindow;
 constexpr AccessNodeId bit63 = 0x8000000000000000ull;
 constexpr AccessNodeId row = 1ull << 20;
 
-Style multiline() {
-    Style style;
-    style.multiline = true;
-    return style;
-}
+using testing::multiline;
 
 Style password() {
     Style style;

@@ -5,6 +5,7 @@
 
 #include "vorla-ui/anim/animation.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Instant t0{std::chrono::seconds(50)};
+using testing::t0;
 const WidgetId widget{1, 3};
 const Motion linear = Motion::timed(100ms, Easing::linear);
 

@@ -1,4 +1,5 @@
 #include "vorla-ui/anim/animation.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Instant t0{std::chrono::seconds(100)};
+using testing::t0;
 
 TEST(Easing, HalfWayValues) {
     EXPECT_EQ(ease(Easing::linear, 0.5f), 0.5f);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -27,12 +28,6 @@ struct CaretWindow : InputWindow {
         return {ui.focus_state().anchor, ui.focus_state().caret};
     }
 };
-
-inline Style multiline() {
-    Style style;
-    style.multiline = true;
-    return style;
-}
 
 inline Caret caret_at(std::uint64_t head) { return Caret{std::nullopt, std::nullopt, head, 0}; }
 inline Caret selection(std::uint64_t anchor, std::uint64_t head) { return Caret{anchor, std::nullopt, head, 0}; }

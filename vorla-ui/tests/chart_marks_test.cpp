@@ -8,6 +8,7 @@
 
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 
@@ -16,8 +17,8 @@ namespace {
 
 using testing::commands_of;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing::inf;
+using testing::nan;
 constexpr Rgba red{1, 0, 0, 1};
 
 // The hand-placed plot: 100 px per x unit, 1 px per y.

@@ -7,6 +7,7 @@
 
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 
@@ -17,7 +18,7 @@ using testing::ChartPage;
 using testing::commands_of;
 using testing::line_series;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing::nan;
 
 // The hand-placed plot, with no ticks or titles unless a test adds them.
 struct Plot : testing::HandPlacedPlot {

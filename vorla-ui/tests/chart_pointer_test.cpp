@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorla-ui/tests/chart_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 
 namespace vorla {
@@ -13,7 +14,7 @@ namespace {
 
 using testing::line_series;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::inf;
 
 // A plot 500 × 100 at the widget's origin showing x 0..10 and y 0..100.
 struct Pointer : testing::HandPlacedPlot {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
@@ -25,7 +26,7 @@ using testing::commands_of;
 using testing::PaintPage;
 using testing::sized;
 
-const Instant t0{std::chrono::seconds(100)};
+using testing::t0;
 
 struct Page : PaintPage {
     explicit Page(bool rtl = false) {
@@ -276,7 +277,6 @@ TEST(SlidingSelection, MidWayTheIndicatorIsPaintedInPiecesOverTheItems) {
         EXPECT_EQ(list[i + 2].tag(), 10u);
     }
 }
-
 
 TEST(SlidingSelection, TheIndicatorTakesTheBorderItsItemsTransitionHeadsFor) {
     Page page;

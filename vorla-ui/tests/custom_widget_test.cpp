@@ -12,13 +12,13 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
 
 // A stand-in for the painter, which only passes through here.
-class Painter {};
 
 namespace {
 
@@ -160,7 +160,9 @@ TEST(CustomWidgets, ConsumedEventsAndLayoutRequestsAskForANewLayout) {
 
 TEST(CustomWidgets, PaintGetsTheRectAndTheFocus) {
     Fixture f;
-    Painter painter;
+    PaintList list;
+    bool keep_painting = false;
+    Painter painter(list, 1.0f, keep_painting);
     f.ui.set_focus(f.id);
     f.ui.paint_custom(f.id, Rect{1, 2, 3, 4}, painter);
     EXPECT_EQ(f.probe().painted, (Rect{1, 2, 3, 4}));

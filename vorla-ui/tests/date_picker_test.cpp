@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
@@ -53,9 +54,7 @@ namespace {
 using ::testing::HasSubstr;
 using Change = DatePickerChange;
 
-Date date(std::int32_t year, std::uint8_t month, std::uint8_t day) {
-    return Date::from_parts(year, month, day).value();
-}
+using testing::date;
 
 constexpr std::uint8_t key(KeyAction action) {
     return action_value(action);

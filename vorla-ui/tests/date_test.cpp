@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "vorla-ui/date/date.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
-Date date(std::int32_t year, std::uint8_t month, std::uint8_t day) {
-    return Date::from_parts(year, month, day).value();
-}
+using testing::date;
 
 TEST(Date, FromPartsAcceptsOnlyRealDaysInRange) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/dialog.hpp"
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 using Align = StyleLayout::Align;
 namespace bit = explicit_field;
 
-const Instant t0{std::chrono::seconds(50)};
+using testing::t0;
 const StyleLength px0 = StyleLength::px(0.0f);
 
 const Style& given(Ui& ui, WidgetId id) { return ui.node(id).build.given_style; }

@@ -1,5 +1,5 @@
 #pragma once
-// Styles of fixed-size boxes for layout tests: a box that keeps its size, and a column.
+// Styles that tests build with: a box that keeps its size, a column, a multi-line input.
 
 #include "vorla-ui/style.hpp"
 
@@ -15,6 +15,12 @@ inline Style sized(float width, float height) {
 inline Style column(float width, float height) {
     Style style = sized(width, height);
     style.layout.flex_direction = StyleLayout::Direction::column;
+    return style;
+}
+
+inline Style multiline() {
+    Style style;
+    style.multiline = true;
     return style;
 }
 

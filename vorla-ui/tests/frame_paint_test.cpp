@@ -4,6 +4,7 @@
 
 #include "vorla-ui/tests/caret_fixture.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/blink_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
@@ -36,7 +37,7 @@ std::vector<Rgba> fills(const PaintList& list) {
 }
 
 constexpr Rgba red{1, 0, 0, 1};
-constexpr Rgba green{0, 1, 0, 1};
+using testing::green;
 constexpr Rgba blue{0, 0, 1, 1};
 constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
 

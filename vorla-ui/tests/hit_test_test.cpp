@@ -14,8 +14,6 @@
 
 namespace vorla {
 
-class Painter {};
-
 namespace {
 
 using testing::InputWindow;

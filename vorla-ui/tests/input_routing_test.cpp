@@ -12,6 +12,7 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
@@ -20,13 +21,12 @@
 
 namespace vorla {
 
-class Painter {};
-
 namespace {
 
 using std::chrono::milliseconds;
 using testing::InputWindow;
 using testing::placed;
+using testing::ctrl_k;
 
 constexpr Modifiers ctrl{.control = true};
 
@@ -126,8 +126,6 @@ struct Chords : InputWindow {
         lay_out();
     }
 };
-
-const KeyChord ctrl_k{ch(U'k'), ctrl};
 
 TEST(InputDispatch, TwoChordShortcutsWaitForTheSecondChord) {
     {

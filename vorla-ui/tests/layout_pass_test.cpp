@@ -24,8 +24,6 @@
 
 namespace vorla {
 
-class Painter {};
-
 namespace {
 
 using ::testing::ElementsAre;

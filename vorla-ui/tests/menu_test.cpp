@@ -36,7 +36,7 @@ std::vector<MenuEntry> file_menu() {
 
 constexpr std::size_t recent = 3;
 const MenuResponse none{};
-const MenuResponse changed{MenuResponse::changed};
+const MenuResponse menu_changed{MenuResponse::changed};
 const MenuResponse close{MenuResponse::close};
 
 // A window whose owner sits at (10, 10); the menu opens at (20, 50).
@@ -174,8 +174,8 @@ TEST(MenuBuild, AnEmptyMenuIsOneEmptyPanelAndAStaleOwnerStops) {
     w.show();
     ASSERT_EQ(w.built.levels.size(), 1u);
     EXPECT_TRUE(w.ui.children(w.built.levels[0].popup).empty());
-    EXPECT_EQ(w.key(KeyAction::Down), changed);
-    EXPECT_EQ(w.key(KeyAction::Up), changed);
+    EXPECT_EQ(w.key(KeyAction::Down), menu_changed);
+    EXPECT_EQ(w.key(KeyAction::Up), menu_changed);
     EXPECT_EQ(w.menu.focus[0], std::nullopt);
     EXPECT_EQ(w.key(KeyAction::Enter), none);
 
@@ -197,7 +197,7 @@ TEST(MenuKeys, UpAndDownWrapOverSeparatorsAndDisabledEntries) {
         MenuWindow w;
         w.menu.focus[0] = c.from;
         w.show();
-        EXPECT_EQ(w.key(c.key), changed);
+        EXPECT_EQ(w.key(c.key), menu_changed);
         EXPECT_EQ(w.menu.focus[0], c.to) << c.from.value_or(99);
     }
 
@@ -205,7 +205,7 @@ TEST(MenuKeys, UpAndDownWrapOverSeparatorsAndDisabledEntries) {
     lone.menu = Menu({MenuEntry::item("Only", 1), MenuEntry::item("Off", 2, false)}, 0, 0);
     lone.menu.focus_first();
     lone.show();
-    EXPECT_EQ(lone.key(KeyAction::Down), changed);
+    EXPECT_EQ(lone.key(KeyAction::Down), menu_changed);
     EXPECT_EQ(lone.menu.focus[0], 0u);
 }
 
@@ -221,17 +221,17 @@ TEST(MenuKeys, OpenChooseAndCloseLevels) {
     EXPECT_EQ(w.key(KeyAction::Space), none);
 
     w.menu.focus[0] = recent;
-    EXPECT_EQ(w.key(KeyAction::Right), changed);
+    EXPECT_EQ(w.key(KeyAction::Right), menu_changed);
     EXPECT_EQ(w.menu.path, (std::vector<std::size_t>{recent}));
     EXPECT_EQ(w.menu.focus, (std::vector<std::optional<std::size_t>>{recent, 0}));
     w.show();
-    EXPECT_EQ(w.key(KeyAction::Down), changed);
+    EXPECT_EQ(w.key(KeyAction::Down), menu_changed);
     EXPECT_EQ(w.key(KeyAction::Enter), MenuResponse::chosen_item(21));
-    EXPECT_EQ(w.key(KeyAction::Escape), changed);
+    EXPECT_EQ(w.key(KeyAction::Escape), menu_changed);
     EXPECT_TRUE(w.menu.path.empty());
     EXPECT_EQ(w.menu.focus.size(), 1u);
-    EXPECT_EQ(w.key(KeyAction::Space), changed);  // opens the highlighted submenu again
-    EXPECT_EQ(w.key(KeyAction::Left), changed);
+    EXPECT_EQ(w.key(KeyAction::Space), menu_changed);  // opens the highlighted submenu again
+    EXPECT_EQ(w.key(KeyAction::Left), menu_changed);
     EXPECT_EQ(w.key(KeyAction::Escape), close);
     EXPECT_EQ(w.menu.handle_event(w.built, UiEvent::KeyAction{action_value(KeyAction::Down), w.owner, {}}), none);
 }
@@ -241,12 +241,12 @@ TEST(MenuClicks, ChooseItemsAndToggleSubmenus) {
     w.show();
     EXPECT_EQ(w.click(0, 4), MenuResponse::chosen_item(12));
     EXPECT_EQ(w.click(0, 2), none);
-    EXPECT_EQ(w.click(0, recent), changed);
+    EXPECT_EQ(w.click(0, recent), menu_changed);
     EXPECT_EQ(w.menu.path, (std::vector<std::size_t>{recent}));
     w.show();
     EXPECT_EQ(w.click(1, 0), MenuResponse::chosen_item(20));
     const MenuBuild open = w.built;
-    EXPECT_EQ(w.click(0, recent), changed);  // the open submenu's row closes it
+    EXPECT_EQ(w.click(0, recent), menu_changed);  // the open submenu's row closes it
     EXPECT_TRUE(w.menu.path.empty());
     EXPECT_EQ(w.menu.handle_event(open, UiEvent::Click{0, 1, open.levels[1].items[0].first, {}}),
               none);  // a level that has closed since the build
@@ -257,7 +257,7 @@ TEST(MenuClicks, CloseRequestsCloseTheirLevelOrTheWholeMenu) {
     MenuWindow w;
     w.menu.open_submenu(0, recent);
     w.show();
-    EXPECT_EQ(w.dismiss(1), changed);
+    EXPECT_EQ(w.dismiss(1), menu_changed);
     EXPECT_TRUE(w.menu.path.empty());
     EXPECT_EQ(w.menu.focus.size(), 1u);
     EXPECT_EQ(w.dismiss(1), none);  // stale
@@ -290,27 +290,27 @@ TEST(MenuItems, SetItemsCutsThePathAtAVanishedSubmenuAndDropsBadHighlights) {
 TEST(MenuHover, FollowsThePointerAndOpensSubmenus) {
     MenuWindow w;
     w.show();
-    EXPECT_EQ(w.hover(0, 0), changed);
+    EXPECT_EQ(w.hover(0, 0), menu_changed);
     EXPECT_EQ(w.menu.focus[0], 0u);
     EXPECT_EQ(w.menu.follow_hover(w.ui, w.built), none);  // the same widget
 
-    EXPECT_EQ(w.hover(0, 2), changed);  // disabled entries highlight under the pointer
+    EXPECT_EQ(w.hover(0, 2), menu_changed);  // disabled entries highlight under the pointer
     EXPECT_EQ(w.menu.focus[0], 2u);
     EXPECT_EQ(w.key(KeyAction::Enter), none);
-    EXPECT_EQ(w.key(KeyAction::Down), changed);
+    EXPECT_EQ(w.key(KeyAction::Down), menu_changed);
     EXPECT_EQ(w.menu.focus[0], recent);
 
     w.show();
-    EXPECT_EQ(w.hover(0, recent), changed);
+    EXPECT_EQ(w.hover(0, recent), menu_changed);
     EXPECT_EQ(w.menu.path, (std::vector<std::size_t>{recent}));
     w.show();
     w.show();
-    EXPECT_EQ(w.hover(1, 1), changed);
+    EXPECT_EQ(w.hover(1, 1), menu_changed);
     EXPECT_EQ(w.menu.focus, (std::vector<std::optional<std::size_t>>{recent, 1}));
-    EXPECT_EQ(w.hover(0, recent), changed);  // back on the parent row: opened afresh
+    EXPECT_EQ(w.hover(0, recent), menu_changed);  // back on the parent row: opened afresh
     EXPECT_EQ(w.menu.path, (std::vector<std::size_t>{recent}));
     EXPECT_EQ(w.menu.focus, (std::vector<std::optional<std::size_t>>{recent, std::nullopt}));
-    EXPECT_EQ(w.hover(0, 4), changed);  // a plain item closes the deeper levels
+    EXPECT_EQ(w.hover(0, 4), menu_changed);  // a plain item closes the deeper levels
     EXPECT_TRUE(w.menu.path.empty());
 
     w.ui.handle_event(InputEvent::PointerMoved{790.0f, 590.0f});

@@ -10,6 +10,7 @@
 
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_event.hpp"
@@ -29,7 +30,7 @@ using ::testing::HasSubstr;
 constexpr std::uint8_t key_up = action_value(KeyAction::Up);
 constexpr std::uint8_t key_down = action_value(KeyAction::Down);
 constexpr std::int64_t two_53 = std::int64_t{1} << 53;
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using testing::nan;
 
 // A headless window holding one field under its root, built as a view builds it.
 struct FieldWindow {

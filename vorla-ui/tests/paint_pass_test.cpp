@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
@@ -23,7 +24,7 @@ namespace {
 using testing::commands_of;
 using testing::PaintPage;
 
-const Rgba green{0, 1, 0, 1};
+using testing::green;
 
 // The clip in force after each command, as the renderer keeps it: a stack of intersections.
 std::vector<std::optional<Rect>> clips_in_force(const PaintList& list) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
@@ -18,17 +19,14 @@
 
 namespace vorla {
 
-class Painter {};
-
 namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-const KeyChord ctrl_k{Key::character(U'k'), Modifiers{.control = true}};
-const Instant t0 = Instant(std::chrono::seconds(100));
+using testing::ctrl_k;
+using testing::t0;
 
 UiEvent click(WidgetId widget, std::uint32_t count) {
     return UiEvent::Click{0, count, widget, {}};

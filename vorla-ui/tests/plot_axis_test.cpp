@@ -9,14 +9,15 @@
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/plot/axis.hpp"
 #include "vorla-ui/plot/plot_number.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
 using ::testing::HasSubstr;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 std::vector<std::string> labels(const std::vector<Tick>& ticks) {
     std::vector<std::string> out;

@@ -10,14 +10,15 @@
 
 #include "vorla-ui/plot/histogram.hpp"
 #include "vorla-ui/plot/series.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
 using ::testing::HasSubstr;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 std::vector<double> one_to(int n) {
     std::vector<double> v(static_cast<std::size_t>(n));

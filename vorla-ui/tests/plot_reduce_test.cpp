@@ -9,14 +9,15 @@
 #include "vorla-ui/plot/chart_spans.hpp"
 #include "vorla-ui/plot/reduce.hpp"
 #include "vorla-ui/plot/series.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
 using ::testing::HasSubstr;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 std::vector<double> ascending(std::size_t n, double from = 0) {
     std::vector<double> xs(n);

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "vorla-ui/plot/series.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 TEST(Series, MakesSharedListsWithDefaults) {
     const Series empty(SeriesKind::Points, "none", {}, {});

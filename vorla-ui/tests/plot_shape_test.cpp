@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "vorla-ui/plot/shape.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 const ClipRect box{0, 0, 10, 10};
 

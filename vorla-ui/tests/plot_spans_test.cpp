@@ -7,12 +7,13 @@
 
 #include "vorla-ui/plot/chart_spans.hpp"
 #include "vorla-ui/plot/series.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::inf;
 
 Axis log_axis() {
     Axis axis;

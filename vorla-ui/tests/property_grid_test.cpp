@@ -14,6 +14,7 @@
 #include "vorla-ui/color/color.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -49,7 +50,7 @@ using Grid = PropertyGrid<Slot>;
 using Change = PropertyChange<Slot>;
 using Prop = Property<Slot>;
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using testing::nan;
 
 PropertyValue number(double v) {
     return {PropertyValue::Number{v}};

@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::placed;
 
-const SelectChange changed{};
+const SelectChange select_changed{};
 
 // A select of three sizes whose button sits at (40, 30), 120 × 28, in an 800 × 600 window.
 struct SelectWindow {
@@ -116,7 +116,7 @@ TEST(SelectEvents, UpAndDownOnTheClosedButtonStopAtTheEnds) {
     EXPECT_EQ(empty.ui.text(empty.ui.children(empty.button())[0]), "");
     EXPECT_THAT(empty.key(KeyAction::Down), IsEmpty());
     EXPECT_THAT(empty.key(KeyAction::Up), IsEmpty());
-    EXPECT_THAT(empty.click_button(), ElementsAre(changed));
+    EXPECT_THAT(empty.click_button(), ElementsAre(select_changed));
     empty.show();
     ASSERT_EQ(empty.built().menu->levels.size(), 1u);
     EXPECT_TRUE(empty.ui.children(empty.built().menu->levels[0].popup).empty());
@@ -125,7 +125,7 @@ TEST(SelectEvents, UpAndDownOnTheClosedButtonStopAtTheEnds) {
 TEST(SelectEvents, TheMenuOpensBelowTheButtonWithTheChosenOptionHighlightedAndChecked) {
     SelectWindow w;
     w.show();
-    EXPECT_THAT(w.click_button(), ElementsAre(changed));
+    EXPECT_THAT(w.click_button(), ElementsAre(select_changed));
     ASSERT_TRUE(w.select().menu);
     const Menu& menu = *w.select().menu;
     EXPECT_EQ(menu.position, (Point{40.0f, 30.0f + 28.0f + 2.0f}));
@@ -138,13 +138,13 @@ TEST(SelectEvents, TheMenuOpensBelowTheButtonWithTheChosenOptionHighlightedAndCh
     EXPECT_EQ(w.given(w.button()).access_override->boolean(AccessProp::expanded), true);
     // Keys now reach the open menu's panel, and Up and Down move its highlight.
     const WidgetId popup = w.built().menu->levels[0].popup;
-    EXPECT_THAT(w.pass({UiEvent::KeyAction{action_value(KeyAction::Down), popup, {}}}), ElementsAre(changed));
+    EXPECT_THAT(w.pass({UiEvent::KeyAction{action_value(KeyAction::Down), popup, {}}}), ElementsAre(select_changed));
     EXPECT_EQ(w.select().menu->focus[0], 2u);
     EXPECT_EQ(w.select().selected, 1u);
 
     SelectWindow unplaced;
     unplaced.view.last_build = unplaced.select().build(unplaced.ui, unplaced.ui.set_root(Style{}));
-    EXPECT_THAT(unplaced.pass({UiEvent::Click{0, 1, unplaced.button(), {}}}), ElementsAre(changed));
+    EXPECT_THAT(unplaced.pass({UiEvent::Click{0, 1, unplaced.button(), {}}}), ElementsAre(select_changed));
     EXPECT_EQ(unplaced.select().menu->position, (Point{0.0f, 0.0f}));
 }
 
@@ -170,7 +170,7 @@ TEST(SelectEvents, APressOnTheOpenSelectsButtonClosesItOnce) {
     w.show();
     w.click_button();
     w.show();
-    EXPECT_THAT(w.click_button(), ElementsAre(changed));
+    EXPECT_THAT(w.click_button(), ElementsAre(select_changed));
     EXPECT_FALSE(w.select().menu);
 }
 
@@ -181,7 +181,7 @@ TEST(SelectEvents, APressOutsideClosesTheMenuThatAClickOpened) {
     w.click_button();  // leaves the focus on the button
     w.show();
     EXPECT_EQ(w.ui.focused(), w.button());
-    EXPECT_THAT(w.click_at(600.0f, 500.0f), ElementsAre(changed));
+    EXPECT_THAT(w.click_at(600.0f, 500.0f), ElementsAre(select_changed));
     EXPECT_FALSE(w.select().menu);
 }
 
@@ -192,7 +192,7 @@ TEST(SelectEvents, HoveringTheOpenMenuMovesItsHighlight) {
     w.show();
     const Rect row = *w.ui.rect(w.built().menu->levels[0].items[0].first);
     w.ui.handle_event(InputEvent::PointerMoved{row.x + 10.0f, row.y + row.height / 2});
-    EXPECT_THAT(w.pass(w.ui.poll_wakeup()), ElementsAre(changed));
+    EXPECT_THAT(w.pass(w.ui.poll_wakeup()), ElementsAre(select_changed));
     EXPECT_EQ(w.select().menu->focus[0], 0u);
 }
 

@@ -23,7 +23,7 @@ using testing::numbered_rows;
 using testing::placed;
 using testing::TableWindow;
 
-const TableEvent changed{TableEvent::Changed{}};
+using testing::changed;
 
 std::string property(const Style& style, AccessProp prop) {
     if (!style.access_override) return "(no node)";

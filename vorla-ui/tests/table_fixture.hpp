@@ -16,6 +16,9 @@
 
 namespace vorla::testing {
 
+inline const TableEvent changed{TableEvent::Changed{}};
+inline const TableEvent columns_changed{TableEvent::ColumnsChanged{}};
+
 inline std::vector<Column> four_columns() {
     return {{"A", 100.0f}, {"B", 100.0f}, {"C", 100.0f}, {"D", 100.0f}};
 }

@@ -21,9 +21,7 @@ namespace {
 
 using Event = std::optional<TableEvent>;
 
-TableEvent changed() {
-    return TableEvent{TableEvent::Changed{}};
-}
+using testing::changed;
 TableEvent selected(std::uint64_t id) {
     return TableEvent{TableEvent::Selected{id}};
 }
@@ -183,7 +181,7 @@ TEST(TableEditing, TypingOnTheBodyOpensTheFirstEditableCellWithTheText) {
     w.make_editable(2);
     w.table.select_row(1001);
     w.show();
-    EXPECT_EQ(w.type("x"), changed());
+    EXPECT_EQ(w.type("x"), changed);
     ASSERT_TRUE(w.table.edit);
     EXPECT_EQ(w.table.edit->column, 2u);
     EXPECT_EQ(w.table.edit->text, "x");
@@ -196,7 +194,7 @@ TEST(TableEditing, DoubleClickEditsAnEditableCellAndActivatesOtherwise) {
     w.show();
     EXPECT_EQ(w.click_cell(3, 0, 2), (TableEvent{TableEvent::Activated{1003}}));
     EXPECT_FALSE(w.table.edit);
-    EXPECT_EQ(w.click_cell(3, 1, 2), changed());
+    EXPECT_EQ(w.click_cell(3, 1, 2), changed);
     ASSERT_TRUE(w.table.edit);
     EXPECT_EQ(w.table.edit->column, 1u);
     EXPECT_EQ(w.table.edit->text, "3");
@@ -214,7 +212,7 @@ TEST(TableEditing, CommitsWriteOnlyChangesAndMoveOnEnter) {
     w.make_editable(1);
     open_editor(w, 2);
     // Unchanged: the edit ends, nothing to report, and the row below becomes current.
-    EXPECT_EQ(w.key(KeyAction::Enter, w.widgets.editor), changed());
+    EXPECT_EQ(w.key(KeyAction::Enter, w.widgets.editor), changed);
     EXPECT_FALSE(w.table.edit);
     EXPECT_EQ(w.table.pending_events, (std::deque<TableEvent>{selected(1003)}));
 
@@ -228,7 +226,7 @@ TEST(TableEditing, CommitsWriteOnlyChangesAndMoveOnEnter) {
     EXPECT_TRUE(w.table.pending_events.empty());
 
     open_editor(w, 4);
-    EXPECT_EQ(w.shift_key(KeyAction::Enter, w.widgets.editor), changed());
+    EXPECT_EQ(w.shift_key(KeyAction::Enter, w.widgets.editor), changed);
     EXPECT_EQ(w.table.list.current_row, std::optional<std::uint64_t>(3));
 }
 
@@ -237,16 +235,16 @@ TEST(TableEditing, ARefusedTextKeepsTheEditorUntilTheTextChanges) {
     w.make_editable(1);
     open_editor(w, 1);
     w.ui.set_input_text(w.widgets.editor, "");
-    EXPECT_EQ(w.key(KeyAction::Enter, w.widgets.editor), changed());
+    EXPECT_EQ(w.key(KeyAction::Enter, w.widgets.editor), changed);
     ASSERT_TRUE(w.table.edit);
     EXPECT_EQ(w.table.edit->error, std::optional<std::string>("Required"));
     EXPECT_EQ(w.table.model.cell(1, 1).text, "1");
     // A paste now is refused with it.
-    EXPECT_EQ(w.table.paste_text(w.ui, &w.widgets, "z"), changed());
+    EXPECT_EQ(w.table.paste_text(w.ui, &w.widgets, "z"), changed);
     // One character clears the message at once.
     w.ui.set_input_text(w.widgets.editor, "y");
     EXPECT_EQ(w.table.handle_event(w.ui, w.widgets, UiEvent::TextChanged{w.widgets.editor}),
-              changed());
+              changed);
     EXPECT_EQ(w.table.edit->error, std::nullopt);
 }
 
@@ -286,14 +284,14 @@ TEST(TableEditing, TabOpensTheNextEditableCellPastGroupHeaders) {
     const std::size_t first = *w.table.model.display_index_of(1003);
     ASSERT_TRUE(w.table.begin_edit(first, 3));
     w.show();
-    EXPECT_EQ(w.key(KeyAction::Tab, w.widgets.editor), changed());
+    EXPECT_EQ(w.key(KeyAction::Tab, w.widgets.editor), changed);
     ASSERT_TRUE(w.table.edit);
     EXPECT_EQ(w.table.edit->row, 1001u);
     EXPECT_EQ(w.table.edit->column, 1u);
     EXPECT_EQ(w.table.pending_events, (std::deque<TableEvent>{selected(1001)}));
     // And back.
     w.show();
-    EXPECT_EQ(w.shift_key(KeyAction::Tab, w.widgets.editor), changed());
+    EXPECT_EQ(w.shift_key(KeyAction::Tab, w.widgets.editor), changed);
     EXPECT_EQ(w.table.edit->row, 1003u);
     EXPECT_EQ(w.table.edit->column, 3u);
 }
@@ -512,7 +510,7 @@ struct MenuTable : InputTable {
 
 TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
     MenuTable w;
-    EXPECT_EQ(w.click(w.widgets.columns_widget), changed());
+    EXPECT_EQ(w.click(w.widgets.columns_widget), changed);
     ASSERT_TRUE(w.table.menu);
     EXPECT_GE(w.table.menu->menu.position.x, 0.0f);
     w.show();
@@ -520,7 +518,7 @@ TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
     w.ui.pointer().hovered = w.widgets.columns_widget;
     EXPECT_EQ(w.table.handle_event(w.ui, w.widgets, UiEvent::DismissPopup{popup}), std::nullopt);
     EXPECT_TRUE(w.table.menu);
-    EXPECT_EQ(w.click(w.widgets.columns_widget), changed());
+    EXPECT_EQ(w.click(w.widgets.columns_widget), changed);
     EXPECT_FALSE(w.table.menu);
     // Opened again, a press elsewhere closes it.
     (void)w.click(w.widgets.columns_widget);
@@ -528,7 +526,7 @@ TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
     w.ui.pointer().hovered = WidgetId::none();
     EXPECT_EQ(w.table.handle_event(w.ui, w.widgets,
                                    UiEvent::DismissPopup{w.widgets.menu_widgets->levels[0].popup}),
-              changed());
+              changed);
     EXPECT_FALSE(w.table.menu);
 }
 
@@ -584,7 +582,7 @@ TEST(TableMenus, HeaderMenuItemsFollowFreezingAndGrouping) {
         w.table.frozen = c.frozen;
         if (!c.group_by.empty()) (void)w.table.set_grouping(c.group_by);
         w.show();
-        EXPECT_EQ(w.header_context(c.position), changed());
+        EXPECT_EQ(w.header_context(c.position), changed);
         ASSERT_TRUE(w.table.menu);
         EXPECT_EQ(w.table.menu->kind, TableMenu::Kind::header_menu);
         EXPECT_EQ(w.table.menu->column, c.position);
@@ -633,8 +631,8 @@ TEST(TableKeys, ShiftRightWidensTheCellSpanAndDownDropsIt) {
     w.table.current_column = 1;
     w.table.select_row(1002);
     w.show();
-    EXPECT_EQ(w.shift_key(KeyAction::Right), changed());
-    EXPECT_EQ(w.shift_key(KeyAction::Right), changed());
+    EXPECT_EQ(w.shift_key(KeyAction::Right), changed);
+    EXPECT_EQ(w.shift_key(KeyAction::Right), changed);
     EXPECT_EQ(w.table.current_column, std::optional<std::size_t>(3));
     EXPECT_EQ(w.table.target_columns(), (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_EQ(w.key(KeyAction::Down), selected(1003));
@@ -651,7 +649,7 @@ TEST(TableKeys, WordKeysMoveOrJumpTheCursorColumn) {
         std::vector<std::size_t> order;
     };
     const Case cases[] = {
-        {false, changed(), 3, {0, 1, 2, 3}},
+        {false, changed, 3, {0, 1, 2, 3}},
         {true, TableEvent{TableEvent::ColumnsChanged{}}, 1, {0, 2, 1, 3}},
     };
     for (const Case& c : cases) {

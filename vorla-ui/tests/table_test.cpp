@@ -17,8 +17,8 @@ using ::testing::HasSubstr;
 using testing::numbered_rows;
 using testing::TableWindow;
 
-const TableEvent changed{TableEvent::Changed{}};
-const TableEvent columns_changed{TableEvent::ColumnsChanged{}};
+using testing::changed;
+using testing::columns_changed;
 
 Table table_of(std::size_t rows) {
     Table table(four_columns(), 24.0f);

@@ -433,11 +433,7 @@ struct ProbedField : testing::ViewWindow {
     }
 };
 
-Style multiline() {
-    Style style;
-    style.multiline = true;
-    return style;
-}
+using testing::multiline;
 
 TEST(TextInputPaint, AMultiLineCaretStandsAfterAnOpenComposition) {
     ProbedField w("ab\ncd", multiline());

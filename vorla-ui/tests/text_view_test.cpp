@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/bidi.hpp"
@@ -27,11 +28,7 @@ using testing::folding_style;
 using testing::ViewWindow;
 using Main = std::pair<std::optional<std::uint64_t>, std::uint64_t>;
 
-Style multiline() {
-    Style style;
-    style.multiline = true;
-    return style;
-}
+using testing::multiline;
 
 // The widest line of `text` in a single-line field.
 float text_width(const char* text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
@@ -20,10 +21,10 @@ namespace {
 using namespace std::chrono_literals;
 using Direction = StyleLayout::Direction;
 
-const Instant t0{std::chrono::seconds(100)};
+using testing::t0;
 const Motion linear100 = Motion::timed(100ms, Easing::linear);
 const Rgba red{1, 0, 0, 1};
-const Rgba green{0, 1, 0, 1};
+using testing::green;
 const Rgba blue{0, 0, 1, 1};
 const Rgba gray{0.5f, 0.5f, 0.5f, 1};
 

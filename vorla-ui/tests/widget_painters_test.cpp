@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/image_fit.hpp"
@@ -24,7 +25,7 @@ namespace {
 using testing::commands_of;
 using testing::PaintPage;
 
-const Rgba green{0, 1, 0, 1};
+using testing::green;
 const Rgba grey{0.5f, 0.5f, 0.5f, 1};
 
 TEST(BackgroundPainter, ChoosesPlainRectBoxOrNothing) {
