@@ -9,15 +9,12 @@ option(TARVOLEN_CCACHE "Compile through ccache when it is installed" ON)
 if(TARVOLEN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TARVOLEN_CCACHE_PATH ccache)
   if(TARVOLEN_CCACHE_PATH)
-    # Paths under the checkout are rewritten relative to the build folder and the folder is
-    # left out of the key, so that clones at other paths (a developer's and CI's) share the
-    # cache; debug info names the checkout as "." for the same reason. ccache keys on the
-    # compiler, every flag and every included file's contents; the two sloppinesses are the
-    # ones precompiled headers need.
-    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-                 CCACHE_SLOPPINESS=pch_defines,time_macros ${TARVOLEN_CCACHE_PATH})
-    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+    # See cached_compile.sh; debug info names the checkout "." so that objects do not depend
+    # on where it is.
+    set(TARVOLEN_COMPILER_LAUNCHER /bin/sh ${CMAKE_SOURCE_DIR}/cmake/cached_compile.sh
+        ${TARVOLEN_CCACHE_PATH} ${CMAKE_SOURCE_DIR})
+    set(CMAKE_C_COMPILER_LAUNCHER ${TARVOLEN_COMPILER_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TARVOLEN_COMPILER_LAUNCHER})
     add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
   endif()
 endif()
