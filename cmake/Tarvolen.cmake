@@ -62,10 +62,14 @@ function(tarvolen_module target)
   set_target_properties(${target} PROPERTIES TARVOLEN_MODULE ON)
 endfunction()
 
-# tarvolen_tests(<target> SOURCES ... LIBS ... [FILTER <gtest filter>] [ENVIRONMENT VAR=value ...])
+# tarvolen_tests(<target> SOURCES ... [ALONE ...] LIBS ... [FILTER <gtest filter>]
+#                [ENVIRONMENT VAR=value ...])
 # One GoogleTest executable per module, registered test by test with CTest. FILTER limits
 # which tests are registered, for a module that runs some tests by a command of its own
-# (say, under Xvfb). ENVIRONMENT is set for every registered test.
+# (say, under Xvfb). ENVIRONMENT is set for every registered test. ALONE sources are compiled
+# each on its own even where the others are compiled in batches (TARVOLEN_UNITY): a source
+# that replaces the global operator new, say, whose replacements the compiler must not see
+# beside the calls it checks.
 #
 # GoogleTest, GoogleMock and the standard headers the tests use come precompiled, once for
 # all test executables (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off).
@@ -80,7 +84,9 @@ function(tarvolen_tests target)
   if(NOT TARVOLEN_TESTS OR TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "" "FILTER" "SOURCES;ALONE;LIBS;ENVIRONMENT" ${ARGN})
+  set_source_files_properties(${arg_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  list(APPEND arg_SOURCES ${arg_ALONE})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} tarvolen_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT TARGET tarvolen_test_pch)

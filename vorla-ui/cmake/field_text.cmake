@@ -17,5 +17,6 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/secret_test.cpp
   tests/field_text_test.cpp
   tests/field_text_changes_test.cpp
-  tests/field_text_positions_test.cpp
-  tests/allocation_count.cpp)
+  tests/field_text_positions_test.cpp)
+# Counts allocations by replacing the global operator new.
+list(APPEND VORLA_UI_TEST_ALONE tests/allocation_count.cpp)
