@@ -1,6 +1,17 @@
 #pragma once
 // Timing a solve with one key: hold and release to start, press again to stop, with an
 // optional inspection first. The owner passes the current instant to every call.
+//
+// Transitions (any other call in a state changes nothing; reset() goes to Idle from all):
+//   Idle       -press->               Armed       [inspection on]
+//   Idle       -press->               Holding     [inspection off; the hold starts]
+//   Armed      -release->             Inspecting  [inspection starts]
+//   Inspecting -press->               Holding     [the hold starts]
+//   Holding    -release, held 300 ms-> Running    [inspection, if any, is measured]
+//   Holding    -release, shorter->    Inspecting  [after inspection began], else Idle
+//   Running    -press->               Stopped     [gives the Solve]
+//   Running    -stop->                Idle        [gives the Solve]
+//   Stopped    -release->             Idle
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,16 @@
 #pragma once
 // Timing a solve on a smart cube from its own turns: guide the scramble, wait in inspection
 // for the first turn, record every turn with its time and finish when the cube is solved.
+//
+// Transitions, all made by on_turn (a Finished timer ignores further turns; the owner makes
+// a new one for the next solve):
+//   Scrambling -on_turn, guide done->    Inspecting  [inspection starts at the turn's instant]
+//   Scrambling -on_turn, guide pending-> Scrambling  [the guide follows the turn]
+//   Inspecting -on_turn->                Solving     [the first turn, at 0 ms; inspection ends]
+//   Inspecting -on_turn, solved->        Finished    [a one-turn solve; gives the Solve]
+//   Solving    -on_turn->                Solving     [the turn is recorded with its time]
+//   Solving    -on_turn, solved->        Finished    [gives the Solve]
+//   Solving    -mark_moves_lost->        Solving     [the Solve will carry no turns]
 
 #include <cstdint>
 #include <expected>
