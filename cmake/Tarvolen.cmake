@@ -108,6 +108,9 @@ function(tarvolen_tests target)
     # Test sources compiled in batches: the headers' inline code and GoogleTest's templates
     # are compiled once a batch instead of once a file.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # With eight files' code in view, GCC 12 reports its known false positives about
+    # uninitialised members inside libstdc++'s variant (as in the release build).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   endif()
   target_compile_definitions(${target} PRIVATE _REENTRANT)
   set(filter)

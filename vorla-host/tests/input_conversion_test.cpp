@@ -10,6 +10,7 @@
 
 #include "vorla-host/sdl_cursor.hpp"
 #include "vorla-host/sdl_input.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
@@ -19,7 +20,7 @@ using Ime = InputEvent::Ime;
 
 constexpr Modifiers none{};
 constexpr Modifiers shift{.shift = true};
-constexpr Modifiers ctrl{.control = true};
+using testing::ctrl;
 constexpr Modifiers ctrl_alt{.control = true, .alt = true};
 constexpr Modifiers super{.super = true};
 

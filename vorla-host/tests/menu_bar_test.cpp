@@ -4,13 +4,14 @@
 
 #include "vorla-host/menu_id.hpp"
 #include "vorla-host/menu_labels.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 
 namespace vorla {
 namespace {
 
 Shortcut chord(Key key, Modifiers modifiers) { return Shortcut{KeyChord{key, modifiers}, std::nullopt}; }
 
-constexpr Modifiers ctrl{.control = true};
+using testing::ctrl;
 constexpr Modifiers ctrl_shift{.shift = true, .control = true};
 
 const Shortcut two_chords{KeyChord{Key::character(U'k'), ctrl}, KeyChord{Key::character(U's'), ctrl}};

@@ -2,13 +2,12 @@
 // Opaque colours and filled rectangles that the renderer's tests draw.
 
 #include "vorla-ui/palette.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 
 namespace vorla::testing {
 
-inline constexpr Rgba red{1, 0, 0, 1};
-inline constexpr Rgba green{0, 1, 0, 1};
-inline constexpr Rgba blue{0, 0, 1, 1};
+// red, green and blue come with the framework's test values.
 inline constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
 
 inline DrawCommand rect(float x, float y, float w, float h, Rgba c = red) {

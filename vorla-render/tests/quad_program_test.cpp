@@ -16,9 +16,9 @@ using testing::pixel_is;
 using testing::region_is;
 using testing::Rgba8;
 
-constexpr Float4 white{1, 1, 1, 1};
-constexpr Float4 red{1, 0, 0, 1};
-constexpr Float4 green{0, 1, 0, 1};
+constexpr Float4 white4{1, 1, 1, 1};
+constexpr Float4 red4{1, 0, 0, 1};
+constexpr Float4 green4{0, 1, 0, 1};
 constexpr Rgba8 black8{0, 0, 0, 0};
 constexpr Rgba8 white8{255, 255, 255, 255};
 constexpr Rgba8 red8{255, 0, 0, 255};
@@ -66,7 +66,7 @@ TEST(QuadProgram, AFillWithoutRadiiOrBorderCoversExactlyItsPixels) {
     for (const TargetFormat& format : formats) {
         SCOPED_TRACE(format.depth_stencil ? "with depth-stencil" : "colour only");
         DrawHarness harness(format);
-        const Instance quad = DrawHarness::rect(10, 10, 20, 20, white);
+        const Instance quad = DrawHarness::rect(10, 10, 20, 20, white4);
         harness.draw_quads({&quad, 1});
         const ReadbackImage image = harness.read();
         EXPECT_TRUE(region_is(image, {10, 10, 30, 30}, white8, 0));
@@ -76,9 +76,9 @@ TEST(QuadProgram, AFillWithoutRadiiOrBorderCoversExactlyItsPixels) {
 
 TEST(QuadProgram, DrawsOnlyTheInstancesOfItsRange) {
     DrawHarness harness;
-    const Instance quads[] = {DrawHarness::rect(0, 0, 10, 10, red),
-                              DrawHarness::rect(10, 10, 10, 10, green),
-                              DrawHarness::rect(20, 20, 10, 10, white)};
+    const Instance quads[] = {DrawHarness::rect(0, 0, 10, 10, red4),
+                              DrawHarness::rect(10, 10, 10, 10, green4),
+                              DrawHarness::rect(20, 20, 10, 10, white4)};
     harness.draw_quads(quads, 1, 2);
     const ReadbackImage image = harness.read();
     EXPECT_TRUE(region_is(image, {10, 10, 20, 20}, green8, 0));
@@ -86,9 +86,9 @@ TEST(QuadProgram, DrawsOnlyTheInstancesOfItsRange) {
 }
 
 Instance bordered(Float4 sides) {
-    Instance quad = DrawHarness::rect(10, 10, 20, 20, green);
+    Instance quad = DrawHarness::rect(10, 10, 20, 20, green4);
     quad.border = 4;
-    quad.border_color = red;
+    quad.border_color = red4;
     quad.sides = sides;
     return quad;
 }
@@ -145,7 +145,7 @@ Instance segment(Float2 a, Float2 b, float half_width, Float4 color) {
 
 TEST(QuadProgram, ASegmentWithCoincidentEndsIsARoundDotOfTwiceTheHalfWidth) {
     DrawHarness harness;
-    const Instance dot = segment({20, 20}, {20, 20}, 3, white);
+    const Instance dot = segment({20, 20}, {20, 20}, 3, white4);
     harness.draw_quads({&dot, 1});
     const ReadbackImage image = harness.read();
     EXPECT_NEAR(red_sum(image, 19, 20), 6.0f, 0.4f) << "diameter along a row through the centre";
@@ -181,7 +181,7 @@ TEST(QuadProgram, TranslucentPolylineSegmentsBlendEveryPixelOfTheirJointOnce) {
 
 TEST(QuadProgram, AShadowOfBlurZeroIsHardWithItsOutlineAtHalfStrength) {
     DrawHarness harness;
-    Instance shadow = DrawHarness::rect(5, 5, 30, 30, white);
+    Instance shadow = DrawHarness::rect(5, 5, 30, 30, white4);
     shadow.shape = {10.5f, 10.5f, 20, 20};
     shadow.border = 0;
     shadow.mode = instance_shadow;
@@ -201,7 +201,7 @@ TEST(QuadProgram, OnAMultisampledTargetQuadEdgesSnapToPixelEdges) {
     const TargetFormat multisampled{ColorFormat::Rgba8Unorm, std::nullopt, 4};
     {
         DrawHarness harness(multisampled);
-        const Instance quad = DrawHarness::rect(10.3f, 10.3f, 20, 20, white);
+        const Instance quad = DrawHarness::rect(10.3f, 10.3f, 20, 20, white4);
         harness.draw_quads({&quad, 1});
         const ReadbackImage image = harness.read();
         EXPECT_TRUE(region_is(image, {10, 10, 30, 30}, white8));
@@ -209,7 +209,7 @@ TEST(QuadProgram, OnAMultisampledTargetQuadEdgesSnapToPixelEdges) {
     }
     {
         DrawHarness harness(multisampled);
-        const Instance quad = DrawHarness::rect(10.3f, 10.3f, 0, 20, white);
+        const Instance quad = DrawHarness::rect(10.3f, 10.3f, 0, 20, white4);
         harness.draw_quads({&quad, 1});
         EXPECT_TRUE(outside_is(harness.read(), {}, black8, 0)) << "a quad of width 0";
     }

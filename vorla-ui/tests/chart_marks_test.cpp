@@ -19,7 +19,7 @@ using testing::commands_of;
 
 using testing::inf;
 using testing::nan;
-constexpr Rgba red{1, 0, 0, 1};
+using testing::red;
 
 // The hand-placed plot: 100 px per x unit, 1 px per y.
 struct MarkPlot : testing::HandPlacedPlot {

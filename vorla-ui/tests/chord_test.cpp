@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr Modifiers none{};
 constexpr Modifiers shift{.shift = true};
-constexpr Modifiers ctrl{.control = true};
+using testing::ctrl;
 constexpr Modifiers ctrl_shift{.shift = true, .control = true};
 
 Key ch(char32_t c) {

@@ -16,22 +16,22 @@
 namespace vorla {
 namespace {
 
-const Rgba red{1, 0, 0, 0.8f};
-const Rgba blue{0, 0, 1, 0.6f};
+const Rgba translucent_red{1, 0, 0, 0.8f};
+const Rgba translucent_blue{0, 0, 1, 0.6f};
 
 PaintList one_of_each() {
     PaintList list;
-    list.push_back(DrawCommand::FilledRect{{1, 2, 3, 4}, red});
-    list.push_back(DrawCommand::Box{{true, true, true, true}, {1, 2, 3, 4}, red, {1, 2, 3, 4}, 2,
-                                    blue});
-    list.push_back(DrawCommand::Glyphs{{Glyph{5, 6, {}}, Glyph{7, 6, {}}}, red});
-    list.push_back(DrawCommand::Image{ImageId{1, 1}, {1, 2, 3, 4}, red, {0, 0, 1, 1}, 0});
+    list.push_back(DrawCommand::FilledRect{{1, 2, 3, 4}, translucent_red});
+    list.push_back(DrawCommand::Box{{true, true, true, true}, {1, 2, 3, 4}, translucent_red, {1, 2, 3, 4}, 2,
+                                    translucent_blue});
+    list.push_back(DrawCommand::Glyphs{{Glyph{5, 6, {}}, Glyph{7, 6, {}}}, translucent_red});
+    list.push_back(DrawCommand::Image{ImageId{1, 1}, {1, 2, 3, 4}, translucent_red, {0, 0, 1, 1}, 0});
     list.push_back(DrawCommand::Svg{builtin_icons::chevron_right.text,
-                                    builtin_icons::chevron_right.key, {1, 2}, 3, 4, red});
-    list.push_back(DrawCommand::Line{red, {1, 2}, {3, 4}, 1});
-    list.push_back(DrawCommand::Polyline{{{1, 2}, {3, 4}}, red, 1});
-    list.push_back(DrawCommand::Mesh{{MeshVertex{red, 1, 2}, MeshVertex{blue, 3, 4}}, {0, 1, 1}});
-    list.push_back(DrawCommand::Shadow{{1, 2, 3, 4}, {1, 1, 1, 1}, red, 5});
+                                    builtin_icons::chevron_right.key, {1, 2}, 3, 4, translucent_red});
+    list.push_back(DrawCommand::Line{translucent_red, {1, 2}, {3, 4}, 1});
+    list.push_back(DrawCommand::Polyline{{{1, 2}, {3, 4}}, translucent_red, 1});
+    list.push_back(DrawCommand::Mesh{{MeshVertex{translucent_red, 1, 2}, MeshVertex{translucent_blue, 3, 4}}, {0, 1, 1}});
+    list.push_back(DrawCommand::Shadow{{1, 2, 3, 4}, {1, 1, 1, 1}, translucent_red, 5});
     list.push_back(DrawCommand::PushClip{{1, 2, 3, 4}});
     list.push_back(DrawCommand::PopClip{});
     return list;
@@ -43,7 +43,7 @@ TEST(DrawCommand, FactorOneOnlyMoves) {
 
     const auto& rect = std::get<DrawCommand::FilledRect>(list[0].value);
     EXPECT_EQ(rect.rect, (Rect{11, 22, 3, 4}));
-    EXPECT_EQ(rect.color, red);
+    EXPECT_EQ(rect.color, translucent_red);
     const auto& box = std::get<DrawCommand::Box>(list[1].value);
     EXPECT_EQ(box.rect, (Rect{11, 22, 3, 4}));
     EXPECT_EQ(box.border_width, 2);
@@ -59,7 +59,7 @@ TEST(DrawCommand, FactorOneOnlyMoves) {
     EXPECT_EQ(std::get<DrawCommand::Polyline>(list[6].value).points[1], (Point{13, 24}));
     const auto& mesh = std::get<DrawCommand::Mesh>(list[7].value);
     EXPECT_EQ(mesh.vertices[1].x, 13);
-    EXPECT_EQ(mesh.vertices[1].color, blue);
+    EXPECT_EQ(mesh.vertices[1].color, translucent_blue);
     const auto& shadow = std::get<DrawCommand::Shadow>(list[8].value);
     EXPECT_EQ(shadow.rect, (Rect{11, 22, 3, 4}));
     EXPECT_EQ(shadow.blur, 5);
@@ -87,7 +87,7 @@ TEST(DrawCommand, TheDisabledFadeKeepsAnImagesTintAndEditsOnlyFromStart) {
     for (std::size_t i = 1; i < list.size(); ++i) list[i].dim(0.5f);
     EXPECT_FLOAT_EQ(std::get<DrawCommand::FilledRect>(list[0].value).color.a, 0.8f);
     EXPECT_FLOAT_EQ(std::get<DrawCommand::Glyphs>(list[2].value).color.a, 0.4f);
-    EXPECT_EQ(std::get<DrawCommand::Image>(list[3].value).tint, red);
+    EXPECT_EQ(std::get<DrawCommand::Image>(list[3].value).tint, translucent_red);
     EXPECT_EQ(std::get<DrawCommand::Image>(list[3].value).rect, (Rect{1, 2, 3, 4}));
 
     offset_and_fade(list, 10, 5, 5, 0.5f);  // only the PopClip
@@ -98,8 +98,8 @@ TEST(DrawCommand, ABorrowedSvgTextStaysBorrowedThroughCopiesAndRelease) {
     const std::string_view text = builtin_icons::chevron_left.text;
     {
         PaintList list = one_of_each();
-        list.push_back(DrawCommand::Svg{text, builtin_icons::chevron_left.key, {}, 1, 1, red});
-        list.push_back(DrawCommand::Svg{std::string(text), 1, {}, 1, 1, red});
+        list.push_back(DrawCommand::Svg{text, builtin_icons::chevron_left.key, {}, 1, 1, translucent_red});
+        list.push_back(DrawCommand::Svg{std::string(text), 1, {}, 1, 1, translucent_red});
         const PaintList copy = list;
         const auto& borrowed = std::get<DrawCommand::Svg>(copy[11].value);
         ASSERT_EQ(borrowed.text.index(), 0u);

@@ -36,9 +36,9 @@ std::vector<Rgba> fills(const PaintList& list) {
     return found;
 }
 
-constexpr Rgba red{1, 0, 0, 1};
+using testing::red;
+using testing::blue;
 using testing::green;
-constexpr Rgba blue{0, 0, 1, 1};
 constexpr Rgba grey{0.5f, 0.5f, 0.5f, 1};
 
 TEST(PaintFrame, PaintsTheRootThenEachLayerFromTheBottomAndCountsTheFrame) {

@@ -28,7 +28,7 @@ using testing::InputWindow;
 using testing::placed;
 using testing::ctrl_k;
 
-constexpr Modifiers ctrl{.control = true};
+using testing::ctrl;
 
 Key ch(char32_t c) {
     return Key::character(c);

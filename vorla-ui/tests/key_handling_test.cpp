@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/tests/typing_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/key_action.hpp"
@@ -21,7 +22,7 @@ using testing::script_clipboard;
 using testing::selection;
 using testing::typed;
 
-constexpr Modifiers ctrl{.control = true};
+using testing::ctrl;
 constexpr Modifiers ctrl_shift{.shift = true, .control = true};
 constexpr std::uint8_t left = action_value(KeyAction::Left), enter = action_value(KeyAction::Enter),
                        up = action_value(KeyAction::Up),

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/polygon_tessellation.hpp"
@@ -17,8 +18,8 @@ namespace {
 
 using testing::commands_of;
 
-const Rgba red{1, 0, 0, 1};
-const Rgba blue{0, 0, 1, 1};
+using testing::red;
+using testing::blue;
 
 struct Canvas {
     PaintList list;

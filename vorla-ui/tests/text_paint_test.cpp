@@ -9,6 +9,7 @@
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
+#include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
@@ -30,8 +31,8 @@ namespace {
 
 using testing::commands_of;
 
-const Rgba red{1, 0, 0, 1};
-const Rgba blue{0, 0, 1, 1};
+using testing::red;
+using testing::blue;
 
 std::vector<DrawCommand::FilledRect> fills_in(const PaintList& list, Rgba color) {
     std::vector<DrawCommand::FilledRect> out;

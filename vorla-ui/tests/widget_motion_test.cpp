@@ -23,9 +23,9 @@ using Direction = StyleLayout::Direction;
 
 using testing::t0;
 const Motion linear100 = Motion::timed(100ms, Easing::linear);
-const Rgba red{1, 0, 0, 1};
+using testing::red;
+using testing::blue;
 using testing::green;
-const Rgba blue{0, 0, 1, 1};
 const Rgba gray{0.5f, 0.5f, 0.5f, 1};
 
 Style sized(float w, float h, Rgba fill = {}) {
