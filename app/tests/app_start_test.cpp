@@ -17,7 +17,9 @@
 #include "app/main/app_theme.hpp"
 #include "app/main/frame_texts.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/update/raw_server.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/update/https_get.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 struct QuietWaker final : vorla::ContextSender {
@@ -238,6 +241,51 @@ TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     EXPECT_EQ(state.greeting->body, "30 years.\n\n— us");
     EXPECT_TRUE(state.confetti_pending);
     EXPECT_TRUE(vorla::themes_equal(ui.theme(), app_theme()));
+}
+
+// The names of this process's threads.
+std::vector<std::string> thread_names() {
+    std::vector<std::string> names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The program ends while its first update check waits on a server that accepts and never
+// answers, or stops half-way through its TLS handshake: when the app state is gone no update
+// thread is left, and the process exits with 0 and nothing for the sanitizers to report
+// (the TLS library's exit clean-up used to free what a still running check used).
+TEST_F(StartFixture, AnEndDuringAnUnansweredUpdateCheckLeavesNoThreadToTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool half_handshake : {false, true}) {
+        EXPECT_EXIT(
+            {
+                init_https_client();
+                testing::RawServer server;
+                {
+                    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+                    StartSeams given = seams(home.dir());
+                    given.endpoint = server.endpoint();
+                    AppState app = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 3, 9});
+                    start_app(app, ui, std::move(given));
+                    const std::optional<int> connection = server.accept_connection();
+                    if (!connection) std::exit(3);
+                    if (half_handshake &&
+                        !(server.read_client_hello(*connection) && server.send_half_a_server_hello(*connection)))
+                        std::exit(4);
+                }
+                for (const std::string& name : thread_names())
+                    if (name == check_thread_name) std::fprintf(stderr, "left running: %s\n", name.c_str());
+                std::fprintf(stderr, "ended\n");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            ::testing::AllOf(HasSubstr("ended"), Not(HasSubstr("left running")), Not(HasSubstr("Sanitizer"))))
+            << (half_handshake ? "a handshake stopped half-way" : "a listener that never answers");
+    }
 }
 
 TEST_F(StartFixture, ABuildThatNamesNoUpdateServerLooksForNoUpdate) {
