@@ -18,6 +18,7 @@ namespace tarvolen {
 
 struct CsTimerExport;
 struct ImportReport;
+struct ImportProgress;
 struct Case;
 enum class CaseKind : std::uint8_t;
 struct DrillResult;
@@ -94,10 +95,11 @@ public:
 
     // Stores the export's sessions in one transaction: one new session, with a name no
     // session has yet, per csTimer session that brings a solve not already stored (same
-    // end time, time and scramble). Any failure undoes the whole import.
-    // The export and report types are in "storage/cstimer_import.hpp".
-    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported,
-                                             std::int64_t created_at);
+    // end time, time and scramble). Any failure undoes the whole import, and so does a
+    // cancel through `progress` (StoreError::Kind::Cancelled), which also hears how far it is.
+    // The export, report and progress types are in "storage/cstimer_import.hpp".
+    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
+                                             ImportProgress* progress = nullptr);
 
 private:
     Store(sqlite::Connection db, std::optional<std::string> read_only)

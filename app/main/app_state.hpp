@@ -119,6 +119,10 @@ struct AppState {
     // another session opened. Called after every change of the Timer page's solves.
     void forget_unlisted_replay();
     void handle_message(vorla::Ui& ui, AppMessage message);
+    // Whether a confirmed csTimer import runs, and whether `message` is carried out meanwhile:
+    // none that would change the store or leave the page is.
+    bool importing() const;
+    bool takes_during_import(const AppMessage& message) const;
 
     // The window's tree for this state (root_view.cpp); answers the root.
     vorla::WidgetId view(vorla::Ui& ui);

@@ -250,6 +250,8 @@ WidgetId AppState::view(vorla::Ui& ui) {
     cube_view = build_cube_view(ui, regions.content, *this);
 
     build_page_body(ui, *this, regions, content_row);
+    // A running import's window stays over the page until the import ends.
+    if (timing && timing->import_dialog()) timing->import_dialog()->build(ui, regions.content);
     return window;
 }
 
