@@ -86,6 +86,8 @@ struct AppState {
     bool cross_face_chosen = false;
     bool case_times_ready = false;
     std::optional<std::string> notice;
+    // Without a usable zone database: that dates are shown in UTC.
+    std::optional<std::string> zone_notice;
     AppBindings bindings;
     vorla::WidgetId cube_view = vorla::WidgetId::none();
     vorla::WidgetId confetti = vorla::WidgetId::none();
@@ -138,6 +140,8 @@ struct StartSeams {
     TimingSources sources = TimingSources::system();
     TrainerSources trainer_sources = TrainerSources::system();
     ImageRegistrar register_image;  // none: no colour picker
+    // Why the system's time zone could not be found (system_zone_lookup); none when it was.
+    std::optional<std::string> zone_failure;
 };
 
 // The state main hands the window host: the virtual cube started at `start`, today's date.

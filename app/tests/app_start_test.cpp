@@ -288,6 +288,29 @@ TEST_F(StartFixture, AnEndDuringAnUnansweredUpdateCheckLeavesNoThreadToTheExit) 
     }
 }
 
+// A system without a usable zone database shows dates in UTC, and the start says so: one
+// line in the log with the zone library's reason, one notice above the pages.
+TEST_F(StartFixture, WithoutAZoneDatabaseTheStartSaysDatesAreInUtc) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        StartSeams given = seams(home.dir());
+        if (!found) given.zone_failure = "discover_tz_dir failed to find zoneinfo";
+        AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 3, 9});
+        ::testing::internal::CaptureStderr();
+        start_app(started, ui, std::move(given));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string line =
+            "tarvolen: no time-zone database (discover_tz_dir failed to find zoneinfo): dates are shown in UTC\n";
+        EXPECT_EQ(log.find(line) != std::string::npos, !found) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line));
+        const std::vector<FrameNotice> notices = frame_notices(started);
+        const bool said = std::ranges::find(notices, FrameNotice{"No time-zone database: dates are shown in UTC."}) !=
+                          notices.end();
+        EXPECT_EQ(said, !found);
+    }
+}
+
 TEST_F(StartFixture, ABuildThatNamesNoUpdateServerLooksForNoUpdate) {
     ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
     start_app(state, ui, seams(home.dir()));
@@ -361,8 +384,8 @@ TEST_F(StartFixture, AChangeThatASettingsFileItCouldNotReadWouldLoseIsSaidNotKep
 }
 
 // A database the user cannot write, or a data folder closed to writing, still shows its
-// solves, and the Timer page says before any attempt that solves cannot be saved and why.
-TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst) {
+// solves, and every page says before any attempt that solves cannot be saved and why.
+TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndEveryPageSaysSoFirst) {
     const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const fs::perms closed = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     struct Case {
@@ -389,13 +412,15 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst
             AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
             start_app(started, ui, seams(run.dir()));
             if (!started.timing) return "no timing: " + started.database_error.value_or("");
+            // Above whichever page is open, the first page too.
             std::string first;
-            AppBindings bindings;
-            ui.rebuild([&](vorla::Ui& u) {
-                const vorla::WidgetId root = u.set_root(vorla::Style{});
-                started.timing->timer_view(u, root, bindings);
-                first = std::string(u.text(u.children(root).front()));
-            });
+            for (const Page page : {Page::Play, Page::Timer}) {
+                started.page = page;
+                const std::vector<FrameNotice> notices = frame_notices(started);
+                if (notices.size() != 1 || notices[0].tone != FrameNotice::Tone::warning) return std::string("no warning");
+                if (!first.empty() && notices[0].text != first) return "another text: " + notices[0].text;
+                first = notices[0].text;
+            }
             return first + "|" + std::to_string(started.timing->sessions().size()) + " sessions";
         });
         const fs::perms mode = fs::status(folder).permissions() & fs::perms::all;

@@ -120,6 +120,11 @@ class TimingPage {
     // The shown solve's CFOP split, kept by its card.
     const std::optional<AnalysisCache>& analysis_cache() const { return analysis_cache_; }
 
+    // Of a store that cannot be written: "Solves cannot be saved: " and why, and which solves
+    // the store cannot show, if any. The frame says it above every page, before any attempt,
+    // so that no solve is timed only to be lost unannounced.
+    std::optional<std::string> unsaved_notice() const;
+
     // --- The csTimer import ---
 
     // Whether a confirmed import runs; the store takes no other change meanwhile.
