@@ -180,29 +180,41 @@ function(tarvolen_fuzz_library target)
   target_link_libraries(${target} PUBLIC ${arg_LIBS} PRIVATE tarvolen_warnings)
 endfunction()
 
-# tarvolen_fuzzer(<target> SOURCE <file> LIBS ... [SECONDS <n>])
+# tarvolen_fuzzer(<target> SOURCE <file> SEEDS <folder> LIBS ... [SECONDS <n>])
 # A libFuzzer target, built only in the fuzz preset; CTest runs it for SECONDS (20 by
-# default). LIBS are fuzz libraries (see tarvolen_fuzz_library) and outside libraries.
+# default), starting from the seed corpus in SEEDS (a folder beside the target, relative to
+# the calling folder, that must hold at least one input). What a run finds is kept in
+# <target>-corpus/ in the build folder and read again by the next run; the seeds are never
+# written. LIBS are fuzz libraries (see tarvolen_fuzz_library) and outside libraries.
 #
 # In <module>/fuzz/CMakeLists.txt:
 #   tarvolen_fuzz_library(smartcube_fuzz_code
 #     SOURCES ../gan_cipher.cpp ../gan/gen4_decoder.cpp ...
 #     LIBS cube_core_fuzz_code OpenSSL::Crypto)
-#   tarvolen_fuzzer(smartcube_fuzz_decoder SOURCE decoder_fuzz.cpp LIBS smartcube_fuzz_code)
+#   tarvolen_fuzzer(smartcube_fuzz_decoder SOURCE decoder_fuzz.cpp SEEDS seeds/decoder
+#                   LIBS smartcube_fuzz_code)
 function(tarvolen_fuzzer target)
   if(NOT TARVOLEN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(arg "" "SOURCE;SECONDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "SOURCE;SEEDS;SECONDS" "LIBS" ${ARGN})
   if(NOT arg_SECONDS)
     set(arg_SECONDS 20)
+  endif()
+  get_filename_component(seeds "${arg_SEEDS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB seed_files "${seeds}/*")
+  if(NOT arg_SEEDS OR NOT seed_files)
+    message(FATAL_ERROR "${target} needs a seed corpus: SEEDS names a folder with at least one input")
   endif()
   tarvolen_refuse_module_libraries(${target} ${arg_LIBS})
   add_executable(${target} ${arg_SOURCE})
   target_link_libraries(${target} PRIVATE ${arg_LIBS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${target})
-  add_test(NAME ${target} COMMAND ${target} -max_total_time=${arg_SECONDS} -rss_limit_mb=2048)
+  add_test(NAME ${target}
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DSEEDS=${seeds}
+                   -DFOUND=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSECONDS=${arg_SECONDS}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/run_fuzzer.cmake)
 endfunction()
 
 # A fuzz target that links a module library (one made by tarvolen_module) would compile

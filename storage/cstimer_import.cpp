@@ -118,7 +118,14 @@ class ExportSolves {
 // stored, so later sessions of the same import see them too. The result equals querying
 // "SELECT id FROM solves WHERE ended_at = ?1 AND time_ms = ?2 AND scramble = ?3" per solve.
 // The solves' insert is prepared once for the whole import.
-StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, std::int64_t created_at) {
+StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
+                                                ImportProgress* progress) {
+    const std::size_t total = export_solve_count(exported);
+    if (progress) {
+        progress->total = total;
+        progress->done = 0;
+    }
+    const auto asked_to_stop = [progress] { return progress && progress->cancel.load(std::memory_order_relaxed); };
     auto transaction = sqlite::Transaction::begin(db_);
     if (!transaction) return std::unexpected(database(transaction.error()));
 
@@ -137,10 +144,11 @@ StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, s
     }
 
     ExportSolves solves(exported);
-    if (export_solve_count(exported) > 0) {
+    if (total > 0) {
         auto rows = db_.prepare("SELECT ended_at, time_ms, scramble FROM solves");
         if (!rows) return std::unexpected(database(rows.error()));
-        while (true) {
+        for (std::size_t row = 1;; ++row) {
+            if (row % 4096 == 0 && asked_to_stop()) return std::unexpected(StoreError::cancelled());
             auto step = rows->step();
             if (!step) return std::unexpected(database(step.error()));
             if (*step == sqlite::Step::Done) break;
@@ -153,11 +161,13 @@ StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, s
             solves.mark_stored(*ended_at, *time_ms, *scramble);
         }
     }
+    if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
 
     auto insert = prepare_solve_insert();
     if (!insert) return std::unexpected(insert.error());
     ImportReport report;
     std::vector<std::uint32_t> fresh;
+    std::size_t done = 0;
     for (std::uint32_t s = 0; s < exported.sessions.size(); ++s) {
         const CsTimerSession& session = exported.sessions[s];
         fresh.clear();
@@ -167,6 +177,7 @@ StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, s
             else
                 fresh.push_back(i);
         }
+        done += session.solves.size() - fresh.size();
         if (fresh.empty()) continue;
 
         std::string name = unique_session_name(session.name, taken);
@@ -174,14 +185,23 @@ StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, s
         if (!id) return std::unexpected(std::move(id.error()));
         taken.insert(name);
         for (const std::uint32_t i : fresh) {
+            // A relaxed store a solve costs nothing beside the insert; the watcher reads it
+            // once a frame.
+            if (progress) {
+                if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
+                progress->done.store(done, std::memory_order_relaxed);
+            }
             if (auto inserted = insert_solve_with(*insert, *id, session.solves[i]); !inserted)
                 return std::unexpected(std::move(inserted.error()));
             solves.mark_stored(s, i);
+            ++done;
         }
         report.sessions.push_back(ImportedSession{std::move(name), *id, fresh.size()});
     }
+    if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
 
     if (auto committed = transaction->commit(); !committed) return std::unexpected(database(committed.error()));
+    if (progress) progress->done = total;
     return report;
 }
 

@@ -3,6 +3,7 @@
 // to import, with their readable solves and one problem text per unreadable entry;
 // Store::import_cstimer then stores them in one transaction.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -64,6 +65,15 @@ struct ImportedSession {
 struct ImportReport {
     std::vector<ImportedSession> sessions;  // the sessions created, in import order
     std::size_t duplicates = 0;             // solves already stored, left out
+};
+
+// How an import that runs on another thread is watched and stopped: `total` is the export's
+// solves, `done` those handled so far (stored, or found already stored), both set by the
+// import as it goes; `cancel` asked, the import stops at its next solve and undoes itself.
+struct ImportProgress {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> cancel{false};
 };
 
 // Fails only when the text is no csTimer export; unreadable entries become problems.

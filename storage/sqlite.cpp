@@ -48,9 +48,9 @@ Result<Connection> Connection::open(const std::string& path, BusyWait wait, Acce
     // SQLite builds that read URIs everywhere take a name starting with "file:" as one;
     // "./" in front keeps it a plain relative file name.
     std::string name = path.starts_with("file:") ? "./" + path : path;
-    if (access == Access::ReadOnly) {
+    if (access != Access::ReadWrite) {
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-        name = "file:" + uri_path(name) + "?immutable=1";
+        name = "file:" + uri_path(name) + (access == Access::ReadOnly ? "?immutable=1" : "?readonly_shm=1");
     }
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -36,8 +36,12 @@ struct BusyWait {
 enum class Access : std::uint8_t {
     ReadWrite,  // created when missing
     // Reads only, taking the file as unchanging: no lock, no log and no shared-memory file
-    // beside it, which a folder the process cannot write would refuse anyway.
+    // beside it, which a folder the process cannot write would refuse anyway. Only for a file
+    // with no write-ahead log beside it, whose commits this would not see.
     ReadOnly,
+    // Reads the file and its write-ahead log through the shared-memory file beside them,
+    // which it only reads too: none of the three changes.
+    ReadOnlyWithLog,
 };
 
 class Connection {

@@ -55,10 +55,49 @@ StoreResult<Store> Store::open(std::string_view path, sqlite::BusyWait wait) {
     if (!is_valid_utf8(path)) return std::unexpected(StoreError::database("the path is not valid UTF-8"));
     auto access = access_for(std::string(path));
     if (!access) return std::unexpected(std::move(access.error()));
-    auto connection = sqlite::Connection::open(std::string(path), wait, access->access);
+    if (access->why) return open_read_only(std::string(path), wait, std::move(*access->why));
+    return open_with(std::string(path), wait, sqlite::Access::ReadWrite, std::nullopt);
+}
+
+StoreResult<Store> Store::open_with(const std::string& path, sqlite::BusyWait wait, sqlite::Access access,
+                                    std::optional<std::string> read_only) {
+    auto connection = sqlite::Connection::open(path, wait, access);
     if (!connection) return std::unexpected(database(connection.error()));
-    Store store(std::move(*connection), std::move(access->why));
+    Store store(std::move(*connection), std::move(read_only));
     if (auto migrated = store.migrate(); !migrated) return std::unexpected(std::move(migrated.error()));
+    return store;
+}
+
+// Taken as unchanging only without a log beside it: a killed program leaves its last commits
+// in the log, and a read that skipped it would show fewer solves than the file holds. With
+// the shared-memory file beside it SQLite reads the log in place (a failure there, such as a
+// log the process may not read, falls back to the copy); without one it can make none here,
+// so a private copy of file and log is read instead.
+StoreResult<Store> Store::open_read_only(const std::string& path, sqlite::BusyWait wait, std::string why) {
+    std::error_code error;
+    if (!std::filesystem::exists(path + "-wal", error))
+        return open_with(path, wait, sqlite::Access::ReadOnly, std::move(why));
+    if (std::filesystem::exists(path + "-shm", error))
+        if (auto in_place = open_with(path, wait, sqlite::Access::ReadOnlyWithLog, why)) return in_place;
+
+    std::optional<std::string> unshown;
+    auto copy = ReadOnlyCopy::make(path, true);
+    if (!copy) {
+        unshown = "the solves saved last cannot be shown: " + copy.error();
+        copy = ReadOnlyCopy::make(path, false);
+        if (!copy) return std::unexpected(StoreError::database(fmt::format("{}, and no copy can be read: {}", why, copy.error())));
+    }
+    {
+        // The copy's own connection folds the log into it as it closes, and removes the log.
+        auto folding = sqlite::Connection::open(copy->path(), wait, sqlite::Access::ReadWrite);
+        if (!folding) return std::unexpected(database(folding.error()));
+        if (auto folded = folding->execute("PRAGMA wal_checkpoint(TRUNCATE)"); !folded)
+            return std::unexpected(database(folded.error()));
+    }
+    auto store = open_with(copy->path(), wait, sqlite::Access::ReadOnly, std::move(why));
+    if (!store) return store;
+    store->copy_ = std::move(*copy);
+    store->unshown_ = std::move(unshown);
     return store;
 }
 

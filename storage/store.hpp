@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/read_only_copy.hpp"
 #include "storage/solve_records.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/store_error.hpp"
@@ -17,6 +18,7 @@ namespace tarvolen {
 
 struct CsTimerExport;
 struct ImportReport;
+struct ImportProgress;
 struct Case;
 enum class CaseKind : std::uint8_t;
 struct DrillResult;
@@ -40,7 +42,10 @@ public:
     // a newer build, or with a negative version, is refused and left untouched. Dropping the
     // store checkpoints the write-ahead log into the file and closes it. A file the process
     // cannot write, or one in a folder it cannot write, opens read-only (see read_only) when
-    // it needs no migration, and nothing is made beside it.
+    // it needs no migration; nothing beside it is made or changed, and the commits still in
+    // its log are read too: in place through the shared-memory file beside it, or, when there
+    // is none, from a private copy (see ReadOnlyCopy). A log that cannot be read at all
+    // leaves the commits in it unshown, and unshown() says so.
     static StoreResult<Store> open(std::string_view path);
     // The same with another wait for locks (tests shorten it and watch it).
     static StoreResult<Store> open(std::string_view path, sqlite::BusyWait wait);
@@ -50,6 +55,9 @@ public:
 
     // Why nothing can be written, as "<path> is not writable"; none for a writable store.
     const std::optional<std::string>& read_only() const { return read_only_; }
+    // Of a read-only store whose log could not be read: "the solves saved last cannot be
+    // shown: " and why. None when the store shows everything the database holds.
+    const std::optional<std::string>& unshown() const { return unshown_; }
 
     // Sessions, in ascending id.
     StoreResult<std::vector<Session>> sessions();
@@ -87,14 +95,20 @@ public:
 
     // Stores the export's sessions in one transaction: one new session, with a name no
     // session has yet, per csTimer session that brings a solve not already stored (same
-    // end time, time and scramble). Any failure undoes the whole import.
-    // The export and report types are in "storage/cstimer_import.hpp".
-    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported,
-                                             std::int64_t created_at);
+    // end time, time and scramble). Any failure undoes the whole import, and so does a
+    // cancel through `progress` (StoreError::Kind::Cancelled), which also hears how far it is.
+    // The export, report and progress types are in "storage/cstimer_import.hpp".
+    StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
+                                             ImportProgress* progress = nullptr);
 
 private:
     Store(sqlite::Connection db, std::optional<std::string> read_only)
         : db_(std::move(db)), read_only_(std::move(read_only)) {}
+    // Opens `path` as `access` says and migrates it; `read_only` as for the store.
+    static StoreResult<Store> open_with(const std::string& path, sqlite::BusyWait wait, sqlite::Access access,
+                                        std::optional<std::string> read_only);
+    // A file the process cannot write, with its log where there is one.
+    static StoreResult<Store> open_read_only(const std::string& path, sqlite::BusyWait wait, std::string why);
     StoreResult<void> migrate();
     // The user_version; NewerSchema above the known one.
     StoreResult<std::int64_t> read_schema_version();
@@ -110,8 +124,11 @@ private:
     StoreResult<std::int64_t> insert_solve_with(sqlite::Statement& insert, std::int64_t session_id,
                                                 const NewSolve& solve);
 
+    // Declared first, so that it goes after the connection that reads it.
+    std::optional<ReadOnlyCopy> copy_;
     sqlite::Connection db_;
     std::optional<std::string> read_only_;
+    std::optional<std::string> unshown_;
 };
 
 }  // namespace tarvolen

@@ -19,6 +19,7 @@ std::string StoreError::format() const {
         case Kind::UnreadableDrill: return fmt::format("drill {}: unreadable {}: {}", number, column, text);
         case Kind::UnknownCase: return fmt::format("the {} selection holds an unknown case: {}", column, text);
         case Kind::NotFound: return text + " not found";
+        case Kind::Cancelled: return "the import was cancelled; nothing of it was stored";
     }
     return text;
 }

@@ -19,6 +19,7 @@ struct StoreError {
         UnreadableDrill,        // number: row id; column, text
         UnknownCase,            // column: the kind text; text: the name
         NotFound,               // text: "solve {id}" or "session {id}"
+        Cancelled,              // an import its caller stopped; nothing of it is stored
     };
     Kind kind;
     std::int64_t number = 0;
@@ -27,6 +28,7 @@ struct StoreError {
 
     static StoreError database(std::string message) { return {Kind::Database, 0, {}, std::move(message)}; }
     static StoreError not_found(std::string what) { return {Kind::NotFound, 0, {}, std::move(what)}; }
+    static StoreError cancelled() { return {Kind::Cancelled, 0, {}, {}}; }
     static StoreError unreadable(Kind kind, std::int64_t id, std::string column, std::string text) {
         return {kind, id, std::move(column), std::move(text)};
     }

@@ -15,14 +15,9 @@ class ThreadEnd {
         }
         changed_.notify_all();
     }
-    void wait_for(std::chrono::milliseconds limit) { wait_until(std::chrono::steady_clock::now() + limit); }
-    void wait_until(std::chrono::steady_clock::time_point deadline) {
+    void wait_for(std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);
-        changed_.wait_until(lock, deadline, [this] { return ended_; });
-    }
-    bool ended() {
-        const std::lock_guard lock(mutex_);
-        return ended_;
+        changed_.wait_for(lock, limit, [this] { return ended_; });
     }
 
   private:
@@ -34,12 +29,6 @@ class ThreadEnd {
 std::shared_ptr<ThreadEnd> make_thread_end() { return std::make_shared<ThreadEnd>(); }
 
 void mark_thread_end(ThreadEnd& end) { end.mark(); }
-
-bool thread_ended(ThreadEnd& end) { return end.ended(); }
-
-void wait_thread_end_until(ThreadEnd& end, std::chrono::steady_clock::time_point deadline) {
-    end.wait_until(deadline);
-}
 
 ThreadEndWait::ThreadEndWait(std::shared_ptr<ThreadEnd> end) : end_(std::move(end)) {}
 

@@ -15,9 +15,6 @@ class ThreadEnd;
 std::shared_ptr<ThreadEnd> make_thread_end();
 // The thread's last step.
 void mark_thread_end(ThreadEnd& end);
-// Whether the mark is there; the wait for it until `deadline` (for several threads at once).
-bool thread_ended(ThreadEnd& end);
-void wait_thread_end_until(ThreadEnd& end, std::chrono::steady_clock::time_point deadline);
 
 // Declared before what tells the thread to finish (its channel ends), so that those go
 // first and this then waits for the end they bring about.

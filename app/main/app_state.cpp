@@ -1,5 +1,7 @@
 #include "app/main/app_state.hpp"
 
+#include <cstdio>
+
 #include "app/main/app_theme.hpp"
 #include "app/settings/settings_start.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
@@ -83,6 +85,12 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
     }
 
     read_settings(state);
+
+    if (seams.zone_failure) {
+        std::fprintf(stderr, "tarvolen: no time-zone database (%s): dates are shown in UTC\n",
+                     seams.zone_failure->c_str());
+        state.zone_notice = "No time-zone database: dates are shown in UTC.";
+    }
 
     state.birthday = seams.birthday;
     if (auto greeting = greeting_on(state.today, seams.birthday)) {

@@ -86,6 +86,8 @@ struct AppState {
     bool cross_face_chosen = false;
     bool case_times_ready = false;
     std::optional<std::string> notice;
+    // Without a usable zone database: that dates are shown in UTC.
+    std::optional<std::string> zone_notice;
     AppBindings bindings;
     vorla::WidgetId cube_view = vorla::WidgetId::none();
     vorla::WidgetId confetti = vorla::WidgetId::none();
@@ -119,6 +121,10 @@ struct AppState {
     // another session opened. Called after every change of the Timer page's solves.
     void forget_unlisted_replay();
     void handle_message(vorla::Ui& ui, AppMessage message);
+    // Whether a confirmed csTimer import runs, and whether `message` is carried out meanwhile:
+    // none that would change the store or leave the page is.
+    bool importing() const;
+    bool takes_during_import(const AppMessage& message) const;
 
     // The window's tree for this state (root_view.cpp); answers the root.
     vorla::WidgetId view(vorla::Ui& ui);
@@ -134,6 +140,8 @@ struct StartSeams {
     TimingSources sources = TimingSources::system();
     TrainerSources trainer_sources = TrainerSources::system();
     ImageRegistrar register_image;  // none: no colour picker
+    // Why the system's time zone could not be found (system_zone_lookup); none when it was.
+    std::optional<std::string> zone_failure;
 };
 
 // The state main hands the window host: the virtual cube started at `start`, today's date.

@@ -6,10 +6,13 @@
 
 namespace tarvolen {
 
+std::string database_not_open_text(const std::optional<std::string>& error) {
+    return "Timing is not available: " + (error ? *error : std::string("the solves database is not open"));
+}
+
 vorla::WidgetId database_not_open_panel(vorla::Ui& ui, vorla::WidgetId parent, vorla::Rgba color,
                                         const std::optional<std::string>& error) {
-    std::string text = "Timing is not available: ";
-    text += error ? *error : std::string("the solves database is not open");
+    std::string text = database_not_open_text(error);
     vorla::Style style;
     style.text_color = color;
     style.font_weight = 400;

@@ -15,7 +15,10 @@ class Ui;
 namespace tarvolen {
 
 // "Timing is not available: " and the error, or "the solves database is not open" without
-// one; answers the label.
+// one; the other pages show the same text in the frame's notices.
+std::string database_not_open_text(const std::optional<std::string>& error);
+
+// A label of that text; answers it.
 vorla::WidgetId database_not_open_panel(vorla::Ui& ui, vorla::WidgetId parent, vorla::Rgba color,
                                         const std::optional<std::string>& error);
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/main/app_state.hpp"
+#include "app/main/database_panel.hpp"
 #include "app/timing/count_noun.hpp"
 
 namespace tarvolen {
@@ -84,11 +85,27 @@ bool link_busy(const LinkStatus& status) {
     return status.tag == LinkStatus::Scanning || status.tag == LinkStatus::Connecting;
 }
 
-std::vector<std::string> frame_notices(const AppState& state) {
-    std::vector<std::string> out;
-    if (state.link_status.tag == LinkStatus::Failed) out.push_back("Smart cube: " + state.link_status.text);
-    if (state.notice) out.push_back(*state.notice);
-    if (state.update_error) out.push_back(*state.update_error);
+bool page_shows_database_panel(const AppState& state) {
+    switch (state.page) {
+        case Page::Timer:
+        case Page::Statistics: return !state.timing;
+        case Page::Trainer: return !state.trainer;
+        default: return false;
+    }
+}
+
+std::vector<FrameNotice> frame_notices(const AppState& state) {
+    using Tone = FrameNotice::Tone;
+    std::vector<FrameNotice> out;
+    if (state.link_status.tag == LinkStatus::Failed) out.push_back({"Smart cube: " + state.link_status.text});
+    if (state.timing) {
+        if (auto unsaved = state.timing->unsaved_notice()) out.push_back({std::move(*unsaved), Tone::warning});
+    } else if (state.database_error && !page_shows_database_panel(state)) {
+        out.push_back({database_not_open_text(state.database_error), Tone::danger});
+    }
+    if (state.notice) out.push_back({*state.notice});
+    if (state.zone_notice) out.push_back({*state.zone_notice});
+    if (state.update_error) out.push_back({*state.update_error});
     return out;
 }
 

@@ -3,6 +3,7 @@
 // smart-cube chip, the notices above a page and the update section's status line. Plain
 // functions of the state, so each text is checked without building a tree.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,22 @@ struct LinkChip {
 LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette);
 bool link_busy(const LinkStatus& status);
 
-// What the user should know above the page, in order: the link's failure, the settings
-// notice, the update error.
-std::vector<std::string> frame_notices(const AppState& state);
+// A line above the page, and how it is coloured.
+struct FrameNotice {
+    enum class Tone : std::uint8_t { plain, warning, danger };
+    std::string text;
+    Tone tone = Tone::plain;
+    friend bool operator==(const FrameNotice&, const FrameNotice&) = default;
+};
+
+// Whether the page stands in the database-not-open panel for its own content, which then
+// says why the database is not open.
+bool page_shows_database_panel(const AppState& state);
+
+// What the user should know above the page, whichever page is open, in order: the link's
+// failure, the database that is not open (unless the page's panel says it) or cannot be
+// written, the settings notice, the time zone, the update error.
+std::vector<FrameNotice> frame_notices(const AppState& state);
 
 // The header's update control: a button in the ready state, a label while installing.
 struct UpdateControl {

@@ -1,5 +1,6 @@
 // The app's message handler: one AppMessage carried out on the app state. A message that
-// needs the database while it is not open is dropped; only broken invariants stop.
+// needs the database while it is not open is dropped, and so is one that would change the
+// store or leave the page while a csTimer import runs; only broken invariants stop.
 
 #include <type_traits>
 #include <utility>
@@ -50,7 +51,22 @@ void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
     if (state.page != Page::Analysis) state.sync_cube_view(ui);
 }
 
+// The import holds the store's write lock on its own connection: a change from here would
+// wait for it on the UI thread. Its window stays over the Statistics page until it ends.
+bool held_back_during_import(const AppMessage& message) {
+    namespace m = app_message;
+    return std::holds_alternative<m::Timing>(message) || std::holds_alternative<m::Trainer>(message) ||
+           std::holds_alternative<m::ConfirmDelete>(message) || std::holds_alternative<m::AnalyzeSolve>(message) ||
+           std::holds_alternative<m::OpenPage>(message) || std::holds_alternative<m::ImportCsTimer>(message);
+}
+
 }  // namespace
+
+bool AppState::importing() const { return timing && timing->importing(); }
+
+bool AppState::takes_during_import(const AppMessage& message) const {
+    return !importing() || !held_back_during_import(message);
+}
 
 void AppState::forget_unlisted_replay() {
     if (!analysis.replay) return;
@@ -59,6 +75,7 @@ void AppState::forget_unlisted_replay() {
 
 void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
     namespace m = app_message;
+    if (!takes_during_import(message)) return;
     const bool linked = cube_linked(*this);
     std::visit(
         vorla::Overloaded{

@@ -56,9 +56,23 @@ PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& s
     return {header_id, content_id, footer_id};
 }
 
-void build_notices(vorla::Ui& ui, WidgetId header, const std::vector<std::string>& notices, bool focus_mode,
+vorla::Rgba notice_color(const vorla::Palette& palette, FrameNotice::Tone tone) {
+    switch (tone) {
+        case FrameNotice::Tone::warning: return palette.warning;
+        case FrameNotice::Tone::danger: return palette.danger;
+        case FrameNotice::Tone::plain: break;
+    }
+    return palette.text;
+}
+
+void build_notices(vorla::Ui& ui, WidgetId header, const std::vector<FrameNotice>& notices, bool focus_mode,
                    AppBindings& bindings) {
-    for (const std::string& notice : notices) ui.label(header, notice, Style{});
+    for (const FrameNotice& notice : notices) {
+        Style look;
+        if (notice.tone != FrameNotice::Tone::plain)
+            look = text_look(notice_color(ui.theme().palette, notice.tone), vorla::no_text_role, 400);
+        ui.label(header, notice.text, look);
+    }
     if (!focus_mode) return;
     Style line = row(0);
     line.layout.justify_content = StyleLayout::Align::end;
@@ -145,9 +159,7 @@ void build_trainer_body(vorla::Ui& ui, AppState& state, const PageRegions& regio
 
 void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions, WidgetId content_row) {
     AppBindings& bindings = state.bindings;
-    const bool needs_store = state.page == Page::Timer || state.page == Page::Statistics ||
-                             state.page == Page::Trainer;
-    if (needs_store && !(state.page == Page::Trainer ? state.trainer.has_value() : state.timing.has_value())) {
+    if (page_shows_database_panel(state)) {
         database_not_open_panel(ui, regions.header, ui.theme().palette.danger, state.database_error);
         return;
     }
@@ -238,7 +250,7 @@ WidgetId AppState::view(vorla::Ui& ui) {
     // in a low window rather than being cut off; the cube gives up its room first.
     page_look.scroll_y = page == Page::Timer;
     const WidgetId page_column = ui.panel(content_row, page_look);
-    const std::vector<std::string> notices = frame_notices(*this);
+    const std::vector<FrameNotice> notices = frame_notices(*this);
     const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());
     build_notices(ui, regions.header, notices, focus_mode, bindings);
 
@@ -250,6 +262,8 @@ WidgetId AppState::view(vorla::Ui& ui) {
     cube_view = build_cube_view(ui, regions.content, *this);
 
     build_page_body(ui, *this, regions, content_row);
+    // A running import's window stays over the page until the import ends.
+    if (timing && timing->import_dialog()) timing->import_dialog()->build(ui, regions.content);
     return window;
 }
 

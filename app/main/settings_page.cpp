@@ -101,6 +101,13 @@ void build_settings_panel(vorla::Ui& ui, WidgetId panel, AppState& state) {
     scroll.scroll_y = true;
     const WidgetId id = ui.panel(panel, scroll);
 
+    // The settings are written only with the database open (the trainer's record is part of
+    // them): said where a change is made, so that none is lost unannounced.
+    if (!state.trainer) {
+        ui.key("unsaved");
+        ui.label(id, settings_not_kept_text, text_look(ui.theme().palette.warning, small_text, 400));
+    }
+
     AppBindings& bindings = state.bindings;
     build_sliders(ui, id, state.look, bindings);
 

@@ -1,8 +1,10 @@
 #pragma once
 // The Settings page's side panel: sliders for the cube look's eleven shape numbers in four
 // groups, the logo switch, the colour grid and the About section, in one scrolling column.
-// Edits leave only as Look messages and as changes of the settings grid.
+// Edits leave only as Look messages and as changes of the settings grid. Without the
+// database (so that nothing is written) its first line says changes are not kept.
 
+#include <string_view>
 #include <vector>
 
 #include "app/settings/color_target.hpp"
@@ -17,6 +19,9 @@ class Ui;
 namespace tarvolen {
 
 struct AppState;
+
+inline constexpr std::string_view settings_not_kept_text =
+    "Settings could not be saved: changes are not kept while the database is not open.";
 
 // The grid's colour rows for `look`: the six faces, the gap and, while the logo is on, the
 // logo; each keyed by the colour it edits.

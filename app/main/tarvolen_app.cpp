@@ -1,5 +1,6 @@
 #include "app/main/tarvolen_app.hpp"
 
+#include "app/statistics/solve_date.hpp"
 #include "vorla-host/host_graphics.hpp"
 
 namespace tarvolen {
@@ -36,6 +37,7 @@ void TarvolenApp::init(vorla::FrameContext& ctx) {
     seams.register_image = [&gpu = ctx.gpu](const vorla::PickerBitmap& bitmap) {
         return gpu.register_image(bitmap.pixels, bitmap.width, bitmap.height);
     };
+    seams.zone_failure = system_zone_lookup().failure;
     start_app(state_, ctx.ui, std::move(seams));
     ctx.wants_rebuild = true;
 }

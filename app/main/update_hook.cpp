@@ -87,11 +87,24 @@ void take_messages(AppState& state, HookContext& ctx, std::span<const vorla::UiE
     std::vector<AppMessage> messages = collect_messages(state.bindings, ctx.ui, events);
     for (AppMessage& message : messages) {
         ctx.rebuild = true;
+        if (!state.takes_during_import(message)) continue;
         if (std::holds_alternative<app_message::ImportCsTimer>(message))
             open_import_dialog(state, ctx);
         else
             state.handle_message(ctx.ui, std::move(message));
     }
+}
+
+// While an import runs on its thread, every frame looks at it: its count in the dialog, and
+// at its end the page's hand-over.
+void watch_import(AppState& state, HookContext& ctx) {
+    if (!state.importing()) return;
+    if (state.timing->poll_import(ctx.ui.now())) ctx.rebuild = true;
+    if (state.importing()) {
+        ctx.animate = true;
+        return;
+    }
+    state.forget_unlisted_replay();
 }
 
 void run_clocks(AppState& state, HookContext& ctx) {
@@ -171,6 +184,7 @@ void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) 
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
     take_messages(*this, ctx, events);
+    watch_import(*this, ctx);
     if (take_link_events(*this, ctx.ui)) ctx.rebuild = true;
     run_clocks(*this, ctx);
     save_settings();

@@ -29,17 +29,17 @@ std::string format_solve_date(std::int64_t ms, const date::time_zone* zone) {
     }
 }
 
-const date::time_zone* find_zone(ZoneLookup lookup) {
+FoundZone find_zone(ZoneLookup lookup) {
     try {
-        return lookup();
-    } catch (const std::exception&) {
-        return nullptr;
+        return FoundZone{lookup(), std::nullopt};
+    } catch (const std::exception& error) {
+        return FoundZone{nullptr, std::string(error.what())};
     }
 }
 
-const date::time_zone* system_zone() {
-    static const date::time_zone* const zone = find_zone([] { return date::current_zone(); });
-    return zone;
+const FoundZone& system_zone_lookup() {
+    static const FoundZone found = find_zone([] { return date::current_zone(); });
+    return found;
 }
 
 std::string SolveDates::format(std::int64_t ms) {

@@ -16,10 +16,15 @@ std::string format_solve_date(std::int64_t ms, const date::time_zone* zone);
 // How the system's zone is asked for; date::current_zone throws when there is no zone
 // database (and then not even UTC can be located).
 using ZoneLookup = const date::time_zone* (*)();
-// The zone `lookup` answers; none, meaning UTC, when it fails.
-const date::time_zone* find_zone(ZoneLookup lookup);
+struct FoundZone {
+    const date::time_zone* zone = nullptr;  // none: UTC
+    std::optional<std::string> failure;     // why there is none, in the zone library's words
+};
+// The zone `lookup` answers, or why there is none.
+FoundZone find_zone(ZoneLookup lookup);
 // The system's time zone, looked up once; none (UTC) when it cannot be found.
-const date::time_zone* system_zone();
+const FoundZone& system_zone_lookup();
+inline const date::time_zone* system_zone() { return system_zone_lookup().zone; }
 
 // The dates of many solves in one zone (none: UTC), as format_solve_date writes them: the zone's offset
 // is looked up again only when an instant leaves the span that the last offset holds for,

@@ -17,7 +17,9 @@
 #include "app/main/app_theme.hpp"
 #include "app/main/frame_texts.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/update/raw_server.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/update/https_get.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 struct QuietWaker final : vorla::ContextSender {
@@ -240,6 +243,74 @@ TEST_F(StartFixture, AFullStartOpensEverythingAndChecksForUpdates) {
     EXPECT_TRUE(vorla::themes_equal(ui.theme(), app_theme()));
 }
 
+// The names of this process's threads.
+std::vector<std::string> thread_names() {
+    std::vector<std::string> names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The program ends while its first update check waits on a server that accepts and never
+// answers, or stops half-way through its TLS handshake: when the app state is gone no update
+// thread is left, and the process exits with 0 and nothing for the sanitizers to report
+// (the TLS library's exit clean-up used to free what a still running check used).
+TEST_F(StartFixture, AnEndDuringAnUnansweredUpdateCheckLeavesNoThreadToTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool half_handshake : {false, true}) {
+        EXPECT_EXIT(
+            {
+                init_https_client();
+                testing::RawServer server;
+                {
+                    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+                    StartSeams given = seams(home.dir());
+                    given.endpoint = server.endpoint();
+                    AppState app = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 3, 9});
+                    start_app(app, ui, std::move(given));
+                    const std::optional<int> connection = server.accept_connection();
+                    if (!connection) std::exit(3);
+                    if (half_handshake &&
+                        !(server.read_client_hello(*connection) && server.send_half_a_server_hello(*connection)))
+                        std::exit(4);
+                }
+                for (const std::string& name : thread_names())
+                    if (name == check_thread_name) std::fprintf(stderr, "left running: %s\n", name.c_str());
+                std::fprintf(stderr, "ended\n");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            ::testing::AllOf(HasSubstr("ended"), Not(HasSubstr("left running")), Not(HasSubstr("Sanitizer"))))
+            << (half_handshake ? "a handshake stopped half-way" : "a listener that never answers");
+    }
+}
+
+// A system without a usable zone database shows dates in UTC, and the start says so: one
+// line in the log with the zone library's reason, one notice above the pages.
+TEST_F(StartFixture, WithoutAZoneDatabaseTheStartSaysDatesAreInUtc) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        StartSeams given = seams(home.dir());
+        if (!found) given.zone_failure = "discover_tz_dir failed to find zoneinfo";
+        AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 3, 9});
+        ::testing::internal::CaptureStderr();
+        start_app(started, ui, std::move(given));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string line =
+            "tarvolen: no time-zone database (discover_tz_dir failed to find zoneinfo): dates are shown in UTC\n";
+        EXPECT_EQ(log.find(line) != std::string::npos, !found) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line));
+        const std::vector<FrameNotice> notices = frame_notices(started);
+        const bool said = std::ranges::find(notices, FrameNotice{"No time-zone database: dates are shown in UTC."}) !=
+                          notices.end();
+        EXPECT_EQ(said, !found);
+    }
+}
+
 TEST_F(StartFixture, ABuildThatNamesNoUpdateServerLooksForNoUpdate) {
     ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
     start_app(state, ui, seams(home.dir()));
@@ -313,8 +384,8 @@ TEST_F(StartFixture, AChangeThatASettingsFileItCouldNotReadWouldLoseIsSaidNotKep
 }
 
 // A database the user cannot write, or a data folder closed to writing, still shows its
-// solves, and the Timer page says before any attempt that solves cannot be saved and why.
-TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst) {
+// solves, and every page says before any attempt that solves cannot be saved and why.
+TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndEveryPageSaysSoFirst) {
     const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const fs::perms closed = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     struct Case {
@@ -341,13 +412,15 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndTheTimerPageSaysSoFirst
             AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
             start_app(started, ui, seams(run.dir()));
             if (!started.timing) return "no timing: " + started.database_error.value_or("");
+            // Above whichever page is open, the first page too.
             std::string first;
-            AppBindings bindings;
-            ui.rebuild([&](vorla::Ui& u) {
-                const vorla::WidgetId root = u.set_root(vorla::Style{});
-                started.timing->timer_view(u, root, bindings);
-                first = std::string(u.text(u.children(root).front()));
-            });
+            for (const Page page : {Page::Play, Page::Timer}) {
+                started.page = page;
+                const std::vector<FrameNotice> notices = frame_notices(started);
+                if (notices.size() != 1 || notices[0].tone != FrameNotice::Tone::warning) return std::string("no warning");
+                if (!first.empty() && notices[0].text != first) return "another text: " + notices[0].text;
+                first = notices[0].text;
+            }
             return first + "|" + std::to_string(started.timing->sessions().size()) + " sessions";
         });
         const fs::perms mode = fs::status(folder).permissions() & fs::perms::all;

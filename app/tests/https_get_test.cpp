@@ -3,7 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <future>
+
 #include "app/tests/update/minisign_tool.hpp"
+#include "app/tests/update/raw_server.hpp"
 #include "app/tests/update/tls_server.hpp"
 #include "app/update/https_get.hpp"
 #include "app/update/update_check.hpp"
@@ -103,6 +106,23 @@ TEST_F(HttpsGet, GivesUpOnAStalledServer) {
     auto got = get();
     ASSERT_FALSE(got);
     EXPECT_TRUE(got.error().starts_with(address() + ": Operation timed out")) << got.error();
+}
+
+// A server that answers the TLS hello with plain text fails at once, with the address first.
+TEST(HttpsGetRaw, AServerThatSendsGarbageFailsWithTheAddressFirst) {
+    // Declared first, so that a failed assertion closes the server before waiting for it.
+    std::future<std::expected<std::string, std::string>> got;
+    testing::RawServer raw;
+    got = std::async(std::launch::async, [endpoint = raw.endpoint()] {
+        return https_get(endpoint, "latest.json", 65'536, TimeLimit::Note);
+    });
+    const std::optional<int> connection = raw.accept_connection();
+    ASSERT_TRUE(connection.has_value());
+    ASSERT_TRUE(raw.read_client_hello(*connection));
+    ASSERT_TRUE(raw.send(*connection, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nnote"));
+    const auto result = got.get();
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().starts_with(raw.origin() + note_path + ": ")) << result.error();
 }
 
 TEST(HttpsGetOffline, ABuildWithoutServerFailsAtOnce) {

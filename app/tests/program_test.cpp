@@ -114,7 +114,8 @@ std::optional<std::string> hide_zone_database() {
     return std::nullopt;
 }
 
-// The whole start without a window, in a fresh process whose zone lookup has not run yet.
+// The whole start without a window, in a fresh process whose zone lookup has not run yet;
+// the lookup keeps why it failed, which the start says.
 TEST(Program, WithoutAZoneDatabaseStartsAndWritesDatesInUtc) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -125,11 +126,12 @@ TEST(Program, WithoutAZoneDatabaseStartsAndWritesDatesInUtc) {
             }
             const int status = run_program(
                 [](vorla::AppConfig, vorla::AppHooks&) { return std::expected<void, vorla::HostError>{}; });
-            std::fprintf(stderr, "status %d, %s\n", status,
-                         format_solve_date(1'710'000'000'000, system_zone()).c_str());
+            std::fprintf(stderr, "status %d, %s, %s\n", status,
+                         format_solve_date(1'710'000'000'000, system_zone()).c_str(),
+                         system_zone_lookup().failure ? "said" : "not said");
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "status 0, 2024-03-09 16:00");
+        ::testing::ExitedWithCode(0), "status 0, 2024-03-09 16:00, said");
 }
 
 }  // namespace

@@ -393,6 +393,24 @@ TEST_F(RootViewFixture, WithoutTheDatabaseThePagesSayWhy) {
     EXPECT_TRUE(find("Timing is not available: the solves database is not open", region(0)));
 }
 
+// A database that is not open is said above every page, as the settings notices are: once,
+// in the danger colour; the pages it stands in for say it in their panel instead.
+TEST_F(RootViewFixture, ADatabaseThatIsNotOpenIsSaidAboveEveryPage) {
+    const std::string text = "Timing is not available: cannot open /x/tarvolen.db: database: file is not a database";
+    state.database_error = "cannot open /x/tarvolen.db: database: file is not a database";
+    state.notice = "Settings: the settings file /x/settings.json is not valid; using the defaults";
+    for (Page page : {Page::Play, Page::Timer, Page::Trainer, Page::Statistics, Page::Analysis, Page::Settings}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        state.page = page;
+        build();
+        const std::vector<std::string> texts = shown_texts(region(0));
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(std::ranges::count(texts, text), 1);
+        EXPECT_EQ(style(must_find(text, region(0))).text_color, ui.theme().palette.danger);
+        EXPECT_EQ(std::ranges::count(texts, *state.notice), 1);
+    }
+}
+
 TEST_F(RootViewFixture, TheKeyboardTimerKeepsItsKeysFromTheFocusedControls) {
     with_timing();
     state.page = Page::Timer;

@@ -356,6 +356,7 @@ TEST_F(ActionsFixture, ImportLeavesANoticeAndOpensTheFirstStoredSession) {
     two.sessions = {csTimer_session("Main", 1'000, 2)};
     TimingPageProbe{page}.status() = "an old failure";
     page.handle(ta::ImportCsTimer{two}, std::nullopt);
+    page.wait_for_import();
     EXPECT_EQ(page.import_notice().value_or(""), "Imported 2 solves into 1 session.");
     EXPECT_FALSE(page.status());
     EXPECT_EQ(page.current_session().name, "Main");
@@ -365,11 +366,13 @@ TEST_F(ActionsFixture, ImportLeavesANoticeAndOpensTheFirstStoredSession) {
     CsTimerExport again;
     again.sessions = {csTimer_session("Main", 1'001, 2)};
     page.handle(ta::ImportCsTimer{again}, std::nullopt);
+    page.wait_for_import();
     EXPECT_EQ(page.import_notice().value_or(""), "Imported 1 solve into 1 session. 1 was here already.");
 
     CsTimerExport big;
     big.sessions = {csTimer_session("Main", 1'000, 60), csTimer_session("Side", 5'000, 63)};
     page.handle(ta::ImportCsTimer{big}, std::nullopt);
+    page.wait_for_import();
     EXPECT_EQ(page.import_notice().value_or(""), "Imported 120 solves into 2 sessions. 3 were here already.");
     EXPECT_EQ(page.session_chooser().select.options.size(), 5u);
     EXPECT_EQ(page.solves().size(), 57u);
@@ -377,6 +380,7 @@ TEST_F(ActionsFixture, ImportLeavesANoticeAndOpensTheFirstStoredSession) {
     // Nothing new: the current session stays.
     const std::size_t current = page.current_index();
     page.handle(ta::ImportCsTimer{big}, std::nullopt);
+    page.wait_for_import();
     EXPECT_EQ(page.import_notice().value_or(""), "Imported 0 solves into 0 sessions. 123 were here already.");
     EXPECT_EQ(page.current_index(), current);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 namespace tarvolen {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace testing;
 using vorla::Rgba;
 using vorla::WidgetId;
@@ -252,6 +254,25 @@ TEST_F(SettingsPanel, ColorRowsEndWithTheLogoOnlyWhileItIsOn) {
         EXPECT_TRUE(ui.contains(state.settings_grid.last_build->root));
         EXPECT_TRUE(find("Colors", scroll()));
     }
+}
+
+// Without the database nothing is written, so the panel says so before any change: its
+// first line, in the warning colour; with the database there is no such line.
+TEST_F(SettingsPanel, WithoutTheDatabaseTheFirstLineSaysChangesAreNotKept) {
+    const fs::path file = fs::path(db.path()).parent_path() / "settings.json";
+    state.settings.emplace(file, Settings{});
+    build();
+    const std::vector<std::string> texts = shown_texts(scroll());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), settings_not_kept_text);
+    EXPECT_EQ(style(must_find(settings_not_kept_text, scroll())).text_color, ui.theme().palette.warning);
+    state.handle_message(ui, app_message::Look{cube_look_change::SetShape{0, 0.9f}});
+    state.save_settings();
+    EXPECT_FALSE(fs::exists(file));
+
+    with_trainer();
+    build();
+    EXPECT_FALSE(find(settings_not_kept_text, scroll()));
 }
 
 TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {

@@ -159,10 +159,12 @@ TEST(StatisticsTables, SolveDates) {
 // Without a zone database the library's lookup of the system's zone throws (and locating
 // "UTC" would throw as well): the dates are UTC, from the clock alone.
 TEST(StatisticsTables, WithoutAZoneDatabaseTheDatesAreUtc) {
-    const date::time_zone* zone = find_zone([]() -> const date::time_zone* {
+    const FoundZone found = find_zone([]() -> const date::time_zone* {
         throw std::runtime_error("discover_tz_dir failed to find zoneinfo");
     });
+    const date::time_zone* zone = found.zone;
     EXPECT_EQ(zone, nullptr);
+    EXPECT_EQ(found.failure, "discover_tz_dir failed to find zoneinfo");
     EXPECT_EQ(format_solve_date(1'710'000'000'000, zone), "2024-03-09 16:00");
     EXPECT_EQ(format_solve_date(253'402'207'200'001, zone).rfind("bad time: ", 0), 0u);
     StoredSolve solve = keyboard(1, 9000);

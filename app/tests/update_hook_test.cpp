@@ -2,7 +2,10 @@
 // results, the settings file and the celebrations after a saved solve.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
+#include <thread>
 
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/app_fixture.hpp"
@@ -311,6 +314,64 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
             EXPECT_FALSE(state.statistics.confirm.has_value());
         }
     }
+}
+
+// A confirmed import runs on its own thread: the frames go on (each asks for the next), its
+// window counts the solves, nothing that would change the store or leave the page is carried
+// out meanwhile, and its end reaches the page in the frame after it. Cancelled, it stores
+// nothing. Another connection's write lock holds the import at its start, so that the cancel
+// comes before it.
+TEST_F(UpdateHook, AConfirmedImportRunsBesideTheFramesAndItsCancelStoresNothing) {
+    open_database();
+    state.page = Page::Statistics;
+    const auto build = [&] { ui.rebuild([&](vorla::Ui& u) { state.view(u); }); };
+    const auto click = [&](vorla::WidgetId button) {
+        const vorla::UiEvent event = vorla::UiEvent::Click{0, 1, button, {}};
+        update(std::span(&event, 1));
+    };
+    const auto confirm_import = [&] {
+        auto exported = parse_cstimer_export(
+            R"({"session1": [[[0, 9000], "R U", "", 1700000000], [[0, 9100], "F D", "", 1700000100],)"
+            R"( [[2000, 9200], "L B", "", 1700000200]]})");
+        ASSERT_TRUE(exported.has_value());
+        TimingPage::confirm_import(state.statistics, std::move(*exported));
+        build();
+        click(state.statistics.confirm->dialog.built->buttons.at(0));
+    };
+    const std::size_t sessions = TimingPageProbe{*state.timing}.store().sessions().value().size();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db->path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    confirm_import();
+    ASSERT_TRUE(state.importing());
+    EXPECT_EQ(state.timing->import_dialog()->message, "0 of 3 solves");
+    update();
+    EXPECT_TRUE(ctx.animate);
+    state.handle_message(ui, app_message::OpenPage{Page::Timer});
+    EXPECT_EQ(state.page, Page::Statistics);
+    build();
+    ASSERT_TRUE(state.timing->import_dialog()->built.has_value());
+    click(state.timing->import_dialog()->built->buttons.at(0));
+    EXPECT_EQ(state.timing->import_dialog()->message, "Cancelling ...");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    state.timing->wait_for_import();
+    EXPECT_FALSE(state.importing());
+    EXPECT_EQ(state.timing->import_notice(), "The import was cancelled; nothing of it was stored.");
+    EXPECT_EQ(TimingPageProbe{*state.timing}.store().sessions().value().size(), sessions);
+
+    confirm_import();
+    while (state.importing()) {
+        std::this_thread::yield();
+        update();
+    }
+    EXPECT_TRUE(ctx.rebuild);
+    EXPECT_FALSE(state.timing->import_dialog().has_value());
+    EXPECT_EQ(state.timing->import_notice(), "Imported 3 solves into 1 session.");
+    EXPECT_EQ(state.timing->solves().size(), 3u);
+    state.handle_message(ui, app_message::OpenPage{Page::Timer});
+    EXPECT_EQ(state.page, Page::Timer);
 }
 
 // The update threads' results, from threads of the real updater against a local server.

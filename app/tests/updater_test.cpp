@@ -3,8 +3,12 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/minisign_tool.hpp"
+#include "app/tests/update/raw_server.hpp"
 #include "app/tests/update/tls_server.hpp"
 #include "app/update/sha256.hpp"
 #include "app/update/updater.hpp"
@@ -89,35 +93,67 @@ TEST_F(UpdaterThreads, AFailureIsOneEventToo) {
     EXPECT_EQ(downloads, 1);
 }
 
-TEST_F(UpdaterThreads, AThreadOutlivingTheAppStaysSilent) {
-    auto gate = std::make_shared<testing::Gate>();
-    server.serve("/releases/latest/latest.json", Response::held("{}", gate));
-    {
-        Updater updater(endpoint, temp.path() / "update",
-                        ContextHandle(std::make_shared<CountingWaker>(wakes, true)));
-        updater.start_check();
-        ASSERT_TRUE(server.wait_for_request("/releases/latest/latest.json"));
-    }
-    gate->release();
-    // The send finds no receiver and the wake-up an ended app; neither is an error.
-    EXPECT_TRUE(wakes->wait_for(1));
-}
-
-// At exit the request in flight gives up and its thread ends before the updater is gone, so
-// the process never exits under a transfer.
-TEST_F(UpdaterThreads, GoingStopsTheRequestInFlightAndWaitsForItsThread) {
-    auto gate = std::make_shared<testing::Gate>();
-    server.serve("/releases/latest/latest.json", Response::held("{}", gate));
+// A check whose step cannot be stopped (here reading a certificate store of 5 MB, as a
+// slow machine reads the system's) is waited for, however long the step takes: the updater
+// never leaves it running into the process's exit.
+TEST_F(UpdaterThreads, GoingWaitsForAStepThatNoStopReaches) {
+    std::ifstream bundle("/etc/ssl/certs/ca-certificates.crt", std::ios::binary);
+    const std::string system_store{std::istreambuf_iterator<char>(bundle), {}};
+    ASSERT_FALSE(system_store.empty());
+    UpdateEndpoint slow = endpoint;
+    while (slow.extra_ca.size() < 5'000'000) slow.extra_ca += system_store;
     auto waker = std::make_shared<CountingWaker>(wakes, true);
     const std::weak_ptr<CountingWaker> thread_context = waker;
     {
-        Updater updater(endpoint, temp.path() / "update", ContextHandle(std::move(waker)));
+        Updater updater(slow, temp.path() / "update", ContextHandle(std::move(waker)));
         updater.start_check();
-        ASSERT_TRUE(server.wait_for_request("/releases/latest/latest.json"));
+        ASSERT_TRUE(server.wait_for_connections(1));
     }
     EXPECT_TRUE(thread_context.expired()) << "the check thread still runs";
-    EXPECT_EQ(wakes->seen(), 1);
-    gate->release();
+}
+
+// When the app ends, each update thread ends before the updater is gone, whatever the
+// server does (the endpoint's own time limits are far off): no thread runs into the
+// process's exit, where the TLS library's clean-up frees what a transfer still uses. The
+// thread's last event still finds the receiver, and its wake-up an event loop that ended.
+TEST_F(UpdaterThreads, GoingEndsEveryThreadWhateverTheServerDoes) {
+    enum class Server { never_answers, stops_in_the_handshake, holds_the_body };
+    struct Case {
+        const char* what;
+        Server server;
+        bool download;
+    };
+    const Case cases[] = {
+        {"a listener that never answers, a check", Server::never_answers, false},
+        {"a listener that never answers, a download", Server::never_answers, true},
+        {"a handshake stopped half-way", Server::stops_in_the_handshake, false},
+        {"a body held back", Server::holds_the_body, false},
+    };
+    for (const Case& c : cases) {
+        auto gate = std::make_shared<testing::Gate>();
+        server.serve("/releases/latest/latest.json", Response::held("{}", gate));
+        auto waker = std::make_shared<CountingWaker>(wakes, true);
+        const std::weak_ptr<CountingWaker> thread_context = waker;
+        {
+            testing::RawServer raw;
+            UpdateEndpoint to = c.server == Server::holds_the_body ? endpoint : raw.endpoint();
+            Updater updater(to, temp.path() / "update", ContextHandle(std::move(waker)));
+            c.download ? updater.start_download(release) : updater.start_check();
+            if (c.server == Server::holds_the_body) {
+                ASSERT_TRUE(server.wait_for_request("/releases/latest/latest.json")) << c.what;
+            } else {
+                const std::optional<int> connection = raw.accept_connection();
+                ASSERT_TRUE(connection.has_value()) << c.what;
+                if (c.server == Server::stops_in_the_handshake) {
+                    ASSERT_TRUE(raw.read_client_hello(*connection)) << c.what;
+                    ASSERT_TRUE(raw.send_half_a_server_hello(*connection)) << c.what;
+                }
+            }
+        }
+        EXPECT_TRUE(thread_context.expired()) << c.what << ": the update thread still runs";
+        gate->release();
+    }
+    EXPECT_EQ(wakes->seen(), 4);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void TimingPage::handle(TimingAction action, const std::optional<CubieCube>& cub
                    },
                    [&](ta::SelectSolve& a) { shown_solve_ = a.solve_id; },
                    [&](ta::NextScramble&) { next_scramble(cube); },
-                   [&](ta::ImportCsTimer& a) { import_cstimer(a.exported); },
+                   [&](ta::ImportCsTimer& a) { import_cstimer(std::move(a.exported)); },
                },
                action);
     ++revision_;
@@ -186,10 +186,55 @@ void TimingPage::set_inspection(bool on) {
     if (SmartTimer* timer = smart()) timer->set_inspection(on);
 }
 
-void TimingPage::import_cstimer(const CsTimerExport& exported) {
-    auto report = store_.import_cstimer(exported, millis_since_1970(sources_.wall_clock()));
+void TimingPage::import_cstimer(CsTimerExport exported) {
+    if (importing()) return;  // the app shell holds a second one back; this one is dropped
+    const std::int64_t now = millis_since_1970(sources_.wall_clock());
+    // A store that cannot be written refuses at once, on the page's own connection.
+    if (store_.read_only()) {
+        finish_import(store_.import_cstimer(exported, now));
+        return;
+    }
+    import_run_ = std::make_unique<ImportRun>(path_, std::move(exported), now);
+    import_dialog_ = Dialog{"Importing from csTimer", import_progress_text(), {"Cancel"}, 0, std::nullopt, std::nullopt};
+}
+
+std::size_t TimingPage::import_done() const { return import_run_ ? import_run_->done() : 0; }
+std::size_t TimingPage::import_total() const { return import_run_ ? import_run_->total() : 0; }
+
+std::string TimingPage::import_progress_text() const {
+    if (import_run_ && import_run_->cancelled()) return "Cancelling ...";
+    return std::to_string(import_done()) + " of " + count_noun(import_total(), "solve");
+}
+
+bool TimingPage::poll_import(Instant now) {
+    if (!import_run_) return false;
+    if (auto result = import_run_->take_result()) {
+        finish_import(std::move(*result));
+        return true;
+    }
+    // The dialog follows the count a few times a second, not at every frame.
+    if (!import_dialog_ || (import_shown_at_ && now - *import_shown_at_ < import_progress_interval)) return false;
+    std::string text = import_progress_text();
+    if (text == import_dialog_->message) return false;
+    import_dialog_->message = std::move(text);
+    import_shown_at_ = now;
+    return true;
+}
+
+void TimingPage::wait_for_import() {
+    if (import_run_) finish_import(import_run_->wait());
+}
+
+void TimingPage::finish_import(StoreResult<ImportReport> report) {
+    import_run_.reset();
+    import_dialog_.reset();
+    import_shown_at_.reset();
+    ++revision_;
     if (!report) {
-        status_ = report.error().format();
+        if (report.error().kind == StoreError::Kind::Cancelled)
+            import_notice_ = "The import was cancelled; nothing of it was stored.";
+        else
+            status_ = report.error().format();
         return;
     }
     if (!reload_sessions()) return;
@@ -220,6 +265,17 @@ void TimingPage::import_cstimer(const CsTimerExport& exported) {
 
 bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events) {
     bool changed = solves_list_moved(ui);
+    if (import_run_) {
+        // Only its button stops the import; a click beside the dialog does nothing. Nothing
+        // else of the page changes the store meanwhile.
+        const std::optional<DialogAnswer> answer = import_dialog_ ? import_dialog_->last_answer(events) : std::nullopt;
+        if (answer && answer->button) {
+            import_run_->cancel();
+            import_dialog_->message = import_progress_text();
+            changed = true;
+        }
+        return changed;
+    }
     if (delete_dialog_) {
         if (const std::optional<DialogAnswer> answer = delete_dialog_->last_answer(events)) {
             delete_dialog_.reset();

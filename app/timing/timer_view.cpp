@@ -87,6 +87,14 @@ bool guided_from_unsolved(const TimerPhase& phase) {
 
 }  // namespace
 
+std::optional<std::string> TimingPage::unsaved_notice() const {
+    const auto& why = store_.read_only();
+    if (!why) return std::nullopt;
+    std::string text = "Solves cannot be saved: " + *why;
+    if (const auto& unshown = store_.unshown()) text += "; " + *unshown;
+    return text;
+}
+
 std::string_view TimingPage::prompt() const {
     if (std::holds_alternative<WaitingForCube>(phase_)) return "Waiting for the cube to report its state.";
     if (const SmartTimer* timer = std::get_if<SmartTimer>(&phase_)) {
@@ -114,11 +122,6 @@ std::string_view TimingPage::prompt() const {
 
 WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
-    // Said before any attempt, so that no solve is timed only to be lost.
-    if (const auto& why = store_.read_only()) {
-        ui.key("unsaved");
-        ui.label(parent, "Solves cannot be saved: " + *why, text_look(palette.warning, vorla::no_text_role, 400));
-    }
     if (status_) {
         ui.key("failure");
         ui.label(parent, *status_, text_look(palette.danger, vorla::no_text_role, 400));

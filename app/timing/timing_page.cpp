@@ -15,8 +15,8 @@ TimingPage::TimingPage(TimingPage&&) noexcept = default;
 TimingPage& TimingPage::operator=(TimingPage&&) noexcept = default;
 TimingPage::~TimingPage() = default;
 
-TimingPage::TimingPage(Store opened, TimingSources given)
-    : store_(std::move(opened)), sources_(std::move(given)) {}
+TimingPage::TimingPage(Store opened, std::string path, TimingSources given)
+    : store_(std::move(opened)), path_(std::move(path)), sources_(std::move(given)) {}
 
 std::expected<TimingPage, StoreError> TimingPage::open(std::string_view path,
                                                        TimingSources sources) {
@@ -30,7 +30,7 @@ std::expected<TimingPage, StoreError> TimingPage::open_unread(std::string_view p
                                                               TimingSources sources) {
     auto store = Store::open(path);
     if (!store) return std::unexpected(std::move(store.error()));
-    TimingPage page(std::move(*store), std::move(sources));
+    TimingPage page(std::move(*store), std::string(path), std::move(sources));
 
     auto sessions = page.store_.sessions();
     if (!sessions) return std::unexpected(std::move(sessions.error()));

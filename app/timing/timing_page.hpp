@@ -12,9 +12,11 @@
 // clock label's text and colour.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +28,7 @@
 #include "app/timing/clock_text.hpp"
 #include "app/timing/confirm_kind.hpp"
 #include "app/timing/dialog.hpp"
+#include "app/timing/import_run.hpp"
 #include "app/timing/timer_phase.hpp"
 #include "app/timing/timing_action.hpp"
 #include "app/timing/timing_sources.hpp"
@@ -59,6 +62,9 @@ struct AnalysisCache {
 };
 
 using OtherBests = WindowValues;
+
+// How often an import's window shows its count anew.
+inline constexpr std::chrono::milliseconds import_progress_interval{100};
 
 // One session's best per window size, kept so that the other sessions' bests are put
 // together without reading them again.
@@ -113,6 +119,30 @@ class TimingPage {
     const std::optional<LastRecords>& last_records() const { return last_records_; }
     // The shown solve's CFOP split, kept by its card.
     const std::optional<AnalysisCache>& analysis_cache() const { return analysis_cache_; }
+
+    // Of a store that cannot be written: "Solves cannot be saved: " and why, and which solves
+    // the store cannot show, if any. The frame says it above every page, before any attempt,
+    // so that no solve is timed only to be lost unannounced.
+    std::optional<std::string> unsaved_notice() const;
+
+    // --- The csTimer import ---
+
+    // Whether a confirmed import runs; the store takes no other change meanwhile.
+    bool importing() const { return import_run_ != nullptr; }
+    // While it runs: the solves it has handled, of how many.
+    std::size_t import_done() const;
+    std::size_t import_total() const;
+    // The import's window while it runs: its progress and its Cancel, which stops it with
+    // nothing stored.
+    std::optional<Dialog>& import_dialog() { return import_dialog_; }
+    // On every update while it runs: takes the import's result once it has ended and hands
+    // it over (finish_import), else brings the dialog's count up to date, a few times a
+    // second at most (`now` is the Ui's). True when the page is to be built again.
+    bool poll_import(Instant now);
+    // Waits for the import's end and hands its result over (tests and benchmarks).
+    void wait_for_import();
+    // The dialog's text for how far the import got: "12345 of 100000 solves".
+    std::string import_progress_text() const;
 
     // The last failure; an import that succeeds clears it.
     const std::optional<std::string>& status() const { return status_; }
@@ -228,6 +258,9 @@ class TimingPage {
     friend struct TimingPageProbe;
 
     Store store_;
+    std::string path_;  // the database's, for the import's own connection
+    // A confirmed import while it runs; its thread ends before the page goes.
+    std::unique_ptr<ImportRun> import_run_;
     std::vector<Session> sessions_;
     std::size_t current_ = 0;
     std::vector<StoredSolve> solves_;
@@ -240,6 +273,8 @@ class TimingPage {
     std::optional<std::string> import_notice_;
     std::optional<Dialog> delete_dialog_;
     std::int64_t delete_solve_id_ = 0;
+    std::optional<Dialog> import_dialog_;
+    std::optional<Instant> import_shown_at_;  // when the dialog's count last changed
     std::optional<AnalysisCache> analysis_cache_;
     vorla::SelectView session_chooser_;
     std::optional<vorla::WidgetId> clock_;
@@ -255,7 +290,7 @@ class TimingPage {
     // Where find_solve last found a solve: the card asks for the same one on every build.
     mutable std::size_t found_at_ = 0;
 
-    TimingPage(Store opened, TimingSources given);
+    TimingPage(Store opened, std::string path, TimingSources given);
     bool session_inspection() const { return current_session().inspection; }
     KeyTimer* keyboard() { return std::get_if<KeyTimer>(&phase_); }
     SmartTimer* smart() { return std::get_if<SmartTimer>(&phase_); }
@@ -279,7 +314,10 @@ class TimingPage {
     void rename_session(std::string_view name);
     void delete_session();
     void set_inspection(bool on);
-    void import_cstimer(const CsTimerExport& exported);
+    void import_cstimer(CsTimerExport exported);
+    // The one place an import's result reaches the page: the sessions read again, the notice,
+    // the first imported session opened; a failure or a cancel becomes the status.
+    void finish_import(StoreResult<ImportReport> report);
     std::string last_time_text() const;
 };
 

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "app/update/update_endpoint.hpp"
+#include "app/update/update_stop.hpp"
 #include "cube-core/invariant.hpp"
 
 namespace tarvolen {
@@ -30,20 +32,55 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
-// libcurl asks this at least once a second, also while it connects or waits.
-int keep_going(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* stop = static_cast<const std::atomic<bool>*>(user);
-    return stop->load(std::memory_order_relaxed) ? 1 : 0;
-}
-
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
-}  // namespace
+// One easy handle in a multi handle of its own, taken apart in the order libcurl asks for.
+class Transfer {
+  public:
+    explicit Transfer(CURL* easy) : easy_(easy), multi_(curl_multi_init()) {
+        if (multi_ && curl_multi_add_handle(multi_, easy_) == CURLM_OK) added_ = true;
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (added_) curl_multi_remove_handle(multi_, easy_);
+        if (multi_) curl_multi_cleanup(multi_);
+    }
 
-namespace {
+    bool ready() const { return added_; }
+
+    // Runs the transfer to its end. Between steps it waits on the transfer's sockets and on
+    // the stop together, so a stop ends it within one step of libcurl's, whatever the server
+    // does: silent after the connection, stalled in the handshake, slow in the body.
+    // Answers the transfer's code, or none once stopped.
+    std::optional<CURLcode> run(const UpdateStop* stop) {
+        curl_waitfd wake{stop ? stop->descriptor() : -1, CURL_WAIT_POLLIN, 0};
+        const unsigned wakes = wake.fd >= 0 ? 1 : 0;
+        int running = 1;
+        while (true) {
+            if (stop && stop->requested()) return std::nullopt;
+            if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+            if (running == 0) break;
+            // Without a descriptor the flag is still read at least once a second.
+            if (curl_multi_poll(multi_, wakes ? &wake : nullptr, wakes, 1000, nullptr) != CURLM_OK)
+                return CURLE_FAILED_INIT;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) return message->data.result;
+        return CURLE_FAILED_INIT;
+    }
+
+  private:
+    CURL* easy_;
+    CURLM* multi_;
+    bool added_ = false;
+};
+
 std::atomic<bool> started{false};
+
 }  // namespace
 
 void init_https_client() {
@@ -60,7 +97,8 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     const std::string address = endpoint.address(name);
     auto failed = [&](std::string_view why) { return std::unexpected(fmt::format("{}: {}", address, why)); };
 
-    if (endpoint.stop && endpoint.stop->load()) return failed("the app is closing");
+    const UpdateStop* stop = endpoint.stop.get();
+    if (stop && stop->requested()) return failed("the app is closing");
 
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) return failed("the HTTPS client could not start");
@@ -71,6 +109,9 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A stopped transfer does not wait for a name lookup to finish: the resolver's own
+    // thread finishes it and touches nothing but its result.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -90,15 +131,14 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     // the certificate folder that libcurl is built with.
     curl_blob ca{const_cast<char*>(endpoint.extra_ca.data()), endpoint.extra_ca.size(), CURL_BLOB_COPY};
     if (!endpoint.extra_ca.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
-    if (endpoint.stop) {
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, keep_going);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(endpoint.stop.get()));
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
 
-    const CURLcode code = curl_easy_perform(easy);
+    Transfer transfer(easy);
+    if (!transfer.ready()) return failed("the HTTPS client could not start");
+    const std::optional<CURLcode> ran = transfer.run(stop);
+    if (!ran) return failed("the app is closing");
+    const CURLcode code = *ran;
     if (body.too_long || code == CURLE_FILESIZE_EXCEEDED) {
         return failed(fmt::format("the answer is longer than {} bytes", limit));
     }

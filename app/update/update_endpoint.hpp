@@ -4,13 +4,14 @@
 // (TARVOLEN_UPDATE_URL, TARVOLEN_UPDATE_KEY); a build without a server never goes online,
 // and tests point an endpoint at a local server with its own certificate.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace tarvolen {
+
+class UpdateStop;
 
 struct UpdateEndpoint {
     // The release path on the server, "https://host[:port]/releases/latest"; empty for none.
@@ -25,8 +26,8 @@ struct UpdateEndpoint {
     // The whole transfer of the release note or its signature.
     std::chrono::milliseconds note_timeout{60'000};
 
-    // Set when the app ends: a request in flight gives up at once. The updater sets it.
-    std::shared_ptr<const std::atomic<bool>> stop;
+    // Requested when the app ends: a request in flight gives up at once. The updater sets it.
+    std::shared_ptr<const UpdateStop> stop;
 
     // The address of a file under the release path: the base, "/", `name`.
     std::string address(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "app/update/updater.hpp"
 
+#include <pthread.h>
+
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -19,25 +21,29 @@ std::string thread_failure(const std::system_error& error) {
     return std::string("the update thread could not start: ") + error.what();
 }
 
-// The end is marked only once the task has let go of its copies, the context's among them.
-template <typename Task, typename... Args>
-void run_marked(std::shared_ptr<ThreadEnd> end, Task task, UpdateTaskEnds ends, Args... args) {
-    task(std::move(ends), std::move(args)...);
-    mark_thread_end(*end);
-}
-
 }  // namespace
 
 UpdateThreads::~UpdateThreads() {
-    if (!stop_) return;
-    stop_->store(true);
-    const auto deadline = std::chrono::steady_clock::now() + ThreadEndWait::limit;
-    for (const auto& end : ends_) wait_thread_end_until(*end, deadline);
+    if (!stop_) return;  // moved from
+    stop_->request();
+    for (Running& running : running_) running.thread.join();
 }
 
-std::shared_ptr<ThreadEnd> UpdateThreads::add() {
-    std::erase_if(ends_, [](const std::shared_ptr<ThreadEnd>& end) { return thread_ended(*end); });
-    return ends_.emplace_back(make_thread_end());
+void UpdateThreads::start(const char* name, std::function<void()> body) {
+    std::erase_if(running_, [](Running& running) {
+        if (!running.finished->load(std::memory_order_acquire)) return false;
+        running.thread.join();
+        return true;
+    });
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    // The body, and with it the task's copies, goes before the thread counts as finished.
+    std::thread thread([name, body = std::move(body), finished]() mutable {
+        ::pthread_setname_np(::pthread_self(), name);
+        body();
+        body = nullptr;
+        finished->store(true, std::memory_order_release);
+    });
+    running_.push_back(Running{std::move(thread), std::move(finished)});
 }
 
 void check_for_update_task(UpdateTaskEnds ends) {
@@ -63,9 +69,7 @@ UpdateTaskEnds Updater::task_ends() const { return {endpoint_, sender_, folder_,
 
 void Updater::start_check() {
     try {
-        std::thread(run_marked<decltype(&check_for_update_task)>, threads_.add(), &check_for_update_task,
-                    task_ends())
-            .detach();
+        threads_.start(check_thread_name, [ends = task_ends()]() mutable { check_for_update_task(std::move(ends)); });
     } catch (const std::system_error& error) {
         UpdateTaskEnds ends = task_ends();
         deliver(ends, CheckDone{std::unexpected(thread_failure(error))});
@@ -74,9 +78,9 @@ void Updater::start_check() {
 
 void Updater::start_download(Release release) {
     try {
-        std::thread(run_marked<decltype(&download_update_task), Release>, threads_.add(), &download_update_task,
-                    task_ends(), std::move(release))
-            .detach();
+        threads_.start(download_thread_name, [ends = task_ends(), release = std::move(release)]() mutable {
+            download_update_task(std::move(ends), std::move(release));
+        });
     } catch (const std::system_error& error) {
         UpdateTaskEnds ends = task_ends();
         deliver(ends, DownloadDone{std::unexpected(thread_failure(error))});

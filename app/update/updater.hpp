@@ -1,24 +1,30 @@
 #pragma once
 // The app's update handle: the update channel and the threads that feed it. Each check or
-// download runs on a detached thread of its own that owns copies of the sender, the update
-// folder, the endpoint and the context; it sends one UpdateEvent, then wakes the event loop,
-// and ends. The threads touch no app state; once the app has gone, their send and wake-up do
-// nothing. Only the UI thread receives. When the updater goes, a request in flight is told
-// to give up and the threads still running are waited for, a bounded time in all, so that the
-// process does not exit under a transfer.
+// download runs on a thread of its own that owns copies of the sender, the update folder,
+// the endpoint and the context; it sends one UpdateEvent, then wakes the event loop, and
+// ends. The threads touch no app state; once the event loop has ended, their wake-up does
+// nothing. Only the UI thread receives.
+//
+// No thread outlives the updater, so none runs into the process's exit (where the TLS
+// library's clean-up would free what a transfer still uses): when the updater goes it stops
+// the requests, which wakes every transfer out of its wait at once, and joins each thread.
+// The wait is bounded by the longest step a transfer cannot leave, such as reading the
+// certificate store; no step waits on the network.
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 #include <vector>
 
-#include "app/connection/thread_end.hpp"
 #include "app/context_handle.hpp"
 #include "app/update/download.hpp"
 #include "app/update/update_check.hpp"
 #include "app/update/update_endpoint.hpp"
+#include "app/update/update_stop.hpp"
 #include "smartcube/unbounded_channel.hpp"
 
 namespace tarvolen {
@@ -41,26 +47,36 @@ struct UpdateTaskEnds {
     ContextHandle context;
 };
 
+// The threads' names, as `ps -L` and a debugger show them.
+inline constexpr const char* check_thread_name = "update check";
+inline constexpr const char* download_thread_name = "update download";
+
 // The thread bodies: run the step, send its one event, wake the event loop.
 void check_for_update_task(UpdateTaskEnds ends);
 void download_update_task(UpdateTaskEnds ends, Release release);
 
-// The running update threads' ends and the flag that stops their requests.
+// The update threads and the stop of their requests.
 class UpdateThreads {
   public:
     UpdateThreads() = default;
     UpdateThreads(UpdateThreads&&) noexcept = default;
     UpdateThreads& operator=(UpdateThreads&&) = delete;
-    // Stops the requests, then waits up to ThreadEndWait::limit for all the threads together.
+    // Stops the requests, then joins every thread.
     ~UpdateThreads();
 
-    const std::shared_ptr<std::atomic<bool>>& stop() const { return stop_; }
-    // A new thread's end; the ends of threads that have finished are let go.
-    std::shared_ptr<ThreadEnd> add();
+    const std::shared_ptr<UpdateStop>& stop() const { return stop_; }
+    // Runs `body` on a new thread named `name` (at most 15 bytes, as the system shows it);
+    // the threads that have finished are joined first. Throws std::system_error when no
+    // thread can be started.
+    void start(const char* name, std::function<void()> body);
 
   private:
-    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
-    std::vector<std::shared_ptr<ThreadEnd>> ends_;
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::shared_ptr<UpdateStop> stop_ = std::make_shared<UpdateStop>();
+    std::vector<Running> running_;
 };
 
 class Updater {

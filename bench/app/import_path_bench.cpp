@@ -1,9 +1,12 @@
 // The csTimer import as the user meets it, at 8,000 and 100,000 solves in one session, into
 // a database that holds one session of 20 solves: reading the export, the duplicate test
-// (the export imported a second time, when every solve is found), storing it, and the
-// refresh of the page that then shows the new session (its solves read, their statistics,
-// the Statistics page built and laid out); switching to the Statistics page; and the whole
-// path from the text to the laid-out page.
+// (the export imported a second time, when every solve is found), storing it, the import as
+// the program runs it (on its own thread and connection, from the confirmation to its result,
+// the log folded into the file), and the refresh of the page that then shows the new session
+// (its solves read, their statistics, the Statistics page built and laid out); switching to
+// the Statistics page; and the whole path from the text to the laid-out page. The storing and
+// the run are repeated five times; their medians are the figures (target for the run at
+// 100,000: under 1.5 s).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -16,6 +19,7 @@
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/timing/import_run.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -125,7 +129,27 @@ void BM_ImportStore(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ImportStore)->Arg(8'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// At 8,000 and 100,000 solves, each one run repeated five times, the median the figure.
+void five_runs(benchmark::internal::Benchmark* bench) {
+    bench->Arg(8'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ImportStore)->Apply(five_runs);
+
+// The import as the window runs it: started on its thread, over a connection of its own,
+// until its result is there.
+void BM_ImportRun(benchmark::State& state) {
+    const CsTimerExport exported = parse_cstimer_export(export_of(static_cast<std::size_t>(state.range(0)))).value();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = fresh_copy("run.db");
+        CsTimerExport copy = exported;
+        state.ResumeTiming();
+        ImportRun run(path, std::move(copy), 1);
+        if (!run.wait()) state.SkipWithError("not stored");
+    }
+}
+BENCHMARK(BM_ImportRun)->Apply(five_runs);
 
 // After the store took the export: the page opens the new session and shows it.
 void BM_ImportPageRefresh(benchmark::State& state) {
@@ -196,6 +220,7 @@ void BM_ImportWholePath(benchmark::State& state) {
             program.show();
             auto& pending = std::get<confirm_action::Import>(program.state.statistics.confirm->action);
             program.state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
+            program.state.timing->wait_for_import();
             program.state.statistics.confirm.reset();
             program.show();
             if (program.state.timing->solves().size() != static_cast<std::size_t>(state.range(0)))

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
 #include "storage/schema.hpp"
 #include "storage/store.hpp"
+#include "folder_bytes.hpp"
 #include "temp_db.hpp"
 #include "unprivileged.hpp"
 
@@ -234,6 +238,75 @@ TEST(StoreOpen, WhatCannotBeWrittenOpensReadOnlyOrIsRefusedAndNothingIsMadeBesid
         EXPECT_FALSE(fs::exists(db.path() + "-journal")) << c.name;
         if (c.version) EXPECT_EQ(db.bytes(), before) << c.name;
         else EXPECT_FALSE(fs::exists(db.path())) << c.name;
+    }
+}
+
+// A program that was killed leaves its last commits in the write-ahead log. A store that
+// cannot be written reads them too, wherever the log can be read, and changes nothing beside
+// the file: 5 solves in the file and 3 in the log show as 8. A log it may not read leaves its
+// solves unshown, and the store says which file and why.
+TEST(StoreOpen, AReadOnlyStoreShowsTheSolvesInTheLogBesideIt) {
+    struct Case {
+        const char* name;
+        bool shm;          // the shared-memory file is still there
+        bool readable_log;
+        bool closed_folder;  // else only the files are read-only
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"a closed folder with log and shared memory", true, true, true, "8 solves"},
+        {"read-only files with log and shared memory", true, true, false, "8 solves"},
+        {"a closed folder with a log alone", false, true, true, "8 solves"},
+        {"read-only files with a log alone", false, true, false, "8 solves"},
+        {"a log that may not be read", true, false, true, "5 solves|the solves saved last cannot be shown: {log}: Permission denied"},
+    };
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms closed = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const auto ended_at = [](std::int64_t at) {
+        NewSolve solve;
+        solve.ended_at = at;
+        return solve;
+    };
+    for (const Case& c : cases) {
+        TempDb db;
+        const fs::path folder = fs::path(db.path()).parent_path();
+        std::int64_t session = 0;
+        {
+            Store store = Store::open(db.path()).value();
+            session = store.create_session("Session 1", 1).value();
+            for (std::int64_t i = 0; i < 5; ++i) store.add_solve(session, ended_at(i)).value();
+        }
+        // Killed after three more solves: the store is never closed, its log never folded in.
+        if (const pid_t child = ::fork(); child == 0) {
+            auto store = Store::open(db.path());
+            for (std::int64_t i = 5; i < 8 && store; ++i) (void)store->add_solve(session, ended_at(i));
+            ::_exit(0);
+        } else {
+            ::waitpid(child, nullptr, 0);
+        }
+        const std::string log = db.path() + "-wal";
+        ASSERT_GT(fs::file_size(log), 0u) << c.name;
+        if (!c.shm) fs::remove(db.path() + "-shm");
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(), !c.readable_log && entry.path() == log ? fs::perms::none : read_only);
+        if (c.closed_folder) fs::permissions(folder, closed);
+        const auto before = testing::folder_bytes(folder);
+
+        const std::string seen = as_unprivileged([&]() -> std::string {
+            auto store = Store::open(db.path());
+            if (!store) return "refused: " + store.error().format();
+            auto solves = store->solves(session);
+            std::string out = solves ? std::to_string(solves->size()) + " solves" : solves.error().format();
+            if (store->unshown()) out += "|" + *store->unshown();
+            if (!store->read_only()) out += "|writable";
+            return out;
+        });
+        fs::permissions(folder, fs::perms::all);
+        for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), fs::perms::all);
+        std::string expected = c.seen;
+        if (const auto at = expected.find("{log}"); at != std::string::npos) expected.replace(at, 5, log);
+        EXPECT_EQ(seen, expected) << c.name;
+        EXPECT_EQ(testing::folder_bytes(folder), before) << c.name << ": a file beside the database changed";
     }
 }
 

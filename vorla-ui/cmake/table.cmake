@@ -19,4 +19,5 @@ list(APPEND VORLA_UI_TEST_SOURCES
   tests/table_input_test.cpp)
 tarvolen_fuzz_library(vorla_ui_fuzz_clipboard_code SOURCES widgets/clipboard_text.cpp)
 tarvolen_fuzzer(vorla_ui_fuzz_clipboard_text SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/clipboard_text_fuzz.cpp
+                SEEDS ${CMAKE_CURRENT_LIST_DIR}/../fuzz/seeds/clipboard_text
                 LIBS vorla_ui_fuzz_clipboard_code SECONDS 20)

@@ -35,4 +35,5 @@ tarvolen_fuzz_library(vorla_ui_fuzz_code
           plot/wipe_bytes.cpp
   LIBS fmt::fmt PkgConfig::VORLA_WIDGETS_ICU PkgConfig::VORLA_ICU PkgConfig::vorla_text_libs)
 tarvolen_fuzzer(vorla_ui_fuzz_cell_order SOURCE ${CMAKE_CURRENT_LIST_DIR}/../fuzz/cell_order_fuzz.cpp
+                SEEDS ${CMAKE_CURRENT_LIST_DIR}/../fuzz/seeds/cell_order
                 LIBS vorla_ui_fuzz_code SECONDS 20)

@@ -45,6 +45,9 @@ inline constexpr ScreenRect timer_prompt{112, 380, 616, 410};  // on the Timer p
 inline constexpr ScreenRect chip{600, 20, 820, 58};  // the smart cube's status
 inline constexpr ScreenRect notices{112, 64, 636, 150};  // under a page's title
 inline constexpr ScreenRect timer_warning{112, 80, 616, 126};  // on the Timer page, above the scramble
+// The count in the Timer page's subtitle after "Session 1  ·  ", tight enough that one digit
+// more or less is over the share of pixels a match allows.
+inline constexpr ScreenRect solve_count{196, 42, 304, 66};
 inline constexpr ScreenRect trainer_cube{112, 440, 616, 760};  // the cube view on the Trainer page
 }  // namespace regions
 

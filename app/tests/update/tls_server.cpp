@@ -151,6 +151,11 @@ bool TlsServer::wait_for_request(const std::string& path) {
     });
 }
 
+bool TlsServer::wait_for_connections(int count) {
+    std::unique_lock lock(mutex_);
+    return asked_.wait_for(lock, std::chrono::seconds(30), [&] { return connections_ >= count; });
+}
+
 void TlsServer::run() {
     while (true) {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
@@ -158,6 +163,11 @@ void TlsServer::run() {
         if (fds[1].revents != 0) return;
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;
+        {
+            std::lock_guard lock(mutex_);
+            ++connections_;
+            asked_.notify_all();
+        }
         answer(connection);
         ::close(connection);
     }

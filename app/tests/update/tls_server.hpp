@@ -84,6 +84,9 @@ class TlsServer {
     void serve(const std::string& path, Response response);
     // Waits (30 s at most) until `path` has been asked for.
     bool wait_for_request(const std::string& path);
+    // Waits (30 s at most) until `count` connections have been accepted in all; the server's
+    // handshake follows at once.
+    bool wait_for_connections(int count);
 
   private:
     void run();
@@ -99,6 +102,7 @@ class TlsServer {
     std::condition_variable asked_;
     std::map<std::string, Response> routes_;
     std::vector<std::string> requests_;
+    int connections_ = 0;
     std::thread thread_;
 };
 
