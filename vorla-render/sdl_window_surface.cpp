@@ -1,8 +1,16 @@
 #include "vorla-render/sdl_window_surface.hpp"
 
-#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <string_view>
+#include <utility>
 
 #include "vorla-render/gpu_instance.hpp"
+
+// Last: Xlib's macros (None, Status, Bool) would shadow names in the headers above.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <epoxy/glx.h>
 
 namespace vorla {
 
@@ -25,6 +33,16 @@ class SdlContext final : public GlContext {
     SDL_Window* window_;
     SDL_GLContext context_;
 };
+
+// Whether the current context rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast).
+bool software_renderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) return false;
+    const std::string_view name(renderer);
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(software) != std::string_view::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -60,6 +78,17 @@ void SdlWindowSurface::configure(const std::shared_ptr<GpuDevice>&,
     width_ = config.width;
     height_ = config.height;
     SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
+    // The context is current by now; its kind does not change with the size.
+    if (std::exchange(sub_buffer_checked_, true)) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    // SDL may draw through EGL on X11 too; then no GLX context is current.
+    if (glXGetCurrentContext() == nullptr || !software_renderer() ||
+        !epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer"))
+        return;
+    sub_buffer_ = SubBufferCopy{.display = display, .window = info.info.x11.window};
 }
 
 SurfaceTexture SdlWindowSurface::acquire() {
@@ -77,6 +106,15 @@ SurfaceTexture SdlWindowSurface::acquire() {
 
 void SdlWindowSurface::present() {
     SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindowSurface::present_parts(std::span<const Scissor> parts) {
+    auto* display = static_cast<Display*>(sub_buffer_->display);
+    // GLX counts rows from the bottom.
+    for (const Scissor& part : parts)
+        glXCopySubBufferMESA(display, sub_buffer_->window, static_cast<int>(part.x),
+                             static_cast<int>(height_ - part.y - part.height),
+                             static_cast<int>(part.width), static_cast<int>(part.height));
 }
 
 }  // namespace vorla
