@@ -3,9 +3,10 @@
 // starts), and then, for 20 s of running clock, the CPU time of the whole process (every
 // thread, the software rasteriser's included) from /proc/<pid>/task/*/stat, split into the
 // main thread, the rasteriser's threads and the rest; the frames the window showed and its
-// longest stall, from polling a strip of the clock's pixels; and the load average beside
-// them. Run it as the program runs, on Xvfb with Mesa's software rasteriser at its default
-// thread count:
+// longest stall, from polling a strip of the clock's pixels, beside the longest that the
+// poll itself was held up (a stall of the whole machine shows there too); and the load
+// average. Run it as the program runs, on Xvfb with Mesa's software rasteriser at its
+// default thread count:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" running_clock_program_bench
 // TARVOLEN_CLOCK_SECONDS gives another length (the counters are per second either way), and
 // TARVOLEN_CLOCK_PROGRAM another program (an older build, to compare).
@@ -164,11 +165,15 @@ void RunningClockProgram(benchmark::State& state) {
         std::vector<std::uint8_t> shown;
         Clock::time_point last_change = start;
         Clock::duration longest{};
+        Clock::duration longest_poll{};
+        Clock::time_point last_poll = start;
         long changes = 0;
         long stalls = 0;
         while (Clock::now() - start < length) {
             const auto strip = x->capture(*window, clock_strip);
             const Clock::time_point now = Clock::now();
+            longest_poll = std::max(longest_poll, now - last_poll);
+            last_poll = now;
             if (strip && strip->rgba != shown) {
                 shown = strip->rgba;
                 ++changes;
@@ -196,6 +201,8 @@ void RunningClockProgram(benchmark::State& state) {
         state.counters["longest_stall_ms"] =
             std::chrono::duration<double, std::milli>(longest).count();
         state.counters["stalls_over_100ms"] = static_cast<double>(stalls);
+        state.counters["longest_poll_ms"] =
+            std::chrono::duration<double, std::milli>(longest_poll).count();
         state.counters["load"] = (load_before + load_after) / 2;
     }
 }
