@@ -77,7 +77,13 @@ void SdlWindowSurface::configure(const std::shared_ptr<GpuDevice>&,
     SDL_GL_SetSwapInterval(config.present_mode == PresentMode::Immediate ? 0 : 1);
     width_ = config.width;
     height_ = config.height;
+    const int old_width = drawable_width_;
+    const int old_height = drawable_height_;
     SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
+    // Software GLX reads a window's size again only after a swap, which copies of parts never
+    // are: the next acquire swaps once (showing again what the window shows) for it.
+    if (sub_buffer_ && (old_width != drawable_width_ || old_height != drawable_height_))
+        size_unread_ = true;
     // The context is current by now; its kind does not change with the size.
     if (std::exchange(sub_buffer_checked_, true)) return;
     SDL_SysWMinfo info;
@@ -101,6 +107,7 @@ SurfaceTexture SdlWindowSurface::acquire() {
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width != drawable_width_ || height != drawable_height_) return {.status = SurfaceStatus::Outdated};
+    if (std::exchange(size_unread_, false)) SDL_GL_SwapWindow(window_);
     return {.frame = SurfaceFrame{.framebuffer = 0, .width = width_, .height = height_}};
 }
 

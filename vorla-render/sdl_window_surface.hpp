@@ -47,6 +47,8 @@ class SdlWindowSurface final : public Surface {
     SDL_Window* window_;
     std::optional<SubBufferCopy> sub_buffer_;
     bool sub_buffer_checked_ = false;
+    // The drawable changed size since the last swap.
+    bool size_unread_ = false;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     // The drawable's size when configured.

@@ -131,6 +131,23 @@ TEST(SdlWindowSurface, AChangedPartIsShownAloneWhereItBelongsOnDisplay) {
         EXPECT_EQ(shown(6, 32), 0xff0000u);
         // Where rows counted from the top would have put it.
         EXPECT_EQ(shown(6, 12), 0x808080u);
+
+        // A larger window shows all of its first frame, however few pixels later ones change.
+        SDL_SetWindowSize(window, 96, 64);
+        for (int turn = 0;
+             turn < 100 && target.surface()->acquire().status != SurfaceStatus::Outdated; ++turn) {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+        target.resize(*gpu, 96, 64);
+        const DrawCommand larger = DrawCommand::FilledRect{{0, 0, 96, 64}, {0.5f, 0.5f, 0.5f, 1}};
+        const DrawCommand corner = DrawCommand::FilledRect{{80, 50, 8, 8}, {0, 0, 1, 1}};
+        ASSERT_EQ(draw({larger, corner}), FrameOutcome::Drawn);
+        for (const float x : {4.0f, 8.0f, 12.0f})
+            ASSERT_EQ(draw({larger, corner, DrawCommand::FilledRect{{x, 4, 2, 2}, {1, 0, 0, 1}}}),
+                      FrameOutcome::Drawn);
+        EXPECT_EQ(shown(84, 54), 0x0000ffu);
+        EXPECT_EQ(shown(90, 10), 0x808080u);
         target.close(*made->renderer);
     }
     SDL_DestroyWindow(window);
