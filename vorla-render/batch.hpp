@@ -11,20 +11,11 @@
 #include <vector>
 
 #include "vorla-render/gpu_records.hpp"
+#include "vorla-render/scissor.hpp"
 #include "vorla-render/tile_batch.hpp"
 #include "vorla-ui/image_id.hpp"
 
 namespace vorla {
-
-// A scissor rectangle in whole pixels of the target, origin top-left.
-struct Scissor {
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-
-    bool operator==(const Scissor&) const = default;
-};
 
 struct Batch {
     // Quad pipeline over the atlas's coverage page: instances first..end.

@@ -105,8 +105,15 @@ void Framebuffer::resolve_into(const Framebuffer& single) const {
 }
 
 void Framebuffer::resolve_into(unsigned framebuffer) const {
-    const auto width = static_cast<GLint>(desc_.width);
-    const auto height = static_cast<GLint>(desc_.height);
+    resolve_into(framebuffer, Scissor{0, 0, desc_.width, desc_.height});
+}
+
+void Framebuffer::resolve_into(unsigned framebuffer, const Scissor& part) const {
+    // GL counts rows from the bottom.
+    const auto x0 = static_cast<GLint>(part.x);
+    const auto y0 = static_cast<GLint>(desc_.height - part.y - part.height);
+    const auto x1 = x0 + static_cast<GLint>(part.width);
+    const auto y1 = y0 + static_cast<GLint>(part.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.name());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
@@ -115,7 +122,7 @@ void Framebuffer::resolve_into(unsigned framebuffer) const {
         glEnable(GL_FRAMEBUFFER_SRGB);
     else
         glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 }

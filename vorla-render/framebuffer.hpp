@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "vorla-render/gl_objects.hpp"
+#include "vorla-render/scissor.hpp"
 #include "vorla-render/target_format.hpp"
 
 namespace vorla {
@@ -46,6 +47,9 @@ class Framebuffer {
     // The same into a framebuffer known by its GL name (0: a window's own), which the
     // caller vouches is single-sample and of this size.
     void resolve_into(unsigned framebuffer) const;
+    // The same for one part of the frame (origin top-left, inside the frame), the rest of
+    // `framebuffer` keeping what it holds.
+    void resolve_into(unsigned framebuffer, const Scissor& part) const;
 
   private:
     // Held so that the context outlives the attachments.

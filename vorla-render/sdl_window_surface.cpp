@@ -1,8 +1,16 @@
 #include "vorla-render/sdl_window_surface.hpp"
 
-#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <string_view>
+#include <utility>
 
 #include "vorla-render/gpu_instance.hpp"
+
+// Last: Xlib's macros (None, Status, Bool) would shadow names in the headers above.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <epoxy/glx.h>
 
 namespace vorla {
 
@@ -25,6 +33,16 @@ class SdlContext final : public GlContext {
     SDL_Window* window_;
     SDL_GLContext context_;
 };
+
+// Whether the current context rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast).
+bool software_renderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) return false;
+    const std::string_view name(renderer);
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(software) != std::string_view::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -59,7 +77,24 @@ void SdlWindowSurface::configure(const std::shared_ptr<GpuDevice>&,
     SDL_GL_SetSwapInterval(config.present_mode == PresentMode::Immediate ? 0 : 1);
     width_ = config.width;
     height_ = config.height;
+    const int old_width = drawable_width_;
+    const int old_height = drawable_height_;
     SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
+    // Software GLX reads a window's size again only after a swap, which copies of parts never
+    // are: the next acquire swaps once (showing again what the window shows) for it.
+    if (sub_buffer_ && (old_width != drawable_width_ || old_height != drawable_height_))
+        size_unread_ = true;
+    // The context is current by now; its kind does not change with the size.
+    if (std::exchange(sub_buffer_checked_, true)) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    // SDL may draw through EGL on X11 too; then no GLX context is current.
+    if (glXGetCurrentContext() == nullptr || !software_renderer() ||
+        !epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer"))
+        return;
+    sub_buffer_ = SubBufferCopy{.display = display, .window = info.info.x11.window};
 }
 
 SurfaceTexture SdlWindowSurface::acquire() {
@@ -72,11 +107,21 @@ SurfaceTexture SdlWindowSurface::acquire() {
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width != drawable_width_ || height != drawable_height_) return {.status = SurfaceStatus::Outdated};
+    if (std::exchange(size_unread_, false)) SDL_GL_SwapWindow(window_);
     return {.frame = SurfaceFrame{.framebuffer = 0, .width = width_, .height = height_}};
 }
 
 void SdlWindowSurface::present() {
     SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindowSurface::present_parts(std::span<const Scissor> parts) {
+    auto* display = static_cast<Display*>(sub_buffer_->display);
+    // GLX counts rows from the bottom.
+    for (const Scissor& part : parts)
+        glXCopySubBufferMESA(display, sub_buffer_->window, static_cast<int>(part.x),
+                             static_cast<int>(height_ - part.y - part.height),
+                             static_cast<int>(part.width), static_cast<int>(part.height));
 }
 
 }  // namespace vorla

@@ -6,6 +6,11 @@
 // The frame has the configured size, which may be smaller than the drawable: a window wider
 // than the GPU's largest texture draws its clamped part rather than asking again each turn.
 // The window belongs to the window host and must outlive the surface.
+//
+// On X11 through GLX with a software rasteriser, whose swap copies the whole frame through
+// the CPU into the window, parts of a frame are shown alone by GLX_MESA_copy_sub_buffer: a
+// frame that changed a clock's digits sends the X server those pixels only. A GPU's swap
+// stays whole, paced by the display.
 
 #include <cstdint>
 
@@ -29,9 +34,21 @@ class SdlWindowSurface final : public Surface {
                    const SurfaceConfiguration& config) override;
     SurfaceTexture acquire() override;
     void present() override;
+    bool presents_parts() const override { return sub_buffer_.has_value(); }
+    void present_parts(std::span<const Scissor> parts) override;
 
   private:
+    // The X display and window that glXCopySubBufferMESA copies to.
+    struct SubBufferCopy {
+        void* display = nullptr;
+        unsigned long window = 0;
+    };
+
     SDL_Window* window_;
+    std::optional<SubBufferCopy> sub_buffer_;
+    bool sub_buffer_checked_ = false;
+    // The drawable changed size since the last swap.
+    bool size_unread_ = false;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     // The drawable's size when configured.

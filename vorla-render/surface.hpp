@@ -2,15 +2,18 @@
 // The seam between the device and whatever it draws to: a window's swap chain (an SDL2
 // window), an offscreen framebuffer (EGL surfaceless), or a test's fake. A surface makes the
 // GL context that can draw to it; that request plays the adapter request, and its failure
-// text is what GpuError::NoAdapter carries.
+// text is what GpuError::NoAdapter carries. A surface that can show parts of a frame alone
+// (a copy of a sub-buffer) lets a frame that changed a few pixels send only those.
 
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "vorla-render/scissor.hpp"
 #include "vorla-render/target_format.hpp"
 
 namespace vorla {
@@ -101,6 +104,15 @@ class Surface {
     virtual SurfaceTexture acquire() = 0;
     // Shows the frame drawn since acquire().
     virtual void present() = 0;
+    // Whether present_parts() can show some parts of a frame alone, the window keeping the
+    // rest of what it shows. Without it every frame is presented whole.
+    virtual bool presents_parts() const { return false; }
+    // Shows only `parts` (origin top-left, inside the frame) of the frame drawn since
+    // acquire(). Called only when presents_parts() says so.
+    virtual void present_parts(std::span<const Scissor> parts) {
+        static_cast<void>(parts);
+        present();
+    }
 };
 
 }  // namespace vorla

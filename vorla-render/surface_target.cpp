@@ -100,7 +100,7 @@ void SurfaceTarget::resize(const Gpu& gpu, std::uint32_t width, std::uint32_t he
     config_.width = clamp_side(width, gpu);
     config_.height = clamp_side(height, gpu);
     outdated_ = false;
-    show_ = true;
+    show_whole_ = true;
     reconfigure(gpu);
 }
 
@@ -137,7 +137,22 @@ void SurfaceTarget::draw_kept_frame(const Gpu& gpu, Renderer& renderer,
                               clear_color_for(clear, config_.format), rect);
         renderer.draw(target_, pass);
     }
-    show_ = true;
+    ++frames_rasterised_;
+}
+
+void SurfaceTarget::present_kept_frame(const Gpu& gpu, Surface& surface, unsigned framebuffer) {
+    const bool whole = show_whole_ || last_damage_.whole || !surface.presents_parts();
+    show_whole_ = false;
+    if (whole) {
+        kept_frame_->resolve_into(framebuffer);
+        gpu.queue->submit();
+        surface.present();
+        return;
+    }
+    for (const Scissor& part : last_damage_.rects)
+        kept_frame_->resolve_into(framebuffer, part);
+    gpu.queue->submit();
+    surface.present_parts(last_damage_.rects);
 }
 
 std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
@@ -145,10 +160,8 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     const FontSystemGuard& fonts, const Rgba& clear) {
     Surface& surface = open_surface();
     if (lost_) return FrameOutcome::Lost;
-    draw_kept_frame(gpu, renderer, commands, fonts, clear);
-    // The window already shows this frame.
-    if (!show_) return FrameOutcome::Drawn;
-
+    // The surface first: a window that cannot show a frame gets none drawn. What changes
+    // meanwhile stays pending, as the next frame's damage is found against the last drawn.
     SurfaceTexture texture = surface.acquire();
     bool suboptimal = false;
     switch (texture.status) {
@@ -180,11 +193,10 @@ std::expected<FrameOutcome, RenderError> SurfaceTarget::render(
     }
     outdated_ = false;
 
-    kept_frame_->resolve_into(texture.frame->framebuffer);
-    gpu.queue->submit();
-    surface.present();
-    show_ = false;
-
+    draw_kept_frame(gpu, renderer, commands, fonts, clear);
+    // Unless the window already shows all of it.
+    if (show_whole_ || !last_damage_.none())
+        present_kept_frame(gpu, surface, texture.frame->framebuffer);
     if (suboptimal) reconfigure(gpu);
     return FrameOutcome::Drawn;
 }
@@ -199,7 +211,7 @@ std::expected<void, RenderError> SurfaceTarget::replace_surface(const Gpu& gpu,
     surface->configure(gpu.device, config_);
     surface_ = std::move(surface);
     lost_ = false;
-    show_ = true;
+    show_whole_ = true;
     return {};
 }
 

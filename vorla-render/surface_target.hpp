@@ -9,13 +9,16 @@
 // (with_renderer), every further one over it (create), and closing any record removes only
 // its own target, so the other windows keep drawing.
 //
-// A frame: prepare the target's batches (drawing the mesh layers that changed), clear and
-// replay them in one pass into the window's kept frame over the pixels that changed since the
-// last (see frame_damage.hpp); then, unless the window already shows all of it, ask the
-// surface for its frame, copy the kept frame into it, submit, present. The surface's own
-// frame is never read, so whatever a swap leaves in it does not matter; a window whose
-// contents the window system lost is shown again whole after expose(). A surface that is lost stays
-// lost, drawing nothing, until replace_surface succeeds.
+// A frame: ask the surface for its frame first (a hidden window draws nothing, and what
+// changes meanwhile is drawn when it shows again, since damage is found against the last frame
+// drawn); prepare the target's batches (drawing the mesh layers that changed), clear and
+// replay them into the window's kept frame over the pixels that changed since the last (see
+// frame_damage.hpp); then, unless the window already shows all of it, copy the kept frame
+// into the surface's frame, submit and present. Where the surface can show parts of a frame
+// alone, only the changed pixels are copied and shown; else the whole frame is. The
+// surface's own frame is never read, so whatever a swap leaves in it does not matter; a
+// window whose contents the window system lost is shown again whole after expose(). A surface
+// that is lost stays lost, drawing nothing, until replace_surface succeeds.
 
 #include <cstdint>
 #include <expected>
@@ -80,7 +83,7 @@ class SurfaceTarget {
     void resize(const Gpu& gpu, std::uint32_t width, std::uint32_t height);
     // The window system lost what the window showed: the next frame is presented even when
     // nothing in it changed.
-    void expose() { show_ = true; }
+    void expose() { show_whole_ = true; }
     // One frame of `commands` over `clear` (sRGB, straight alpha). The caller holds `fonts`
     // for the whole call.
     std::expected<FrameOutcome, RenderError> render(const Gpu& gpu, Renderer& renderer,
@@ -99,6 +102,8 @@ class SurfaceTarget {
     std::uint32_t samples() const { return samples_; }
     // What the last frame drawn found changed.
     const FrameDamage& last_damage() const { return last_damage_; }
+    // Frames that drew anything into the kept frame.
+    std::uint64_t frames_rasterised() const { return frames_rasterised_; }
     bool lost() const { return lost_; }
     Surface* surface() const { return surface_.get(); }
 
@@ -106,9 +111,12 @@ class SurfaceTarget {
     SurfaceTarget(std::unique_ptr<Surface> surface, TargetId target, SurfaceConfiguration config)
         : surface_(std::move(surface)), target_(target), config_(config) {}
 
-    // Brings the kept frame up to the commands; marks it to be shown when it changed.
+    // Brings the kept frame up to the commands.
     void draw_kept_frame(const Gpu& gpu, Renderer& renderer, std::span<const DrawCommand> commands,
                          const FontSystemGuard& fonts, const Rgba& clear);
+    // Copies what the window does not show yet of the kept frame into `framebuffer`, the
+    // surface's frame, and presents it.
+    void present_kept_frame(const Gpu& gpu, Surface& surface, unsigned framebuffer);
     // Configures the surface with `config_` inside an error scope; an error marks it lost.
     void reconfigure(const Gpu& gpu);
     Surface& open_surface() const;
@@ -119,8 +127,10 @@ class SurfaceTarget {
     DamageTracker damage_;
     FrameDamage last_damage_;
     Rgba kept_clear_{};
-    // The kept frame holds what the window does not show yet.
-    bool show_ = true;
+    // What the window shows cannot be built on (it is new, was resized or exposed, or the
+    // surface was replaced): the next frame is presented whole.
+    bool show_whole_ = true;
+    std::uint64_t frames_rasterised_ = 0;
     TargetId target_;
     SurfaceConfiguration config_;
     std::uint32_t samples_ = 1;

@@ -12,6 +12,7 @@
 #include "app/cube_view/quaternion.hpp"
 #include "app/scene/facelet_faces.hpp"
 #include "cube-core/cubie_cube.hpp"
+#include "vorla-ui/ui/rect.hpp"
 
 namespace tarvolen {
 
@@ -47,8 +48,22 @@ struct DrawnCounts {
     std::uint32_t logo_quads = 0;
 };
 
+// What a still frame's mesh was made from: a frame of the same is the same mesh.
+struct StillFrameSource {
+    std::uint64_t scene = 0;  // the view's scene, by its version
+    vorla::Rect rect;
+    CubieCube shown = CubieCube::solved();
+    std::uint8_t logo_turns = 0;
+    Quat orientation;
+
+    bool operator==(const StillFrameSource&) const = default;
+};
+
 struct CubeFrame {
     CubeMesh mesh;
+    // Set while the mesh shows a still cube (no turn under way), which the next still frame
+    // of the same source keeps rather than making it again.
+    std::optional<StillFrameSource> made_from;
     std::array<CubieRecord, 26> cubies;
     DrawnCounts drawn;
     bool redraw = false;

@@ -318,6 +318,13 @@ void CubeView::paint_frame(const vorla::Rect& rect, vorla::Instant now, CubeFram
         break;
     }
     const Quat q = shown_orientation(now);
+    frame.redraw = (!turns_.empty() && turns_.back().end() > now) ||
+                   (ease_start_ && now - *ease_start_ < gyro_easing);
+    // A still cube as the last frame drew it: its mesh stands (the clock beside it runs).
+    std::optional<StillFrameSource> source;
+    if (!turning) source = StillFrameSource{scene_version_, rect, shown, logo_turns, q};
+    if (source && frame.made_from == source) return;
+    frame.made_from = source;
     if (frame.places_of != shown) {
         facelet_faces(shown.to_facelets(), frame.places);
         frame.places_of = shown;
@@ -360,9 +367,6 @@ void CubeView::paint_frame(const vorla::Rect& rect, vorla::Instant now, CubeFram
         draw.stickers(cubie, frame.places);
         if (cubie.position == Vec3{0, 1, 0} && !scene_->logo.empty()) draw.logo(cubie, logo_turns);
     }
-
-    frame.redraw = (!turns_.empty() && turns_.back().end() > now) ||
-                   (ease_start_ && now - *ease_start_ < gyro_easing);
 }
 
 }  // namespace tarvolen

@@ -81,6 +81,7 @@ void CubeView::queue_turn(TurnAmount amount, Face face, vorla::Instant now) {
 void CubeView::set_look(const CubeLook& look) {
     if (look == scene_->look) return;
     scene_ = std::make_unique<const CubeScene>(CubeScene::build(look));
+    ++scene_version_;
 }
 
 void CubeView::set_home(Face up, Face front) {

@@ -120,6 +120,8 @@ class CubeView final : public vorla::CustomWidget {
     Quat view_ = VIEW_TILT;
     Quat home_ = VIEW_TILT;
     std::unique_ptr<const CubeScene> scene_;
+    // Counts the scenes made, so that a frame knows the one it was drawn with.
+    std::uint64_t scene_version_ = 0;
     CubieCube cube_ = CubieCube::solved();
     std::uint8_t logo_turns_ = 0;
     CubeFrame frame_;

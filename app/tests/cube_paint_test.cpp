@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "app/cube_view/cube_paint.hpp"
 #include "app/cube_view/cube_view.hpp"
@@ -257,6 +259,61 @@ TEST(CubePaint, EmptyRectGivesADegenerateButValidMesh) {
     for (const MeshVertex& v : frame.mesh.vertices) {
         EXPECT_EQ(v.x, 20.0f);
         EXPECT_EQ(v.y, 30.0f);
+    }
+}
+
+// A frame painted over the last keeps a still cube's mesh only while everything it was made
+// from stands: after any change it is the mesh a fresh paint makes.
+TEST(CubePaint, AFramePaintedOverTheLastIsTheMeshAFreshPaintMakes) {
+    struct Case {
+        std::string name;
+        std::function<void(CubeView&, Rect&, Instant&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](CubeView&, Rect&, Instant& now) { now += milliseconds(16); }},
+        {"the rect", [](CubeView&, Rect& rect, Instant&) { rect.x += 10; }},
+        {"the state",
+         [](CubeView& view, Rect&, Instant&) {
+             CubieCube after_r = CubieCube::solved();
+             after_r.apply_move(TurnAmount::Clockwise, Face::R);
+             view.show_state(after_r);
+         }},
+        {"a turn of U ended",
+         [](CubeView& view, Rect&, Instant& now) {
+             view.queue_turn(TurnAmount::Clockwise, Face::U, now);
+             now += std::chrono::seconds(1);
+         }},
+        {"a turn under way",
+         [](CubeView& view, Rect&, Instant& now) {
+             view.queue_turn(TurnAmount::Clockwise, Face::R, now);
+             now += milliseconds(50);
+         }},
+        {"the look",
+         [](CubeView& view, Rect&, Instant&) {
+             CubeLook flat;
+             flat.roundness = 0;
+             view.set_look(flat);
+         }},
+        {"the view", [](CubeView& view, Rect&, Instant&) { view.put_face_down(Face::F); }},
+    };
+    for (const Case& c : cases) {
+        CubeView view{CubeLook{}};
+        Rect rect{0, 0, 800, 600};
+        Instant now = t0;
+        CubeFrame kept;
+        view.paint_frame(rect, now, kept);
+        c.change(view, rect, now);
+        view.paint_frame(rect, now, kept);
+        const CubeFrame fresh = paint(view, now, rect);
+        ASSERT_EQ(kept.mesh.vertices.size(), fresh.mesh.vertices.size()) << c.name;
+        for (std::size_t i = 0; i < fresh.mesh.vertices.size(); ++i) {
+            const MeshVertex& a = kept.mesh.vertices[i];
+            const MeshVertex& b = fresh.mesh.vertices[i];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b)
+                << c.name << ": vertex " << i;
+        }
+        EXPECT_EQ(kept.mesh.indices, fresh.mesh.indices) << c.name;
+        EXPECT_EQ(kept.redraw, fresh.redraw) << c.name;
     }
 }
 

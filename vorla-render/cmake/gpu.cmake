@@ -30,4 +30,6 @@ list(APPEND VORLA_RENDER_TEST_SOURCES
   tests/quad_program_test.cpp
   tests/image_program_test.cpp
   tests/mesh_program_test.cpp)
-list(APPEND VORLA_RENDER_TEST_LIBS PkgConfig::vorla_gl_libs PkgConfig::vorla_png fmt::fmt)
+# The window surface's test reads what the X server shows.
+pkg_check_modules(vorla_x11 REQUIRED IMPORTED_TARGET x11)
+list(APPEND VORLA_RENDER_TEST_LIBS PkgConfig::vorla_gl_libs PkgConfig::vorla_png PkgConfig::vorla_x11 fmt::fmt)

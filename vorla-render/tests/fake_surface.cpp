@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace vorla::testing {
 
 std::optional<SurfaceConfiguration> FakeSurface::default_configuration(const GpuAdapter&,
@@ -35,8 +37,33 @@ SurfaceTexture FakeSurface::acquire() {
 
 void FakeSurface::present() {
     ++presents;
+    ++whole_presents;
     inner.present();
     presented = read_back(inner.frame());
+    scribble();
+}
+
+void FakeSurface::present_parts(std::span<const Scissor> parts) {
+    ++presents;
+    inner.present();
+    const ReadbackImage frame = read_back(inner.frame());
+    if (presented.width != frame.width || presented.height != frame.height)
+        presented = {frame.width, frame.height, std::vector<std::uint8_t>(frame.rgba.size())};
+    for (const Scissor& part : parts)
+        for (std::uint32_t y = part.y; y < part.y + part.height; ++y) {
+            const std::size_t row = (std::size_t{y} * frame.width + part.x) * 4;
+            std::copy_n(frame.rgba.begin() + static_cast<std::ptrdiff_t>(row),
+                        std::size_t{part.width} * 4,
+                        presented.rgba.begin() + static_cast<std::ptrdiff_t>(row));
+        }
+    presented_parts.emplace_back(parts.begin(), parts.end());
+    scribble();
+}
+
+void FakeSurface::scribble() {
+    inner.frame().bind_for_drawing();
+    inner.frame().clear(1, 0, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace vorla::testing

@@ -2,7 +2,9 @@
 // A surface whose offers and statuses a test chooses. Its context and frames come from an
 // offscreen surface inside it; each present reads the frame back, so a test sees what was
 // shown even when the surface is configured again afterwards. It records configures and
-// can make one raise a GL error.
+// can make one raise a GL error. Told to, it shows parts of frames alone: `presented` then
+// keeps what earlier presents left outside the parts, as a window does. After a present its
+// frame holds magenta, as what a swap leaves is never to be trusted.
 
 #include <cstdint>
 #include <deque>
@@ -34,6 +36,8 @@ class FakeSurface final : public Surface {
     // Suboptimal.
     SurfaceTexture acquire() override;
     void present() override;
+    bool presents_parts() const override { return shows_parts; }
+    void present_parts(std::span<const Scissor> parts) override;
 
     // The default configuration's format; none: the adapter cannot present here.
     std::optional<ColorFormat> default_format = ColorFormat::Rgba8Unorm;
@@ -41,12 +45,19 @@ class FakeSurface final : public Surface {
     std::vector<AlphaMode> alpha_modes = {AlphaMode::Opaque};
     std::deque<SurfaceStatus> statuses;
     bool configure_raises_error = false;
+    bool shows_parts = false;
 
     std::vector<SurfaceConfiguration> configures;
     int acquires = 0;
     int presents = 0;
+    // The parts of each present_parts, and the presents made whole.
+    std::vector<std::vector<Scissor>> presented_parts;
+    int whole_presents = 0;
     ReadbackImage presented;
     OffscreenSurface inner;
+
+  private:
+    void scribble();
 };
 
 }  // namespace vorla::testing

@@ -150,8 +150,59 @@ TEST(FrameDamage, AnUnchangedFrameIsShownAgainOnlyAfterAnExpose) {
     EXPECT_EQ(fake->presented.rgba, drawn_whole(f, list, {0, 0, 0, 1}).rgba);
 }
 
+// A window that can show parts of a frame alone is sent only the pixels that changed; one
+// whose contents the window system lost, or that was resized, is sent the whole frame.
+TEST(FrameDamage, AWindowThatShowsPartsIsSentOnlyWhatChanged) {
+    FrameFixture f;
+    testing::FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(64, 48, &fake);
+    fake->shows_parts = true;
+    const PaintList before{rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red),
+                           rect(20, 30, 8, 8, blue)};
+    const PaintList after{rect(0, 0, 64, 48, grey), rect(4, 4, 8, 8, red),
+                          rect(20, 30, 8, 8, green)};
+    f.draw(window, before);
+    EXPECT_EQ(fake->whole_presents, 1) << "a new window is shown whole";
+    EXPECT_EQ(f.draw(window, after).rgba, drawn_whole(f, after, {0, 0, 0, 1}).rgba);
+    ASSERT_EQ(fake->presented_parts.size(), 1u);
+    EXPECT_EQ(fake->presented_parts[0], (std::vector<Scissor>{{20, 30, 8, 8}}));
+    EXPECT_EQ(fake->whole_presents, 1);
+
+    window.expose();
+    f.draw(window, after);
+    EXPECT_EQ(fake->whole_presents, 2);
+    window.resize(f.gpu, 64, 48);
+    f.draw(window, before);
+    EXPECT_EQ(fake->whole_presents, 3);
+    EXPECT_EQ(fake->presented_parts.size(), 1u);
+}
+
+// A window that shows nothing (minimised) draws nothing, however its frames change; when it
+// shows again, its first frame brings in every change made meanwhile.
+TEST(FrameDamage, AHiddenWindowDrawsNothingAndShowsWhatChangedMeanwhileWhenItShowsAgain) {
+    FrameFixture f;
+    testing::FakeSurface* fake = nullptr;
+    SurfaceTarget window = f.window(64, 48, &fake);
+    fake->shows_parts = true;
+    const auto clock = [](float x) {
+        return PaintList{rect(0, 0, 64, 48, grey), rect(x, 4, 8, 8, red)};
+    };
+    f.draw(window, clock(4));
+    ASSERT_EQ(window.frames_rasterised(), 1u);
+    fake->statuses = {SurfaceStatus::Occluded, SurfaceStatus::Occluded, SurfaceStatus::Occluded};
+    for (const float x : {8.0f, 12.0f, 16.0f})
+        EXPECT_EQ(f.render(window, clock(x)), FrameOutcome::Occluded);
+    EXPECT_EQ(window.frames_rasterised(), 1u);
+    EXPECT_EQ(fake->presents, 1);
+
+    EXPECT_EQ(f.draw(window, clock(40)).rgba, drawn_whole(f, clock(40), {0, 0, 0, 1}).rgba);
+    EXPECT_EQ(damage_text(window.last_damage()), "4,4 8x8 + 40,4 8x8");
+    EXPECT_EQ(window.frames_rasterised(), 2u);
+}
+
 // Frames of rects that come, go, move and change colour under clips that come and go: every
-// frame drawn over the last shows what a whole draw shows.
+// frame drawn over the last shows what a whole draw shows, whether the window is sent whole
+// frames or only their changed parts.
 TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
     FrameFixture f;
     std::mt19937 rng(7);
@@ -165,43 +216,53 @@ TEST(FrameDamage, FramesDrawnOverTheLastMatchWholeDrawsThroughRandomChanges) {
         bool clipped;
         bool mesh;
     };
-    std::vector<Shape> shapes;
-    SurfaceTarget window = f.window(64, 48);
-    window.set_sample_count(f.gpu, f.renderer, 4);
-    for (int frame = 0; frame < 150; ++frame) {
-        // Up to four changes a frame, so that unchanged shapes lie between changed ones.
-        for (int change = number(4); change >= 0; --change) {
-            switch (number(4)) {
-                case 0:
-                    shapes.insert(shapes.begin() + number(static_cast<int>(shapes.size()) + 1),
-                                  {float(number(56)) + 0.5f * number(2), float(number(40)),
-                                   float(2 + number(16)), float(2 + number(12)), colours[number(4)],
-                                   number(3) == 0, number(5) == 0});
-                    break;
-                case 1:
-                    if (!shapes.empty())
-                        shapes.erase(shapes.begin() + number(static_cast<int>(shapes.size())));
-                    break;
-                case 2:
-                    if (!shapes.empty())
-                        shapes[number(static_cast<int>(shapes.size()))].x +=
-                            float(number(5)) - 2.0f;
-                    break;
-                default:
-                    if (!shapes.empty())
-                        shapes[number(static_cast<int>(shapes.size()))].colour = colours[number(4)];
+    for (const bool parts : {false, true}) {
+        rng.seed(7);
+        std::vector<Shape> shapes;
+        testing::FakeSurface* fake = nullptr;
+        SurfaceTarget window = f.window(64, 48, &fake);
+        fake->shows_parts = parts;
+        window.set_sample_count(f.gpu, f.renderer, 4);
+        for (int frame = 0; frame < 150; ++frame) {
+            // Up to four changes a frame, so that unchanged shapes lie between changed ones.
+            for (int change = number(4); change >= 0; --change) {
+                switch (number(4)) {
+                    case 0:
+                        shapes.insert(shapes.begin() + number(static_cast<int>(shapes.size()) + 1),
+                                      {float(number(56)) + 0.5f * number(2), float(number(40)),
+                                       float(2 + number(16)), float(2 + number(12)),
+                                       colours[number(4)], number(3) == 0, number(5) == 0});
+                        break;
+                    case 1:
+                        if (!shapes.empty())
+                            shapes.erase(shapes.begin() + number(static_cast<int>(shapes.size())));
+                        break;
+                    case 2:
+                        if (!shapes.empty())
+                            shapes[number(static_cast<int>(shapes.size()))].x +=
+                                float(number(5)) - 2.0f;
+                        break;
+                    default:
+                        if (!shapes.empty())
+                            shapes[number(static_cast<int>(shapes.size()))].colour =
+                                colours[number(4)];
+                }
             }
+            PaintList list{rect(0, 0, 64, 48, {0.2f, 0.2f, 0.2f, 1})};
+            for (const Shape& s : shapes) {
+                if (s.clipped) list.push_back(DrawCommand::PushClip{{16, 8, 32, 24}});
+                list.push_back(s.mesh ? triangle(s.x, s.y) : rect(s.x, s.y, s.w, s.h, s.colour));
+                if (s.clipped) list.push_back(DrawCommand::PopClip{});
+            }
+            const ReadbackImage shown = f.draw(window, list);
+            const ReadbackImage whole = drawn_whole(f, list, {0, 0, 0, 1});
+            ASSERT_EQ(shown.rgba, whole.rgba) << (parts ? "parts, " : "whole, ") << "frame "
+                                              << frame << ": " << testing::save_failed_image(shown);
         }
-        PaintList list{rect(0, 0, 64, 48, {0.2f, 0.2f, 0.2f, 1})};
-        for (const Shape& s : shapes) {
-            if (s.clipped) list.push_back(DrawCommand::PushClip{{16, 8, 32, 24}});
-            list.push_back(s.mesh ? triangle(s.x, s.y) : rect(s.x, s.y, s.w, s.h, s.colour));
-            if (s.clipped) list.push_back(DrawCommand::PopClip{});
+        if (parts) {
+            EXPECT_GT(fake->presented_parts.size(), 100u);
         }
-        const ReadbackImage shown = f.draw(window, list);
-        const ReadbackImage whole = drawn_whole(f, list, {0, 0, 0, 1});
-        ASSERT_EQ(shown.rgba, whole.rgba)
-            << "frame " << frame << ": " << testing::save_failed_image(shown);
+        window.close(f.renderer);
     }
 }
 

@@ -100,16 +100,23 @@ std::optional<WindowGeometry> XSession::geometry(std::uint64_t window) {
 }
 
 std::optional<vorla::ReadbackImage> XSession::capture(std::uint64_t window) {
-    Display* display = connection_->display;
     const auto size = geometry(window);
-    if (!size || !is_viewable(display, window)) return std::nullopt;
-    XImage* image = XGetImage(display, window, 0, 0, size->width, size->height, AllPlanes, ZPixmap);
+    if (!size) return std::nullopt;
+    return capture(window, {.x = 0, .y = 0, .width = size->width, .height = size->height});
+}
+
+std::optional<vorla::ReadbackImage> XSession::capture(std::uint64_t window,
+                                                      const WindowGeometry& part) {
+    Display* display = connection_->display;
+    if (!is_viewable(display, window)) return std::nullopt;
+    XImage* image =
+        XGetImage(display, window, part.x, part.y, part.width, part.height, AllPlanes, ZPixmap);
     if (!image) return std::nullopt;
-    vorla::ReadbackImage out{.width = size->width, .height = size->height, .rgba = {}};
-    out.rgba.resize(std::size_t{size->width} * size->height * 4);
+    vorla::ReadbackImage out{.width = part.width, .height = part.height, .rgba = {}};
+    out.rgba.resize(std::size_t{part.width} * part.height * 4);
     std::size_t at = 0;
-    for (std::uint32_t y = 0; y < size->height; ++y) {
-        for (std::uint32_t x = 0; x < size->width; ++x) {
+    for (std::uint32_t y = 0; y < part.height; ++y) {
+        for (std::uint32_t x = 0; x < part.width; ++x) {
             const unsigned long pixel = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
             out.rgba[at++] = channel(pixel, image->red_mask);
             out.rgba[at++] = channel(pixel, image->green_mask);

@@ -42,6 +42,8 @@ public:
     std::optional<WindowGeometry> geometry(std::uint64_t window);
     // The window's pixels, RGBA top row first; none while it is unmapped or gone.
     std::optional<vorla::ReadbackImage> capture(std::uint64_t window);
+    // The same of a part of it, in window pixels (which must lie inside the window).
+    std::optional<vorla::ReadbackImage> capture(std::uint64_t window, const WindowGeometry& part);
     // A WM_DELETE_WINDOW client message, the close button of a window manager.
     void request_close(std::uint64_t window);
     // From now on the key events delivered to `window` are copied to this connection too.
