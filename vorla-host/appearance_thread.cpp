@@ -65,13 +65,16 @@ void AppearanceThread::run() {
         if (!portal) portal = connect_();
         const SystemLook look = read_system_appearance(*portal, once);
         lock.lock();
-        // Requests made while reading are answered by this reading.
+        // Requests made while reading are answered by this reading; a retry that found
+        // nothing new has nothing to tell, and an idle loop is not woken for it.
+        const bool news = !retrying || look.appearance != latest_.appearance || look.dark != latest_.dark;
         requested_ = false;
         latest_ = look;
-        fresh_ = look;
         ++finished_count_;
         retry = !look.complete && !retrying;
         read_.notify_all();
+        if (!news) continue;
+        fresh_ = look;
         lock.unlock();
         finished_();
         lock.lock();

@@ -8,7 +8,8 @@
 // The first window waits for the first reading, within a short bound, so that it opens in
 // the desktop's look rather than taking it a turn later. A reading that could not be made
 // whole (a portal that D-Bus is still starting answers too late) is made once more, a little
-// later, without waiting for the next focus gain.
+// later, without waiting for the next focus gain; only a retry that finds something new is
+// handed on (and wakes the loop).
 
 #include <chrono>
 #include <condition_variable>

@@ -203,7 +203,9 @@ struct LocalPortal final : PortalSettings {
     std::expected<PortalValue, std::string> read(std::string_view name_space, std::string_view key) override {
         std::unique_lock lock(shared->mutex);
         shared->released.wait(lock, [&] { return !shared->held; });
-        if (shared->reads++ < shared->failing) return std::unexpected("org.freedesktop.DBus.Error.NoReply: late");
+        ++shared->reads;
+        shared->released.notify_all();
+        if (shared->reads <= shared->failing) return std::unexpected("org.freedesktop.DBus.Error.NoReply: late");
         if (key == "enable-animations" || key == "high-contrast") return PortalValue{key == "high-contrast"};
         if (name_space == "org.freedesktop.appearance" && key == "color-scheme") return PortalValue{std::uint32_t{1}};
         return std::unexpected("org.freedesktop.portal.Error.NotFound: Requested setting not found");
@@ -257,19 +259,25 @@ TEST(AppearanceThread, AnIncompleteReadingIsMadeOnceMoreALittleLater) {
     EXPECT_EQ(starting.finished, 2) << "a complete reading is not made again";
     EXPECT_EQ(starting.lines.size(), 2u);
 
-    // One that never answers: each request gets its reading and one more, and each line is
-    // said once.
+    // One that never answers: each request gets its reading and one more (four reads each),
+    // the second finding nothing new to hand on; each line is said once.
     LocalReadings silent;
     silent.portal->failing = 1'000'000;
+    const auto reads_reach = [&](int reads) {
+        std::unique_lock lock(silent.portal->mutex);
+        return silent.portal->released.wait_for(lock, std::chrono::minutes(1),
+                                                [&] { return silent.portal->reads >= reads; });
+    };
     {
         AppearanceThread thread = silent.start(std::chrono::milliseconds(0));
         thread.request();
-        ASSERT_TRUE(silent.wait_for(2));
+        ASSERT_TRUE(reads_reach(8));
         thread.request();
-        ASSERT_TRUE(silent.wait_for(4));
+        ASSERT_TRUE(reads_reach(16));
         EXPECT_EQ(thread.take()->appearance, SystemAppearance{});
     }
-    EXPECT_EQ(silent.finished, 4);
+    EXPECT_EQ(silent.portal->reads, 16);
+    EXPECT_EQ(silent.finished, 2) << "the retries found nothing new";
     ASSERT_EQ(silent.lines.size(), 2u);
     EXPECT_EQ(silent.lines[0],
               "vorla-host: the animation effects setting could not be read: org.freedesktop.DBus.Error.NoReply: late");
