@@ -8,7 +8,9 @@
 // string leaves behind, the whole password.
 //
 // Set VORLA_PROBE_REPORT=1 to have each find written to standard error (for a freed block
-// in the sanitized build, with the stack that freed it).
+// in the sanitized build, with the stack that freed it). Run with LD_BIND_NOW=1 (CTest sets
+// it): the dynamic linker's lazy binding saves the vector registers on the stack, and with
+// them pieces of the last text they copied.
 
 #include <array>
 #include <cstddef>
