@@ -264,10 +264,10 @@ std::size_t MemoryProbe::freed_holding() { return freed_count.exchange(0); }
 
 UNCHECKED std::size_t MemoryProbe::live_holding(std::span<const std::string_view> allowed) const {
     Patterns& p = *active.load();
-    Span spans[64];
+    Span spans[256];
     std::size_t span_count = 0;
     for (std::string_view a : allowed)
-        if (span_count < 64)
+        if (span_count < 256)
             spans[span_count++] = Span{reinterpret_cast<const unsigned char*>(a.data()),
                                        reinterpret_cast<const unsigned char*>(a.data() + a.size())};
     const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);

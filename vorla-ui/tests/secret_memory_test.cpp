@@ -22,7 +22,9 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/tests/memory_probe.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/composition.hpp"
@@ -30,6 +32,8 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/text_layout.hpp"
+#include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -96,13 +100,31 @@ struct SecretWindow {
         ui->set_style(input, style);
     }
     // Places in memory holding a piece of a password other than the field's own text and,
-    // while one is composed, the composition's texts.
-    std::size_t copies(const MemoryProbe& probe) const {
+    // while one is composed, the composition's texts; while the field shows its text in
+    // clear, also its laid-out lines, its measure's key, and its accessible nodes and runs.
+    std::size_t copies(const MemoryProbe& probe, bool clear) const {
         std::vector<std::string_view> allowed{text()};
         const PendingComposition& pending = ui->input_refs().composition;
         allowed.emplace_back(pending.text.data(), pending.text.size());
         if (const CompositionRecord* laid_out = ui->text_state().compositions.find(input))
             allowed.push_back(laid_out->text.view());
+        if (clear) {
+            TextState& state = ui->text_state();
+            if (const TextLayout* layout = state.layouts.find(input))
+                for (const text::BufferLine& line : layout->buffer.lines()) allowed.push_back(line.text());
+            if (const TextMeasure* measure = state.measures.find(input)) allowed.push_back(measure->key);
+            const auto texts_of = [&](const AccessNode& node) {
+                for (const AccessProperty& p : node.properties)
+                    if (const auto* text = std::get_if<std::string>(&p.value)) allowed.push_back(*text);
+            };
+            AccessState& access = ui->access_state();
+            for (const auto& [id, node] : access.sent) texts_of(node);
+            if (const auto runs = access.text_runs.find(input); runs != access.text_runs.end()) {
+                allowed.push_back(runs->second.text);
+                for (const RunParagraph& paragraph : runs->second.paragraphs)
+                    for (const RunRecord& run : paragraph.runs) texts_of(run.node);
+            }
+        }
         return probe.live_holding(allowed);
     }
 };
@@ -205,11 +227,7 @@ TEST(SecretMemory, NoPathLeavesAPieceOfAPasswordButTheFieldsText) {
                 step.run(w, secret);
                 w.frame();
                 EXPECT_EQ(probe.freed_holding(), 0u);
-                // A password shown in clear is also in its laid-out lines and its accessible
-                // text; what showing it left behind is counted once it is hidden again.
-                if (!shown && !step.clear_after) {
-                    EXPECT_EQ(w.copies(probe), 0u);
-                }
+                EXPECT_EQ(w.copies(probe, shown || step.clear_after), 0u);
                 // Gone with its Ui (a composition still open), while the window's fonts stay.
                 w.ui.reset();
                 EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
@@ -234,11 +252,11 @@ TEST(SecretMemory, ARestyleToAPasswordWipesTheTypedRopeAndItsHistory) {
         w.restyle(true, false);
         w.frame();
         EXPECT_FALSE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
-        EXPECT_EQ(w.copies(probe), 0u) << "restyled";
+        EXPECT_EQ(w.copies(probe, false), 0u) << "restyled";
         w.send(InputEvent::Text{std::string("x")});
         w.frame();
         EXPECT_TRUE(w.text().starts_with(secret) && w.text().size() == secret.size() + 1 && w.text().back() == 'x');
-        EXPECT_EQ(w.copies(probe), 0u) << "typed on";
+        EXPECT_EQ(w.copies(probe, false), 0u) << "typed on";
         EXPECT_EQ(probe.freed_holding(), 0u);
         w.ui.reset();
         EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
