@@ -8,6 +8,7 @@
 
 #include "vorla-app/platform_clipboard.hpp"
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 
@@ -131,9 +132,11 @@ SecretCopyExpiry ClipboardService::expire_secret_copy(std::optional<Instant> now
     }
     // Read and clear under one hold, so a copy made in between is never cleared.
     std::lock_guard held(platform_->lock);
-    const auto current = platform_->clipboard->text();
+    auto current = platform_->clipboard->text();
     const bool changed = current ? keyed_hash(secret_->key, *current) != hash
                                  : current.error().kind == ClipboardError::Kind::NoText;
+    // Read back only to compare: it may be the secret itself.
+    if (current) wipe_string(*current);
     if (changed) return {SecretCopyStatus::Left, std::nullopt};
     if (auto cleared = platform_->clipboard->clear(); !cleared)
         return {SecretCopyStatus::Cleared,

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <span>
 #include <string>
+
+#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 
@@ -21,7 +26,12 @@ ClipboardResult<std::string> SdlClipboard::text() {
     SDL_ClearError();
     char* held = SDL_GetClipboardText();
     if (!held) return std::unexpected(sdl_error("the clipboard could not be read"));
-    std::string text(held);
+    // The text may be a password on its way into a field: SDL's copy is wiped before SDL
+    // frees it, and ours lives on the heap, so that the moves that hand it on copy nothing
+    // (the field wipes it once inserted).
+    const std::span<char> bytes(held, std::strlen(held));
+    std::string text = heap_string({bytes.data(), bytes.size()});
+    wipe_bytes(std::as_writable_bytes(bytes));
     SDL_free(held);
     if (!text.empty()) return text;
     if (*SDL_GetError()) return std::unexpected(sdl_error("the clipboard could not be read"));
@@ -30,8 +40,11 @@ ClipboardResult<std::string> SdlClipboard::text() {
 
 ClipboardResult<void> SdlClipboard::set_text(std::string_view text) {
     SDL_ClearError();
-    if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
-        return std::unexpected(sdl_error("the clipboard could not be written"));
+    // A timed secret copy goes through here too: the terminated copy SDL needs is wiped.
+    std::string terminated = heap_string(text);
+    const int failed = SDL_SetClipboardText(terminated.c_str());
+    wipe_string(terminated);
+    if (failed != 0) return std::unexpected(sdl_error("the clipboard could not be written"));
     return {};
 }
 

@@ -53,14 +53,18 @@ SystemDark read_dark(PortalSettings& portal) {
 
 SystemLook read_system_appearance(PortalSettings& portal, const HostLog& log) {
     SystemLook look;
-    if (auto animations = read_flag(portal, interface_settings, "enable-animations"))
+    if (auto animations = read_flag(portal, interface_settings, "enable-animations")) {
         look.appearance.reduce_motion = !*animations;
-    else
+    } else {
+        look.complete = false;
         log("vorla-host: the animation effects setting could not be read: " + animations.error());
-    if (auto high_contrast = read_flag(portal, "org.gnome.desktop.a11y.interface", "high-contrast"))
+    }
+    if (auto high_contrast = read_flag(portal, "org.gnome.desktop.a11y.interface", "high-contrast")) {
         look.appearance.high_contrast = *high_contrast;
-    else
+    } else {
+        look.complete = false;
         log("vorla-host: the high contrast setting could not be read: " + high_contrast.error());
+    }
     look.appearance.accent = read_accent(portal);
     look.dark = read_dark(portal);
     return look;

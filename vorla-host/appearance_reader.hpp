@@ -13,6 +13,9 @@ class PortalSettings;
 struct SystemLook {
     SystemAppearance appearance;
     SystemDark dark = SystemDark::unknown;
+    // False when a setting every desktop has (animations, high contrast) could not be read:
+    // the portal did not answer (in time), or answered something else.
+    bool complete = true;
 };
 
 // Never fails: the animation and high-contrast settings log a line when they cannot be

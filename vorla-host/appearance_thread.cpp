@@ -7,8 +7,8 @@
 namespace vorla {
 
 AppearanceThread::AppearanceThread(std::function<std::unique_ptr<PortalSettings>()> connect, HostLog log,
-                                   std::function<void()> finished)
-    : connect_(std::move(connect)), log_(std::move(log)), finished_(std::move(finished)) {
+                                   std::function<void()> finished, std::chrono::milliseconds retry_after)
+    : connect_(std::move(connect)), log_(std::move(log)), finished_(std::move(finished)), retry_after_(retry_after) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -39,22 +39,41 @@ SystemLook AppearanceThread::latest() const {
     return latest_;
 }
 
+SystemLook AppearanceThread::first_reading(std::chrono::milliseconds bound) {
+    request();
+    std::unique_lock lock(mutex_);
+    read_.wait_for(lock, bound, [this] { return finished_count_ > 0; });
+    return latest_;
+}
+
 void AppearanceThread::run() {
     std::unique_ptr<PortalSettings> portal;
     const HostLog once = [this](std::string_view line) {
         if (said_.emplace(line).second) log_(line);
     };
     std::unique_lock lock(mutex_);
+    bool retry = false;  // the reading before was incomplete: once more, a little later
     for (;;) {
-        wanted_.wait(lock, [this] { return requested_ || stopping_; });
+        if (retry) {
+            wanted_.wait_for(lock, retry_after_, [this] { return requested_ || stopping_; });
+        } else {
+            wanted_.wait(lock, [this] { return requested_ || stopping_; });
+        }
         if (stopping_) return;
+        const bool retrying = retry && !requested_;
         lock.unlock();
         if (!portal) portal = connect_();
         const SystemLook look = read_system_appearance(*portal, once);
         lock.lock();
-        // Requests made while reading are answered by this reading.
+        // Requests made while reading are answered by this reading; a retry that found
+        // nothing new has nothing to tell, and an idle loop is not woken for it.
+        const bool news = !retrying || look.appearance != latest_.appearance || look.dark != latest_.dark;
         requested_ = false;
         latest_ = look;
+        ++finished_count_;
+        retry = !look.complete && !retrying;
+        read_.notify_all();
+        if (!news) continue;
         fresh_ = look;
         lock.unlock();
         finished_();

@@ -1,6 +1,7 @@
 #include "vorla-host/window_host.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "vorla-app/clipboard_service.hpp"
@@ -36,7 +37,10 @@ void fill_default_parts(HostParts& parts, WindowSystem& system, std::unique_ptr<
             [sender = system.context_sender()] {
                 if (sender) sender->send(ContextRequest{});
             });
-        parts.read_appearance = [thread = reads.get()] {
+        // The first window waits a little for the first reading, so that it opens in the
+        // desktop's look.
+        parts.read_appearance = [thread = reads.get(), first = true]() mutable {
+            if (std::exchange(first, false)) return thread->first_reading(AppearanceThread::first_bound);
             thread->request();
             return thread->latest();
         };

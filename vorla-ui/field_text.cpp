@@ -269,6 +269,7 @@ void FieldText::wipe() {
         text_.wipe();
     } else {
         drop_flat_copy();
+        rope_->wipe_chunks();
     }
 }
 

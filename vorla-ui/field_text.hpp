@@ -181,7 +181,8 @@ class FieldText {
     // A snapshot of the text alone, with its revision but no edit log: for a rope constant
     // time, and what FieldText::diff needs of the older text.
     FieldText snapshot() const;
-    // Zero-fills what the text holds in plain memory, before it is released.
+    // Zero-fills what the text holds in plain memory, before it is released: the string, or
+    // the rope's flat copy and chunks (those of every snapshot sharing them too).
     void wipe();
 
     // A password's string: a copy of `text` in a buffer of capacity max(64, 2^k >= size).

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -120,8 +122,13 @@ struct ThreadReadings {
     int finished = 0;
 
     AppearanceThread start(const std::string& address) {
+        return start([address] { return std::make_unique<DbusPortalSettings>(address, starting_timeout); },
+                     AppearanceThread::default_retry);
+    }
+    AppearanceThread start(std::function<std::unique_ptr<PortalSettings>()> connect,
+                           std::chrono::milliseconds retry_after) {
         return AppearanceThread(
-            [address] { return std::make_unique<DbusPortalSettings>(address, starting_timeout); },
+            std::move(connect),
             [this](std::string_view line) {
                 const std::lock_guard lock(mutex);
                 lines.emplace_back(line);
@@ -132,11 +139,13 @@ struct ThreadReadings {
                     ++finished;
                 }
                 changed.notify_all();
-            });
+            },
+            retry_after);
     }
-    void wait_for(int readings) {
+    // Bounded only so that a reading that never comes fails the test rather than hangs it.
+    bool wait_for(int readings) {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return finished >= readings; });
+        return changed.wait_for(lock, std::chrono::minutes(1), [&] { return finished >= readings; });
     }
 };
 
@@ -178,6 +187,100 @@ TEST(AppearanceThread, AReadingIsTakenOnceAndStaysTheLatest) {
     EXPECT_EQ(thread.latest().dark, SystemDark::dark);
     const std::lock_guard lock(readings.mutex);
     EXPECT_TRUE(readings.lines.empty());
+}
+
+// A portal in the process: it fails its first `failing` reads (as one that D-Bus is still
+// starting does), answers dark and animations off after that, and can be held back.
+struct LocalPortal final : PortalSettings {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool held = false;
+        int failing = 0;
+        int reads = 0;
+    };
+    explicit LocalPortal(std::shared_ptr<Shared> shared) : shared(std::move(shared)) {}
+    std::expected<PortalValue, std::string> read(std::string_view name_space, std::string_view key) override {
+        std::unique_lock lock(shared->mutex);
+        shared->released.wait(lock, [&] { return !shared->held; });
+        ++shared->reads;
+        shared->released.notify_all();
+        if (shared->reads <= shared->failing) return std::unexpected("org.freedesktop.DBus.Error.NoReply: late");
+        if (key == "enable-animations" || key == "high-contrast") return PortalValue{key == "high-contrast"};
+        if (name_space == "org.freedesktop.appearance" && key == "color-scheme") return PortalValue{std::uint32_t{1}};
+        return std::unexpected("org.freedesktop.portal.Error.NotFound: Requested setting not found");
+    }
+    std::shared_ptr<Shared> shared;
+};
+
+struct LocalReadings : ThreadReadings {
+    std::shared_ptr<LocalPortal::Shared> portal = std::make_shared<LocalPortal::Shared>();
+
+    AppearanceThread start(std::chrono::milliseconds retry_after) {
+        return ThreadReadings::start([shared = portal] { return std::make_unique<LocalPortal>(shared); },
+                                     retry_after);
+    }
+};
+
+TEST(AppearanceThread, TheFirstReadingIsWaitedForWithinItsBound) {
+    LocalReadings readings;
+    AppearanceThread thread = readings.start(AppearanceThread::default_retry);
+    EXPECT_EQ(thread.first_reading(std::chrono::hours(1)).dark, SystemDark::dark) << "answered at once";
+
+    LocalReadings held;
+    held.portal->held = true;
+    AppearanceThread waiting = held.start(AppearanceThread::default_retry);
+    EXPECT_EQ(waiting.first_reading(std::chrono::milliseconds(0)).dark, SystemDark::unknown)
+        << "the defaults when the bound passes first";
+    {
+        const std::lock_guard lock(held.portal->mutex);
+        held.portal->held = false;
+    }
+    held.portal->released.notify_all();
+    ASSERT_TRUE(held.wait_for(1));
+    EXPECT_EQ(waiting.take()->dark, SystemDark::dark) << "taken on a later turn";
+}
+
+TEST(AppearanceThread, AnIncompleteReadingIsMadeOnceMoreALittleLater) {
+    // A portal D-Bus is still starting: the first reading fails whole (four reads), the
+    // second comes without another request and finds the desktop's look.
+    LocalReadings starting;
+    starting.portal->failing = 4;
+    {
+        AppearanceThread thread = starting.start(std::chrono::milliseconds(0));
+        thread.request();
+        ASSERT_TRUE(starting.wait_for(2)) << "no second reading";
+        const std::optional<SystemLook> look = thread.take();
+        ASSERT_TRUE(look);
+        EXPECT_TRUE(look->complete);
+        EXPECT_EQ(look->dark, SystemDark::dark);
+        EXPECT_TRUE(look->appearance.reduce_motion);
+    }
+    EXPECT_EQ(starting.finished, 2) << "a complete reading is not made again";
+    EXPECT_EQ(starting.lines.size(), 2u);
+
+    // One that never answers: each request gets its reading and one more (four reads each),
+    // the second finding nothing new to hand on; each line is said once.
+    LocalReadings silent;
+    silent.portal->failing = 1'000'000;
+    const auto reads_reach = [&](int reads) {
+        std::unique_lock lock(silent.portal->mutex);
+        return silent.portal->released.wait_for(lock, std::chrono::minutes(1),
+                                                [&] { return silent.portal->reads >= reads; });
+    };
+    {
+        AppearanceThread thread = silent.start(std::chrono::milliseconds(0));
+        thread.request();
+        ASSERT_TRUE(reads_reach(8));
+        thread.request();
+        ASSERT_TRUE(reads_reach(16));
+        EXPECT_EQ(thread.take()->appearance, SystemAppearance{});
+    }
+    EXPECT_EQ(silent.portal->reads, 16);
+    EXPECT_EQ(silent.finished, 2) << "the retries found nothing new";
+    ASSERT_EQ(silent.lines.size(), 2u);
+    EXPECT_EQ(silent.lines[0],
+              "vorla-host: the animation effects setting could not be read: org.freedesktop.DBus.Error.NoReply: late");
 }
 
 TEST(SystemAppearance, AnAccentDifferingOnlyInAlphaIsAChange) {

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "vorla-ui/invariant.hpp"
+#include "vorla-ui/plot/wipe_bytes.hpp"
 
 namespace vorla::rope {
 
@@ -399,6 +402,21 @@ bool Rope::for_each_chunk_backwards(std::uint64_t start, std::uint64_t end,
                                     const Visitor& visit) const {
     if (!root_) return true;
     return visit_backwards(root_.get(), start, std::min(end, root_->bytes), visit);
+}
+
+void Rope::wipe_chunks() {
+    const std::function<void(const NodePtr&)> wipe = [&](const NodePtr& node) {
+        if (!node) return;
+        if (node->is_chunk()) {
+            // Chunks are made mutable and shared as const; their counts stay as they were.
+            auto& text = const_cast<std::string&>(node->text);
+            wipe_bytes(std::as_writable_bytes(std::span(text.data(), text.capacity())));
+            return;
+        }
+        wipe(node->left);
+        wipe(node->right);
+    };
+    wipe(root_);
 }
 
 std::string Rope::slice(std::uint64_t start, std::uint64_t end) const {

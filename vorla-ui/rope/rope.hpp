@@ -72,6 +72,10 @@ class Rope {
     void insert(std::uint64_t char_index, std::string_view text);
     void replace_bytes(std::uint64_t start, std::uint64_t end, std::string_view text);
 
+    // Zero-fills every chunk's bytes in place, in this rope and in every copy sharing them;
+    // for a text that turned out to be a secret, just before the rope goes.
+    void wipe_chunks();
+
     // Whether the two ropes hold the same tree (a copy not yet edited).
     bool shares_root_with(const Rope& other) const { return root_ == other.root_; }
 

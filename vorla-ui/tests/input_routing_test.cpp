@@ -92,7 +92,7 @@ TEST(InputDispatch, TextTypedIntoAWidgetThatReceivesText) {
     EXPECT_FALSE(w.send(InputEvent::Ime{InputEvent::Ime::Preedit{"k", std::nullopt}}));
     EXPECT_FALSE(w.send(InputEvent::Ime{InputEvent::Ime::Preedit{"ka", std::pair{2u, 2u}}}));
     EXPECT_EQ(w.events_of<UiEvent::WidgetText>(), (std::vector<UiEvent::WidgetText>{{list, ""}}));
-    EXPECT_EQ(w.ui.input_refs().composition.text, "ka");
+    EXPECT_EQ(w.ui.input_refs().composition.text.view(), "ka");
     EXPECT_TRUE(w.send(InputEvent::Ime{InputEvent::Ime::Disabled{}}));
     EXPECT_FALSE(w.ui.input_refs().composition.active);
 

@@ -187,12 +187,12 @@ struct Area {
     void compose(std::string text, std::uint64_t caret) {
         ui.focus_state().focused = area;
         PendingComposition& pending = ui.input_refs().composition;
-        pending = PendingComposition{true, std::move(text), std::nullopt, caret, pending.counter + 1};
+        pending = PendingComposition{true, SecretString(text), std::nullopt, caret, pending.counter + 1};
         ui.mark_frame();
     }
     void end_composition() {
         PendingComposition& pending = ui.input_refs().composition;
-        pending = PendingComposition{false, "", std::nullopt, 0, pending.counter + 1};
+        pending = PendingComposition{false, SecretString(), std::nullopt, 0, pending.counter + 1};
         ui.mark_frame();
     }
 };
@@ -302,8 +302,8 @@ TEST(ParagraphUpdates, ACompositionShowsInItsLineAndLeavesItAsItWas) {
                                               ParagraphRecord{"three", LineEnding::None}));
     EXPECT_EQ(a.ui.text_state().compositions.find(a.area), nullptr);
     SecretString::set_release_observer(nullptr);
-    // The composition's copy went, zero-filled.
-    EXPECT_THAT(released_zeroed, ElementsAre(true));
+    // The composition's copies went (the laid-out one and the pending one), zero-filled.
+    EXPECT_THAT(released_zeroed, ElementsAre(true, true));
 }
 
 TEST(ParagraphUpdates, ACompositionOffsetMovesBackToACharacterBoundary) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/node_fixture.hpp"
@@ -201,6 +202,45 @@ TEST(Restyle, ANewTextLookShapesAgainAndKeepsTheFieldsFolds) {
     const HiddenLines* hidden = w.ui.text_state().hidden_lines.find(w.input);
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->ranges, (std::vector<HiddenRange>{{1, 3}}));
+}
+
+// Restyles between plain and password, one line and many, in any order the field allows: the
+// keys typed after each go on, and a field once a password stays one buffer, never a rope.
+TEST(Restyle, APasswordRestyledEitherWayKeepsTakingKeys) {
+    struct Case {
+        const char* name;
+        bool starts_multiline;
+        std::vector<int> styles;  // 0 plain, 1 password, 2 plain multi-line
+    };
+    const Case cases[] = {
+        {"plain, password, plain, password", false, {1, 0, 1}},
+        {"multi-line, then password", true, {1, 0}},
+        {"multi-line, plain one-line, password", true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        Style start;
+        start.multiline = c.starts_multiline;
+        testing::ViewWindow w("ab", start);
+        w.edit();
+        w.caret(2);
+        ASSERT_FALSE(w.ui.handle_event(InputEvent::Text{"c"})) << c.name;
+        std::string expected = "abc";
+        bool secret = false;
+        for (const int kind : c.styles) {
+            Style style;
+            style.password = kind == 1;
+            style.multiline = kind == 2;
+            secret = secret || style.password;
+            w.ui.set_style(w.input, style);
+            w.lay_out();
+            w.caret(w.field().len());
+            ASSERT_FALSE(w.ui.handle_event(InputEvent::Text{"d"})) << c.name;
+            expected += 'd';
+            w.lay_out();
+            EXPECT_EQ(w.text(), expected) << c.name;
+            EXPECT_EQ(w.field().is_rope(), !secret) << c.name;
+        }
+    }
 }
 
 TEST(RestyleDeathTest, APasswordFieldCannotBeMultiline) {

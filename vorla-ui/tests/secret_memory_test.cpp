@@ -1,12 +1,17 @@
-// A password in memory: after each path it takes through the Ui (typed, composed, shown in
-// clear, set and replaced by a screen reader, the field gone), no live heap block holds it
-// but the field's own text, and no block was freed still holding it. The operator new of this
-// executable keeps the blocks (tests/memory_probe.cpp).
+// A password in memory: after each path it takes through the Ui (typed, committed, pasted,
+// composed, shown and hidden, set and replaced by a screen reader, restyled, shortened, the
+// Ui gone), nothing in the process's writable memory holds a piece of it but the field's own
+// text, and no block was freed still holding one. Both a password short enough for a short
+// string's own bytes and a longer one; pieces are prefixes, tails and the whole (the probe,
+// tests/memory_probe.cpp, looks into every freed block and scans every writable mapping).
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,11 +22,18 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/tests/memory_probe.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
+#include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
+#include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/text_layout.hpp"
+#include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -30,28 +42,40 @@
 namespace vorla {
 namespace {
 
+using testing::heap_text;
+using testing::long_secret;
 using testing::MemoryProbe;
 using testing::placed;
+using testing::short_secret;
+constexpr auto& secrets = testing::test_secrets;
 
-// No spaces, so that shaping takes it as one word; longer than a short string's own bytes.
-constexpr std::string_view secret = "Quokka-hunter2-9871";
-constexpr char16_t secret16[] = u"Quokka-hunter2-9871";
-
-// The password as UTF-8 and as UTF-16 (what the shaper hands ICU).
-const std::array<std::string_view, 2> patterns{
-    secret, std::string_view(reinterpret_cast<const char*>(secret16), secret.size() * sizeof(char16_t))};
+// A clipboard holding one password, handed out on the heap.
+struct PasswordClipboard final : Clipboard {
+    explicit PasswordClipboard(std::string_view secret) : secret(secret) {}
+    ClipboardResult<std::string> text() override { return heap_text(secret); }
+    ClipboardResult<void> set_text(std::string_view) override { return {}; }
+    ClipboardResult<void> set_secret_text(std::string_view) override { return {}; }
+    ClipboardResult<void> clear() override { return {}; }
+    ClipboardResult<SharedClip> shared() override { return std::unexpected(ClipboardError::no_text()); }
+    ClipboardResult<void> set_shared(SharedClip) override { return {}; }
+    ClipboardResult<std::string> first_text() override { return std::unexpected(ClipboardError::no_text()); }
+    ClipboardResult<void> set_text_pair(std::string_view, std::optional<std::string_view>) override { return {}; }
+    std::string_view secret;
+};
 
 // One password field, focused and laid out, on fonts that outlive the Ui as a window's do.
 struct SecretWindow {
     Fonts fonts = Fonts::with_builtin_fonts();
     std::unique_ptr<Ui> ui = std::make_unique<Ui>(fonts);
+    WidgetId root;
     WidgetId input;
+    Style style = placed(10, 10, 300, 40);
 
-    explicit SecretWindow(bool shown) : shown(shown) {
-        const WidgetId root = ui->set_root(placed(0, 0, 800, 600));
+    SecretWindow(std::string_view secret, bool password, bool shown) {
+        root = ui->set_root(placed(0, 0, 800, 600));
         ui->set_frame_instant(Instant{} + std::chrono::hours(1));
-        Style style = placed(10, 10, 300, 40);
-        style.password = true;
+        ui->set_clipboard(std::make_unique<PasswordClipboard>(secret));
+        style.password = password;
         style.password_shown = shown;
         input = ui->add_widget(root, TextInputContent{FieldText(FieldText::plain_from(""))}, style);
         ui->set_focus(input);
@@ -65,97 +89,175 @@ struct SecretWindow {
         (void)ui->access_update();
     }
     bool send(InputEvent event) { return ui->handle_event(std::move(event)); }
-    const void* field_text() const { return std::get<TextInputContent>(ui->node(input).content).text.as_str().data(); }
     std::string_view text() const { return std::get<TextInputContent>(ui->node(input).content).text.as_str(); }
     bool request(AccessAction action, std::string_view text) {
-        ActionRequest request{access_widget_id(input), action, std::string(text)};
+        ActionRequest request{access_widget_id(input), action, heap_text(text)};
         return ui->handle_access_action(request);
     }
-    // Live blocks holding the password other than the field's own text (and, while it is
-    // composed, the composition's); a password shown in clear is also in its laid-out lines
-    // and its accessible text as long as it is shown, so none is counted for it.
-    std::size_t copies(const MemoryProbe& probe, std::span<const void* const> composing = {}) const {
-        if (shown) return 0;
-        std::vector<const void*> allowed(composing.begin(), composing.end());
-        allowed.push_back(field_text());
+    void restyle(bool password, bool shown) {
+        style.password = password;
+        style.password_shown = shown;
+        ui->set_style(input, style);
+    }
+    // Places in memory holding a piece of a password other than the field's own text and,
+    // while one is composed, the composition's texts; while the field shows its text in
+    // clear, also its laid-out lines, its measure's key, and its accessible nodes and runs.
+    std::size_t copies(const MemoryProbe& probe, bool clear) const {
+        std::vector<std::string_view> allowed{text()};
+        const PendingComposition& pending = ui->input_refs().composition;
+        allowed.emplace_back(pending.text.data(), pending.text.size());
+        if (const CompositionRecord* laid_out = ui->text_state().compositions.find(input))
+            allowed.push_back(laid_out->text.view());
+        if (clear) {
+            TextState& state = ui->text_state();
+            if (const TextLayout* layout = state.layouts.find(input))
+                for (const text::BufferLine& line : layout->buffer.lines()) allowed.push_back(line.text());
+            if (const TextMeasure* measure = state.measures.find(input)) allowed.push_back(measure->key);
+            const auto texts_of = [&](const AccessNode& node) {
+                for (const AccessProperty& p : node.properties)
+                    if (const auto* text = std::get_if<std::string>(&p.value)) allowed.push_back(*text);
+            };
+            AccessState& access = ui->access_state();
+            for (const auto& [id, node] : access.sent) texts_of(node);
+            if (const auto runs = access.text_runs.find(input); runs != access.text_runs.end()) {
+                allowed.push_back(runs->second.text);
+                for (const RunParagraph& paragraph : runs->second.paragraphs)
+                    for (const RunRecord& run : paragraph.runs) texts_of(run.node);
+            }
+        }
         return probe.live_holding(allowed);
     }
-    // The pending composition's text and its laid-out record's.
-    std::array<const void*, 2> composition() const {
-        const CompositionRecord* laid_out = ui->text_state().compositions.find(input);
-        return {ui->input_refs().composition.text.data(), laid_out ? laid_out->text.data() : nullptr};
-    }
-
-    bool shown;
 };
 
-void type_each_character(SecretWindow& w) {
+struct Step {
+    const char* name;
+    std::function<void(SecretWindow&, std::string_view secret)> run;
+    bool clear_after = false;  // the field shows its text in clear afterwards, whatever it did before
+};
+
+void type_each_character(SecretWindow& w, std::string_view secret) {
     for (char c : secret) w.send(InputEvent::Text{std::string(1, c)});
 }
 
-TEST(SecretMemory, TypedComposedAndCommittedPasswordsLeaveOnlyTheFieldsText) {
-    for (const bool shown : {false, true}) {
-        SCOPED_TRACE(shown ? "shown in clear" : "masked");
-        SecretWindow w(shown);
-        MemoryProbe probe(patterns);
+void select_all(SecretWindow& w) {
+    w.ui->focus_state().anchor = 0;
+    w.ui->focus_state().caret = w.text().size();
+}
 
-        type_each_character(w);
-        w.frame();
-        EXPECT_EQ(w.text(), secret);
-        EXPECT_EQ(w.copies(probe), 0u) << "typed";
-        EXPECT_EQ(probe.freed_holding(), 0u) << "typed";
+const Step steps[] = {
+    {"typed", type_each_character},
+    {"committed", [](SecretWindow& w, std::string_view secret) { w.send(InputEvent::Text{heap_text(secret)}); }},
+    {"pasted", [](SecretWindow& w, std::string_view) { w.ui->handle_key(action_value(KeyAction::Paste), Modifiers{.control = true}); }},
+    {"composed", [](SecretWindow& w, std::string_view secret) {
+         w.send(InputEvent::Ime{InputEvent::Ime::Preedit{heap_text(secret), std::nullopt}});
+     }},
+    {"composed, then committed", [](SecretWindow& w, std::string_view secret) {
+         w.send(InputEvent::Ime{InputEvent::Ime::Preedit{heap_text(secret), std::nullopt}});
+         w.frame();
+         w.send(InputEvent::Text{heap_text(secret)});
+     }},
+    {"set by a screen reader", [](SecretWindow& w, std::string_view secret) {
+         EXPECT_TRUE(w.request(AccessAction::set_value, secret));
+     }},
+    {"replaced by a screen reader", [](SecretWindow& w, std::string_view secret) {
+         EXPECT_TRUE(w.request(AccessAction::set_value, secret));
+         w.frame();
+         EXPECT_TRUE(w.request(AccessAction::replace_selected_text, "x"));
+     }},
+    {"shortened in place", [](SecretWindow& w, std::string_view secret) {
+         w.send(InputEvent::Text{heap_text(secret)});
+         w.frame();
+         select_all(w);
+         w.send(InputEvent::Text{std::string("x")});
+     }},
+    {"shown, then hidden", [](SecretWindow& w, std::string_view secret) {
+         type_each_character(w, secret);
+         w.frame();
+         w.restyle(true, !w.style.password_shown);
+         w.frame();
+         w.restyle(true, !w.style.password_shown);
+     }},
+    {"restyled to plain", [](SecretWindow& w, std::string_view secret) {
+         type_each_character(w, secret);
+         w.frame();
+         w.restyle(false, false);
+         w.frame();
+         w.send(InputEvent::Text{std::string("x")});
+     }, true},
+};
 
-        w.ui->set_input_text(w.input, "");
-        w.frame();
-        w.send(InputEvent::Ime{InputEvent::Ime::Preedit{std::string(secret), std::nullopt}});
-        w.frame();
-        EXPECT_EQ(w.copies(probe, w.composition()), 0u) << "composing";
-        w.send(InputEvent::Text{std::string(secret)});
-        w.frame();
-        EXPECT_EQ(w.text(), secret);
-        EXPECT_EQ(w.copies(probe), 0u) << "committed";
-        EXPECT_EQ(probe.freed_holding(), 0u) << "composed and committed";
+// Writes over the stack below the caller, where earlier calls left their frames.
+[[gnu::noinline]] void clear_dead_stack() {
+    volatile char area[1 << 16];
+    for (volatile char& c : area) c = 0;
+}
 
-        // Gone with its Ui, while the window's fonts (and their shaped words) stay.
-        w.ui.reset();
-        EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
-        EXPECT_EQ(probe.freed_holding(), 0u) << "after the Ui";
+// The probe itself: a block freed through delete or through the C library's free still
+// holding a piece, a live one outside what is allowed, and a copy on the stack.
+TEST(SecretMemory, TheProbeFindsFreedLiveAndStackCopies) {
+    clear_dead_stack();
+    MemoryProbe probe(secrets);
+    auto* held = new std::string(heap_text(long_secret.substr(3, 8)));
+    EXPECT_EQ(probe.live_holding(), 1u);
+    EXPECT_EQ(probe.live_holding(std::array{std::string_view(*held)}), 0u);
+    delete held;
+    EXPECT_EQ(probe.freed_holding(), 1u) << "the string's buffer";
+    const std::string_view tail = short_secret.substr(1);  // what a moved short string leaves
+    char* copied = strndup(tail.data(), tail.size());
+    asm volatile("" : : "r"(copied) : "memory");
+    std::free(copied);
+    EXPECT_EQ(probe.freed_holding(), 1u) << "freed by the C library";
+    EXPECT_EQ(probe.live_holding(), 0u) << "freed memory is zero-filled";
+    {
+        volatile char on_stack[16];
+        for (std::size_t i = 0; i < short_secret.size(); ++i) on_stack[i] = short_secret[i];
+        EXPECT_EQ(probe.live_holding(), 1u);
+        for (volatile char& c : on_stack) c = 0;
     }
 }
 
-TEST(SecretMemory, AReplacedPasswordLeavesNoCopyOfTheOldOne) {
-    for (const bool shown : {false, true}) {
-        SCOPED_TRACE(shown ? "shown in clear" : "masked");
-        SecretWindow w(shown);
-        MemoryProbe probe(patterns);
-        w.send(InputEvent::Text{std::string(secret)});
+TEST(SecretMemory, NoPathLeavesAPieceOfAPasswordButTheFieldsText) {
+    for (const std::string_view secret : secrets) {
+        for (const bool shown : {false, true}) {
+            for (const Step& step : steps) {
+                SCOPED_TRACE(std::string(step.name) + (shown ? ", shown in clear, " : ", masked, ") +
+                             std::to_string(secret.size()) + " bytes");
+                SecretWindow w(secret, true, shown);
+                MemoryProbe probe(secrets);
+                step.run(w, secret);
+                w.frame();
+                EXPECT_EQ(probe.freed_holding(), 0u);
+                EXPECT_EQ(w.copies(probe, shown || step.clear_after), 0u);
+                // Gone with its Ui (a composition still open), while the window's fonts stay.
+                w.ui.reset();
+                EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
+                EXPECT_EQ(probe.freed_holding(), 0u) << "after the Ui";
+            }
+        }
+    }
+}
+
+// A plain field typed into (its text a rope with an undo history) and then made a password:
+// the text moves into the password's buffer, the rope and the history are wiped, and the next
+// key goes on as a password edit. (Typed with no frame in between: a plain text that is laid
+// out is shaped through the fonts' shared word cache, which a later restyle does not reach.)
+TEST(SecretMemory, ARestyleToAPasswordWipesTheTypedRopeAndItsHistory) {
+    for (const std::string_view secret : secrets) {
+        SCOPED_TRACE(std::to_string(secret.size()) + " bytes");
+        SecretWindow w(secret, false, false);
+        type_each_character(w, secret);
+        clear_dead_stack();  // the plain field's editing was no secret's
+        ASSERT_TRUE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
+        MemoryProbe probe(secrets);
+        w.restyle(true, false);
         w.frame();
-        w.ui->set_input_text(w.input, "another");
+        EXPECT_FALSE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
+        EXPECT_EQ(w.copies(probe, false), 0u) << "restyled";
+        w.send(InputEvent::Text{std::string("x")});
         w.frame();
-        EXPECT_EQ(probe.live_holding(), 0u);
+        EXPECT_TRUE(w.text().starts_with(secret) && w.text().size() == secret.size() + 1 && w.text().back() == 'x');
+        EXPECT_EQ(w.copies(probe, false), 0u) << "typed on";
         EXPECT_EQ(probe.freed_holding(), 0u);
-        w.ui.reset();
-        EXPECT_EQ(probe.freed_holding(), 0u) << "after the Ui";
-    }
-}
-
-TEST(SecretMemory, AScreenReadersValuesAreWipedAndSoIsTheValueTheyReplace) {
-    for (const bool shown : {false, true}) {
-        SCOPED_TRACE(shown ? "shown in clear" : "masked");
-        SecretWindow w(shown);
-        MemoryProbe probe(patterns);
-
-        EXPECT_TRUE(w.request(AccessAction::set_value, secret));
-        w.frame();
-        EXPECT_EQ(w.text(), secret);
-        EXPECT_EQ(w.copies(probe), 0u) << "set";
-        EXPECT_EQ(probe.freed_holding(), 0u) << "set";
-
-        // Replacing the selection compares the field's text before and after.
-        EXPECT_TRUE(w.request(AccessAction::replace_selected_text, "x"));
-        w.frame();
-        EXPECT_EQ(w.copies(probe), 0u) << "replaced";
-        EXPECT_EQ(probe.freed_holding(), 0u) << "replaced";
         w.ui.reset();
         EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
         EXPECT_EQ(probe.freed_holding(), 0u) << "after the Ui";

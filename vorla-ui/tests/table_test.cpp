@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,33 @@ TEST(TableRows, NewRowsTakeTheTableSortAndGroupingAndKeepTheGroups) {
         << "b, its row, c0, its two rows, then c1";
     // Group c0 holds rows 0 and 3, sorted descending by column B: 3 first.
     EXPECT_EQ(w.table.model.id_at(3), 1003u);
+}
+
+// A table fed new rows for a long run, each batch in groups of its own: only the groups
+// shown keep ids (and the selected one), and no id is ever given twice.
+TEST(TableRows, NewRowsForgetGroupsThatAreGoneButTheSelectedOne) {
+    TableWindow w;
+    const auto batch = [](int n) {
+        std::vector<ModelRow> rows;
+        for (std::uint64_t i = 0; i < 4; ++i)
+            rows.push_back({1000 + i, {"a", "1", "g" + std::to_string(n) + "-" + std::to_string(i % 2), "d"}});
+        return rows;
+    };
+    w.table.set_rows(batch(0));
+    (void)w.table.set_grouping({2});
+    std::set<std::uint64_t> seen;
+    for (int n = 1; n <= 50; ++n) {
+        w.table.set_rows(batch(n));
+        for (const GroupRecord& group : w.table.model.groups())
+            EXPECT_TRUE(seen.insert(group.id).second) << "batch " << n << " reuses id " << group.id;
+    }
+    EXPECT_EQ(w.table.model.known_group_count(), 2u);
+
+    const std::uint64_t selected = w.table.model.groups()[0].id;
+    w.table.select_row(selected);
+    w.table.set_rows(batch(51));
+    w.table.set_rows(batch(50));
+    EXPECT_EQ(w.table.model.groups()[0].id, selected) << "its path came back";
 }
 
 TEST(TableRows, ColumnSettingsOfTheModelSurviveNewRows) {

@@ -368,7 +368,7 @@ TEST(TextMeasure, PasswordFieldsShowOneMaskCharacterPerCharacter) {
 
     // A composition counts among the characters; the field shown in clear shows its text.
     p.ui.focus_state().focused = field;
-    p.ui.input_refs().composition = PendingComposition{true, "\u00f1", std::nullopt, 3, 1};
+    p.ui.input_refs().composition = PendingComposition{true, SecretString("\u00f1"), std::nullopt, 3, 1};
     p.ui.mark_layout_dirty(field);
     p.lay_out();
     EXPECT_EQ(p.line(field), "\u2022\u2022\u2022\u2022\u2022\u2022");

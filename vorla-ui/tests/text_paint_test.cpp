@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/tests/test_values.hpp"
@@ -18,6 +19,7 @@
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
@@ -273,6 +275,52 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     EXPECT_TRUE(fills_in(unselected, selection).empty());
     EXPECT_TRUE(fills_in(unselected, page.palette().caret).empty())
         << "no caret while the blink is off";
+}
+
+// Annotated ranges are filled as selections are, under them, at the revision painted: a
+// single-line range as high as the selection band, a multi-line one a rectangle a row.
+TEST(TextInputPaint, AnnotatedRangesAreFilledUnderTheSelection) {
+    TextPage page;
+    const WidgetId field = page.field("hello world foo");
+    const WidgetId area = page.area("one\ntwo\nthree");
+    page.lay_out();
+    const Rgba highlight = page.palette().highlight;
+    const auto annotate = [&](WidgetId id, std::vector<AnnotatedRange> ranges) {
+        const FieldText& text = std::get<TextInputContent>(page.ui.node(id).content).text;
+        page.ui.text_state().annotations.entry(id) = AnnotationRecord{std::move(ranges), text.revision()};
+    };
+    annotate(field, {{6, 11, {"world"}}, {12, 400, {"past the end"}}, {3, 3, {"empty"}}});
+    page.ui.focus_state().focused = field;
+    page.ui.focus_state().caret = 0;
+    page.ui.focus_state().anchor = 2;
+    const PaintList list = page.paint(field);
+    const auto notes = fills_in(list, highlight);
+    ASSERT_EQ(notes.size(), 2u) << "the empty range paints nothing";
+    const Rect rect = *page.ui.rect(field);
+    const text::LayoutRun run = *page.ui.text_state().layouts.find(field)->buffer.layout_runs().next();
+    const float x = page.ui.layout_pass_state().content_origins.find(field)->x;
+    EXPECT_NEAR(notes[0].rect.x, x + *run.cursor_x(6), 0.01);
+    EXPECT_NEAR(notes[0].rect.width, *run.cursor_x(11) - *run.cursor_x(6), 0.01);
+    EXPECT_EQ(notes[0].rect.y, rect.y + 3);
+    EXPECT_EQ(notes[0].rect.height, std::max(rect.height - 6, 0.0f));
+    EXPECT_NEAR(notes[1].rect.x + notes[1].rect.width, x + run.line_w, 0.01) << "up to the end";
+    const auto first_of = [&](Rgba color) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (const auto* fill = std::get_if<DrawCommand::FilledRect>(&list[i].value); fill && fill->color == color)
+                return i;
+        return list.size();
+    };
+    EXPECT_LT(first_of(highlight), first_of(page.palette().text_selection));
+
+    // Across two lines of an area; after an edit before it, painted where the text went.
+    annotate(area, {{1, 6, {"ne\ntw"}}});
+    const auto rows = fills_in(page.paint(area), highlight);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LT(rows[0].rect.y, rows[1].rect.y);
+    page.ui.replace_range(area, 0, 0, "\n");
+    const auto moved = fills_in(page.paint(area), highlight);
+    ASSERT_EQ(moved.size(), 2u) << "carried without a layout in between";
+    EXPECT_EQ(moved[0].rect.y, rows[1].rect.y);
 }
 
 TEST(TextInputPaint, ExtraCaretSelectionsAndTheSelectionKeptWithoutFocus) {

@@ -33,7 +33,7 @@ std::uint64_t characters_in(std::string_view text, std::uint64_t start, std::uin
 
 RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start, std::uint64_t start,
                            std::uint64_t end, std::span<const RowCluster> clusters, bool right_to_left,
-                           const Rect& bounds) {
+                           const Rect& bounds, bool secret) {
     require_characters(text, start, end);
     RunRecord run;
     std::vector<std::uint8_t> lengths;
@@ -69,6 +69,7 @@ RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start,
     }
     AccessNode& node = run.node;
     node.role = AccessRole::text_run;
+    if (secret) node.make_secret();
     node.set_text(AccessProp::value, text.substr(start, end - start));
     node.set(AccessProp::character_lengths, std::move(lengths));
     node.set(AccessProp::word_starts, std::move(word_starts));

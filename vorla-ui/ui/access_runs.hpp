@@ -35,9 +35,10 @@ struct RunRecord {
 // row's clusters, direction and bounds (relative to the run's group). Positions of a
 // right-to-left run count from its right edge; the characters of one cluster share its
 // width in the cluster's own direction. A range off character boundaries (the run's or a
-// cluster's) is a broken layout and stops.
+// cluster's) is a broken layout and stops. A secret run (a password's, shown or masked) is
+// secret from its first text on.
 RunRecord build_access_run(std::string_view text, std::uint64_t paragraph_start, std::uint64_t start,
                            std::uint64_t end, std::span<const RowCluster> clusters, bool right_to_left,
-                           const Rect& bounds);
+                           const Rect& bounds, bool secret = false);
 
 }  // namespace vorla

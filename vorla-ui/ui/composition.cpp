@@ -14,8 +14,9 @@ namespace vorla {
 std::string splice_composition(std::string_view text, std::string_view composition,
                                std::uint64_t offset) {
     const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, text.size()));
+    // On the heap from the start, as the splice may be a password's (see heap_string).
     std::string out;
-    out.reserve(text.size() + composition.size());
+    out.reserve(std::max(text.size() + composition.size(), sizeof(std::string)));
     out.append(text.substr(0, at));
     for (const char c : composition)
         out.push_back(c == '\n' || c == '\r' ? ' ' : c);
@@ -34,7 +35,7 @@ std::optional<CompositionForLayout> Ui::composition_for_layout() const {
     // Such a text is laid out by the whole-text comparison, which knows no caret line.
     if (record.multiline && field.has_carriage_return()) return std::nullopt;
     const std::uint64_t offset = field.floor_char_boundary(std::min(pending.caret, field.len()));
-    return CompositionForLayout{id, pending.text, offset, pending.cursor, pending.counter};
+    return CompositionForLayout{id, pending.text.view(), offset, pending.cursor, pending.counter};
 }
 
 }  // namespace vorla

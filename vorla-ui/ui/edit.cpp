@@ -220,12 +220,12 @@ void Ui::type_into_edited(std::string_view text) {
     }
 }
 
-void Ui::compose_in_edited(std::string text, std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor) {
+void Ui::compose_in_edited(std::string_view text, std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor) {
     end_composition();
     PendingComposition& pending = input_->composition;
     if (!text.empty()) {
         pending.active = true;
-        pending.text = std::move(text);
+        pending.text.replace(0, pending.text.size(), text);
         pending.cursor = cursor;
         pending.caret = focus_->caret;
     }

@@ -115,7 +115,7 @@ bool Ui::is_focusable(WidgetId id) const {
 }
 
 bool Ui::edited_text_is_password() const {
-    return focus_->edited && node(*focus_->edited).build.effective_style.password;
+    return focus_->edited && node(*focus_->edited).secret;
 }
 
 bool Ui::focus(WidgetId id) {

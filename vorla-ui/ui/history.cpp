@@ -5,13 +5,16 @@
 #include "vorla-ui/ui/history.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "vorla-ui/field_text_positions.hpp"
+#include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -129,10 +132,27 @@ const History* Ui::history(WidgetId id) const { return edit_->histories.find(id)
 
 void Ui::discard_edit_history(WidgetId id) { edit_->histories.vacate(id); }
 
+void Ui::wipe_edit_history(WidgetId id) {
+    if (History* history = edit_->histories.find(id))
+        for (std::deque<EditGroup>* groups : {&history->undo, &history->redo})
+            for (EditGroup& group : *groups) {
+                for (TextReplacement& edit : group.edits) {
+                    wipe_string(edit.removed);
+                    wipe_string(edit.inserted);
+                }
+                // Short texts live inside the records, and merges left moved-from records
+                // in the spare room past the last one.
+                group.edits.clear();
+                wipe_bytes(std::as_writable_bytes(std::span(group.edits.data(), group.edits.capacity())));
+            }
+    discard_edit_history(id);
+}
+
 bool Ui::run_recorded_edit(EditKind kind, CaretOperation operation) {
     const std::optional<WidgetId> edited = focus_->edited;
     FieldText* field = edited ? field_of(node(*edited)) : nullptr;
-    if (!field || node(*edited).build.effective_style.password) return operation.call(operation.object);
+    // A password (or a former one) keeps no history: its text never becomes a rope.
+    if (!field || node(*edited).secret) return operation.call(operation.object);
     const WidgetId id = *edited;
 
     field->make_rope();

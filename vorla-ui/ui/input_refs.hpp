@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 #include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
@@ -38,9 +39,11 @@ struct TextPress {
 
 // The input method's pre-edit text, shown in the focused text input at `caret` until the
 // input method commits or clears it. The counter grows by one whenever it is set or cleared.
+// The text may be a password's: it is held in a buffer that wipes itself, whenever the
+// composition ends and when the Ui goes with one still open.
 struct PendingComposition {
     bool active = false;
-    std::string text;
+    SecretString text;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor;  // within the text
     std::uint64_t caret = 0;  // byte offset in the field where it is inserted
     std::uint64_t counter = 0;

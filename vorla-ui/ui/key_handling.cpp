@@ -167,7 +167,7 @@ std::optional<bool> Ui::key_in_edited(std::uint8_t a, Modifiers modifiers) {
                 return false;
             }
             recorded_paste(*read);
-            if (password) wipe_string(*read);
+            if (node(*edited).secret) wipe_string(*read);
             return false;
         }
         case KeyAction::Undo:

@@ -143,8 +143,13 @@ bool Ui::route_ime(InputEvent& event) {
         return true;
     }
     auto& preedit = std::get<InputEvent::Ime::Preedit>(ime.event);
+    // The composition keeps its own copy; the event's may be a password's.
+    struct WipedAfter {
+        std::string& text;
+        ~WipedAfter() { wipe_string(text); }
+    } wiped{preedit.text};
     if (focus_->edited) {
-        compose_in_edited(std::move(preedit.text), preedit.cursor);
+        compose_in_edited(preedit.text, preedit.cursor);
         return false;
     }
     const std::optional<WidgetId> receiver = text_receiver(*this);
@@ -156,7 +161,7 @@ bool Ui::route_ime(InputEvent& event) {
     if (!preedit.text.empty()) {
         PendingComposition& pending = input.composition;
         pending.active = true;
-        pending.text = std::move(preedit.text);
+        pending.text.replace(0, pending.text.size(), preedit.text);
         pending.cursor = preedit.cursor;
     }
     ++input.composition.counter;

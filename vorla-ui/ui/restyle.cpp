@@ -9,6 +9,7 @@
 #include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
+#include "vorla-ui/field_text.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -38,6 +39,20 @@ bool same_text_look(const WidgetNode& a, const WidgetNode& b, const Style& was, 
            was.line_numbers == now.line_numbers && was.fold_markers == now.fold_markers;
 }
 
+// A text input that becomes a password: its text moves out of the rope that typing made for
+// the undo history into the password's one buffer, and the rope, its flat copy and the
+// history are wiped; from now on every edit is a password edit.
+void make_text_secret(Ui& ui, WidgetId id) {
+    auto* input = std::get_if<TextInputContent>(&ui.node_mut(id).content);
+    if (!input) return;
+    ui.wipe_edit_history(id);
+    FieldText& text = input->text;
+    if (!text.is_rope()) return;
+    FieldText flat(FieldText::plain_from(text.as_str()));
+    text.wipe();
+    text = std::move(flat);
+}
+
 }  // namespace
 
 void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
@@ -48,6 +63,7 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     // A field once a password stays one: its buffers keep being wiped.
     const bool secret = record.secret || (std::holds_alternative<TextInputContent>(record.content) &&
                                           adjusted.password);
+    const bool becomes_secret = secret && !record.secret;
     if (secret && adjusted.multiline)
         broken_invariant("a password field cannot be multiline: Style::multiline on " +
                          to_string(id));
@@ -84,6 +100,7 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 
     fresh.build = std::move(record.build);
     record = std::move(fresh);
+    if (becomes_secret) make_text_secret(*this, id);
 
     for (const StyleChange& change : changes.view())
         transition_property(id, restyled_property(node(id), change));

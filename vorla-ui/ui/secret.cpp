@@ -88,6 +88,8 @@ void SecretString::replace(std::size_t start, std::size_t end, std::string_view 
     if (new_size <= capacity_) {
         std::memmove(data_ + start + text.size(), data_ + end, size_ - end);
         if (!text.empty()) std::memcpy(data_ + start, text.data(), text.size());
+        // A shorter text leaves the old tail past its end: zero it now, not at release.
+        if (new_size < size_) zero_fill(data_ + new_size, size_ - new_size);
         size_ = new_size;
         return;
     }
@@ -116,6 +118,29 @@ void SecretString::release() {
 
 void SecretString::set_release_observer(ReleaseObserver observer) {
     release_observer = observer;
+}
+
+namespace {
+
+bool inline_bytes(const std::string& text) {
+    const auto* object = reinterpret_cast<const char*>(&text);
+    return text.data() >= object && text.data() < object + sizeof text;
+}
+
+}  // namespace
+
+std::string heap_string(std::string_view text) {
+    std::string out;
+    out.reserve(std::max(text.size(), sizeof(std::string)));
+    out.append(text);
+    return out;
+}
+
+void hold_on_heap(std::string& text) {
+    if (!inline_bytes(text)) return;
+    std::string moved = heap_string(text);
+    wipe_string(text);
+    text = std::move(moved);
 }
 
 void wipe_string(std::string& text) {

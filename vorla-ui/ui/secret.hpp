@@ -36,9 +36,10 @@ class SecretString {
     std::size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
 
-    // Replaces [start, end) with `text`: in place when the result fits, else in a new
-    // buffer of the next power-of-two capacity, the old buffer wiped and released. The
-    // range must lie inside the string and its ends be character boundaries.
+    // Replaces [start, end) with `text`: in place when the result fits (the bytes a shorter
+    // result leaves past its end are zeroed), else in a new buffer of the next power-of-two
+    // capacity, the old buffer wiped and released. The range must lie inside the string and
+    // its ends be character boundaries.
     void replace(std::size_t start, std::size_t end, std::string_view text);
     void append(std::string_view text) { replace(size_, size_, text); }
     // Makes room for `capacity` bytes (the same growth rule).
@@ -63,6 +64,14 @@ class SecretString {
 
 // max(64, the smallest power of two >= n).
 std::size_t secret_capacity_for(std::size_t n);
+
+// A std::string whose bytes live on the heap, never inside the object. A short string keeps
+// its bytes inside itself, and every move of it copies them and leaves them behind where it
+// was (in a vector's old buffer, in a frame of the stack); a heap string's move moves a
+// pointer. Texts that may hold a password are made so before a byte is written.
+std::string heap_string(std::string_view text);
+// Moves a short string's bytes to the heap, zero-filling the bytes it held inside itself.
+void hold_on_heap(std::string& text);
 
 // Zero-fills the whole capacity of the string (also bytes past its length) and empties it;
 // the allocation stays. The writes are never optimised away.

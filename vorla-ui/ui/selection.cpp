@@ -30,6 +30,8 @@ FieldText* text_of(WidgetNode& record) {
 }
 
 bool is_password(const WidgetNode& record) { return record.build.effective_style.password; }
+// A field that is or was a password: its text stays in one wiped buffer, never a rope.
+bool is_secret(const WidgetNode& record) { return record.secret; }
 
 void sort_pairs_by_start(std::vector<SelectionPair>& pairs) {
     sort_stably_by(pairs, [](const SelectionPair& p) { return std::min(p.first, p.second); });
@@ -81,7 +83,7 @@ bool Ui::accepts_edit(WidgetId id, std::uint64_t start, std::uint64_t end, std::
     start = limit_offset(*field, start);
     end = std::max(start, limit_offset(*field, end));
     const char32_t separator = locale().decimal_separator;
-    if (is_password(record)) {
+    if (is_secret(record)) {
         // The password's own in-place copy, wiped when it goes.
         SecretString candidate(field->slice(0, field->len()).view());
         candidate.replace(start, end, text);
@@ -142,7 +144,7 @@ void Ui::replace_selection(std::string_view text) {
     WidgetNode& record = node(id);
     FieldText* field = text_of(record);
     if (!field) return;
-    const bool secret = is_password(record);
+    const bool secret = is_secret(record);
     std::string filtered = filter_input_text(id, text);
     const auto [start, end] = selection_range(id);
     if (accepts_edit(id, start, end, filtered)) {
@@ -163,7 +165,7 @@ std::pair<std::uint64_t, std::uint64_t> Ui::replace_range(WidgetId id, std::uint
     if (!field) return {0, 0};
     start = limit_offset(*field, start);
     end = std::max(start, limit_offset(*field, end));
-    const bool secret = is_password(record);
+    const bool secret = is_secret(record);
     std::string filtered = filter_input_text(id, text);
     std::pair<std::uint64_t, std::uint64_t> answer{start, end};
     if (accepts_edit(id, start, end, filtered)) {
@@ -189,7 +191,7 @@ bool Ui::delete_selection() {
     if (!field || !focus_->anchor) return false;
     const auto [start, end] = selection_range(id);
     if (start == end) return false;
-    field->edit_secret(start, end, {}, is_password(record));
+    field->edit_secret(start, end, {}, is_secret(record));
     focus_->caret = start;
     focus_->anchor.reset();
     node_mut(id);

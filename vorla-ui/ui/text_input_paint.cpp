@@ -1,5 +1,5 @@
 // A text input in the paint pass: its box, a clip, the placeholder, the gutter, decorations
-// behind, selections, the coloured text, fold placeholders, the composition underline,
+// behind, annotated ranges, selections, the coloured text, fold placeholders, the composition underline,
 // decorations over it, diagnostics and carets, then the clip lifted again. The selections
 // and carets of single-line and multi-line fields are painted by single_line_paint.cpp and
 // multiline_paint.cpp.
@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/field_text_changes.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
@@ -53,6 +54,25 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float right = std::min(a.x + a.width, b.x + b.width);
     const float bottom = std::min(a.y + a.height, b.y + b.height);
     return Rect{x, y, std::max(right - x, 0.0f), std::max(bottom - y, 0.0f)};
+}
+
+// The text input's annotated ranges at the revision it is painted for.
+void paint_annotations(Ui& ui, const TextInputPaint& input, std::uint64_t length, Rgba color,
+                       PaintRange paint_range, PaintList& list) {
+    const AnnotationRecord* record = ui.text_state().annotations.find(input.id);
+    if (!record) return;
+    const auto* content = std::get_if<TextInputContent>(&ui.node(input.id).content);
+    // The layout pass stores the ranges back for the revision it lays out.
+    std::vector<AnnotatedRange> carried;
+    const std::vector<AnnotatedRange>* ranges = &record->ranges;
+    if (content && record->revision != content->text.revision()) {
+        carried = ui.current_annotations(input.id);
+        ranges = &carried;
+    }
+    for (const AnnotatedRange& range : *ranges) {
+        const std::uint64_t end = std::min(range.end, length);
+        if (range.start < end) paint_range(ui, input, range.start, end, color, list);
+    }
 }
 
 }  // namespace
@@ -177,11 +197,14 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     const SecretMask* mask = multiline || !display.mask ? nullptr : &*display.mask;
     const TextInputPaint marks{id, rect, content, Point{ox, oy}, vs, shown, &display};
 
-    // Selections.
+    // Annotated ranges, under the selections, by the selections' own range painter.
     const std::uint64_t length = field.len();
+    const auto paint_selection = multiline ? paint_multiline_selection : paint_single_line_selection;
+    if (layout) paint_annotations(*this, marks, length, palette.highlight, paint_selection, list);
+
+    // Selections.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     Rgba selection_color = palette.text_selection;
-    const auto paint_selection = multiline ? paint_multiline_selection : paint_single_line_selection;
     if (focused) {
         if (layout)
             for (const Caret& caret : extra_carets(id))

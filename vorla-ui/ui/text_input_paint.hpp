@@ -35,6 +35,10 @@ struct TextInputPaint {
     const DisplayText* display;
 };
 
+// Paints the display's pieces of [start, end) in a colour: a selection, or an annotated range.
+using PaintRange = void (*)(Ui& ui, const TextInputPaint& input, std::uint64_t start,
+                            std::uint64_t end, Rgba color, PaintList& list);
+
 // A single-line selection: the display's pieces of [start, end), the field's height less
 // its insets.
 void paint_single_line_selection(Ui& ui, const TextInputPaint& input, std::uint64_t start,

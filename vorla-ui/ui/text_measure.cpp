@@ -197,7 +197,7 @@ class TextMeasurer {
 
     Want want_;
     float line_height_ = 0;
-    bool password_ = false;
+    bool secret_ = false;
     std::optional<CompositionForLayout> composition_;
     std::array<char, rich_key_length> rich_key_{};
     std::string_view text_;  // what goes into the buffer when it is put in anew
@@ -237,7 +237,8 @@ void TextMeasurer::describe() {
             break;
         }
         default: {
-            password_ = style_.password;
+            // A field that is or was a password: its shaped text is wiped and never shared.
+            secret_ = node_.secret;
             composition_ = ui_.composition_for_layout();
             if (composition_ && composition_->widget != id_) composition_.reset();
             const FieldText& text = field();
@@ -257,7 +258,7 @@ void TextMeasurer::describe() {
             // The shown text: the composition spliced in, then masked for a password field
             // that does not show its text; every intermediate copy is zero-filled.
             const std::optional<char32_t> mask =
-                password_ && !node_.revealed
+                style_.password && !node_.revealed
                     ? std::optional(style_.mask_char.value_or(state_.mask_in_use()))
                     : std::nullopt;
             std::string& shown = state_.shown;
@@ -455,25 +456,25 @@ flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
                               record && same_font(*record, want_.font);
     if (from_extents) want_.wrap = layout_->buffer.width();
     if (record && reusable(*record, want_)) {
-        if (password_) wipe_string(state_.shown);
+        if (secret_) wipe_string(state_.shown);
         // A composition ended since: its record (a password's text, perhaps) goes with it.
         if (input() && !node_.multiline && !composition_) state_.compositions.vacate(id_);
         return from_extents ? extents_size() : from_record(*record);
     }
 
     layout_ = &state_.layouts.entry(id_);
-    layout_->secret = password_;
+    layout_->secret = secret_;
     layout_->line_starts.clear();
     text::TextBuffer& buffer = layout_->buffer;
-    buffer.set_secret(password_);
+    buffer.set_secret(secret_);
     const text::Metrics metrics{want_.font.size, line_height_};
     const std::size_t paragraphs_before = buffer.lines().size();
     buffer.set_metrics(metrics);
     buffer.set_size(want_.wrap);
-    if (password_) wipe_buffer_lines(buffer);
+    if (secret_) wipe_buffer_lines(buffer);
     attrs_ = Fonts::resolve_family({FamilyId{want_.font.family}, want_.font.weight, want_.font.italic},
                                    fonts_);
-    marks_ = input() && !password_;
+    marks_ = input() && !secret_;
     aligns_ = ui_.locale().right_to_left &&
               (tag_ == WidgetKindTag::rich_text || tag_ == WidgetKindTag::text_input);
 
@@ -561,7 +562,7 @@ flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
     out.revision = want_.revision;
     out.hidden_revision = want_.hidden_revision;
     out.free_of_cr = want_.free_of_cr;
-    out.set_key(want_.key, password_);
+    out.set_key(want_.key, secret_);
     out.font_size = want_.font.size;
     out.family = want_.font.family;
     out.weight = want_.font.weight;
@@ -576,7 +577,7 @@ flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
     out.height = size.height;
     // A new measure put the whole text back: its ellipsis cut is worked out again.
     state_.ellipsis_cuts.vacate(id_);
-    if (password_) wipe_string(state_.shown);
+    if (secret_) wipe_string(state_.shown);
     return size;
 }
 

@@ -542,6 +542,8 @@ class Ui {
     void clamp_text_marks(WidgetId id);
     // Drops the widget's undo history.
     void discard_edit_history(WidgetId id);
+    // Zero-fills the texts of the widget's undo history, then drops it.
+    void wipe_edit_history(WidgetId id);
 
     // --- Carets and selections (carets.cpp, selection.cpp) ---
     // Offsets handed in are limited to the text and moved back onto character boundaries,
@@ -1528,7 +1530,7 @@ class Ui {
     void lift_from_handle();
     void lift_from_menu(Point lift, bool cancelled);
     void type_into_edited(std::string_view text);
-    void compose_in_edited(std::string text,
+    void compose_in_edited(std::string_view text,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor);
     bool press_in_gutter(WidgetId id);
     void press_in_text(WidgetId id, bool was_edited);

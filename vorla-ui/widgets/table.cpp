@@ -43,7 +43,9 @@ Table::Table(std::vector<Column> table_columns, float row_height)
 // The new model keeps the old one's column settings (editable columns, summaries, filter),
 // and the table's sort and grouping, so that the header's marks tell the truth. Its groups
 // keep their ids and collapsed groups stay collapsed, so that a current or selected group
-// header stays where it was.
+// header stays where it was; the ids of groups gone with the old rows go too (but the
+// current and selected ones'), so that a table fed new rows for a long run keeps only the
+// groups it shows.
 void Table::replace_model(VecModel next) {
     for (const std::size_t column : model.editable())
         next.set_editable(column, true);
@@ -53,6 +55,7 @@ void Table::replace_model(VecModel next) {
     if (sort_ascending) next.set_sort(sort_column, *sort_ascending);
     next.take_groups(model);
     if (!group_by.empty()) next.set_group_columns(group_by);
+    next.drop_absent_groups([this](std::uint64_t id) { return current_id == id || selected_ids.contains(id); });
     model = std::move(next);
     restore_selection();
 }

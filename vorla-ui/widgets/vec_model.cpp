@@ -204,8 +204,17 @@ void VecModel::set_expanded(std::uint64_t group_id, bool expanded) {
 void VecModel::take_groups(VecModel& previous) {
     group_ids_ = std::move(previous.group_ids_);
     collapsed_ = std::move(previous.collapsed_);
+    next_group_id_ = std::max(next_group_id_, previous.next_group_id_);
     previous.group_ids_.clear();
     previous.collapsed_.clear();
+}
+
+void VecModel::drop_absent_groups(const std::function<bool(std::uint64_t group_id)>& keep) {
+    std::unordered_set<std::uint64_t> present;
+    present.reserve(groups_.size());
+    for (const GroupRecord& group : groups_) present.insert(group.id);
+    std::erase_if(group_ids_, [&](const auto& entry) { return !present.contains(entry.second) && !keep(entry.second); });
+    std::erase_if(collapsed_, [&](std::uint64_t id) { return !present.contains(id) && !keep(id); });
 }
 
 void VecModel::set_column_align(std::size_t column, CellAlign align) { column_align_[column] = align; }

@@ -161,6 +161,11 @@ class VecModel {
     // Takes over the group ids and collapsed groups of the model this one replaces, so that a
     // group keeps its id and its state through new rows; takes effect at the next refresh.
     void take_groups(VecModel& previous);
+    // Forgets the ids (and collapsed states) of group paths that no group has now, except
+    // those `keep` answers true for; a forgotten path that comes back gets a new id.
+    void drop_absent_groups(const std::function<bool(std::uint64_t group_id)>& keep);
+    // Group paths with an id: the present ones and those kept through drop_absent_groups.
+    std::size_t known_group_count() const { return group_ids_.size(); }
 
     // Settings that take effect on the cells the model produces next.
     void set_column_align(std::size_t column, CellAlign align);
@@ -239,6 +244,7 @@ class VecModel {
     std::unordered_map<std::uint64_t, std::size_t> row_index_;
     std::unordered_map<std::uint64_t, std::size_t> group_display_;
     std::unordered_map<GroupPath, std::uint64_t, GroupPathHash> group_ids_;
+    std::uint64_t next_group_id_ = 0;  // ids are never reused, so paths may be forgotten
     std::unordered_set<std::uint64_t> collapsed_;
     std::unordered_map<std::size_t, CellAlign> column_align_;
     std::set<std::size_t> editable_;

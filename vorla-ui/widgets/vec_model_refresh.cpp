@@ -171,8 +171,9 @@ void VecModel::build_groups(std::size_t level, std::size_t start, std::size_t en
         std::size_t j = i + 1;
         while (j < end && row_cell(rows_[order_[j]], column) == label) ++j;
         GroupPath path{parent, column, std::string(label)};
-        const std::uint64_t next_id = GROUP_ID | group_ids_.size();
-        const std::uint64_t id = group_ids_.try_emplace(std::move(path), next_id).first->second;
+        const auto [at, added] = group_ids_.try_emplace(std::move(path), GROUP_ID | next_group_id_);
+        if (added) ++next_group_id_;
+        const std::uint64_t id = at->second;
         groups_.push_back(GroupRecord{std::string(label), id, level, i, j, true});
         if (level + 1 < group_by_.size()) build_groups(level + 1, i, j, id);
         i = j;

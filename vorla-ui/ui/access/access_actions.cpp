@@ -126,7 +126,7 @@ bool access_widget_action(Ui& ui, WidgetId widget, ActionRequest& request) {
         case AccessAction::replace_selected_text: {
             const auto* text = std::get_if<std::string>(&request.data);
             if (!text || kind != WidgetKindTag::text_input) return app_event();
-            const bool password = record.build.effective_style.password;
+            const bool password = record.secret;
             if (ui.focus_state().focused != widget || ui.focus_state().edited != widget)
                 ui.focus(widget);
             // Only into the target: were its focus refused, the text would land in whichever
@@ -156,7 +156,7 @@ bool access_widget_action(Ui& ui, WidgetId widget, ActionRequest& request) {
             bool done = false;
             if (const auto* text = std::get_if<std::string>(&request.data)) {
                 done = ui.access_set_text(widget, *text);
-                if (record.build.effective_style.password) wipe_request_text(request);
+                if (record.secret) wipe_request_text(request);
             } else if (const auto* number = std::get_if<double>(&request.data)) {
                 done = ui.access_set_number(widget, *number);
             } else {

@@ -117,7 +117,7 @@ void put_kind_properties(const WidgetNode& record, AccessNode& node, char32_t ma
         }
         case WidgetKindTag::text_input: {
             const std::string_view text = std::get<TextInputContent>(record.content).text.as_str();
-            if (record.build.effective_style.password) node.secret = true;
+            if (record.secret) node.make_secret();
             if (!node.text(AccessProp::value)) {
                 if (hidden_password(record)) {
                     std::string masked;

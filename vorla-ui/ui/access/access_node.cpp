@@ -133,6 +133,22 @@ bool access_values_equal(const AccessValue& a, const AccessValue& b) {
         [&b]<class T>(const T& x) { return equal_value(x, *std::get_if<T>(&b)); }, a);
 }
 
+AccessNode::AccessNode(const AccessNode& other)
+    : role(other.role),
+      actions(other.actions),
+      child_actions(other.child_actions),
+      flags(other.flags),
+      properties(other.properties),
+      secret(false) {
+    if (other.secret) make_secret();
+}
+
+void AccessNode::make_secret() {
+    secret = true;
+    for (AccessProperty& p : properties)
+        if (std::string* text = std::get_if<std::string>(&p.value)) hold_on_heap(*text);
+}
+
 AccessNode& AccessNode::operator=(const AccessNode& other) {
     if (this != &other) *this = AccessNode(other);
     return *this;
@@ -160,6 +176,7 @@ void AccessNode::wipe_texts() {
 }
 
 void AccessNode::set(AccessProp key, AccessValue value) {
+    if (std::string* text = std::get_if<std::string>(&value); text && secret) hold_on_heap(*text);
     const auto at = std::ranges::find_if_not(properties, by_key(key));
     if (at != properties.end() && at->key == key) {
         if (std::string* old = std::get_if<std::string>(&at->value); old && secret) wipe_and_observe(*old);

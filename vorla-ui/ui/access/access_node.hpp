@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/ui/secret.hpp"
+
 namespace vorla {
 
 // The node's id in the tree; the top bits tell what it stands for (access_ids.hpp).
@@ -197,13 +199,15 @@ struct AccessNode {
     std::uint32_t child_actions = 0;  // offered on the children
     std::uint8_t flags = 0;           // bits of AccessFlag
     std::vector<AccessProperty> properties;
-    // The node carries a password (or its mask): its texts are zero-filled before their
-    // memory goes. Not part of what the screen reader sees, so not compared.
+    // The node carries a password (or its mask): its texts live on the heap (never inside a
+    // short string, whose bytes every move of the property list would copy) and are
+    // zero-filled before their memory goes. Set through make_secret, before any text. Not
+    // part of what the screen reader sees, so not compared.
     bool secret = false;
 
     AccessNode() = default;
     explicit AccessNode(AccessRole r) : role(r) {}
-    AccessNode(const AccessNode&) = default;
+    AccessNode(const AccessNode& other);
     AccessNode(AccessNode&&) noexcept = default;
     AccessNode& operator=(const AccessNode& other);
     AccessNode& operator=(AccessNode&& other) noexcept;
@@ -211,7 +215,7 @@ struct AccessNode {
 
     // Sets the property, replacing (and releasing) the value it held.
     void set(AccessProp key, AccessValue value);
-    void set_text(AccessProp key, std::string_view text) { set(key, std::string(text)); }
+    void set_text(AccessProp key, std::string_view text) { set(key, secret ? heap_string(text) : std::string(text)); }
     void set_number(AccessProp key, double value) { set(key, value); }
     void set_count(AccessProp key, std::uint64_t value) { set(key, value); }
     void set_bool(AccessProp key, bool value) { set(key, value); }
@@ -235,6 +239,8 @@ struct AccessNode {
     void set_flag(AccessFlag flag) { flags |= static_cast<std::uint8_t>(flag); }
     bool has_flag(AccessFlag flag) const { return (flags & static_cast<std::uint8_t>(flag)) != 0; }
 
+    // Marks the node secret; the texts it holds already move to the heap.
+    void make_secret();
     // Zero-fills every text the node holds, in place (all of each buffer).
     void wipe_texts();
 

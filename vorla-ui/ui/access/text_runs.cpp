@@ -155,13 +155,15 @@ TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previ
     const std::string_view field = input->text.as_str();
 
     // The displayed text: a hidden password's mask, else the composition shown spliced in.
-    const bool password = record.build.effective_style.password;
-    const bool hidden = password && !record.revealed;
+    const bool hidden = record.build.effective_style.password && !record.revealed;
     const CompositionRecord* composition = hidden ? nullptr : current_composition(id);
     TextRunCache result;
-    // A revealed password's runs hold its clear text: they are wiped like a mask's.
+    // A revealed password's runs hold its clear text (so do a former password's): they live
+    // on the heap and are wiped like a mask's.
+    const bool password = record.secret;
     result.secret = password;
     std::string& shown = result.text;
+    if (password) shown.reserve(sizeof(std::string));
     std::size_t mask_bytes = 0;
     if (hidden) {
         const char32_t mask = record.build.effective_style.mask_char.value_or(text_state_->mask_in_use());
@@ -279,16 +281,16 @@ TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previ
                 const LayoutRow& row = rows[next_row];
                 paragraph.runs.push_back(build_access_run(
                     shown, start, row.start, row.end, row.clusters, row.rtl,
-                    Rect{row.left, row.top - top, std::max(row.width, 1.0f), row.height}));
+                    Rect{row.left, row.top - top, std::max(row.width, 1.0f), row.height}, password));
             }
             if (rows.empty() && p == 0)
                 paragraph.runs.push_back(build_access_run(shown, 0, 0, shown.size(), {}, false,
-                                                          Rect{0, 0, 1.0f, record.text_size * record.line_height_factor}));
+                                                          Rect{0, 0, 1.0f, record.text_size * record.line_height_factor},
+                                                          password));
             ensure(paragraph.runs.size() <= most_runs, "a paragraph wraps into fewer than a million lines");
             const auto old = old_by_key.find(paragraph.key);
             for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
                 AccessNode& node = paragraph.runs[i].node;
-                node.secret = password;
                 if (i + 1 < paragraph.runs.size())
                     node.set(AccessProp::next_on_line, AccessNodeRef{access_run_id(paragraph.key, i + 1)});
                 if (i > 0) node.set(AccessProp::previous_on_line, AccessNodeRef{access_run_id(paragraph.key, i - 1)});
