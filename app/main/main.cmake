@@ -53,6 +53,9 @@ target_sources(app PRIVATE main/program.cpp main/tarvolen_app.cpp main/window_ic
 target_link_libraries(app PUBLIC vorla_host PRIVATE SDL2::SDL2)
 add_executable(tarvolen main/main.cpp)
 target_link_libraries(tarvolen PRIVATE app tarvolen_warnings)
+# Its own calls bound at start: lazy binding saves the vector registers on the stack at each
+# first call, and with them whatever text (a password, say) they last copied.
+target_link_options(tarvolen PRIVATE -Wl,-z,now)
 if(TARVOLEN_SANITIZE)
   # The end-to-end tests run this build of the program under LeakSanitizer: like the display
   # tests, it keeps the GL driver loaded so that the driver's blocks are not reported.
