@@ -84,9 +84,13 @@ bool link_busy(const LinkStatus& status) {
     return status.tag == LinkStatus::Scanning || status.tag == LinkStatus::Connecting;
 }
 
+std::optional<std::string> link_failure_line(const AppState& state) {
+    if (!state.link_failure_shown || state.link_status.tag != LinkStatus::Failed) return std::nullopt;
+    return "Smart cube: " + state.link_status.text;
+}
+
 std::vector<std::string> frame_notices(const AppState& state) {
     std::vector<std::string> out;
-    if (state.link_status.tag == LinkStatus::Failed) out.push_back("Smart cube: " + state.link_status.text);
     if (state.notice) out.push_back(*state.notice);
     if (state.update_error) out.push_back(*state.update_error);
     return out;

@@ -39,9 +39,11 @@ struct LinkChip {
 };
 LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette);
 bool link_busy(const LinkStatus& status);
+// The failed Connect's error line, while it is shown; none otherwise.
+std::optional<std::string> link_failure_line(const AppState& state);
 
-// What the user should know above the page, in order: the link's failure, the settings
-// notice, the update error.
+// What the user should know above the page, in order: the settings notice, the update
+// error. The link's failure shows beside Connect instead (link_failure_line).
 std::vector<std::string> frame_notices(const AppState& state);
 
 // The header's update control: a button in the ready state, a label while installing.

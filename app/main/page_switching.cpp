@@ -76,6 +76,7 @@ void AppState::open_page(vorla::Ui& ui, Page next) {
     // being set up or a running timer.
     if (next == page) return;
     read_session();
+    link_failure_shown = false;  // the user moved on
     const Page old = page;
     page = next;
     if (next == Page::Trainer) {

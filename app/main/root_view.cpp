@@ -222,6 +222,7 @@ WidgetId AppState::view(vorla::Ui& ui) {
     Style main_look = column(0);
     const WidgetId main_column = ui.panel(root, grows(main_look));
     build_header_bar(ui, main_column, *this, bindings);
+    build_link_failure(ui, main_column, *this);
     Style content_look = row(20);
     content_look.layout.flex_grow = 1;
     content_look.layout.min_size.height = StyleLength::px(0);

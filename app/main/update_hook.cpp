@@ -75,6 +75,16 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     }
 }
 
+// The dismiss button of the failed Connect's line.
+void take_link_failure(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (!state.link_failure_shown) return;
+    for (const vorla::UiEvent& event : events)
+        if (const auto* click = event.get<vorla::UiEvent::Click>(); click && click->widget == state.link_failure_dismiss) {
+            state.link_failure_shown = false;
+            ctx.rebuild = true;
+        }
+}
+
 void open_import_dialog(AppState& state, HookContext& ctx) {
     vorla::FileDialog dialog;
     dialog.title = "Import a csTimer export";
@@ -170,6 +180,7 @@ void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) 
     read_after_first_frame(*this, ctx);
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
+    take_link_failure(*this, ctx, events);
     take_messages(*this, ctx, events);
     if (take_link_events(*this, ctx.ui)) ctx.rebuild = true;
     run_clocks(*this, ctx);

@@ -184,8 +184,8 @@ TEST_F(RootViewFixture, ChipShowsTheLinkAndTheBattery) {
             EXPECT_EQ(style(parts[2]).text_color, c.battery_color);
             EXPECT_EQ(ui.text(parts[3]), std::to_string(*c.battery) + "%");
         }
-        const std::optional<WidgetId> notice = find("Smart cube: no adapter", region(0));
-        EXPECT_EQ(notice.has_value(), c.link.tag == LinkStatus::Failed);
+        // Said beside Connect instead, while the user has not moved on.
+        EXPECT_FALSE(find("Smart cube: no adapter", region(0)));
     }
 }
 
