@@ -64,7 +64,12 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
             state.cube_known ? std::optional(state.cube_state) : std::nullopt;
-        if (state.trainer->take_events(ctx.ui, events, known)) ctx.rebuild = true;
+        // An option change may restart the attempt or change the hold: the cube view follows
+        // as after any other trainer action.
+        if (state.trainer->take_events(ctx.ui, events, known)) {
+            state.sync_cube_view(ctx.ui);
+            ctx.rebuild = true;
+        }
     }
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
