@@ -142,7 +142,8 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     std::vector<std::pair<std::string, float>> columns;
     for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
     EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
-                           {"#", 54}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78}, {"TPS", 56}, {"Date", 142}}));
+                           {"#", 74}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78}, {"TPS", 56}, {"Date", 142}}));
+    EXPECT_EQ(table.frozen, 1u);
     EXPECT_EQ(table.list.row_height(), 24.0f);
     EXPECT_TRUE(table.striped);
 }
