@@ -118,7 +118,7 @@ void build_settings_panel(vorla::Ui& ui, WidgetId panel, AppState& state) {
     state.settings_grid.build(ui, id);
     flat_button(ui, id, "Reset colors", cube_look_change::ResetColors{}, bindings);
 
-    build_about_section(ui, id, state.update_state, bindings);
+    build_about_section(ui, id, state.update_state, state.updater.has_value(), bindings);
 }
 
 }  // namespace tarvolen

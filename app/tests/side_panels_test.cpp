@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -259,8 +260,10 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
         UpdateState update;
         std::string status;
         bool disabled;
+        bool looks = true;  // the build names an update server
     };
     const std::vector<Case> cases = {
+        {update_state::Idle{}, "This build does not look for updates.", true, false},
         {update_state::Idle{}, "", false},
         {update_state::Checking{}, "Looking for a new version ...", true},
         {update_state::UpToDate{}, "This is the newest version.", false},
@@ -272,6 +275,9 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         state.update_state = c.update;
+        state.updater.reset();
+        if (c.looks) state.updater.emplace(UpdateEndpoint{}, std::filesystem::path(db.path()).parent_path() / "update",
+                                              ContextHandle{});
         build();
         const std::vector<WidgetId>& parts = ui.children(scroll());
         const std::size_t n = parts.size();
@@ -283,6 +289,7 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
         const WidgetId button = parts[n - 1];
         EXPECT_EQ(ui.text(button), "Check for updates");
         EXPECT_EQ(style(button).disabled, c.disabled);
+        EXPECT_EQ(style(button).tooltip, c.looks ? std::nullopt : std::optional<std::string>(c.status));
         EXPECT_TRUE(std::holds_alternative<app_message::CheckForUpdates>(clicked(button).at(0)));
     }
 }
