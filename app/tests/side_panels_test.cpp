@@ -11,6 +11,8 @@
 #include "app/main/settings_page.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 
 namespace tarvolen {
 namespace {
@@ -188,6 +190,15 @@ TEST_F(SettingsPanel, ShapeSlidersInFourGroups) {
     }
     EXPECT_EQ(groups, (std::vector<std::string>{"All pieces", "Corner pieces", "Edge pieces", "Center pieces"}));
     ASSERT_EQ(found.size(), sliders.size());
+    const vorla::TreeUpdate tree = ui.access_tree();
+    const auto read_name = [&](WidgetId id) -> std::string {
+        for (const vorla::AccessRecord& record : tree.nodes)
+            if (record.id == vorla::access_widget_id(id)) {
+                const std::string* label = record.node.text(vorla::AccessProp::label);
+                return label ? *label : "";
+            }
+        return "";
+    };
     for (std::size_t which = 0; which < sliders.size(); ++which) {
         const Slider& s = sliders[which];
         SCOPED_TRACE(s.label);
@@ -196,6 +207,7 @@ TEST_F(SettingsPanel, ShapeSlidersInFourGroups) {
         EXPECT_EQ(content.max, s.max);
         EXPECT_EQ(content.value, state.look.shape(which));
         EXPECT_EQ(style(found[which]).tooltip, s.group + ": " + s.label);
+        EXPECT_EQ(read_name(found[which]), s.group + ": " + s.label) << "a reader hears the group too";
         EXPECT_EQ(ui.text(child(*ui.parent(found[which]), 0)), s.label);
         const std::vector<AppMessage> sent = messages(vorla::UiEvent::SliderChanged{0.25f, found[which]});
         ASSERT_EQ(sent.size(), 1u);
