@@ -99,4 +99,10 @@ void WindowHost::tell_window_input_state(WindowKey window, WindowEntry& entry) {
 
 void WindowHost::send_access_update(WindowEntry& entry) { entry.access->update(entry.ui->access_update()); }
 
+void WindowHost::place_access(WindowEntry& entry) {
+    const WindowState state = system_->state(entry.window->key());
+    entry.access->place(Rect{static_cast<float>(state.x), static_cast<float>(state.y),
+                             static_cast<float>(state.width), static_cast<float>(state.height)});
+}
+
 }  // namespace vorla

@@ -60,6 +60,7 @@ void WindowHost::scale_changed(WindowEntry& entry, float scale) {
 }
 
 void WindowHost::moved(WindowEntry& entry) {
+    place_access(entry);
     const WindowState state = system_->state(entry.window->key());
     if (state.minimized || state.maximized || state.fullscreen || state.width < 1 || state.height < 1) return;
     const double width = logical_from_physical(state.width, state.scale);
@@ -75,6 +76,7 @@ void WindowHost::resized(WindowKey window, WindowEntry& entry) {
     graphics_->resize(window, state.width, state.height);
     record_geometry(entry);
     read_refresh_rate(entry);
+    place_access(entry);
     const auto width = static_cast<float>(logical_from_physical(state.width, state.scale));
     const auto height = static_cast<float>(logical_from_physical(state.height, state.scale));
     if (width > 0.0f && height > 0.0f) {

@@ -100,6 +100,7 @@ bool WindowHost::open_window(AppWindowId id, const WindowDesc& desc) {
     ensure(!system_->state(key).visible, "a window's accessibility adapter is made before the window is first shown");
     entry.access = parts_.make_access_adapter(key);
     system_->show(key);
+    place_access(entry);
 
     WindowState state = system_->state(key);
     auto surface = system_->create_surface(key);

@@ -16,11 +16,13 @@ class RecordingAccessAdapter final : public AccessAdapter {
     struct Log {
         bool active = true;
         std::vector<TreeUpdate> updates;
+        std::vector<Rect> places;
     };
 
     explicit RecordingAccessAdapter(std::shared_ptr<Log> log) : log_(std::move(log)) {}
     bool active() const override { return log_->active; }
     void update(TreeUpdate update) override { log_->updates.push_back(std::move(update)); }
+    void place(const Rect& on_screen) override { log_->places.push_back(on_screen); }
 
   private:
     std::shared_ptr<Log> log_;

@@ -165,6 +165,8 @@ class WindowHost {
     void tell_window_input_state(WindowKey window, WindowEntry& entry);
     // Where a drawn frame's accessibility tree update goes to the window's screen reader.
     void send_access_update(WindowEntry& entry);
+    // Tells the window's screen reader where the window lies on the screen now.
+    void place_access(WindowEntry& entry);
 
     // Input and the window events around it (host_input.cpp).
     void handle_input(WindowEntry& entry, const SystemEvent& event, const SystemEvent::Input& record);

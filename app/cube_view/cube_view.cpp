@@ -84,13 +84,17 @@ void CubeView::set_look(const CubeLook& look) {
     ++scene_version_;
 }
 
-void CubeView::set_home(Face up, Face front) {
+Quat home_orientation(Face up, Face front) {
     const Quat upright = rotation_between(face_vector(up), {0, 1, 0});
     const Vec3 w = upright.rotate(face_vector(front));
     const bool away = std::abs(w.x) <= 0.0001f && std::abs(w.y) <= 0.0001f &&
                       std::abs(w.z + 1) <= 0.0001f;
     const Quat facing = away ? half_turn_about_y : rotation_between(w, {0, 0, 1});
-    home_ = VIEW_TILT * facing * upright;
+    return VIEW_TILT * facing * upright;
+}
+
+void CubeView::set_home(Face up, Face front) {
+    home_ = home_orientation(up, front);
     if (!gyro_active()) view_ = home_;
 }
 

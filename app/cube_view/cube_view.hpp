@@ -31,6 +31,10 @@ namespace tarvolen {
 // A turn of -34.38° about +Y, then 25.78° about +X: U seen from above, F left of R.
 inline constexpr Quat VIEW_TILT{0.21314165f, -0.28807136f, -0.06593244f, 0.9312564f};
 
+// The orientation with `up` at the top and `front` towards the viewer, under the tilt; up
+// and front lie on different axes.
+Quat home_orientation(Face up, Face front);
+
 struct QueuedTurn {
     vorla::Instant start;
     std::chrono::nanoseconds duration{0};
@@ -64,8 +68,7 @@ class CubeView final : public vorla::CustomWidget {
     void queue_turn(TurnAmount amount, Face face, vorla::Instant now);
     // Builds a new scene unless the look equals the current one.
     void set_look(const CubeLook& look);
-    // The orientation with `up` at the top and `front` towards the viewer, under the tilt;
-    // up and front lie on different axes.
+    // home_orientation(up, front) becomes home, and the view too while no gyro drives it.
     void set_home(Face up, Face front);
     // Turns the view so that `face` points down; the gyro starts over with its next reading.
     void put_face_down(Face face);

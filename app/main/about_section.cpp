@@ -1,6 +1,7 @@
 #include "app/main/about_section.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "app/main/about_build_settings.hpp"
 #include "app/main/app_bindings.hpp"
@@ -13,8 +14,14 @@
 
 namespace tarvolen {
 
+namespace {
+
+constexpr std::string_view no_updates = "This build does not look for updates.";
+
+}  // namespace
+
 void build_about_section(vorla::Ui& ui, vorla::WidgetId parent, const UpdateState& update,
-                         AppBindings& bindings) {
+                         bool looks_for_updates, AppBindings& bindings) {
     const vorla::Rgba muted = ui.theme().palette.text_muted;
     bold_label(ui, parent, "About");
     ui.label(parent, "tarvolen " + std::string(build_settings::program_version), vorla::Style{});
@@ -22,11 +29,12 @@ void build_about_section(vorla::Ui& ui, vorla::WidgetId parent, const UpdateStat
 
     vorla::Style status = text_look(muted, vorla::no_text_role, 400);
     status.layout.min_size.width = vorla::StyleLength::px(0);
-    ui.label(parent, update_status_line(update), status);
+    ui.label(parent, looks_for_updates ? update_status_line(update) : std::string(no_updates), status);
 
     vorla::Style look;
     look.flat = true;
-    look.disabled = update_busy(update);
+    look.disabled = !looks_for_updates || update_busy(update);
+    if (!looks_for_updates) look.tooltip = std::string(no_updates);
     const vorla::WidgetId button = ui.add(parent, vorla::ButtonContent{"Check for updates"}, look);
     bind_message(bindings, button, AppBinding::message(app_message::CheckForUpdates{}));
 }

@@ -68,6 +68,11 @@ struct AppState {
     std::optional<std::uint64_t> pending_import;
     std::optional<LinkEnds> link;
     LinkStatus link_status = LinkStatus::idle();
+    // The failed Connect's error line shows under the header, beside Connect, until the
+    // user dismisses it (its button, taken by the update hook), opens another page or
+    // connects again.
+    bool link_failure_shown = false;
+    vorla::WidgetId link_failure_dismiss = vorla::WidgetId::none();
     std::optional<std::string> device_info;
     std::optional<std::uint8_t> battery;
     bool cube_known = true;

@@ -84,6 +84,7 @@ void on_resynced(AppState& state, vorla::Ui& ui, const CubeEvent::Resynced& resy
 void on_link_status(AppState& state, vorla::Ui& ui, LinkStatus status) {
     const bool was_linked = cube_linked(state);
     state.link_status = std::move(status);
+    state.link_failure_shown = state.link_status.tag == LinkStatus::Failed;
     const bool linked = cube_linked(state);
     if (was_linked && !linked) {
         state.battery.reset();

@@ -62,16 +62,18 @@ constexpr std::string_view celebration_svg =
     FRAME_SVG("<path d=\"M3 21l4.5-12.5 8 8z\"/><path d=\"M13 9.5c.7-2.2 2.6-3.3 5-3\"/>"
               "<path d=\"M14 3.5h.01M20.5 9.5h.01M18.5 2.5h.01M21 15h.01M10.5 5h.01\"/>");
 
+constexpr std::string_view dismiss_svg = FRAME_SVG("<path d=\"M6 6l12 12M18 6 6 18\"/>");
+
 #undef FRAME_SVG
 
 // Every frame icon, in the order of the accessors below.
 constexpr std::array<std::string_view, 18> frame_svgs = {
     play_svg,         timer_svg,        trainer_svg,     statistics_svg, analysis_svg, settings_svg,
     logo_svg,         link_off_svg,     searching_svg,   connected_svg,  battery_full_svg,
-    battery_half_svg, battery_low_svg,  reset_view_svg,  focus_svg,      celebration_svg,
+    battery_half_svg, battery_low_svg,  reset_view_svg,  focus_svg,      celebration_svg, dismiss_svg,
 };
 constexpr std::size_t logo_at = 6, link_at = 7, battery_at = 10, reset_at = 13, focus_at = 14,
-                      celebration_at = 15;
+                      celebration_at = 15, dismiss_at = 16;
 
 const vorla::IconSource& icon_at(std::size_t at) {
     static const auto icons = [] {
@@ -100,5 +102,6 @@ const vorla::IconSource& battery_icon(BatteryIcon icon) {
 const vorla::IconSource& reset_view_icon() { return icon_at(reset_at); }
 const vorla::IconSource& focus_icon() { return icon_at(focus_at); }
 const vorla::IconSource& celebration_icon() { return icon_at(celebration_at); }
+const vorla::IconSource& dismiss_icon() { return icon_at(dismiss_at); }
 
 }  // namespace tarvolen

@@ -27,5 +27,6 @@ const vorla::IconSource& battery_icon(BatteryIcon icon);
 const vorla::IconSource& reset_view_icon();
 const vorla::IconSource& focus_icon();
 const vorla::IconSource& celebration_icon();
+const vorla::IconSource& dismiss_icon();
 
 }  // namespace tarvolen

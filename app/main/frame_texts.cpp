@@ -94,10 +94,14 @@ bool page_shows_database_panel(const AppState& state) {
     }
 }
 
+std::optional<std::string> link_failure_line(const AppState& state) {
+    if (!state.link_failure_shown || state.link_status.tag != LinkStatus::Failed) return std::nullopt;
+    return "Smart cube: " + state.link_status.text;
+}
+
 std::vector<FrameNotice> frame_notices(const AppState& state) {
     using Tone = FrameNotice::Tone;
     std::vector<FrameNotice> out;
-    if (state.link_status.tag == LinkStatus::Failed) out.push_back({"Smart cube: " + state.link_status.text});
     if (state.timing) {
         if (auto unsaved = state.timing->unsaved_notice()) out.push_back({std::move(*unsaved), Tone::warning});
     } else if (state.database_error && !page_shows_database_panel(state)) {

@@ -40,6 +40,8 @@ struct LinkChip {
 };
 LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette);
 bool link_busy(const LinkStatus& status);
+// The failed Connect's error line, while it is shown; none otherwise.
+std::optional<std::string> link_failure_line(const AppState& state);
 
 // A line above the page, and how it is coloured.
 struct FrameNotice {
@@ -53,9 +55,10 @@ struct FrameNotice {
 // says why the database is not open.
 bool page_shows_database_panel(const AppState& state);
 
-// What the user should know above the page, whichever page is open, in order: the link's
-// failure, the database that is not open (unless the page's panel says it) or cannot be
-// written, the settings notice, the time zone, the update error.
+// What the user should know above the page, whichever page is open, in order: the database
+// that is not open (unless the page's panel says it) or cannot be written, the settings
+// notice, the time zone, the update error. The link's failure shows beside Connect instead
+// (link_failure_line).
 std::vector<FrameNotice> frame_notices(const AppState& state);
 
 // The header's update control: a button in the ready state, a label while installing.

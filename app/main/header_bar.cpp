@@ -1,5 +1,6 @@
 #include "app/main/header_bar.hpp"
 
+#include <optional>
 #include <string>
 
 #include "app/main/app_bindings.hpp"
@@ -102,6 +103,21 @@ WidgetId build_header_bar(vorla::Ui& ui, WidgetId parent, const AppState& state,
     bind_message(bindings, reset, AppBinding::message(app_message::ResetView{}));
     const WidgetId focus = icon_button(ui, id, focus_icon(), "Focus mode (Ctrl+F)", 20);
     bind_message(bindings, focus, AppBinding::message(app_message::ToggleFocusMode{}));
+    return id;
+}
+
+WidgetId build_link_failure(vorla::Ui& ui, WidgetId parent, AppState& state) {
+    const std::optional<std::string> line = link_failure_line(state);
+    Style look = row(8);
+    centred(pad(look, 24, 24, 0, 8));
+    look.layout.justify_content = StyleLayout::Align::end;
+    look.hidden = !line || state.focus_mode;
+    ui.key("link failure");
+    const WidgetId id = ui.panel(parent, look);
+    Style text = text_look(ui.theme().palette.danger, vorla::no_text_role, 400);
+    text.layout.min_size.width = StyleLength::px(0);
+    ui.label(id, line.value_or(std::string()), text);
+    state.link_failure_dismiss = icon_button(ui, id, dismiss_icon(), "Dismiss", 16);
     return id;
 }
 

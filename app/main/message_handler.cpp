@@ -79,7 +79,10 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
     const bool linked = cube_linked(*this);
     std::visit(
         vorla::Overloaded{
-            [&](m::Connect) { send_command(*this, LinkCommand::Connect); },
+            [&](m::Connect) {
+                link_failure_shown = false;
+                send_command(*this, LinkCommand::Connect);
+            },
             [&](m::Disconnect) { send_command(*this, LinkCommand::Disconnect); },
             [&](m::ResetCubeState) {
                 if (linked) {

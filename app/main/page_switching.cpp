@@ -4,6 +4,7 @@
 // a run, at its first visit.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/drill_setup.hpp"
@@ -33,6 +34,12 @@ CubieCube page_state(const AppState& state) {
     if (state.page == Page::Trainer && state.trainer)
         if (auto shown = attempt_state(*state.trainer)) return *shown;
     return state.virtual_cube.cube;
+}
+
+// The trainer's hold: the cube seen with its cross face down, as the page names the faces.
+std::pair<Face, Face> trainer_hold(const TrainerPage& trainer) {
+    const Orientation hold = orientation_with_face_down(trainer.cross_face);
+    return {hold.rotate_face(Face::U), hold.rotate_face(Face::F)};
 }
 
 std::optional<CubieCube> known_state(const AppState& state) {
@@ -76,6 +83,7 @@ void AppState::open_page(vorla::Ui& ui, Page next) {
     // being set up or a running timer.
     if (next == page) return;
     read_session();
+    link_failure_shown = false;  // the user moved on
     const Page old = page;
     page = next;
     if (next == Page::Trainer) {
@@ -95,9 +103,16 @@ void AppState::open_page(vorla::Ui& ui, Page next) {
 }
 
 void AppState::sync_cube_view(vorla::Ui& ui) {
-    if (cube_linked(*this) || page == Page::Analysis) return;
-    const CubieCube target = page_state(*this);
+    if (page == Page::Analysis) return;
     CubeView& view = app_cube_view(ui, cube_view);
+    // An option of the trainer may have changed the cross colour, so its hold too; an
+    // unchanged hold keeps the view where the user turned it.
+    if (page == Page::Trainer && trainer) {
+        const auto [up, front] = trainer_hold(*trainer);
+        if (view.home() != home_orientation(up, front)) view.set_home(up, front);
+    }
+    if (cube_linked(*this)) return;
+    const CubieCube target = page_state(*this);
     if (view.target_state() != target) view.show_state(target);
 }
 
@@ -121,8 +136,8 @@ void AppState::enter_trainer(vorla::Ui& ui) {
     }
     if (!trainer) return;
     trainer->enter(known, cube_linked(*this));
-    const Orientation hold = orientation_with_face_down(trainer->cross_face);
-    app_cube_view(ui, cube_view).set_home(hold.rotate_face(Face::U), hold.rotate_face(Face::F));
+    const auto [up, front] = trainer_hold(*trainer);
+    app_cube_view(ui, cube_view).set_home(up, front);
 }
 
 }  // namespace tarvolen

@@ -35,6 +35,15 @@ Style over_everything() {
     return style;
 }
 
+// The room the Trainer's drill run keeps for its cube, which shows the case to set up: a
+// long setup pushes it down, and the page column scrolls to it.
+constexpr float trainer_cube_room = 140.0f;
+
+// Whether the page shows the Trainer's drill run above its cube.
+bool trainer_drill_run(const AppState& state) {
+    return state.page == Page::Trainer && state.trainer && !trainer_covers_cube(state);
+}
+
 // The page column's regions; the header region also carries the notices and, in focus
 // mode, the way out of it.
 PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& state, bool any_notice) {
@@ -45,7 +54,7 @@ PageRegions build_regions(vorla::Ui& ui, WidgetId page_column, const AppState& s
 
     Style content = row(20);
     content.layout.flex_grow = 1;
-    content.layout.min_size.height = StyleLength::px(0);
+    content.layout.min_size.height = StyleLength::px(trainer_drill_run(state) ? trainer_cube_room : 0);
     ui.key(content_region);
     const WidgetId content_id = ui.panel(page_column, content);
 
@@ -234,6 +243,7 @@ WidgetId AppState::view(vorla::Ui& ui) {
     Style main_look = column(0);
     const WidgetId main_column = ui.panel(root, grows(main_look));
     build_header_bar(ui, main_column, *this, bindings);
+    build_link_failure(ui, main_column, *this);
     Style content_look = row(20);
     content_look.layout.flex_grow = 1;
     content_look.layout.min_size.height = StyleLength::px(0);
@@ -247,8 +257,9 @@ WidgetId AppState::view(vorla::Ui& ui) {
     page_look.layout.flex_basis = StyleLength::px(0);
     if (page == Page::Timer) page_look.layout.min_size.width = StyleLength::px(380);
     // Below the scramble, the clock and the notices, the Timer's solve card scrolls into view
-    // in a low window rather than being cut off; the cube gives up its room first.
-    page_look.scroll_y = page == Page::Timer;
+    // in a low window rather than being cut off; the cube gives up its room first. The
+    // Trainer's cube below a long setup scrolls into view too.
+    page_look.scroll_y = page == Page::Timer || trainer_drill_run(*this);
     const WidgetId page_column = ui.panel(content_row, page_look);
     const std::vector<FrameNotice> notices = frame_notices(*this);
     const PageRegions regions = build_regions(ui, page_column, *this, !notices.empty());

@@ -55,10 +55,13 @@ void build_sliders(vorla::Ui& ui, WidgetId column_id, const CubeLook& look, AppB
         const WidgetId item = ui.panel(column_id, column(4));
         ui.label(item, slider.label, caption);
         const ShapeRange range = CubeLook::shape_range(which);
+        // A reader hears the slider without the caption above it or its group's heading: its
+        // name says both, as its tooltip does ("Center pieces: Size").
+        const std::string named = std::string(slider.group) + ": " + std::string(slider.label);
         Style look_style;
-        look_style.tooltip = std::string(slider.group) + ": " + std::string(slider.label);
+        look_style.tooltip = named;
         const WidgetId id = ui.slider(item, look.shape(which), range.min, range.max, look_style);
-        ui.set_access_label(id, slider.label);  // the caption above it, which a reader does not tie to it
+        ui.set_access_label(id, named);
         bind_message(bindings, id, AppBinding::on_number([which](float value) -> MaybeMessage {
                          return look_message(
                              cube_look_change::SetShape{static_cast<std::uint8_t>(which), value});
@@ -125,7 +128,7 @@ void build_settings_panel(vorla::Ui& ui, WidgetId panel, AppState& state) {
     state.settings_grid.build(ui, id);
     flat_button(ui, id, "Reset colors", cube_look_change::ResetColors{}, bindings);
 
-    build_about_section(ui, id, state.update_state, bindings);
+    build_about_section(ui, id, state.update_state, state.updater.has_value(), bindings);
 }
 
 }  // namespace tarvolen

@@ -64,7 +64,12 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
             state.cube_known ? std::optional(state.cube_state) : std::nullopt;
-        if (state.trainer->take_events(ctx.ui, events, known)) ctx.rebuild = true;
+        // An option change may restart the attempt or change the hold: the cube view follows
+        // as after any other trainer action.
+        if (state.trainer->take_events(ctx.ui, events, known)) {
+            state.sync_cube_view(ctx.ui);
+            ctx.rebuild = true;
+        }
     }
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
@@ -73,6 +78,16 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
             ctx.rebuild = true;
         }
     }
+}
+
+// The dismiss button of the failed Connect's line.
+void take_link_failure(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
+    if (!state.link_failure_shown) return;
+    for (const vorla::UiEvent& event : events)
+        if (const auto* click = event.get<vorla::UiEvent::Click>(); click && click->widget == state.link_failure_dismiss) {
+            state.link_failure_shown = false;
+            ctx.rebuild = true;
+        }
 }
 
 void open_import_dialog(AppState& state, HookContext& ctx) {
@@ -183,6 +198,7 @@ void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) 
     read_after_first_frame(*this, ctx);
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
+    take_link_failure(*this, ctx, events);
     take_messages(*this, ctx, events);
     watch_import(*this, ctx);
     if (take_link_events(*this, ctx.ui)) ctx.rebuild = true;

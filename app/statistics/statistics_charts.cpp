@@ -49,6 +49,17 @@ vorla::Axis solve_axis(vorla::Axis axis, double first, double last) {
     return axis.with_range(lo, lo + width);
 }
 
+// An axis with nothing to show spans whole numbers from 0 to `most`, not the plot's default
+// of 0 to 1 (-1 to 1 beside an empty histogram), which it would label in tenths. Seconds
+// span a minute, so that even a tall chart ticks them whole.
+constexpr double no_seconds = 60.0;
+vorla::Axis without_data(vorla::Axis axis, double most) { return axis.with_range(0.0, most); }
+
+// A solve axis with no solves spans the twenty a first solve would get.
+vorla::Axis solve_axis_of(vorla::Axis axis, const std::vector<double>& numbers) {
+    return numbers.empty() ? solve_axis(axis, 1.0, 1.0) : solve_axis(axis, numbers.front(), numbers.back());
+}
+
 Chart titled(std::string x, std::string y, std::string description) {
     Chart chart;
     chart.x_axis.title = std::move(x);
@@ -116,7 +127,9 @@ Chart times_chart_of(const TimesValues& values) {
         colored(Series(SeriesKind::Points, "single", values.xs, values.singles), series_color::slate));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao5", values.xs, values.ao5), series_color::teal));
     chart.series.push_back(colored(Series(SeriesKind::Line, "ao12", values.xs, values.ao12), series_color::orange));
-    if (!values.xs.empty()) chart.x_axis = solve_axis(chart.x_axis, values.xs.front(), values.xs.back());
+    chart.x_axis = solve_axis_of(chart.x_axis, values.xs);
+    // No time at all: none yet, or only DNFs.
+    if (values.spread.empty()) chart.y_axis = without_data(chart.y_axis, no_seconds);
     chart.style = chart_box(true);
     return chart;
 }
@@ -125,6 +138,10 @@ Chart spread_chart_of(const TimesValues& values) {
     Chart chart = titled("seconds", "solves", "How the session's times spread");
     chart.series.push_back(
         colored(Series::histogram("solves", vorla::auto_histogram_of_sorted(values.spread)), series_color::teal));
+    if (values.spread.empty()) {
+        chart.x_axis = without_data(chart.x_axis, no_seconds);
+        chart.y_axis = without_data(chart.y_axis, 5.0);
+    }
     chart.style = chart_box(false);
     return chart;
 }
@@ -144,7 +161,8 @@ Chart steps_chart(std::span<const AnalysedSolve> analysed) {
     static constexpr std::array<vorla::Rgba, part_count> colors{
         series_color::blue, series_color::teal, series_color::orange, series_color::violet};
     Chart chart = titled("solve", "seconds", "The cross, F2L, OLL and PLL of each solve");
-    if (!xs.empty()) chart.x_axis = solve_axis(chart.x_axis, xs.front(), xs.back());
+    chart.x_axis = solve_axis_of(chart.x_axis, xs);
+    if (xs.empty()) chart.y_axis = without_data(chart.y_axis, no_seconds);
     for (int part = 0; part < part_count; ++part) {
         chart.series.push_back(
             colored(Series(SeriesKind::Bars, names[part], xs, std::move(ys[part])), colors[part]));

@@ -220,13 +220,18 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
                                      AppBindings& bindings) {
     const vorla::Theme& theme = ui.theme();
     ui.key("left");
-    const WidgetId left = ui.panel(parent, page_column(std::nullopt));
+    // The charts give up a little of their room in the usual window (1000 wide), so that
+    // the solves table's rows fit beside them whole.
+    Style left_look = page_column(std::nullopt);
+    left_look.layout.min_size.width = StyleLength::px(226);
+    const WidgetId left = ui.panel(parent, left_look);
     chart_card(ui, left, "Times", times, true);
     chart_card(ui, left, "Spread", spread, false);
 
     ui.key("right");
-    // The solves table's columns scroll sideways in a column narrower than its rows.
-    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{600, 340}));
+    // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
+    // sideways in a column narrower than that.
+    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{618, 340}));
     Style table_look = rounded(padded(flow(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
                                theme.metrics.radius_large);
     // The heading and a few rows, whatever the detail card below takes, and all the room

@@ -63,12 +63,14 @@ StatTable times_table(std::span<const StoredSolve> solves) {
 
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
                       std::span<const std::optional<SolveTime>> ao12) {
-    // "#" holds five digits (solve 99,999), "Time" 59:59.99+ and the averages 59:59.99, each
-    // heading its title beside its padding; the rows, with their padding, stay within the
-    // 600-wide column's card, so that the table does not scroll sideways there.
-    StatTable table = table_of({{"#", 54}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78},
+    // "#" holds seven digits (solve 9,999,999) with room before "Time", which holds 59:59.99+,
+    // and the averages 59:59.99, each heading its title beside its padding. "#" stays put
+    // while the others scroll sideways in a narrow window, whose bar then has a strip of its
+    // own below the rows.
+    StatTable table = table_of({{"#", 74}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78},
                                 {"TPS", 56}, {"Date", 142}},
                                0);
+    table.frozen = 1;
     table.set_rows(times_table_rows(solves, ao5, ao12, system_zone()));
     return table;
 }

@@ -2,7 +2,9 @@
 // the update hook takes them from the link.
 #include <gtest/gtest.h>
 
+#include "app/main/frame_texts.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace tarvolen {
 namespace {
@@ -156,6 +158,43 @@ TEST_F(AppFixture, ADisconnectShowsTheVirtualCubeAndForgetsTheDevice) {
     EXPECT_EQ(view().cube(), state.virtual_cube.cube);
     EXPECT_TRUE(view().turns().empty());
     EXPECT_FALSE(view().gyro_active());
+}
+
+// A failed Connect says why beside Connect, under the header bar, on the page it was pressed
+// on; opening another page, its dismiss button or the next Connect puts the line away, while
+// the chip keeps saying the connection failed.
+TEST_F(AppFixture, AFailedConnectIsSaidBesideConnectUntilTheUserMovesOn) {
+    const auto line = [&]() -> std::optional<std::string> {
+        ui.rebuild([&](vorla::Ui& u) { state.view(u); });
+        const vorla::WidgetId row = ui.parent(state.link_failure_dismiss).value();
+        if (ui.node(row).build.given_style.hidden) return std::nullopt;
+        return std::string(ui.text(ui.children(row).at(0)));
+    };
+    const auto fail = [&] {
+        send(LinkStatus::failed("no adapter"));
+        update();
+    };
+    EXPECT_EQ(line(), std::nullopt);
+    fail();
+    EXPECT_EQ(line(), "Smart cube: no adapter");
+    EXPECT_TRUE(frame_notices(state).empty()) << "not over every page";
+
+    state.open_page(ui, Page::Timer);
+    EXPECT_EQ(line(), std::nullopt);
+    EXPECT_EQ(state.link_status.tag, LinkStatus::Failed);
+
+    fail();
+    ASSERT_TRUE(line());
+    const std::vector<vorla::UiEvent> dismissed{vorla::UiEvent::Click{0, 1, state.link_failure_dismiss, {}}};
+    update(dismissed);
+    EXPECT_TRUE(ctx.rebuild);
+    EXPECT_EQ(line(), std::nullopt);
+
+    fail();
+    ASSERT_TRUE(line());
+    state.handle_message(ui, app_message::Connect{});
+    EXPECT_EQ(line(), std::nullopt);
+    EXPECT_EQ(link_commands.try_receive(), std::optional(LinkCommand::Connect));
 }
 
 TEST_F(AppFixture, TheLinkStartsWithTheApp) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/app_fixture.hpp"
+#include "cube-core/orientation.hpp"
+#include "vorla-ui/ui/key_action.hpp"
 
 namespace tarvolen {
 namespace {
@@ -111,6 +113,76 @@ TEST_F(AppFixture, TheTrainersHoldLastsWhileItsPageIsShown) {
     state.open_page(ui, Page::Play);
     EXPECT_EQ(view().home(), home);
     EXPECT_EQ(view().view(), home);
+}
+
+// The Trainer page's side panel built into the fixture's window, its cube view kept.
+void build_trainer_panel(AppFixture& f) {
+    f.ui.rebuild([&](vorla::Ui& u) {
+        const vorla::WidgetId root = u.set_root(vorla::Style{});
+        f.state.cube_view = u.custom(root, vorla::Style{}, CubeView{CubeLook{}});
+        f.state.confetti = u.custom(root, vorla::Style{}, Confetti{});
+        f.state.trainer->cases_panel(u, root, f.state.bindings);
+    });
+}
+
+// What the page asks the user to hold: a keyboard-timer case set up from solved, or the
+// keyboard cube as it stands.
+CubieCube attempt_shown(const AppState& state) {
+    if (!state.trainer->key_drill) return state.virtual_cube.cube;
+    CubieCube cube = CubieCube::solved();
+    cube.apply_moves(state.trainer->key_drill->setup.moves);
+    return cube;
+}
+
+TEST_F(AppFixture, TrainerOptionsBringTheCubeViewToTheNewAttemptInItsHold) {
+    open_database();
+    state.open_page(ui, Page::Trainer);
+    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    const auto segment = [&](SegmentedState TrainerPage::*control, std::size_t at) {
+        return [=](TrainerPage& page) -> vorla::UiEvent {
+            return vorla::UiEvent::Click{0, 1, (page.*control).built->segments.at(at), {}};
+        };
+    };
+    const auto colour = [](vorla::KeyAction step) {
+        return [=](TrainerPage& page) -> vorla::UiEvent {
+            return vorla::UiEvent::KeyAction{vorla::action_value(step), page.cross_color_select.last_build->button, {}};
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<vorla::UiEvent(TrainerPage&)> event;
+        Face cross;
+        bool keyboard_cube;
+    };
+    const Step steps[] = {
+        {"Plain cube to Keyboard cube", segment(&TrainerPage::cube_control, 1), Face::U, true},
+        {"White to Yellow", colour(vorla::KeyAction::Down), Face::D, true},
+        {"Keyboard cube to Plain cube", segment(&TrainerPage::cube_control, 0), Face::D, false},
+        {"Yellow to White", colour(vorla::KeyAction::Up), Face::U, false},
+        {"PLL to OLL", segment(&TrainerPage::set_control, 1), Face::U, false},
+        {"OLL to Cross", segment(&TrainerPage::set_control, 0), Face::U, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        build_trainer_panel(*this);
+        const std::vector<vorla::UiEvent> events{step.event(*state.trainer)};
+        update(events);
+        ASSERT_EQ(state.trainer->cross_face, step.cross);
+        ASSERT_EQ(state.trainer->key_drill.has_value(), !step.keyboard_cube);
+        const Orientation hold = orientation_with_face_down(step.cross);
+        EXPECT_EQ(view().home(), home_orientation(hold.rotate_face(Face::U), hold.rotate_face(Face::F)));
+        EXPECT_EQ(view().view(), view().home());
+        EXPECT_EQ(view().target_state(), attempt_shown(state));
+    }
+
+    // An option that leaves the attempt and the hold leaves the view where the user turned it.
+    view().put_face_down(Face::R);
+    const Quat turned = view().view();
+    build_trainer_panel(*this);
+    const std::vector<vorla::UiEvent> slow{segment(&TrainerPage::order_control, 1)(*state.trainer)};
+    update(slow);
+    ASSERT_TRUE(state.trainer->focus_slow);
+    EXPECT_EQ(view().view(), turned);
 }
 
 TEST_F(AppFixture, AnalyzeSolveOpensTheReplayOrNothing) {

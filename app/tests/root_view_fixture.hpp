@@ -2,7 +2,7 @@
 // The app state over a Timer and Trainer page in a temporary database, built into a headless
 // Ui with the app's theme; helpers find widgets by text and walk the frame by its fixed shape
 // (window: the scrolling frame, root; root: rail, main column, [greeting], confetti; main
-// column: header bar, content row;
+// column: header bar, link failure line, content row;
 // content row: page column, [side panel]; page column: the three regions).
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ struct RootViewFixture : TimingFixture {
     vorla::WidgetId child(vorla::WidgetId id, std::size_t at) const { return ui.children(id).at(at); }
     vorla::WidgetId rail() const { return child(root, 0); }
     vorla::WidgetId header_bar() const { return child(child(root, 1), 0); }
-    vorla::WidgetId content_row() const { return child(child(root, 1), 1); }
+    vorla::WidgetId link_failure() const { return child(child(root, 1), 1); }
+    vorla::WidgetId content_row() const { return child(child(root, 1), 2); }
     vorla::WidgetId region(std::size_t at) const { return child(child(content_row(), 0), at); }
     std::optional<vorla::WidgetId> side_panel() const {
         const auto& parts = ui.children(content_row());

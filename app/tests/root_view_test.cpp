@@ -184,8 +184,8 @@ TEST_F(RootViewFixture, ChipShowsTheLinkAndTheBattery) {
             EXPECT_EQ(style(parts[2]).text_color, c.battery_color);
             EXPECT_EQ(ui.text(parts[3]), std::to_string(*c.battery) + "%");
         }
-        const std::optional<WidgetId> notice = find("Smart cube: no adapter", region(0));
-        EXPECT_EQ(notice.has_value(), c.link.tag == LinkStatus::Failed);
+        // Said beside Connect instead, while the user has not moved on.
+        EXPECT_FALSE(find("Smart cube: no adapter", region(0)));
     }
 }
 
@@ -435,8 +435,12 @@ TEST_F(RootViewFixture, TheKeyboardTimerKeepsItsKeysFromTheFocusedControls) {
         ui.set_focus(control);
         EXPECT_TRUE(press(vorla::NamedKey::space)) << "Space is the timer's";
     }
-    ui.set_focus(plus());
-    EXPECT_FALSE(press(vorla::NamedKey::enter)) << "Enter still presses the button";
+    // Enter still works the focused button, switch and select while the timer is idle.
+    const WidgetId chooser = *ui.parent(must_find("Session 1", *side_panel()));
+    for (const WidgetId control : {plus(), must_find("WCA inspection (15 s)"), chooser}) {
+        ui.set_focus(control);
+        EXPECT_FALSE(press(vorla::NamedKey::enter)) << ui.text(control);
+    }
 
     // A running time takes every key, since any key stops it.
     state.timing->on_space_down(t0);

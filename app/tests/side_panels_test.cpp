@@ -11,6 +11,8 @@
 #include "app/main/settings_page.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access/tree_update.hpp"
 
 namespace tarvolen {
 namespace {
@@ -189,6 +191,15 @@ TEST_F(SettingsPanel, ShapeSlidersInFourGroups) {
     }
     EXPECT_EQ(groups, (std::vector<std::string>{"All pieces", "Corner pieces", "Edge pieces", "Center pieces"}));
     ASSERT_EQ(found.size(), sliders.size());
+    const vorla::TreeUpdate tree = ui.access_tree();
+    const auto read_name = [&](WidgetId id) -> std::string {
+        for (const vorla::AccessRecord& record : tree.nodes)
+            if (record.id == vorla::access_widget_id(id)) {
+                const std::string* label = record.node.text(vorla::AccessProp::label);
+                return label ? *label : "";
+            }
+        return "";
+    };
     for (std::size_t which = 0; which < sliders.size(); ++which) {
         const Slider& s = sliders[which];
         SCOPED_TRACE(s.label);
@@ -197,6 +208,7 @@ TEST_F(SettingsPanel, ShapeSlidersInFourGroups) {
         EXPECT_EQ(content.max, s.max);
         EXPECT_EQ(content.value, state.look.shape(which));
         EXPECT_EQ(style(found[which]).tooltip, s.group + ": " + s.label);
+        EXPECT_EQ(read_name(found[which]), s.group + ": " + s.label) << "a reader hears the group too";
         EXPECT_EQ(ui.text(child(*ui.parent(found[which]), 0)), s.label);
         const std::vector<AppMessage> sent = messages(vorla::UiEvent::SliderChanged{0.25f, found[which]});
         ASSERT_EQ(sent.size(), 1u);
@@ -280,8 +292,10 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
         UpdateState update;
         std::string status;
         bool disabled;
+        bool looks = true;  // the build names an update server
     };
     const std::vector<Case> cases = {
+        {update_state::Idle{}, "This build does not look for updates.", true, false},
         {update_state::Idle{}, "", false},
         {update_state::Checking{}, "Looking for a new version ...", true},
         {update_state::UpToDate{}, "This is the newest version.", false},
@@ -293,6 +307,9 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         state.update_state = c.update;
+        state.updater.reset();
+        if (c.looks) state.updater.emplace(UpdateEndpoint{}, std::filesystem::path(db.path()).parent_path() / "update",
+                                              ContextHandle{});
         build();
         const std::vector<WidgetId>& parts = ui.children(scroll());
         const std::size_t n = parts.size();
@@ -304,6 +321,7 @@ TEST_F(SettingsPanel, AboutSectionFollowsTheUpdateState) {
         const WidgetId button = parts[n - 1];
         EXPECT_EQ(ui.text(button), "Check for updates");
         EXPECT_EQ(style(button).disabled, c.disabled);
+        EXPECT_EQ(style(button).tooltip, c.looks ? std::nullopt : std::optional<std::string>(c.status));
         EXPECT_TRUE(std::holds_alternative<app_message::CheckForUpdates>(clicked(button).at(0)));
     }
 }

@@ -10,6 +10,7 @@
 
 #include "app/main/app_bindings.hpp"
 #include "app/statistics/solve_date.hpp"
+#include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
@@ -142,7 +143,8 @@ TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     std::vector<std::pair<std::string, float>> columns;
     for (const auto& c : table.columns) columns.emplace_back(c.title, c.width);
     EXPECT_EQ(columns, (std::vector<std::pair<std::string, float>>{
-                           {"#", 54}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78}, {"TPS", 56}, {"Date", 142}}));
+                           {"#", 74}, {"Time", 86}, {"ao5", 74}, {"ao12", 74}, {"Moves", 78}, {"TPS", 56}, {"Date", 142}}));
+    EXPECT_EQ(table.frozen, 1u);
     EXPECT_EQ(table.list.row_height(), 24.0f);
     EXPECT_TRUE(table.striped);
 }
@@ -451,6 +453,46 @@ TEST_F(StatisticsPageFixture, SolveAxesAreLabelledWithWholeSolves) {
             view.tab_switch.select(0);
         }
     }
+}
+
+// A chart with nothing to draw (a session with no solves yet or only DNFs; no solve broken
+// into its steps) labels its axes with whole numbers from 0, never in tenths nor below 0.
+TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZero) {
+    const auto whole_from_zero = [](const std::vector<vorla::TickLabel>& ticks) {
+        if (ticks.empty()) return ::testing::AssertionFailure() << "no ticks";
+        for (const vorla::TickLabel& tick : ticks)
+            if (std::floor(tick.value) != tick.value || tick.value < 0)
+                return ::testing::AssertionFailure() << "a tick at " << tick.value;
+        return ::testing::AssertionSuccess();
+    };
+    const std::vector<std::vector<StoredSolve>> sessions = {
+        {}, {keyboard(1, 9000, Penalty::Dnf), keyboard(2, 9500, Penalty::Dnf)}};
+    for (const std::vector<StoredSolve>& session : sessions) {
+        SCOPED_TRACE(session.size());
+        solves = session;
+        view = StatisticsView::make();
+        view.refresh(solves, 1);
+        build();
+        ASSERT_TRUE(ui.layout(1000, 760).has_value());
+        for (const BuiltChart* chart : {&view.times, &view.spread}) {
+            ASSERT_TRUE(chart->built);
+            const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart->built->chart);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(whole_from_zero(widget->x_ticks)) << chart->chart.x_axis.title;
+            EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << chart->chart.y_axis.title;
+        }
+    }
+    // The steps chart of smart solves none of which came apart into its four steps.
+    vorla::ChartIds steps;
+    ui.rebuild([&](vorla::Ui& u) {
+        root = u.set_root(vorla::Style{});
+        steps = u.chart(steps_chart({}), root);
+    });
+    ASSERT_TRUE(ui.layout(1000, 760).has_value());
+    const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(steps.chart);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(whole_from_zero(widget->x_ticks)) << "x";
+    EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << "y";
 }
 
 TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {

@@ -2,6 +2,8 @@
 // the session's averages, best and mean, its solves newest first, and the "Delete solve?"
 // dialog while it is open. Every figure is read from the kept statistics.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "app/main/app_bindings.hpp"
@@ -55,6 +57,16 @@ void tiles(const SessionStats& stats, vorla::Ui& ui, WidgetId parent) {
 // One row a solve: a line of body text (20 px) in 3 px of padding above and below, and the
 // pixel between two rows.
 constexpr float solve_row_height = 27.0f;
+// A digit of the monospaced body text, rounded up.
+constexpr float body_digit_width = 9.2f;
+
+// Room for the session's longest solve number, and at least for five digits, so that every
+// row's time starts at the same place.
+float solve_number_width(std::size_t count) {
+    float digits = 1.0f;
+    for (std::size_t left = count; left >= 10; left /= 10) digits += 1.0f;
+    return std::max(48.0f, body_digit_width * digits);
+}
 
 // The rows are plain clickable panels: the list takes no focus, so the keys stay the timer's.
 vorla::VirtualList solves_rows_list() {
@@ -77,10 +89,15 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
     const std::span<const std::optional<SolveTime>> ao5 = page.stats().rolling_averages(5);
     Style number_look = text_look(palette.text_muted, vorla::no_text_role, 400);
     number_look.font_family = 1;
-    // Wide enough for five digits, so every row's time starts at the same place.
-    number_look.layout.min_size.width = StyleLength::px(48);
+    // Neither the number nor the time ever gives up room.
+    number_look.layout.min_size.width = StyleLength::px(solve_number_width(page.solves().size()));
+    number_look.layout.flex_shrink = 0;
     Style average_look = text_look(palette.text_muted, small_text, 400);
     average_look.font_family = 1;
+    // In the narrowest panel an hour's time beside a long number leaves the average too
+    // little room: it gives up room, its end cut off at the row's edge, rather than being
+    // drawn over the time.
+    average_look.layout.min_size.width = StyleLength::px(0);
 
     // Row 0 is the newest solve.
     const std::size_t count = page.solves().size();
@@ -98,6 +115,7 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         look.layout.gap = {StyleLength::px(10), StyleLength::px(10)};
         look.layout.padding = {StyleLength::px(8), StyleLength::px(8), StyleLength::px(3), StyleLength::px(3)};
         look.corner_radii = vorla::CornerRadii{4, 4, 4, 4};
+        look.clip = true;
         look.clickable = true;
         if (page.shown_solve() == solve.id) {
             look.background = palette.selected;
@@ -112,6 +130,7 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         Style time_look = text_look(time.is_dnf() ? palette.danger : palette.text, vorla::no_text_role, 400);
         time_look.font_family = 1;
         time_look.layout.flex_grow = 1;
+        time_look.layout.flex_shrink = 0;
         u.label(line, time.format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time_look);
         const std::optional<SolveTime> average = i < ao5.size() ? ao5[i] : std::nullopt;
         u.label(line, average ? average->format() : std::string(), average_look);

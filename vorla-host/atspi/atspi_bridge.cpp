@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "vorla-host/atspi/tree_events.hpp"
 #include "vorla-ui/ui/secret.hpp"
@@ -58,8 +60,9 @@ struct AtSpiBridge::Thread {
     std::atomic<bool>& active;
     int wake_fd = -1;
 
-    std::mutex mutex;  // guards queue and stop
+    std::mutex mutex;  // guards queue, place and stop
     std::vector<TreeUpdate> queue;
+    std::optional<Rect> place;  // where the window moved to since the last drain
     bool stop = false;
 
     std::unique_ptr<sdbus::IConnection> session;
@@ -229,11 +232,13 @@ struct AtSpiBridge::Thread {
     }
 
     void drain() {
+        std::optional<Rect> moved;
         {
             const std::lock_guard lock(mutex);
-            if (queue.empty()) return;
+            moved = std::exchange(place, std::nullopt);
             taken.swap(queue);
         }
+        if (moved) objects.set_window(*moved);
         for (TreeUpdate& update : taken) apply(update);
         taken.clear();
     }
@@ -321,6 +326,11 @@ void AtSpiBridge::update(TreeUpdate update) {
     }
     wakes_.fetch_add(1, std::memory_order_relaxed);
     wake();
+}
+
+void AtSpiBridge::place(const Rect& on_screen) {
+    const std::lock_guard lock(thread_->mutex);
+    thread_->place = on_screen;
 }
 
 void AtSpiBridge::wake() {

@@ -52,6 +52,8 @@ class AtSpiBridge final : public AccessAdapter {
 
     bool active() const override { return active_.load(std::memory_order_acquire); }
     void update(TreeUpdate update) override;
+    // Taken before the next reader's call is answered; no wake-up needed.
+    void place(const Rect& on_screen) override;
 
     // How often the UI thread woke the bridge; for tests and benchmarks.
     std::uint64_t wakes() const { return wakes_.load(std::memory_order_relaxed); }

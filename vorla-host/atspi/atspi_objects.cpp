@@ -424,19 +424,36 @@ bool AtSpiObjects::answer_accessible(sdbus::MethodCall& call, AccessNodeId id, c
     return true;
 }
 
+std::optional<AccessRect> AtSpiObjects::bounds_of(AccessNodeId id) const {
+    if (id == 0) return AccessRect{0, 0, window_.width, window_.height};
+    return mirror_.window_rect(id);
+}
+
+AccessRect AtSpiObjects::in_coords(AccessNodeId id, std::optional<AccessRect> window_rect, std::uint32_t coords) const {
+    if (!window_rect) return AccessRect{};
+    double dx = 0, dy = 0;
+    if (coords == 0) {
+        dx = window_.x;
+        dy = window_.y;
+    } else if (coords == 2) {
+        if (std::optional<AccessNodeId> up = mirror_.parent(id))
+            if (std::optional<AccessRect> p = bounds_of(*up)) {
+                dx = -p->x0;
+                dy = -p->y0;
+            }
+    }
+    return {window_rect->x0 + dx, window_rect->y0 + dy, window_rect->x1 + dx, window_rect->y1 + dy};
+}
+
+std::array<double, 2> AtSpiObjects::window_point(AccessNodeId id, double x, double y, std::uint32_t coords) const {
+    // Where the window's corner lies in those coordinates.
+    const AccessRect corner = in_coords(id, AccessRect{}, coords);
+    return {x - corner.x0, y - corner.y0};
+}
+
 bool AtSpiObjects::answer_component(sdbus::MethodCall& call, AccessNodeId id, const AccessNode& node) {
     const std::string member = call.getMemberName();
-    // Window coordinates stand in for the screen's: the window's place is not ours to know.
-    const auto rect_in = [&](std::uint32_t coords) -> AccessRect {
-        AccessRect r = mirror_.window_rect(id).value_or(AccessRect{});
-        if (coords == 2)
-            if (std::optional<AccessNodeId> up = mirror_.parent(id))
-                if (std::optional<AccessRect> p = mirror_.window_rect(*up)) {
-                    r.x0 -= p->x0, r.x1 -= p->x0;
-                    r.y0 -= p->y0, r.y1 -= p->y0;
-                }
-        return r;
-    };
+    const auto rect_in = [&](std::uint32_t coords) { return in_coords(id, bounds_of(id), coords); };
     if (member == "GetExtents") {
         std::uint32_t coords = 0;
         call >> coords;
@@ -459,13 +476,14 @@ bool AtSpiObjects::answer_component(sdbus::MethodCall& call, AccessNodeId id, co
         std::int32_t x = 0, y = 0;
         std::uint32_t coords = 0;
         call >> x >> y >> coords;
+        const auto [wx, wy] = window_point(id, x, y, coords);
         // The deepest child under the point, last drawn first.
         AccessNodeId at = id;
         for (bool deeper = true; deeper;) {
             deeper = false;
             const std::vector<AccessNodeId> kids = children(at);
             for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-                if (std::optional<AccessRect> r = mirror_.window_rect(*k); r && x >= r->x0 && x < r->x1 && y >= r->y0 && y < r->y1) {
+                if (std::optional<AccessRect> r = mirror_.window_rect(*k); r && wx >= r->x0 && wx < r->x1 && wy >= r->y0 && wy < r->y1) {
                     at = *k;
                     deeper = true;
                     break;
@@ -637,7 +655,7 @@ bool AtSpiObjects::answer_text(sdbus::MethodCall& call, AccessNodeId id, const A
         std::int32_t offset = 0;
         std::uint32_t coords = 0;
         call >> offset >> coords;
-        reply(call, extents_of(character_rect(id, *text, offset)));
+        reply(call, extents_of(in_coords(id, character_rect(id, *text, offset), coords)));
     } else if (member == "GetRangeExtents") {
         std::int32_t start = 0, end = 0;
         std::uint32_t coords = 0;
@@ -649,12 +667,13 @@ bool AtSpiObjects::answer_text(sdbus::MethodCall& call, AccessNodeId id, const A
             const AccessRect c = character_rect(id, *text, i);
             r = {std::min(r.x0, c.x0), std::min(r.y0, c.y0), std::max(r.x1, c.x1), std::max(r.y1, c.y1)};
         }
-        reply(call, extents_of(r));
+        reply(call, extents_of(in_coords(id, r, coords)));
     } else if (member == "GetOffsetAtPoint") {
         std::int32_t x = 0, y = 0;
         std::uint32_t coords = 0;
         call >> x >> y >> coords;
-        reply(call, offset_at(*text, x, y));
+        const auto [wx, wy] = window_point(id, x, y, coords);
+        reply(call, offset_at(*text, wx, wy));
     } else if (member == "ScrollSubstringTo" || member == "ScrollSubstringToPoint") {
         post(id, AccessAction::scroll_into_view);
         reply(call, true);

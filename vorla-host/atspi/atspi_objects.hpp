@@ -5,7 +5,12 @@
 // Runs and groups are no objects. Every answer comes from the mirror as it stands: a request
 // the tree can carry out (a live target, an offered action) is posted for the UI and answered
 // at once, never waiting for the UI. Everything here runs on the bridge's thread.
+//
+// The mirror's bounds are window coordinates. Extents and points are given in the reader's
+// choice of coordinates: the screen's (the window's place added), the window's, or those of
+// the node's parent; the frame's extents are the window's client area.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +19,7 @@
 
 #include "vorla-ui/ui/access/access_tree_mirror.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
+#include "vorla-ui/ui/rect.hpp"
 
 namespace sdbus {
 class IConnection;
@@ -50,6 +56,8 @@ class AtSpiObjects {
     const std::string& bus_name() const { return bus_name_; }
     // The registry's desktop, the application's parent once embedded.
     void set_desktop(std::string name, std::string path);
+    // Where the window's client area lies on the screen, physical pixels.
+    void set_window(const Rect& on_screen) { window_ = on_screen; }
 
     // Answers one method call on a path under /org/a11y/atspi.
     void answer(sdbus::MethodCall& call);
@@ -77,6 +85,13 @@ class AtSpiObjects {
     bool answer_text(sdbus::MethodCall& call, AccessNodeId id, const AccessNode& node);
     bool answer_editable(sdbus::MethodCall& call, AccessNodeId id, const AccessNode& node);
 
+    // A node's window rectangle (the frame's: the whole window; none: no bounds) in the
+    // coordinates a reader names: 0 the screen, 1 the window, 2 the node's parent.
+    AccessRect in_coords(AccessNodeId id, std::optional<AccessRect> window_rect, std::uint32_t coords) const;
+    std::optional<AccessRect> bounds_of(AccessNodeId id) const;
+    // A point a reader gave in `coords` for node `id`, in window coordinates.
+    std::array<double, 2> window_point(AccessNodeId id, double x, double y, std::uint32_t coords) const;
+
     void post(AccessNodeId target, AccessAction action, decltype(ActionRequest::data) data = std::monostate{});
     bool select(AccessNodeId id, std::int32_t start, std::int32_t end);
     std::int32_t offset_at(const InputText& text, double x, double y) const;
@@ -85,6 +100,7 @@ class AtSpiObjects {
     AppInfo info_;
     Post post_;
     AccessTreeMirror mirror_;
+    Rect window_;
     std::string bus_name_;
     std::string desktop_name_;
     std::string desktop_path_;

@@ -390,6 +390,54 @@ TEST_F(BridgeFixture, RunsPlaceTheCaretTheEditsAndTheCharacters) {
               6);
 }
 
+TEST_F(BridgeFixture, ExtentsOnTheScreenAddTheWindowsPlaceAndTheFrameIsTheWindow) {
+    using Extents = sdbus::Struct<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+    const WidgetId panel = window.add(window.root, PanelContent{}, placed(20, 140, 200, 100));
+    const WidgetId save = window.add(panel, ButtonContent{"Save"}, placed(10, 10, 100, 30));
+    const WidgetId text = input("hello", false);
+    start();
+    bridge->place(Rect{140, 70, 400, 300});
+    frame();
+    const std::string frame_path =
+        reader.get<std::vector<Ref>>(std::string(atspi::root_path), "org.a11y.atspi.Accessible", "GetChildren")
+            .at(0)
+            .get<1>();
+    const auto extents = [&](const std::string& path, std::uint32_t coords) {
+        return reader.get<Extents>(path, "org.a11y.atspi.Component", "GetExtents", coords);
+    };
+    EXPECT_EQ(extents(frame_path, 0), (Extents{140, 70, 400, 300}));
+    EXPECT_EQ(extents(frame_path, 1), (Extents{0, 0, 400, 300}));
+    const Rect at = *window.ui.rect(save);
+    const auto x = static_cast<std::int32_t>(at.x);
+    const auto y = static_cast<std::int32_t>(at.y);
+    EXPECT_EQ(extents(path_of(save), 0), (Extents{140 + x, 70 + y, 100, 30}));
+    EXPECT_EQ(extents(path_of(save), 1), (Extents{x, y, 100, 30}));
+    EXPECT_EQ(extents(path_of(save), 2), (Extents{10, 10, 100, 30}));
+    EXPECT_TRUE(reader.get<bool>(path_of(save), "org.a11y.atspi.Component", "Contains", 140 + x, 70 + y, std::uint32_t{0}));
+    EXPECT_FALSE(reader.get<bool>(path_of(save), "org.a11y.atspi.Component", "Contains", x, y, std::uint32_t{0}));
+    EXPECT_EQ(reader.get<Ref>(frame_path, "org.a11y.atspi.Component", "GetAccessibleAtPoint", 150 + x, 80 + y,
+                              std::uint32_t{0})
+                  .get<1>(),
+              path_of(save));
+
+    // A character's box and the character under a point move with the window too.
+    const std::string input_path = path_of(text);
+    const auto character = [&](std::uint32_t coords) {
+        return reader.get<Extents>(input_path, "org.a11y.atspi.Text", "GetCharacterExtents", std::int32_t{2}, coords);
+    };
+    const Extents in_window = character(1);
+    EXPECT_EQ(character(0), (Extents{std::get<0>(in_window) + 140, std::get<1>(in_window) + 70,
+                                     std::get<2>(in_window), std::get<3>(in_window)}));
+    EXPECT_EQ(reader.get<std::int32_t>(input_path, "org.a11y.atspi.Text", "GetOffsetAtPoint",
+                                       std::get<0>(in_window) + 140 + std::get<2>(in_window) / 2,
+                                       std::get<1>(in_window) + 70 + std::get<3>(in_window) / 2, std::uint32_t{0}),
+              2);
+
+    // A move needs no new frame.
+    bridge->place(Rect{200, 100, 400, 300});
+    EXPECT_EQ(extents(path_of(save), 0), (Extents{200 + x, 100 + y, 100, 30}));
+}
+
 TEST_F(BridgeFixture, FocusMovesAndAnnouncementsAreTold) {
     const WidgetId first = button("One");
     const WidgetId second = button("Two", placed(10, 50, 100, 30));

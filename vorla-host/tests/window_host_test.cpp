@@ -809,6 +809,22 @@ TEST_F(Frames, AScreenReaderGetsUpdatesOnlyWhileActiveAndItsRequestsReachTheUi) 
     EXPECT_TRUE(reader->updates[2].tree) << "a fresh state sends the whole tree again";
 }
 
+TEST_F(Frames, TheScreenReaderIsToldWhereTheWindowLiesAfterEveryMoveAndResize) {
+    reader = std::make_shared<RecordingAccessAdapter::Log>();
+    WindowHost& host = opened();
+    ASSERT_FALSE(reader->places.empty()) << "told as the window opens";
+    EXPECT_EQ(reader->places.back(), (Rect{0, 0, 1000, 760}));
+    testing::FakeWindow& window = system.windows.at(key);
+    window.state.x = 140;
+    window.state.y = 70;
+    host.handle({SystemEvent::Moved{key}});
+    EXPECT_EQ(reader->places.back(), (Rect{140, 70, 1000, 760}));
+    window.state.width = 800;
+    window.state.height = 600;
+    host.handle({SystemEvent::Resized{key}});
+    EXPECT_EQ(reader->places.back(), (Rect{140, 70, 800, 600}));
+}
+
 TEST(WaitTime, WholeMillisecondsRoundedUpAndNoneWithoutLimit) {
     using namespace std::chrono;
     const Instant now = Instant{} + 5s;

@@ -60,8 +60,8 @@ TEST(KeyHandling, FocusedControlsTakeTheirKeys) {
 
     w.ui.set_focus(box);
     EXPECT_FALSE(w.key(named(NamedKey::space)));
-    EXPECT_EQ(w.events_of<UiEvent::Toggled>(), (std::vector<UiEvent::Toggled>{{true, box}}));
-    EXPECT_TRUE(w.key(named(NamedKey::enter)));
+    EXPECT_FALSE(w.key(named(NamedKey::enter)));
+    EXPECT_EQ(w.events_of<UiEvent::Toggled>(), (std::vector<UiEvent::Toggled>{{true, box}, {false, box}}));
 
     // A right-to-left locale turns Left into a raise of a focused slider.
     w.ui.set_right_to_left(true);

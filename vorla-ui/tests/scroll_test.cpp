@@ -121,6 +121,22 @@ TEST(Scrolling, AMultilineTextScrollsItsOwnText) {
     EXPECT_EQ(w.ui.scroll_extents(area, axis_x), (ScrollExtent{box, box}));
 }
 
+TEST(Scrolling, APopupPastTheRootsEdgeDoesNotWidenIt) {
+    ScrollWindow w;
+    Style window = w.ui.node(w.root).build.given_style;
+    window.scroll_x = window.scroll_y = true;
+    w.ui.set_style(w.root, window);
+    w.panel(w.root, placed(0, 0, 800, 600));
+    Style menu;
+    menu.layout.size = {StyleLength::px(300), StyleLength::px(200)};
+    const WidgetId popup = w.ui.popup_at(700, 500, menu);
+    w.lay_out();
+    ASSERT_TRUE(w.ui.rect(popup).has_value());
+    EXPECT_EQ(w.ui.scroll_extents(w.root, axis_x), (ScrollExtent{800, 800}));
+    EXPECT_EQ(w.ui.scroll_extents(w.root, axis_y), (ScrollExtent{600, 600}));
+    EXPECT_FALSE(w.ui.scrollbar_shown(w.root, axis_x));
+}
+
 TEST(Scrolling, SmoothNotchesAddUpOnTheTarget) {
     ScrollWindow w;
     const WidgetId list = w.column({0, 0, 200, 100}, 1000);

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/widgets/table.hpp"
+#include "vorla-ui/widgets/table_rows.hpp"
 
 namespace vorla {
 namespace {
@@ -515,6 +516,23 @@ TEST(TablePending, TheFrozenOverflowFlipAsksForABuild) {
         EXPECT_TRUE(w.widgets.overflow) << scale;
         EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f) << scale;
         EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt) << scale;
+    }
+}
+
+TEST(TableLayout, FrozenCellsKeepTheirWidthWhileTheRestScrollsSideways) {
+    TableWindow w;
+    w.table.set_rows(numbered_rows(3));
+    w.table.frozen = 1;
+    for (std::size_t c = 1; c < w.table.columns.size(); ++c)
+        w.table.columns[c].width = 300.0f;  // 100 + 900 in an 800 px window
+    w.show();
+    ASSERT_TRUE(w.widgets.overflow);
+    const float frozen = w.table.columns[0].width - table_cell_gap;
+    EXPECT_EQ(w.ui.rect(w.widgets.header_cells[0])->width, frozen);
+    for (std::uint64_t row = 0; row < 3; ++row) {
+        const WidgetId cell = w.ui.children(w.row_widget(row)).front();
+        EXPECT_EQ(w.ui.text(cell), "a" + std::to_string(row));
+        EXPECT_EQ(w.ui.rect(cell)->width, frozen) << row;
     }
 }
 

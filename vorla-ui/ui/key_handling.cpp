@@ -65,7 +65,8 @@ bool key_on_control(Ui& ui, WidgetId id, std::uint8_t a, Modifiers modifiers) {
             ui.activate_link(id, ui.focus_state().focused_link);
             return true;
         case WidgetKindTag::checkbox: {
-            if (a != action_value(KeyAction::Space)) return false;
+            // Enter too: a switch on a page that keeps Space for itself is still worked.
+            if (!press) return false;
             auto& box = std::get<CheckboxContent>(record.content);
             box.checked = !box.checked;
             ui.animate_checked(id, box.checked);

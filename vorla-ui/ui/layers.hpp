@@ -4,6 +4,7 @@
 // touch-selection handles. A popover may hang from an anchor widget; a press on the anchor
 // of a popover that is not modal leaves it open.
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -21,5 +22,11 @@ struct Layers {
     SideTable<AnchorEntry> anchor_entries;  // by popup: its anchor and last placement
     std::vector<WidgetId> placed;  // the popups one placement pass has placed
 };
+
+// Whether the widget is an open popup, the tooltip or the touch-selection menu.
+inline bool is_layer_root(const Layers& layers, WidgetId id) {
+    return layers.tooltip == id || layers.touch_selection == id ||
+           std::find(layers.open_popups.begin(), layers.open_popups.end(), id) != layers.open_popups.end();
+}
 
 }  // namespace vorla

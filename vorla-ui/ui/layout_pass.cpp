@@ -7,6 +7,7 @@
 
 #include "vorla-ui/flex/tree.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
@@ -170,11 +171,14 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
 
     Point inner{rect.x, rect.y};
     if (record.scroll_x || record.scroll_y) {
-        // How far the content reaches, from the children's boxes in the widget.
+        // How far the content reaches, from the children's boxes in the widget. Popups and
+        // tooltips, the root's children too, lie over the content and never widen it.
         float right = 0.0f;
         float bottom = 0.0f;
         float leftmost = 0.0f;
+        const bool holds_layers = root_ && *root_ == id;
         for (const WidgetId child : record.children) {
+            if (holds_layers && is_layer_root(*layers_, child)) continue;
             const flex::Layout c = layout_tree_->layout(node(child).layout_node);
             right = std::max(right, c.x + c.width);
             bottom = std::max(bottom, c.y + c.height);

@@ -35,12 +35,6 @@ Rect clip_above(const Rect& rect, const Rect& viewport, float bottom) {
                 viewport.height + std::max(bottom - rect.y, 0.0f)};
 }
 
-bool is_layer_root(const Layers& layers, WidgetId id) {
-    return layers.tooltip == id || layers.touch_selection == id ||
-           std::find(layers.open_popups.begin(), layers.open_popups.end(), id) !=
-               layers.open_popups.end();
-}
-
 void paint_icon(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
     ui.paint_background(id, rect, record.fill, list);
     const Point* found = ui.layout_pass_state().content_origins.find(id);

@@ -165,6 +165,9 @@ float table_columns_width(const Table& table, std::span<const std::size_t> visib
 WidgetId build_table_row_part(Ui& ui, WidgetId row) {
     Style part = table_scrolling_cells_access(Style{});
     part.layout.size.height = StyleLength::percent(100.0f);
+    // The room the frozen cells leave, whatever its cells' widths: they never squeeze the
+    // frozen cells, which stay as wide as their header's.
+    part.layout.flex_basis = StyleLength::px(0.0f);
     part.layout.min_size.width = StyleLength::px(0.0f);
     part.layout.margin.left = StyleLength::px(-3.0f);
     part.layout.padding.left = StyleLength::px(3.0f);

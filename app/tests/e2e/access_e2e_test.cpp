@@ -1,17 +1,21 @@
-// What a screen reader finds on each page: every control it can land on has a name to read.
+// What a screen reader finds: every control it can land on has a name to read, extents on
+// the screen lie where the widgets are, and a focused switch takes Enter.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/tests/e2e/accessible_tree.hpp"
 #include "app/tests/e2e/e2e_fixture.hpp"
 #include "app/tests/e2e/poll.hpp"
 #include "app/tests/e2e/screen_points.hpp"
+#include "app/tests/e2e/stored_data.hpp"
 
 namespace tarvolen::e2e {
 namespace {
@@ -48,11 +52,7 @@ std::string shown_title(const std::vector<AccessibleNode>& tree) {
 }
 
 TEST_F(EndToEnd, EveryPageNamesItsButtonsSwitchesSelectsAndSliders) {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    ASSERT_NE(bus, nullptr) << "run under with_accessibility_bus.sh";
-    set_program_environment("DBUS_SESSION_BUS_ADDRESS", bus);
-    ASSERT_TRUE(enable_accessibility(run_folder() / "atspi-enable"));
-    start_program();
+    start_program_for_reader();
 
     const std::set<std::string> controls = {"push button", "toggle button", "combo box",  "slider",
                                             "check box",   "radio button",  "spin button"};
@@ -62,7 +62,7 @@ TEST_F(EndToEnd, EveryPageNamesItsButtonsSwitchesSelectsAndSliders) {
         std::vector<AccessibleNode> tree;
         ASSERT_TRUE(poll_until(
             [&] {
-                return shown_title(tree = accessible_tree(run_folder() / "atspi")) == tab.title;
+                return shown_title(tree = read_tree()) == tab.title;
             },
             30s));
         std::size_t named = 0;
@@ -80,6 +80,53 @@ TEST_F(EndToEnd, EveryPageNamesItsButtonsSwitchesSelectsAndSliders) {
         }
         EXPECT_GT(named, 6u);  // at least the rail's tabs
     }
+}
+
+// A magnifier or a reader's mouse review goes where a widget's extents say: on the screen,
+// with the window away from the screen's corner.
+TEST_F(EndToEnd, ExtentsOnTheScreenAreWhereTheWidgetsAre) {
+    start_program_for_reader();
+    move_window(140, 70);
+    const std::optional<WindowGeometry> placed = x().geometry(window());
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(std::pair(placed->x, placed->y), std::pair(140, 70));
+    std::vector<AccessibleNode> nodes;
+    std::optional<AccessibleNode> frame;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            frame = find_node(nodes = read_tree(), "frame", "tarvolen");
+            return frame && frame->on_screen && frame->on_screen->x == 140;
+        },
+        30s))
+        << "the frame never reported the window's place";
+    const Extents whole{140, 70, static_cast<int>(placed->width), static_cast<int>(placed->height)};
+    EXPECT_EQ(frame->on_screen, whole);
+    EXPECT_EQ(frame->in_window, (Extents{0, 0, whole.width, whole.height}));
+
+    const std::optional<AccessibleNode> tab = find_node(nodes, "push button", "Statistics");
+    ASSERT_TRUE(tab && tab->on_screen && tab->in_window);
+    EXPECT_EQ(tab->on_screen, (Extents{tab->in_window->x + 140, tab->in_window->y + 70, tab->in_window->width,
+                                       tab->in_window->height}));
+    click_on_screen({tab->on_screen->x + tab->on_screen->width / 2, tab->on_screen->y + tab->on_screen->height / 2});
+    EXPECT_TRUE(poll_until([&] { return shown_title(read_tree()) == "Statistics"; }, 30s))
+        << "a click in the middle of the tab's screen extents missed it";
+}
+
+// Enter works the switch that has the focus while the keyboard timer waits for Space.
+TEST_F(EndToEnd, EnterOnTheFocusedInspectionSwitchTurnsInspectionOn) {
+    start_program_for_reader();
+    click(points::timer_tab);
+    constexpr std::string_view inspection = "WCA inspection (15 s)";
+    bool focused = false;
+    for (int tabs = 0; tabs < 30 && !focused; ++tabs) {
+        keys({"Tab"});
+        for (const AccessibleNode& node : read_tree()) focused = focused || (node.focused && node.name == inspection);
+    }
+    ASSERT_TRUE(focused) << "Tab never reached the inspection switch";
+    EXPECT_EQ(stored_inspection(database()), std::vector<bool>{false});
+    keys({"Return"});
+    EXPECT_TRUE(poll_until([&] { return stored_inspection(database()) == std::vector<bool>{true}; }, 10s))
+        << "Enter left the session's inspection off";
 }
 
 }  // namespace

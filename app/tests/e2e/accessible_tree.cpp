@@ -36,6 +36,14 @@ std::optional<std::string> run_helper(const std::string& command,
     return text.str();
 }
 
+// "x y width height", or none for "-".
+std::optional<Extents> extents_of(const std::string& text) {
+    Extents e;
+    std::istringstream in(text);
+    if (!(in >> e.x >> e.y >> e.width >> e.height)) return std::nullopt;
+    return e;
+}
+
 }  // namespace
 
 bool enable_accessibility(const std::filesystem::path& output) {
@@ -48,20 +56,30 @@ std::vector<AccessibleNode> accessible_tree(const std::filesystem::path& output)
     if (!text) return tree;
     std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t first = line.find('\t');
-        const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-        if (second == std::string::npos) continue;
-        tree.push_back({std::stoi(line.substr(0, first)),
-                        line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        if (fields.size() != 6) continue;
+        tree.push_back({std::stoi(fields[0]), fields[1], fields[2], fields[3] == "focused",
+                        extents_of(fields[4]), extents_of(fields[5])});
     }
     return tree;
 }
 
 bool has_node(const std::vector<AccessibleNode>& tree, std::string_view role,
               std::string_view name) {
+    return find_node(tree, role, name).has_value();
+}
+
+std::optional<AccessibleNode> find_node(const std::vector<AccessibleNode>& tree, std::string_view role,
+                                        std::string_view name) {
     for (const AccessibleNode& node : tree)
-        if (node.role == role && node.name == name) return true;
-    return false;
+        if (node.role == role && node.name == name) return node;
+    return std::nullopt;
 }
 
 }  // namespace tarvolen::e2e

@@ -109,6 +109,16 @@ void EndToEnd::set_program_environment(const std::string& name, const std::strin
 
 void EndToEnd::start_program() { start({TARVOLEN_E2E_PROGRAM}); }
 
+void EndToEnd::start_program_for_reader() {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(bus, nullptr) << "run under with_accessibility_bus.sh";
+    set_program_environment("DBUS_SESSION_BUS_ADDRESS", bus);
+    ASSERT_TRUE(enable_accessibility(run_ / "atspi-enable"));
+    start_program();
+}
+
+std::vector<AccessibleNode> EndToEnd::read_tree() { return accessible_tree(run_ / "atspi"); }
+
 void EndToEnd::start_program_unprivileged() {
     if (::geteuid() != 0) return start({TARVOLEN_E2E_PROGRAM});
     // The run folder may lie below one that only root enters (a build under /root): nobody's
@@ -204,6 +214,10 @@ void EndToEnd::click(ScreenPoint point) {
              std::to_string(point.y), "click", "1"});
 }
 
+void EndToEnd::click_on_screen(ScreenPoint point) {
+    xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+}
+
 void EndToEnd::wheel(ScreenPoint point, int button, int notches) {
     xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(point.x),
              std::to_string(point.y), "click", "--repeat", std::to_string(notches), "--delay", "30",
@@ -214,6 +228,10 @@ void EndToEnd::resize_window(int width, int height) {
     // At the screen's corner, so that a large window stays on the screen and can be read.
     xdotool({"windowmove", "--sync", std::to_string(window_), "0", "0"});
     xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(width), std::to_string(height)});
+}
+
+void EndToEnd::move_window(int x, int y) {
+    xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(x), std::to_string(y)});
 }
 
 vorla::ReadbackImage EndToEnd::screenshot(const std::string& name) {

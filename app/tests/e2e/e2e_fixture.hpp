@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/e2e/accessible_tree.hpp"
 #include "app/tests/e2e/program_run.hpp"
 #include "app/tests/e2e/screen_reference.hpp"
 #include "app/tests/e2e/x_session.hpp"
@@ -35,6 +36,11 @@ protected:
 
     // Starts the program (after any earlier run ended) and waits for its window to map.
     void start_program();
+    // The same on the test's own session bus with accessibility on, so that read_tree finds
+    // it as a screen reader does (run under with_accessibility_bus.sh).
+    void start_program_for_reader();
+    // The program's tree over AT-SPI; empty when it cannot be read.
+    std::vector<AccessibleNode> read_tree();
     // The same as a user whom file modes bind: as root, as nobody (65534), with a home,
     // runtime folder, fonts, commands and the display's cookie of its own under /tmp; its data
     // folder is the test's to hand over. Otherwise as this user.
@@ -67,11 +73,15 @@ protected:
     void key_down(const std::string& name);
     void key_up(const std::string& name);
     void click(ScreenPoint point);
+    // A click at a point of the screen, wherever the window lies.
+    void click_on_screen(ScreenPoint point);
     // Mouse wheel notches over a window point: button 4 up, 5 down, 6 left, 7 right.
     void wheel(ScreenPoint point, int button, int notches);
     // Moves the window to the screen's top left corner and gives it another size, as a user
     // dragging its corner would.
     void resize_window(int width, int height);
+    // Moves the window's top left corner to a point of the screen, keeping its size.
+    void move_window(int x, int y);
 
     // The window's pixels, also written as <run folder>/<name>.png.
     vorla::ReadbackImage screenshot(const std::string& name);

@@ -37,6 +37,13 @@ std::vector<std::string> stored_sessions(const std::filesystem::path& database) 
     return names;
 }
 
+std::vector<bool> stored_inspection(const std::filesystem::path& database) {
+    std::vector<bool> inspects;
+    query(database, "SELECT inspection FROM sessions ORDER BY id",
+          [&](sqlite3_stmt* row) { inspects.push_back(sqlite3_column_int(row, 0) != 0); });
+    return inspects;
+}
+
 std::vector<StoredSolve> stored_solves(const std::filesystem::path& database) {
     std::vector<StoredSolve> solves;
     query(database,

@@ -35,6 +35,8 @@ struct NewSolve {
 
 // Names in id order; empty when the file is missing or unreadable.
 std::vector<std::string> stored_sessions(const std::filesystem::path& database);
+// Whether each session, in id order, inspects before its solves.
+std::vector<bool> stored_inspection(const std::filesystem::path& database);
 std::vector<StoredSolve> stored_solves(const std::filesystem::path& database);
 // The trainer's attempts in id order.
 std::vector<StoredDrill> stored_drills(const std::filesystem::path& database);

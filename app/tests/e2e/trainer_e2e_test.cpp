@@ -1,10 +1,9 @@
-// The Trainer page as a user drills on it: the keyboard timer, and a PLL case set up and
-// solved on the keyboard cube by typing the moves the page shows (read as a screen reader
-// reads them).
+// The Trainer page as a user drills on it: the keyboard timer, a PLL case set up and solved
+// on the keyboard cube by typing the moves the page shows (read as a screen reader reads
+// them), and the cube view after the options change.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <thread>
@@ -78,17 +77,13 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
     std::filesystem::create_directories(app_folder());
     std::ofstream(app_folder() / "settings.json")
         << R"({"trainer": {"set": "pll", "keyboard_cube": true}})";
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    ASSERT_NE(bus, nullptr) << "run under with_accessibility_bus.sh";
-    set_program_environment("DBUS_SESSION_BUS_ADDRESS", bus);
-    ASSERT_TRUE(enable_accessibility(run_folder() / "atspi-enable"));
-    start_program();
+    start_program_for_reader();
     click(points::trainer_tab);
 
     const std::string guiding = "Hold Yellow on top and Green in front, and set the case up.";
     std::vector<AccessibleNode> tree;
     ASSERT_TRUE(poll_until(
-        [&] { return has_node(tree = accessible_tree(run_folder() / "atspi"), "label", guiding); },
+        [&] { return has_node(tree = read_tree(), "label", guiding); },
         30s))
         << "the Trainer page never asked to set a case up";
     std::vector<std::string> shown;
@@ -100,7 +95,7 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
     const std::string planning = "Solve the case: the first turn starts the clock. Esc skips.";
     EXPECT_TRUE(poll_until(
         [&] {
-            tree = accessible_tree(run_folder() / "atspi");
+            tree = read_tree();
             return has_node(tree, "label", planning) || has_node(tree, "label", "Undo:");
         },
         30s));
@@ -120,6 +115,38 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
         [&] { return figure_matches(shot = screenshot("trainer-keyboard-solved"), *solved, regions::trainer_cube); },
         20s);
     EXPECT_TRUE(solved_shown) << "the cube view does not show the solved keyboard cube; see trainer-keyboard-solved.png";
+}
+
+// On the Trainer page of the 1000 x 760 window.
+constexpr ScreenPoint keyboard_cube_segment{821, 352};
+constexpr ScreenPoint cross_colour_select{914, 226};
+constexpr ScreenPoint yellow_option{876, 289};  // in the open select
+
+// The cube view's picture of the fresh program's keyboard cube, which is solved, after each
+// option change: the plain cube's case gives way to it, and another cross colour turns it
+// into the new hold.
+TEST_F(EndToEnd, TheTrainersCubeShowsTheKeyboardCubeInTheHoldOfEachOptionChange) {
+    start_program();
+    click(points::trainer_tab);
+    const auto shows_figure = [&](const std::string& name) {
+        const std::optional<vorla::ReadbackImage> reference = read_reference(name);
+        // Made afresh from what settles (with TARVOLEN_E2E_MAKE_REFERENCES=1), cropped to the cube.
+        if (!reference)
+            return bool(matches_reference(settled_screenshot(name), name, run_folder(), {}, regions::trainer_cube));
+        vorla::ReadbackImage shot;
+        return poll_until([&] { return figure_matches(shot = screenshot(name), *reference, regions::trainer_cube); },
+                          20s);
+    };
+    click(keyboard_cube_segment);
+    EXPECT_TRUE(shows_figure("trainer-keyboard-solved"))
+        << "after Keyboard cube the view does not show the solved keyboard cube, yellow on top; see "
+           "trainer-keyboard-solved.png";
+    click(cross_colour_select);
+    settled_screenshot("cross-colours");
+    click(yellow_option);
+    EXPECT_TRUE(shows_figure("trainer-keyboard-solved-white-up"))
+        << "after the yellow cross the view does not show the solved cube white on top; see "
+           "trainer-keyboard-solved-white-up.png";
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// The pages laid out with the built-in fonts, in the smallest window and the usual one: what
+// long solve numbers and times leave of the Timer's list and the Statistics table, and where
+// a long setup leaves the Trainer's cube.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/tests/root_view_fixture.hpp"
+#include "app/tests/timing_page_probe.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
+#include "vorla-ui/ui/input_event.hpp"
+#include "vorla-ui/ui/scroll_values.hpp"
+#include "vorla-ui/ui/text_state.hpp"
+
+namespace tarvolen {
+namespace {
+
+using namespace testing;
+using vorla::Rect;
+using vorla::WidgetId;
+
+// What a laid-out label shows, and how wide that text is.
+struct Shown {
+    std::string text;
+    float width = 0;
+};
+
+struct LaidOutPages : RootViewFixture {
+    LaidOutPages() : RootViewFixture(vorla::Fonts::with_builtin_fonts()) {}
+
+    // Built and laid out twice: views that read their last layout (a table's sideways
+    // overflow) settle on the second pass, as the program's next frame does.
+    void lay_out(float width, float height) {
+        for (int pass = 0; pass < 2; ++pass) {
+            build();
+            ASSERT_TRUE(ui.layout(width, height).has_value());
+        }
+    }
+    Shown shown(WidgetId label) {
+        Shown out;
+        const vorla::TextLayout* laid = ui.text_state().layouts.find(label);
+        if (!laid) return out;
+        for (const vorla::text::BufferLine& line : laid->buffer.lines()) out.text += line.text();
+        vorla::text::LayoutRunIter rows = laid->buffer.layout_runs();
+        while (std::optional<vorla::text::LayoutRun> row = rows.next()) out.width = std::max(out.width, row->line_w);
+        return out;
+    }
+    Rect rect(WidgetId id) const { return ui.rect(id).value_or(Rect{}); }
+    // `left`'s whole text ends at least `room` before `right`'s text begins (both start at
+    // their box's left edge).
+    ::testing::AssertionResult apart(WidgetId left, WidgetId right, float room) {
+        const Shown text = shown(left);
+        const float end = rect(left).x + text.width;
+        if (end + room <= rect(right).x) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "\"" << text.text << "\" ends at " << end << ", "
+                                             << rect(right).x - end << " before \"" << shown(right).text << "\"";
+    }
+    void add_solve(std::uint32_t ms) {
+        NewSolve solve;
+        solve.time_ms = ms;
+        solve.ended_at = 1 + static_cast<std::int64_t>(state.timing->solves().size());
+        ASSERT_TRUE(TimingPageProbe{*state.timing}.store().add_solve(state.timing->current_session().id, solve));
+        ASSERT_TRUE(state.timing->select_session(state.timing->current_index()));
+    }
+};
+
+// The widest solve number: seven digits.
+constexpr const char* most_number = "9999999";
+
+TEST_F(LaidOutPages, SolveNumbersOfEveryLengthStayApartFromTheirTimesInTheNarrowestTimerList) {
+    with_timing();
+    for (int i = 0; i < 5; ++i) add_solve(9000);
+    state.page = Page::Timer;
+    struct Case {
+        const char* time;
+        const char* average;
+        bool average_whole;
+    };
+    // Up to seven digits, the most a real history reaches: a session of a million solves has
+    // no store behind it, but only the rows in view are built.
+    for (const std::size_t count : {5u, 99'999u, 100'000u, 1'000'000u}) {
+        SCOPED_TRACE(count);
+        std::vector<StoredSolve>& solves = TimingPageProbe{*state.timing}.solves();
+        const StoredSolve newest = solves.back();
+        solves.resize(count, newest);
+        for (std::size_t i = 5; i < count; ++i) solves[i].id = static_cast<std::int64_t>(i) + 1;
+        lay_out(800, 600);
+        const WidgetId number = must_find(std::to_string(count), *side_panel());
+        const std::vector<WidgetId>& row = ui.children(*ui.parent(number));
+        ASSERT_EQ(row.size(), 3u);  // number, time, ao5
+        for (const Case c : {Case{"12.34+", "12.34", true}, Case{"1:02.37", "1:05.12", true},
+                             Case{"59:59.99", "59:59.99", count < 100'000}, Case{"59:59.99+", "59:59.99", false}}) {
+            SCOPED_TRACE(c.time);
+            ui.set_text(row[1], c.time);
+            ui.set_text(row[2], c.average);
+            ASSERT_TRUE(ui.layout(800, 600).has_value());
+            EXPECT_EQ(shown(row[0]).text, std::to_string(count));
+            EXPECT_EQ(shown(row[1]).text, c.time);
+            EXPECT_TRUE(apart(row[0], row[1], 8));
+            // The average is cut off in the extreme, never drawn over the time.
+            EXPECT_TRUE(apart(row[1], row[2], 8));
+            if (c.average_whole) {
+                const Rect line = rect(*ui.parent(number));
+                EXPECT_LE(rect(row[2]).x + shown(row[2]).width, line.x + line.width - 8) << "the average is cut off";
+            }
+            // The oldest solve's number, as short as they come, leaves its time where it is.
+            const float time_at = rect(row[1]).x;
+            ui.set_text(row[0], "1");
+            ASSERT_TRUE(ui.layout(800, 600).has_value());
+            EXPECT_EQ(rect(row[1]).x, time_at) << "every row's time starts at the same place";
+            ui.set_text(row[0], std::to_string(count));
+        }
+    }
+}
+
+TEST_F(LaidOutPages, TheSolvesTableFitsAtTheUsualSizeAndScrollsBesideItsBarInTheSmallest) {
+    with_timing();
+    state.page = Page::Statistics;
+    const std::vector<std::string> widest = {most_number, "59:59.99+", "59:59.99", "59:59.98",
+                                             "9999",      "99.99",     "2026-12-24 23:59"};
+    state.statistics.solves.table.set_rows({vorla::ModelRow{1, widest}});
+    for (const auto& [width, height] : {std::pair(1000.0f, 760.0f), std::pair(800.0f, 600.0f)}) {
+        SCOPED_TRACE(width);
+        lay_out(width, height);
+        const vorla::TableWidgets& table = *state.statistics.solves.built;
+        ASSERT_FALSE(table.hscroll.is_none()) << "the number column stays while the others scroll";
+        const vorla::ScrollExtent sideways = ui.scroll_extents(table.hscroll, vorla::axis_x).value();
+        EXPECT_EQ(sideways.range() > 0, width < 1000) << "the columns fit the usual window";
+
+        std::vector<WidgetId> cells;
+        for (const std::string& text : widest) cells.push_back(must_find(text, table.body.viewport));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            EXPECT_EQ(shown(cells[c]).text, widest[c]) << "cut short";
+            if (c + 1 < cells.size()) {
+                EXPECT_TRUE(apart(cells[c], cells[c + 1], 6));
+            }
+        }
+        // The sideways bar lies in a strip of its own, under the last row it scrolls.
+        if (width < 1000) {
+            EXPECT_GE(rect(table.hscroll).y, rect(table.body.viewport).y + rect(table.body.viewport).height);
+        }
+    }
+}
+
+TEST_F(LaidOutPages, ALongTrainerSetupLeavesTheCubeRoomThatTheWheelScrollsTo) {
+    with_timing();
+    with_trainer();
+    state.page = Page::Trainer;
+    state.trainer->enter(std::nullopt, false);
+    ASSERT_TRUE(state.trainer->key_drill);
+    // 27 moves, five lines of the setup card in the smallest window.
+    state.trainer->key_drill->setup.moves =
+        moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
+    lay_out(800, 600);
+    const WidgetId column = child(content_row(), 0);
+    const Rect page = rect(column);
+    EXPECT_GE(rect(state.cube_view).height, 140.0f) << "the cube keeps room to show the case";
+    const vorla::ScrollExtent down = ui.scroll_extents(column, vorla::axis_y).value();
+    ASSERT_GT(down.range(), 0.0f) << "the column does not scroll";
+
+    ui.handle_event(vorla::InputEvent::PointerMoved{page.x + 20, page.y + 20});
+    ui.handle_event(vorla::InputEvent::WheelPixels{0, 2000});
+    for (int frame = 0; frame < 60; ++frame) {
+        ui.set_frame_instant(t0 + std::chrono::milliseconds(50 * frame));
+        ASSERT_TRUE(ui.layout(800, 600).has_value());
+    }
+    const Rect cube = rect(state.cube_view);
+    EXPECT_LE(cube.y + cube.height, page.y + page.height) << "the wheel does not bring the cube into view";
+}
+
+}  // namespace
+}  // namespace tarvolen
