@@ -179,7 +179,7 @@ struct ChartCase {
     double x_end, y_end;
 };
 
-StoredDrill timed(std::optional<std::uint32_t> look, std::optional<std::uint32_t> turn,
+StoredDrill timed_drill(std::optional<std::uint32_t> look, std::optional<std::uint32_t> turn,
                   bool skipped = false) {
     return StoredDrill{0, Case::oll(1), 0, look, turn, skipped, {}, std::nullopt};
 }
@@ -187,10 +187,10 @@ StoredDrill timed(std::optional<std::uint32_t> look, std::optional<std::uint32_t
 TEST(CaseAttemptsChart, AxesLeaveRoomForTenAttemptsAndAboveTheLongest) {
     const std::vector<ChartCase> cases{
         {"none", {}, 10.5, 1.15},
-        {"one", {timed(500, 1500)}, 10.5, 2.0 * 1.15},
-        {"fourteen", std::vector<StoredDrill>(14, timed(200, 300)), 14.5, 1.15},
-        {"longest 20 s", {timed(2000, 18000), timed(1000, 1000)}, 10.5, 20.0 * 1.15},
-        {"all skipped", {timed(std::nullopt, std::nullopt, true), timed(700, std::nullopt, true)}, 10.5,
+        {"one", {timed_drill(500, 1500)}, 10.5, 2.0 * 1.15},
+        {"fourteen", std::vector<StoredDrill>(14, timed_drill(200, 300)), 14.5, 1.15},
+        {"longest 20 s", {timed_drill(2000, 18000), timed_drill(1000, 1000)}, 10.5, 20.0 * 1.15},
+        {"all skipped", {timed_drill(std::nullopt, std::nullopt, true), timed_drill(700, std::nullopt, true)}, 10.5,
          1.15},
     };
     for (const ChartCase& c : cases) {
@@ -204,8 +204,8 @@ TEST(CaseAttemptsChart, AxesLeaveRoomForTenAttemptsAndAboveTheLongest) {
 }
 
 TEST(CaseAttemptsChart, TimesAreBarsAndLooksPointsWithGapsForSkips) {
-    const std::vector<StoredDrill> drills{timed(1500, 2500), timed(800, std::nullopt, true),
-                                          timed(std::nullopt, 3000)};
+    const std::vector<StoredDrill> drills{timed_drill(1500, 2500), timed_drill(800, std::nullopt, true),
+                                          timed_drill(std::nullopt, 3000)};
     const std::vector<const StoredDrill*> attempts{&drills[0], &drills[1], &drills[2]};
     const vorla::Chart chart = case_attempts_chart(attempts);
     EXPECT_EQ(chart.x_axis.title, "attempt");

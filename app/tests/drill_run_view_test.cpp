@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "analysis/drill_setup.hpp"
+#include "app/tests/move_label.hpp"
 #include "app/tests/trainer_view_fixture.hpp"
 
 namespace tarvolen::testing {
@@ -10,14 +11,6 @@ namespace {
 
 using vorla::Rgba;
 using vorla::WidgetId;
-
-// One label of the moves row.
-struct Shown {
-    std::string text;
-    Rgba color;
-    std::uint16_t weight;
-    bool operator==(const Shown&) const = default;
-};
 
 struct DrillViewTest : TrainerViewFixture {
     CubieCube cube = CubieCube::solved();
@@ -29,8 +22,8 @@ struct DrillViewTest : TrainerViewFixture {
     }
     WidgetId skip_button() const { return children(card())[1]; }
     WidgetId instruction() const { return children(root).back(); }
-    std::vector<Shown> row() const {
-        std::vector<Shown> out;
+    std::vector<MoveLabel> row() const {
+        std::vector<MoveLabel> out;
         for (WidgetId id : children(children(card())[0])) {
             EXPECT_EQ(style(id).font_size, 26);
             out.push_back({text(id), *style(id).text_color, style(id).font_weight});
@@ -38,15 +31,15 @@ struct DrillViewTest : TrainerViewFixture {
         return out;
     }
     // `moves` of the cube named as held with `cross_face` down, in one look.
-    static std::vector<Shown> held(std::span<const Move> moves, Face cross_face, Rgba color,
+    static std::vector<MoveLabel> held(std::span<const Move> moves, Face cross_face, Rgba color,
                                    std::uint16_t weight) {
         const Orientation hold = orientation_with_face_down(cross_face);
-        std::vector<Shown> out;
+        std::vector<MoveLabel> out;
         for (const Move& m : moves)
             out.push_back({Move{m.amount, hold.unrotate_face(m.face)}.format(), color, weight});
         return out;
     }
-    static void append(std::vector<Shown>& to, const std::vector<Shown>& more) {
+    static void append(std::vector<MoveLabel>& to, const std::vector<MoveLabel>& more) {
         to.insert(to.end(), more.begin(), more.end());
     }
 
@@ -88,7 +81,7 @@ TEST_F(DrillViewTest, ErrorAndEmptySelectionShowTheCardDisabledAndSayWhichSet) {
         EXPECT_EQ(text(parts[0]), "database: disk I/O error");
         EXPECT_EQ(style(parts[0]).text_color, palette.danger);
         EXPECT_EQ(parts[1], card());
-        EXPECT_EQ(row(), (std::vector<Shown>{{"-", palette.text_muted, 400}}));
+        EXPECT_EQ(row(), (std::vector<MoveLabel>{{"-", palette.text_muted, 400}}));
         EXPECT_TRUE(style(skip_button()).disabled);
         EXPECT_EQ(parts[2], page.clock);
         EXPECT_EQ(text(parts[2]), r.clock);
@@ -138,7 +131,7 @@ TEST_F(DrillViewTest, KeyboardSetupReadsAsHeldWithTheCrossFaceDown) {
         ASSERT_TRUE(page.key_drill);
         page.key_drill->setup.moves = moves_of("R U F'");
         build_drill(page);
-        std::vector<Shown> expected;
+        std::vector<MoveLabel> expected;
         for (const Move& m : moves_of(r.shown))
             expected.push_back({m.format(), palette.text, 400});
         EXPECT_EQ(row(), expected) << r.shown;
@@ -151,7 +144,7 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     const Moves path = std::get<Guiding>(page.drill->phase).guide.path;
     ASSERT_GE(path.size(), 3u);
     build_drill(page);
-    std::vector<Shown> fresh{held(std::span(path).first(1), face, palette.accent, 700)};
+    std::vector<MoveLabel> fresh{held(std::span(path).first(1), face, palette.accent, 700)};
     append(fresh, held(std::span(path).subspan(1), face, palette.text, 400));
     EXPECT_EQ(row(), fresh);
 
@@ -164,13 +157,13 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     const Move left = std::get<Guiding>(page.drill->phase).guide.pending.front();
     ASSERT_EQ(left.face, path[0].face);
     ASSERT_NE(left.amount, path[0].amount);
-    std::vector<Shown> partly = held(std::array{left}, face, palette.accent, 700);
+    std::vector<MoveLabel> partly = held(std::array{left}, face, palette.accent, 700);
     append(partly, held(std::span(path).subspan(1), face, palette.text, 400));
     EXPECT_EQ(row(), partly);
 
     turn(page, left);
     build_drill(page);
-    std::vector<Shown> one_done = held(std::span(path).first(1), face, palette.text_muted, 400);
+    std::vector<MoveLabel> one_done = held(std::span(path).first(1), face, palette.text_muted, 400);
     append(one_done, held(std::span(path).subspan(1, 1), face, palette.accent, 700));
     append(one_done, held(std::span(path).subspan(2), face, palette.text, 400));
     EXPECT_EQ(row(), one_done);
@@ -181,7 +174,7 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     build_drill(page);
     const Moves pending = std::get<Guiding>(page.drill->phase).guide.pending;
     ASSERT_FALSE(std::get<Guiding>(page.drill->phase).guide.done_count());
-    std::vector<Shown> undo{{"Undo:", palette.warning, 400}};
+    std::vector<MoveLabel> undo{{"Undo:", palette.warning, 400}};
     append(undo, held(pending, face, palette.warning, 700));
     EXPECT_EQ(row(), undo);
     EXPECT_EQ(undo[1].text, held(std::array{wrong.inverse()}, face, palette.warning, 700)[0].text);

@@ -25,7 +25,7 @@ using vorla::Rect;
 using vorla::WidgetId;
 
 // What a laid-out label shows, and how wide that text is.
-struct Shown {
+struct ShownText {
     std::string text;
     float width = 0;
 };
@@ -41,8 +41,8 @@ struct LaidOutPages : RootViewFixture {
             ASSERT_TRUE(ui.layout(width, height).has_value());
         }
     }
-    Shown shown(WidgetId label) {
-        Shown out;
+    ShownText shown(WidgetId label) {
+        ShownText out;
         const vorla::TextLayout* laid = ui.text_state().layouts.find(label);
         if (!laid) return out;
         for (const vorla::text::BufferLine& line : laid->buffer.lines()) out.text += line.text();
@@ -54,7 +54,7 @@ struct LaidOutPages : RootViewFixture {
     // `left`'s whole text ends at least `room` before `right`'s text begins (both start at
     // their box's left edge).
     ::testing::AssertionResult apart(WidgetId left, WidgetId right, float room) {
-        const Shown text = shown(left);
+        const ShownText text = shown(left);
         const float end = rect(left).x + text.width;
         if (end + room <= rect(right).x) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << text.text << "\" ends at " << end << ", "

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/main/app_bindings.hpp"
+#include "app/tests/move_label.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
@@ -20,14 +21,6 @@ using vorla::Rgba;
 using vorla::WidgetId;
 
 constexpr std::string_view twenty = "R U F L D B R2 U2 F2 L2 D' B' R' U' F' L' D2 B2 R U";
-
-// One label of the move row: its text, colour and weight.
-struct Shown {
-    std::string text;
-    Rgba color;
-    std::uint16_t weight;
-    bool operator==(const Shown&) const = default;
-};
 
 struct TimerViewFixture : TimingFixture {
     vorla::Ui ui{vorla::Fonts()};
@@ -47,15 +40,15 @@ struct TimerViewFixture : TimingFixture {
             if (std::holds_alternative<vorla::PanelContent>(ui.node(id).content)) return id;
         return WidgetId::none();
     }
-    std::vector<Shown> row() const {
-        std::vector<Shown> out;
+    std::vector<MoveLabel> row() const {
+        std::vector<MoveLabel> out;
         for (WidgetId id : ui.children(ui.children(card())[0]))
             out.push_back({std::string(ui.text(id)), *style(id).text_color, style(id).font_weight});
         return out;
     }
     // The row of the given moves in one colour and weight.
-    static std::vector<Shown> all(std::string_view text, Rgba color, std::uint16_t weight) {
-        std::vector<Shown> out;
+    static std::vector<MoveLabel> all(std::string_view text, Rgba color, std::uint16_t weight) {
+        std::vector<MoveLabel> out;
         const Moves list = moves(text);
         for (const Move& move : list) out.push_back({move.format(), color, weight});
         return out;
@@ -127,9 +120,9 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     TimingPageProbe{page}.scramble() = moves(twenty);
     TimingPageProbe{page}.phase() = smart_after(twenty, "R U");
     build(page);
-    std::vector<Shown> expected = all("R U", palette.text_muted, 400);
+    std::vector<MoveLabel> expected = all("R U", palette.text_muted, 400);
     expected.push_back({"F", palette.accent, 700});
-    for (const Shown& s : all("L D B R2 U2 F2 L2 D' B' R' U' F' L' D2 B2 R U", palette.text, 400))
+    for (const MoveLabel& s : all("L D B R2 U2 F2 L2 D' B' R' U' F' L' D2 B2 R U", palette.text, 400))
         expected.push_back(s);
     EXPECT_EQ(row(), expected);
 
@@ -138,8 +131,8 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     cube.apply_move(moves("D")[0]);
     timer.on_turn(moves("D")[0], std::nullopt, Instant{} + 2s, cube);
     build(page);
-    std::vector<Shown> undo{{"Undo:", palette.warning, 400}};
-    for (const Shown& s : all(std::string("D' ") + std::string(twenty.substr(4)), palette.warning, 700))
+    std::vector<MoveLabel> undo{{"Undo:", palette.warning, 400}};
+    for (const MoveLabel& s : all(std::string("D' ") + std::string(twenty.substr(4)), palette.warning, 700))
         undo.push_back(s);
     EXPECT_EQ(row(), undo);
 
@@ -152,10 +145,10 @@ TEST_F(TimerViewFixture, GuideRowShowsDoneNextAndPendingThenCorrections) {
     TimingPageProbe{page}.scramble() = moves("R2 U");
     TimingPageProbe{page}.phase() = smart_after("R2 U", "R");
     build(page);
-    EXPECT_EQ(row(), (std::vector<Shown>{{"R", palette.accent, 700}, {"U", palette.text, 400}}));
+    EXPECT_EQ(row(), (std::vector<MoveLabel>{{"R", palette.accent, 700}, {"U", palette.text, 400}}));
     TimingPageProbe{page}.phase() = smart_after("U R2", "U R'");
     build(page);
-    EXPECT_EQ(row(), (std::vector<Shown>{{"U", palette.text_muted, 400}, {"R'", palette.accent, 700}}));
+    EXPECT_EQ(row(), (std::vector<MoveLabel>{{"U", palette.text_muted, 400}, {"R'", palette.accent, 700}}));
 }
 
 TEST_F(TimerViewFixture, RowColourFollowsThePhase) {

@@ -25,11 +25,12 @@ list(APPEND VORLA_RENDER_TEST_SOURCES
   tests/image_expect.cpp
   tests/image_expect_test.cpp
   tests/gpu_device_test.cpp
-  tests/sdl_window_surface_test.cpp
   tests/pipelines_test.cpp
   tests/quad_program_test.cpp
   tests/image_program_test.cpp
   tests/mesh_program_test.cpp)
-# The window surface's test reads what the X server shows.
+# The window surface's test reads what the X server shows; it is compiled alone, as Xlib's
+# macros (None, Status, Bool) would reach every source after it in a batch.
+list(APPEND VORLA_RENDER_TEST_ALONE tests/sdl_window_surface_test.cpp)
 pkg_check_modules(vorla_x11 REQUIRED IMPORTED_TARGET x11)
 list(APPEND VORLA_RENDER_TEST_LIBS PkgConfig::vorla_gl_libs PkgConfig::vorla_png PkgConfig::vorla_x11 fmt::fmt)
