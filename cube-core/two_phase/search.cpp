@@ -113,28 +113,73 @@ class Search {
     // The turns that pass the distance tables are gathered first, without branches, which
     // keeps the processor from guessing each table's verdict.
     bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
-        const Steps& steps = t_.steps;
         const PruningTables& pt = t_.pruning;
-        const std::uint32_t* tw_row = &steps.twist[twist * move_count];
-        const std::uint32_t* fl_row = &steps.flip[flip * move_count];
-        const std::uint16_t* sl_row = &steps.slice[slice * move_count * phase1_symmetry_count];
+        // The turned twist and flip from their move tables, each with its class and
+        // symmetry as a step.
+        const std::uint16_t* tw_moves = &t_.moves.twist[twist * move_count];
+        const std::uint16_t* fl_moves = &t_.moves.flip[flip * move_count];
+        std::array<std::uint32_t, move_count> tw_row, fl_row;
+        for (int m = 0; m < move_count; ++m) {
+            tw_row[m] = step_of(tw_moves[m], t_.symmetry.twist);
+            fl_row[m] = step_of(fl_moves[m], t_.symmetry.flip);
+        }
+        // The turned slice from its move table and its conjugates from theirs: two small
+        // tables, where one row of the slice's steps would take five lines of its own.
+        const std::uint16_t* sl_row = &t_.moves.slice[slice * move_count];
+        const auto slice_seen = [&](int m, std::uint32_t s) {
+            return t_.symmetry.slice_conj[sl_row[m] * phase1_symmetry_count + s];
+        };
         const std::uint32_t allowed = followers[last_face + 1];
         std::uint32_t pass = 0;
         if (remaining == 1) {
             // The last turn reaches phase 2 itself, and on a quarter turn of a side face.
             for (std::uint32_t rest = allowed & phase1_enders; rest != 0; rest &= rest - 1) {
                 const int m = std::countr_zero(rest);
-                pass |= static_cast<std::uint32_t>(
-                            (tw_row[m] | fl_row[m] | sl_row[m * phase1_symmetry_count]) == 0)
-                        << m;
+                pass |= static_cast<std::uint32_t>((tw_row[m] | fl_row[m] | sl_row[m]) == 0) << m;
             }
         } else {
-            // Each table in turn, over the turns that the ones before let pass. Near phase 2
-            // the whole state is looked at first.
-            std::uint32_t candidates = allowed;
-            if (remaining <= NearStates::depth + 1) {
-                candidates = 0;
-                for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+            // Each table in turn, over the turns that the ones before let pass: the smaller
+            // pair tables first, whose lines stay in the caches, and the sets of near
+            // states last, whose random bits would miss them for most turns.
+            const auto by_twist_slice = [&](std::uint32_t in) {
+                std::uint32_t out = 0;
+                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
+                    const int m = std::countr_zero(rest);
+                    const std::uint32_t tw = tw_row[m];
+                    const int d = pt.twist_slice[Steps::class_of(tw) * slice_count +
+                                                 slice_seen(m, Steps::symmetry(tw))];
+                    out |= static_cast<std::uint32_t>(d < remaining) << m;
+                }
+                return out;
+            };
+            const auto by_flip_slice = [&](std::uint32_t in) {
+                std::uint32_t out = 0;
+                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
+                    const int m = std::countr_zero(rest);
+                    const std::uint32_t fl = fl_row[m];
+                    const int d = pt.flip_slice[Steps::class_of(fl) * slice_count +
+                                                slice_seen(m, Steps::symmetry(fl))];
+                    out |= static_cast<std::uint32_t>(d < remaining) << m;
+                }
+                return out;
+            };
+            const auto by_twist_flip = [&](std::uint32_t in) {
+                std::uint32_t out = 0;
+                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
+                    const int m = std::countr_zero(rest);
+                    const std::uint32_t tw = tw_row[m];
+                    const int d = pt.twist_flip[Steps::class_of(tw) * flip_count +
+                                                t_.symmetry.flip_conj[Steps::value(fl_row[m]) *
+                                                                          phase1_symmetry_count +
+                                                                      Steps::symmetry(tw)]];
+                    out |= static_cast<std::uint32_t>(d < remaining) << m;
+                }
+                return out;
+            };
+            const auto by_near = [&](std::uint32_t in) {
+                if (remaining > NearStates::depth + 1) return in;
+                std::uint32_t out = 0;
+                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
                     const int m = std::countr_zero(rest);
                     const std::uint32_t tw = tw_row[m];
                     const int s = Steps::symmetry(tw);
@@ -143,39 +188,13 @@ class Search {
                             Steps::class_of(tw),
                             t_.symmetry
                                 .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count + s],
-                            sl_row[m * phase1_symmetry_count + s]),
+                            slice_seen(m, s)),
                         remaining - 1);
-                    candidates |= static_cast<std::uint32_t>(within) << m;
+                    out |= static_cast<std::uint32_t>(within) << m;
                 }
-            }
-            std::uint32_t near = 0;
-            for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
-                const int m = std::countr_zero(rest);
-                const std::uint32_t tw = tw_row[m];
-                const int d =
-                    pt.twist_flip[Steps::class_of(tw) * flip_count +
-                                  t_.symmetry
-                                      .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count +
-                                                 Steps::symmetry(tw)]];
-                near |= static_cast<std::uint32_t>(d < remaining) << m;
-            }
-            std::uint32_t nearer = 0;
-            for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
-                const int m = std::countr_zero(rest);
-                const std::uint32_t tw = tw_row[m];
-                const int d =
-                    pt.twist_slice[Steps::class_of(tw) * slice_count +
-                                   sl_row[m * phase1_symmetry_count + Steps::symmetry(tw)]];
-                nearer |= static_cast<std::uint32_t>(d < remaining) << m;
-            }
-            for (std::uint32_t rest = nearer; rest != 0; rest &= rest - 1) {
-                const int m = std::countr_zero(rest);
-                const std::uint32_t fl = fl_row[m];
-                const int d =
-                    pt.flip_slice[Steps::class_of(fl) * slice_count +
-                                  sl_row[m * phase1_symmetry_count + Steps::symmetry(fl)]];
-                pass |= static_cast<std::uint32_t>(d < remaining) << m;
-            }
+                return out;
+            };
+            pass = by_near(by_twist_flip(by_flip_slice(by_twist_slice(allowed))));
         }
         std::array<std::array<Axis, 2>, move_count> other_next;
         if (others_) pass = pass_other_axes(pass, depth, other_next);
@@ -186,13 +205,18 @@ class Search {
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
                 if (phase2_start(depth + 1, face_of(m))) return true;
-            } else if (phase1(Steps::value(tw_row[m]), Steps::value(fl_row[m]),
-                              sl_row[m * phase1_symmetry_count], depth + 1, remaining - 1,
-                              face_of(m))) {
+            } else if (phase1(Steps::value(tw_row[m]), Steps::value(fl_row[m]), sl_row[m],
+                              depth + 1, remaining - 1, face_of(m))) {
                 return true;
             }
         }
         return false;
+    }
+
+    // A turned value with its class and symmetry, as Steps packs them.
+    static std::uint32_t step_of(std::uint32_t value, const SymClasses& classes) {
+        const std::uint32_t cs = classes.class_symmetry[value];
+        return value | (cs >> 4) << 12 | (cs & 15) << 24;
     }
 
     // A lower bound of the turns from phase 1's coordinates to phase 2: the pair tables,
@@ -216,7 +240,6 @@ class Search {
     // within the turns left; `next` gets their coordinates after each.
     std::uint32_t pass_other_axes(std::uint32_t candidates, int depth,
                                   std::array<std::array<Axis, 2>, move_count>& next) const {
-        const Steps& steps = t_.steps;
         const int left = total_ - depth - 1;
         std::uint32_t pass = 0;
         for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
@@ -225,10 +248,13 @@ class Search {
             for (int g = 0; g < 2 && within; ++g) {
                 const Axis& a = other_[depth][g];
                 const int turn = others_->move[g][m];
-                const std::uint32_t tw = steps.twist[a.twist * move_count + turn];
-                const std::uint32_t fl = steps.flip[a.flip * move_count + turn];
+                const std::uint32_t tw =
+                    step_of(t_.moves.twist[a.twist * move_count + turn], t_.symmetry.twist);
+                const std::uint32_t fl =
+                    step_of(t_.moves.flip[a.flip * move_count + turn], t_.symmetry.flip);
                 const std::uint16_t* sl =
-                    &steps.slice[(a.slice * move_count + turn) * phase1_symmetry_count];
+                    &t_.symmetry.slice_conj[t_.moves.slice[a.slice * move_count + turn] *
+                                            phase1_symmetry_count];
                 next[m][g] = {static_cast<std::uint16_t>(Steps::value(tw)),
                               static_cast<std::uint16_t>(Steps::value(fl)), sl[0]};
                 within = phase1_bound(tw, fl, sl, left) <= left;
@@ -298,34 +324,47 @@ class Search {
         const SymmetryTables& st = t_.symmetry;
         const PruningTables& pt = t_.pruning;
         std::array<Phase2, phase2_move_count> next;
-        // The corners first, then the edges of the turns that the corners let pass.
-        std::uint32_t near = 0;
+        // The small tables by the slice edges first, each permutation turned as the turns
+        // before let it; then the larger ones, over the turns still left.
+        std::uint32_t by_corners = 0;
         for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.corners = turned_class(c.corners, st.corner_perm, k);
             n.slice_perm = mt.slice_perm[c.slice_perm * phase2_move_count + k];
-            n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
-            const int cc = n.corners >> 4, cs = n.corners & 15;
-            const int d = std::max<int>(
-                pt.corner_slice[cc * slice_perm_count +
-                                st.slice_perm_conj[n.slice_perm * symmetry_count + cs]],
-                pt.corner_edge[cc * edge_comb_count +
-                               st.edge_comb_conj[n.edge_comb * symmetry_count + cs]]);
-            near |= static_cast<std::uint32_t>(d < remaining) << k;
+            const int d = pt.corner_slice[(n.corners >> 4) * slice_perm_count +
+                                          st.slice_perm_conj[n.slice_perm * symmetry_count +
+                                                             (n.corners & 15)]];
+            by_corners |= static_cast<std::uint32_t>(d < remaining) << k;
         }
-        std::uint32_t pass = 0;
-        for (std::uint32_t rest = near; rest != 0; rest &= rest - 1) {
+        std::uint32_t by_edges = 0;
+        for (std::uint32_t rest = by_corners; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.edges = turned_class(c.edges, st.edge_perm, k);
-            n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
-            const int es = n.edges & 15;
-            const int d = std::max<int>(
+            const int d =
                 pt.edge_slice[(n.edges >> 4) * slice_perm_count +
-                              st.slice_perm_conj[n.slice_perm * symmetry_count + es]],
-                pt.edge_corner[(n.edges >> 4) * corner_comb_count +
-                               st.corner_comb_conj[n.corner_comb * symmetry_count + es]]);
+                              st.slice_perm_conj[n.slice_perm * symmetry_count + (n.edges & 15)]];
+            by_edges |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        std::uint32_t by_edge_comb = 0;
+        for (std::uint32_t rest = by_edges; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
+            const int d =
+                pt.corner_edge[(n.corners >> 4) * edge_comb_count +
+                               st.edge_comb_conj[n.edge_comb * symmetry_count + (n.corners & 15)]];
+            by_edge_comb |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        std::uint32_t pass = 0;
+        for (std::uint32_t rest = by_edge_comb; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
+            const int d = pt.edge_corner[(n.edges >> 4) * corner_comb_count +
+                                         st.corner_comb_conj[n.corner_comb * symmetry_count +
+                                                             (n.edges & 15)]];
             pass |= static_cast<std::uint32_t>(d < remaining) << k;
         }
         for (; pass != 0; pass &= pass - 1) {

@@ -1,6 +1,7 @@
 #pragma once
-// Turn tables for the inner loop of phase 1: each entry gives the turned value together
+// Turn tables for building the near states: each entry gives the turned value together
 // with what a distance table look-up needs of it, so that one look-up replaces several.
+// The search reads the smaller move and class tables instead, which stay in the caches.
 
 #include <cstdint>
 

@@ -1,12 +1,16 @@
 // The table generator, a tool of the build: builds the search tables and writes the table
-// file that the library embeds, and the header that names the file for embedding.
+// file that the library embeds, and the header that names the file for embedding. With
+// --describe it prints instead a Markdown table of the tables: each part's entries and
+// bytes, and the mean distance of each distance table.
 //
 //     two_phase_table_generator TABLE_FILE HEADER
+//     two_phase_table_generator --describe
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -15,7 +19,57 @@
 
 namespace {
 
+using tarvolen::two_phase::DistanceTable;
+using tarvolen::two_phase::Entries;
 using tarvolen::two_phase::Tables;
+
+// One row per part of the table file; a distance table's two parts make one row.
+struct Describe {
+    const Tables& tables;
+
+    template <typename T>
+    void operator()(const std::string& name, const Entries<T>& entries) {
+        const DistanceTable* table = distance_table(name);
+        if (!table) {
+            row(name, entries.size(), entries.size() * sizeof(T), "");
+            return;
+        }
+        double sum = 0;
+        for (std::size_t i = 0; i < table->size(); ++i)
+            sum += (*table)[i];
+        row(name, table->size(), table->bytes(),
+            fmt::format("{:.2f}", sum / static_cast<double>(table->size())));
+    }
+    template <typename T>
+    void operator()(const std::string& name, const T&) {
+        // A distance table's entry count, and the near-state count: values, not tables.
+        if (name.ends_with(" size")) return;
+        row(name, 1, sizeof(T), "");
+    }
+
+    const DistanceTable* distance_table(const std::string& name) const {
+        const auto& p = tables.pruning;
+        const std::pair<const char*, const DistanceTable*> named[] = {
+            {"twist_slice distances", &p.twist_slice}, {"flip_slice distances", &p.flip_slice},
+            {"twist_flip distances", &p.twist_flip},   {"corner_slice distances", &p.corner_slice},
+            {"edge_slice distances", &p.edge_slice},   {"edge_corner distances", &p.edge_corner},
+            {"corner_edge distances", &p.corner_edge}};
+        for (const auto& [n, table] : named)
+            if (name == n) return table;
+        return nullptr;
+    }
+    static void row(const std::string& name, std::size_t entries, std::size_t bytes,
+                    const std::string& mean) {
+        fmt::print("| {} | {} | {} | {} |\n", name, entries, bytes, mean);
+    }
+};
+
+int describe() {
+    Tables tables = Tables::build();
+    fmt::print("| part | entries | bytes | mean distance |\n|---|--:|--:|--:|\n");
+    tables.each_part(Describe{tables});
+    return 0;
+}
 
 // Writes in full to a file beside `path`, then moves it over `path`.
 bool replace_file(const std::filesystem::path& path, const void* data, std::size_t size) {
@@ -44,8 +98,9 @@ std::string asm_string(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--describe") return describe();
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TABLE_FILE HEADER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TABLE_FILE HEADER | --describe\n", argv[0]);
         return 2;
     }
     const std::filesystem::path file_path = std::filesystem::absolute(argv[1]);
