@@ -6,10 +6,10 @@
 #
 #     bench/cube-core/solver_cache.sh [COUNT] [BUILD_DIR]
 #
-# COUNT defaults to 100 and BUILD_DIR to build/release, where the driver
+# COUNT defaults to 300 (solve costs spread widely: fewer states make an unsteady mean) and BUILD_DIR to build/release, where the driver
 # cube_core_solve_states is built (and built first if need be).
 set -eu
-count=${1:-100}
+count=${1:-300}
 build=${2:-build/release}
 driver=$build/bench/cube-core/cube_core_solve_states
 cmake --build "$build" --target cube_core_solve_states >/dev/null
