@@ -47,11 +47,17 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
         const std::vector<TimedMove> moves = solve.moves.unpacked();
         const auto count = move_count(moves);
         const auto tps = turns_per_second(moves, solve.time_ms);
-        rows.push_back(vorla::ModelRow{
-            static_cast<std::uint64_t>(solve.id),
-            {std::to_string(i + 1), std::move(shown), time_text(i < ao5.size() ? ao5[i] : std::nullopt),
-             time_text(i < ao12.size() ? ao12[i] : std::nullopt), count ? std::to_string(*count) : "",
-             tps ? fmt::format("{:.2f}", *tps) : "", dates.format(solve.ended_at)}});
+        // Cells moved in one by one: a braced list would copy each, and the date's text is
+        // past the small-string size, so a copy is an allocation a row.
+        vorla::ModelRow& row = rows.emplace_back(vorla::ModelRow{static_cast<std::uint64_t>(solve.id), {}});
+        row.cells.reserve(7);
+        row.cells.push_back(std::to_string(i + 1));
+        row.cells.push_back(std::move(shown));
+        row.cells.push_back(time_text(i < ao5.size() ? ao5[i] : std::nullopt));
+        row.cells.push_back(time_text(i < ao12.size() ? ao12[i] : std::nullopt));
+        row.cells.push_back(count ? std::to_string(*count) : std::string());
+        row.cells.push_back(tps ? fmt::format("{:.2f}", *tps) : std::string());
+        row.cells.push_back(dates.format(solve.ended_at));
     }
     return rows;
 }
