@@ -1,9 +1,12 @@
 #pragma once
-// SeenSolve: what the Statistics page's last refresh was made from, one entry per solve with
-// the fields its charts and tables show. When those entries still stand unchanged at the
-// front of the session, the list has only grown and a refresh adds the newer solves alone;
-// any other change (a penalty, a deletion, a move, an import, another session) is made again
-// from the whole list. A solve's turns and scramble never change under its id.
+// SeenSolves: what the Statistics page's last refresh was made from, as the number of solves
+// and a fingerprint of the fields its charts and tables show of them (id, end, time,
+// penalty), in order. When the front of the session still gives that fingerprint, the list
+// has only grown and a refresh adds the newer solves alone; any other change (a penalty, a
+// deletion, a move, an import, another session) is made again from the whole list. A solve's
+// turns and scramble never change under its id. Nothing is kept per solve: a list of a
+// million solves is checked in one pass over it, and two different lists share a fingerprint
+// with a chance of one in 2^64.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +16,21 @@
 
 namespace tarvolen {
 
-struct SeenSolve {
-    std::int64_t id = 0;
-    std::int64_t ended_at = 0;
-    std::uint32_t time_ms = 0;
-    Penalty penalty = Penalty::None;
+class SeenSolves {
+  public:
+    void clear() { *this = {}; }
+    void add(const StoredSolve& solve);
+    std::size_t size() const { return count_; }
 
-    explicit SeenSolve(const StoredSolve& solve)
-        : id(solve.id), ended_at(solve.ended_at), time_ms(solve.time_ms), penalty(solve.penalty) {}
-    friend bool operator==(const SeenSolve&, const SeenSolve&) = default;
+    // How many solves at the front of `session` are already shown: all seen ones when they
+    // stand unchanged there, else none.
+    std::size_t shown_count(std::span<const StoredSolve> session) const;
+
+  private:
+    static std::uint64_t step(std::uint64_t print, const StoredSolve& solve);
+
+    std::size_t count_ = 0;
+    std::uint64_t print_ = 0;
 };
-
-// How many solves at the front of `session` are already shown: all of `seen` when they stand
-// unchanged there, else none.
-std::size_t shown_count(std::span<const SeenSolve> seen, std::span<const StoredSolve> session);
 
 }  // namespace tarvolen

@@ -27,6 +27,16 @@ Series colored(Series series, vorla::Rgba color) {
     return series;
 }
 
+// A series over lists held elsewhere, as many xs as ys.
+Series shared(SeriesKind kind, std::string name, vorla::SharedValues xs, vorla::SharedValues ys, vorla::Rgba color) {
+    ensure(xs->size() == ys->size(), "a series has as many xs as ys");
+    Series series(kind, std::move(name), {}, {});
+    series.xs = std::move(xs);
+    series.ys = std::move(ys);
+    series.color = color;
+    return series;
+}
+
 // Minimum height 200; the times and steps charts also grow.
 vorla::Style chart_box(bool grow) {
     vorla::Style style;
@@ -82,17 +92,31 @@ double seconds_of(std::optional<SolveTime> time) {
     return static_cast<double>(time->ms) / 1000.0;
 }
 
+vorla::SharedValues TimesValues::empty() {
+    static const vorla::SharedValues none = std::make_shared<const std::vector<double>>();
+    return none;
+}
+
 void TimesValues::add(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5_series,
                       std::span<const std::optional<SolveTime>> ao12_series, std::size_t from) {
     ensure(ao5_series.size() == solves.size() && ao12_series.size() == solves.size(),
            "the rolling averages run beside the solves");
     if (from == 0) *this = {};
+    // The kept points, then room for the new ones.
+    const auto grown = [&](const vorla::SharedValues& kept) {
+        std::vector<double> values;
+        values.reserve(solves.size());
+        values.assign(kept->begin(), kept->end());
+        return values;
+    };
+    std::vector<double> numbers = grown(xs), single_values = grown(singles), ao5_values = grown(ao5),
+                        ao12_values = grown(ao12);
     for (std::size_t i = from; i < solves.size(); ++i) {
         const SolveTime time = effective_time(solves[i]);
-        xs.push_back(static_cast<double>(i + 1));
-        singles.push_back(seconds_of(time));
-        ao5.push_back(seconds_of(ao5_series[i]));
-        ao12.push_back(seconds_of(ao12_series[i]));
+        numbers.push_back(static_cast<double>(i + 1));
+        single_values.push_back(seconds_of(time));
+        ao5_values.push_back(seconds_of(ao5_series[i]));
+        ao12_values.push_back(seconds_of(ao12_series[i]));
         if (!time.is_time()) continue;
         const double seconds = seconds_of(time);
         if (from == 0) {
@@ -102,6 +126,10 @@ void TimesValues::add(std::span<const StoredSolve> solves, std::span<const std::
         }
     }
     if (from == 0) std::sort(spread.begin(), spread.end());
+    xs = std::make_shared<const std::vector<double>>(std::move(numbers));
+    singles = std::make_shared<const std::vector<double>>(std::move(single_values));
+    ao5 = std::make_shared<const std::vector<double>>(std::move(ao5_values));
+    ao12 = std::make_shared<const std::vector<double>>(std::move(ao12_values));
 }
 
 Chart times_chart(std::span<const StoredSolve> solves) {
@@ -123,11 +151,10 @@ Chart spread_chart(std::span<const StoredSolve> solves) {
 
 Chart times_chart_of(const TimesValues& values) {
     Chart chart = titled("solve", "seconds", "Times of the session's solves, with their ao5 and ao12");
-    chart.series.push_back(
-        colored(Series(SeriesKind::Points, "single", values.xs, values.singles), series_color::slate));
-    chart.series.push_back(colored(Series(SeriesKind::Line, "ao5", values.xs, values.ao5), series_color::teal));
-    chart.series.push_back(colored(Series(SeriesKind::Line, "ao12", values.xs, values.ao12), series_color::orange));
-    chart.x_axis = solve_axis_of(chart.x_axis, values.xs);
+    chart.series.push_back(shared(SeriesKind::Points, "single", values.xs, values.singles, series_color::slate));
+    chart.series.push_back(shared(SeriesKind::Line, "ao5", values.xs, values.ao5, series_color::teal));
+    chart.series.push_back(shared(SeriesKind::Line, "ao12", values.xs, values.ao12, series_color::orange));
+    chart.x_axis = solve_axis_of(chart.x_axis, *values.xs);
     // No time at all: none yet, or only DNFs.
     if (values.spread.empty()) chart.y_axis = without_data(chart.y_axis, no_seconds);
     chart.style = chart_box(true);

@@ -35,17 +35,23 @@ std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves);
 
 // The points of the times and spread charts, in seconds, kept by the page between refreshes
 // so that a new solve adds its own points instead of the session being gone through again.
+// The charts' series share these lists (the three series of the times chart one list of solve
+// numbers), so a session's points are held once.
 struct TimesValues {
-    std::vector<double> xs;  // solve numbers
-    std::vector<double> singles;
-    std::vector<double> ao5;
-    std::vector<double> ao12;
+    vorla::SharedValues xs = empty();  // solve numbers
+    vorla::SharedValues singles = empty();
+    vorla::SharedValues ao5 = empty();
+    vorla::SharedValues ao12 = empty();
     std::vector<double> spread;  // the finished times, ascending, for the histogram
 
     // The points of solves[from..]; ao5 and ao12 run beside the whole list, as
-    // rolling_averages gives them. From 0 the values start afresh.
+    // rolling_averages gives them. From 0 the values start afresh. The shared lists are
+    // replaced, never changed, since a chart may still hold them.
     void add(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
              std::span<const std::optional<SolveTime>> ao12, std::size_t from);
+
+  private:
+    static vorla::SharedValues empty();
 };
 
 // A time in seconds; NaN for a DNF or none.

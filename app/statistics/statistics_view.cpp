@@ -53,7 +53,7 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, const Session
     if (seen_revision == revision) return;
     ensure(stats.times().size() == session.size(), "the kept statistics are the session's");
     // A list that only grew still holds the selected solve, picked from its rows.
-    const std::size_t from = shown_count(seen, session);
+    const std::size_t from = seen.shown_count(session);
     if (from == 0) {
         if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
             selected_solve.reset();
@@ -90,7 +90,7 @@ void StatisticsView::add_solves(std::span<const StoredSolve> session, const Sess
     const std::size_t analysed_before = analysed.size();
     for (std::size_t i = from; i < session.size(); ++i) {
         const StoredSolve& solve = session[i];
-        seen.emplace_back(solve);
+        seen.add(solve);
         if (solve.moves.empty()) continue;
         ++solves_with_turns;
         const std::vector<TimedMove> moves = solve.moves.unpacked();

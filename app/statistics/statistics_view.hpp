@@ -94,7 +94,7 @@ struct StatisticsView {
     RenameState rename_state = RenameState::NotRenaming;
     std::uint64_t analyses = 0;     // refreshes that analysed the session, for tests and benches
     TimesValues times_values;       // the points of `times` and `spread`
-    std::vector<SeenSolve> seen;    // what the charts and tables were made from
+    SeenSolves seen;                // what the charts and tables were made from
 
     // The empty page: the builders over no solves, "Times" chosen.
     static StatisticsView make();

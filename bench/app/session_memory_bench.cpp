@@ -1,0 +1,228 @@
+// What a large session keeps in memory: the heap in use (mallinfo2, its arenas and mapped
+// blocks) before and after the program takes a session of N solves, as bytes per solve, with
+// the process's resident size beside it. Two ways in: the program's start over a database of
+// one session of N keyboard solves (the first frame, the frame that reads the session, then
+// the Statistics page opened and left again), and a csTimer export of N solves imported into
+// a database of 20 solves and shown on the Statistics page. Target: at most 150 bytes per
+// solve kept by the pages, a session of 620,000 adding less than 100 MB.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/main/app_state.hpp"
+#include "app/main/app_theme.hpp"
+#include "bench/app/solve_rows.hpp"
+#include "smartcube/tests/fake_central.hpp"
+#include "vorla-ui/ui/ui.hpp"
+
+namespace tarvolen {
+namespace {
+
+std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The resident set of this process, from /proc/self/status.
+std::size_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+// The heap and resident size now, after giving back what the allocator keeps unused.
+struct Footprint {
+    std::size_t heap = 0;
+    std::size_t resident = 0;
+
+    static Footprint now() {
+        malloc_trim(0);
+        return {heap_in_use(), resident_bytes()};
+    }
+};
+
+void report(benchmark::State& bench, const Footprint& before, const Footprint& after, std::size_t solves) {
+    const auto grown = [](std::size_t from, std::size_t to) { return static_cast<double>(to) - static_cast<double>(from); };
+    bench.counters["solves"] = static_cast<double>(solves);
+    bench.counters["bytes_per_solve"] = solves ? grown(before.heap, after.heap) / static_cast<double>(solves) : 0.0;
+    bench.counters["heap_added_MB"] = grown(before.heap, after.heap) / 1e6;
+    bench.counters["rss_MB"] = static_cast<double>(after.resident) / 1e6;
+    bench.counters["rss_added_MB"] = grown(before.resident, after.resident) / 1e6;
+}
+
+struct NoServices final : HookServices {
+    std::uint64_t open_file_dialog(vorla::FileDialog) override { return 0; }
+    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
+    void quit() override {}
+};
+
+struct QuietWaker final : vorla::ContextSender {
+    bool send(vorla::ContextRequest) override { return true; }
+};
+
+// A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
+// with a scramble each, made once per run.
+const std::filesystem::path& data_folder(std::int64_t count) {
+    static std::map<std::int64_t, std::filesystem::path> made;
+    auto [at, added] = made.try_emplace(count);
+    if (!added) return at->second;
+    at->second = std::filesystem::temp_directory_path() / ("tarvolen-memory-bench-" + std::to_string(count));
+    std::filesystem::remove_all(at->second);
+    std::filesystem::create_directories(at->second / "tarvolen");
+    const std::string path = (at->second / "tarvolen" / "tarvolen.db").string();
+    Store store = Store::open(path).value();
+    const std::int64_t session = store.create_session("Session 1", 0).value();
+    SolveRows rows(path, "keyboard");
+    std::mt19937 rng(3);
+    for (std::int64_t i = 0; i < count; ++i) {
+        Moves scramble;
+        for (int m = 0; m < 20; ++m) scramble.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}});
+        const auto time_ms = static_cast<std::int64_t>(7000 + rng() % 13000);
+        rows.add(session, 1'700'000'000'000 + i * 20'000, format_moves(scramble), time_ms,
+                 std::int64_t{rng() % 50 == 0 ? -1 : 0});
+    }
+    return at->second;
+}
+
+// The program on a Ui without a window, as the start benchmark runs it.
+struct StartedApp {
+    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
+    NoServices services;
+    std::optional<AppState> state;
+
+    void start(const std::filesystem::path& data) {
+        state.emplace(initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16}));
+        StartSeams seams;
+        seams.data_dir = data;
+        seams.context = ContextHandle(std::make_shared<QuietWaker>());
+        seams.central = [](asio::io_context&) { return std::make_shared<testing::FakeCentral>(); };
+        seams.endpoint = UpdateEndpoint{};
+        seams.birthday = std::nullopt;
+        start_app(*state, ui, std::move(seams));
+    }
+    void frame() {
+        HookContext ctx{ui, services};
+        state->update(ctx, {});
+        ui.rebuild([&](vorla::Ui& u) { state->view(u); });
+        benchmark::DoNotOptimize(ui.layout(1000, 760));
+    }
+};
+
+// The start over the session: the Timer page with its session read, then the Statistics page
+// opened and the Timer page again; the figures are what the pages keep after it.
+void BM_SessionAtStart(benchmark::State& bench) {
+    const auto count = bench.range(0);
+    const std::filesystem::path& data = data_folder(count);
+    for (auto _ : bench) {
+        StartedApp app;
+        app.start(data_folder(0));
+        app.frame();
+        app.frame();
+        app.state->page = Page::Statistics;
+        app.frame();
+        app.state->page = Page::Timer;
+        app.frame();
+        app.state.reset();
+        const Footprint before = Footprint::now();
+        app.start(data);
+        app.frame();
+        app.frame();
+        const Footprint timer = Footprint::now();
+        app.state->page = Page::Statistics;
+        app.frame();
+        app.state->page = Page::Timer;
+        app.frame();
+        const Footprint after = Footprint::now();
+        if (!app.state->timing || app.state->timing->solves().size() != static_cast<std::size_t>(count))
+            bench.SkipWithError("the session was not read");
+        report(bench, before, after, static_cast<std::size_t>(count));
+        bench.counters["timer_page_bytes_per_solve"] =
+            (static_cast<double>(timer.heap) - static_cast<double>(before.heap)) / static_cast<double>(count);
+    }
+}
+BENCHMARK(BM_SessionAtStart)->Arg(100'000)->Arg(620'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string make_export(std::size_t solves) {
+    std::mt19937 rng(11);
+    std::string text = "{\"session1\":[";
+    for (std::size_t i = 0; i < solves; ++i) {
+        Moves moves;
+        for (int m = 0; m < 20; ++m)
+            moves.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(m % 2 * 3 + rng() % 3)}});
+        const int penalty = rng() % 50 == 0 ? -1 : rng() % 30 == 0 ? 2000 : 0;
+        text += fmt::format("{}[[{},{}],\"{}\",\"\",{}]", i ? "," : "", penalty, 7000 + rng() % 13000,
+                            format_moves(moves), 1'500'000'000 + i * 37);
+    }
+    text += "],\"properties\":{\"sessionData\":\"{\\\"1\\\":{\\\"name\\\":\\\"Main\\\",\\\"opt\\\":{},\\\"rank\\\":1}}\"}}";
+    return text;
+}
+
+// A database of one session of 20 keyboard solves, as a user has before an import.
+std::string usual_database() {
+    const auto folder = std::filesystem::temp_directory_path() / "tarvolen-memory-bench-import";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "usual.db").string();
+    Store store = Store::open(path).value();
+    const std::int64_t session = store.create_session("Session 1", 0).value();
+    for (int i = 0; i < 20; ++i) {
+        NewSolve solve;
+        solve.scramble = parse_moves("R U F2").value();
+        solve.ended_at = 1'800'000'000'000 + i;
+        solve.time_ms = 9000 + static_cast<std::uint32_t>(i);
+        (void)store.add_solve(session, solve).value();
+    }
+    return path;
+}
+
+// The export read, confirmed and imported as the window runs it, its session then shown on
+// the Statistics page and the Timer page; the figures are what stays once the export is gone.
+void BM_SessionAfterImport(benchmark::State& bench) {
+    const auto count = static_cast<std::size_t>(bench.range(0));
+    for (auto _ : bench) {
+        vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
+        ui.set_theme(app_theme());
+        AppState state = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16});
+        TimingSources sources = TimingSources::system();
+        sources.scramble = [] { return parse_moves("R U F2 D' L B2 U' R2 F L' D2 B").value(); };
+        state.timing.emplace(std::move(TimingPage::open(usual_database(), std::move(sources)).value()));
+        const auto show = [&] {
+            ui.rebuild([&](vorla::Ui& u) { state.view(u); });
+            benchmark::DoNotOptimize(ui.layout(1280, 900));
+        };
+        state.page = Page::Statistics;
+        show();
+        const Footprint before = Footprint::now();
+        {
+            auto exported = parse_cstimer_export(make_export(count)).value();
+            TimingPage::confirm_import(state.statistics, std::move(exported));
+            show();
+            auto& pending = std::get<confirm_action::Import>(state.statistics.confirm->action);
+            state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
+            state.timing->wait_for_import();
+            state.statistics.confirm.reset();
+        }
+        show();
+        state.page = Page::Timer;
+        show();
+        const Footprint after = Footprint::now();
+        if (state.timing->solves().size() != count) bench.SkipWithError("the import did not open its session");
+        report(bench, before, after, count);
+    }
+}
+BENCHMARK(BM_SessionAfterImport)->Arg(100'000)->Arg(620'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvolen
