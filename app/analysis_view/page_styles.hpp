@@ -3,7 +3,7 @@
 // the minimum), paddings, rounded corners and rows.
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::page_style {
 

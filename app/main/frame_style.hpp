@@ -5,7 +5,7 @@
 
 #include "app/analysis_view/page_styles.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::frame_style {
 

@@ -21,7 +21,7 @@
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {

@@ -14,8 +14,8 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
 #include "vorla-ui/wording.hpp"
 
 namespace vorla {

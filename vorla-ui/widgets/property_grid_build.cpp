@@ -8,7 +8,7 @@
 #include "vorla-ui/ui/access/property_grid_access.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
 #include "vorla-ui/wording.hpp"
 
