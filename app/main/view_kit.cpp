@@ -8,6 +8,7 @@
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -19,10 +20,6 @@ using vorla::StyleLength;
 using vorla::WidgetId;
 
 static_assert(small_text == static_cast<std::uint8_t>(vorla::TextRole::small));
-
-void set_gap(Style& style, float gap) {
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-}
 
 void set_padding(Style& style, float x, float y) {
     style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
@@ -37,13 +34,6 @@ void set_fixed_size(Style& style, float width, float height) {
 
 void set_radius(Style& style, float radius) {
     style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-}
-
-Style direction(StyleLayout::Direction dir, float gap) {
-    Style style;
-    style.layout.flex_direction = dir;
-    set_gap(style, gap);
-    return style;
 }
 
 }  // namespace
@@ -65,7 +55,7 @@ Rgba CaseLook::color(std::uint8_t face) const {
 
 Style card_style(const vorla::Ui& ui) {
     const vorla::Theme& theme = ui.theme();
-    Style style = direction(StyleLayout::Direction::column, 10);
+    Style style = vorla::gapped(StyleLayout::Direction::column, 10);
     set_padding(style, 16, 16);
     style.background = theme.palette.surface;
     set_radius(style, theme.metrics.radius_large);
@@ -86,7 +76,7 @@ WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
 
 WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba color,
                      std::optional<Rgba> dot) {
-    Style chip = direction(StyleLayout::Direction::row, 6);
+    Style chip = vorla::gapped(StyleLayout::Direction::row, 6);
     chip.layout.align_items = StyleLayout::Align::center;
     set_padding(chip, 10, 4);
     chip.background = Rgba{color.r, color.g, color.b, 0.16f};
@@ -104,7 +94,7 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
 
 WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
     // Tiles that no longer fit side by side go on to another line.
-    Style row = direction(StyleLayout::Direction::row, 8);
+    Style row = vorla::gapped(StyleLayout::Direction::row, 8);
     row.layout.flex_wrap = StyleLayout::Wrap::wrap;
     return ui.panel(parent, row);
 }
@@ -112,7 +102,7 @@ WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
 WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::string_view value,
                    std::optional<std::string_view> detail, std::optional<Rgba> value_color) {
     const vorla::Theme& theme = ui.theme();
-    Style tile = direction(StyleLayout::Direction::column, 2);
+    Style tile = vorla::gapped(StyleLayout::Direction::column, 2);
     // Never narrower than its widest number or word: a row that has no room for them puts
     // the tile on another line.
     tile.layout.flex_grow = 1;
@@ -156,8 +146,8 @@ WidgetId last_layer_diagram(vorla::Ui& ui, WidgetId parent, CaseStickers sticker
     const float gap = std::max(0.08f * cell, 1.5f);
     const float radius = 0.12f * cell;
     const CaseLook look{grey, CaseLook{}.override_color, orientation};
-    const Style row = direction(StyleLayout::Direction::row, gap);
-    const Style column = direction(StyleLayout::Direction::column, gap);
+    const Style row = vorla::gapped(StyleLayout::Direction::row, gap);
+    const Style column = vorla::gapped(StyleLayout::Direction::column, gap);
     Style corner;
     set_fixed_size(corner, strip, strip);
 

@@ -55,7 +55,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     };
 
     Style card_look = card_style(ui);
-    set_gap(card_look, 14);
+    vorla::even_gap(card_look, 14);
     fill_room(card_look);
     ui.key("selection");
     const WidgetId card = ui.panel(parent, card_look);
@@ -84,7 +84,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     const WidgetId list = ui.panel(card, scrolled_list(16));
 
     const float radius = theme.metrics.radius_medium;
-    Style tile_look = flex(vorla::StyleLayout::Direction::column, 5);
+    Style tile_look = vorla::gapped(vorla::StyleLayout::Direction::column, 5);
     tile_look.layout.padding = vorla::StyleEdges::all(StyleLength::px(8));
     tile_look.layout.align_items = vorla::StyleLayout::Align::center;
     set_radius(tile_look, radius);

@@ -21,7 +21,7 @@ using vorla::StyleLength;
 using vorla::WidgetId;
 
 Style tile_look(const vorla::Theme& theme) {
-    Style tile = flex(vorla::StyleLayout::Direction::column, 4);
+    Style tile = vorla::gapped(vorla::StyleLayout::Direction::column, 4);
     tile.layout.min_size.width = StyleLength::px(52);
     tile.layout.padding = {StyleLength::px(12), StyleLength::px(12), StyleLength::px(8),
                            StyleLength::px(8)};
@@ -43,7 +43,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     const bool oll = set == CaseKind::Oll;
 
     Style card_look = card_style(ui);
-    set_gap(card_look, 16);
+    vorla::even_gap(card_look, 16);
     fill_room(card_look);
     ui.key("quiz");
     const WidgetId card = ui.panel(parent, card_look);
@@ -64,7 +64,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     ui.key("question");
     const WidgetId asked = ui.panel(card, question_look);
     case_picture(ui, asked, question->picture, cross_face, oll, 40);
-    Style side_look = flex(vorla::StyleLayout::Direction::column, 8);
+    Style side_look = vorla::gapped(vorla::StyleLayout::Direction::column, 8);
     side_look.layout.flex_basis = StyleLength::px(160);
     side_look.layout.flex_grow = 1;
     side_look.layout.min_size.width = StyleLength::px(160);

@@ -6,6 +6,7 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::trainer_look {
 
@@ -14,26 +15,15 @@ inline constexpr std::uint8_t title_text = static_cast<std::uint8_t>(vorla::Text
 inline constexpr std::uint8_t accent_button = 1;
 inline constexpr std::uint8_t plain_button = 3;
 
-inline void set_gap(vorla::Style& style, float gap) {
-    style.layout.gap = {vorla::StyleLength::px(gap), vorla::StyleLength::px(gap)};
-}
-
-inline vorla::Style flex(vorla::StyleLayout::Direction direction, float gap) {
-    vorla::Style style;
-    style.layout.flex_direction = direction;
-    set_gap(style, gap);
-    return style;
-}
-
 inline vorla::Style centred_row(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::row, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::row, gap);
     style.layout.align_items = vorla::StyleLayout::Align::center;
     return style;
 }
 
 // A row that wraps its items onto further lines.
 inline vorla::Style wrapping_row(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::row, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::row, gap);
     style.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     return style;
 }
@@ -50,7 +40,7 @@ inline void fill_room(vorla::Style& style) {
 
 // A list that grows, scrolls its content vertically and keeps clear of its scroll bar.
 inline vorla::Style scrolled_list(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::column, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::column, gap);
     style.layout.flex_grow = 1;
     style.layout.min_size.height = vorla::StyleLength::px(0);
     style.layout.padding.right = vorla::StyleLength::px(12);

@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 
@@ -21,13 +22,6 @@ namespace {
 Style sized(float width, float height) {
     Style style;
     style.layout.size = StyleSize{StyleLength::px(width), StyleLength::px(height)};
-    return style;
-}
-
-Style row_with_gap(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::row;
-    style.layout.gap = StyleSize{StyleLength::px(gap), StyleLength::px(gap)};
     return style;
 }
 
@@ -143,13 +137,13 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
     if (const std::optional<ThemeId> scoped = ui.widget_theme_id(theme_owner)) popup.theme = *scoped;
     ids.popup = ui.popup_at(anchor.x, anchor.y, std::move(popup));
 
-    const WidgetId images_row = ui.panel(ids.popup, row_with_gap(6.0f));
+    const WidgetId images_row = ui.panel(ids.popup, gapped(StyleLayout::Direction::row, 6.0f));
     ids.field = picker_image(ui, images_row, images.field, picker_side, picker_side);
     ids.hue = picker_image(ui, images_row, images.hue, picker_strip, picker_side);
     ids.alpha = picker_image(ui, ids.popup, images.alpha, picker_side, picker_strip);
 
     const float item_radius = theme.metrics.radius_medium;
-    const WidgetId text_row = ui.panel(ids.popup, row_with_gap(6.0f));
+    const WidgetId text_row = ui.panel(ids.popup, gapped(StyleLayout::Direction::row, 6.0f));
     Style hex;
     hex.layout.padding = StyleEdges::all(StyleLength::px(4.0f));
     hex.corner_radii = all_corners(item_radius);
