@@ -32,10 +32,7 @@ inline Style& padding(Style& style, float x, float y) {
     return style;
 }
 
-inline Style& rounded(Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-    return style;
-}
+using vorla::rounded;
 
 // An empty panel `width` wide that keeps two neighbours apart.
 inline Style spacer(float width) {

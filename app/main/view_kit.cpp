@@ -32,10 +32,6 @@ void set_fixed_size(Style& style, float width, float height) {
     style.layout.min_size = style.layout.size;
 }
 
-void set_radius(Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-}
-
 }  // namespace
 
 Style text_look(std::optional<Rgba> color, std::uint8_t text_style, std::uint16_t weight) {
@@ -58,7 +54,7 @@ Style card_style(const vorla::Ui& ui) {
     Style style = vorla::gapped(StyleLayout::Direction::column, 10);
     set_padding(style, 16, 16);
     style.background = theme.palette.surface;
-    set_radius(style, theme.metrics.radius_large);
+    vorla::rounded(style, theme.metrics.radius_large);
     return style;
 }
 
@@ -70,7 +66,7 @@ WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
     Style style;
     set_fixed_size(style, 10, 10);
     style.background = color;
-    set_radius(style, 5);
+    vorla::rounded(style, 5);
     return ui.panel(parent, style);
 }
 
@@ -80,13 +76,13 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
     chip.layout.align_items = StyleLayout::Align::center;
     set_padding(chip, 10, 4);
     chip.background = Rgba{color.r, color.g, color.b, 0.16f};
-    set_radius(chip, ui.theme().metrics.radius_large);
+    vorla::rounded(chip, ui.theme().metrics.radius_large);
     const WidgetId panel = ui.panel(parent, chip);
     if (dot) {
         Style look;
         set_fixed_size(look, 12, 12);
         look.background = *dot;
-        set_radius(look, 3);
+        vorla::rounded(look, 3);
         ui.panel(panel, look);
     }
     return ui.label(panel, text, text_look(color, vorla::no_text_role, 700));
@@ -108,7 +104,7 @@ WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::
     tile.layout.flex_grow = 1;
     set_padding(tile, 14, 10);
     tile.background = theme.palette.surface_alt;
-    set_radius(tile, theme.metrics.radius_medium);
+    vorla::rounded(tile, theme.metrics.radius_medium);
     const WidgetId panel = ui.panel(parent, tile);
 
     const Style muted = text_look(theme.palette.text_muted, small_text, 400);
@@ -135,7 +131,7 @@ WidgetId color_square(const CaseLook& look, float radius, vorla::Ui& ui, WidgetI
                       std::uint8_t face, float width, float height) {
     Style style;
     set_fixed_size(style, width, height);
-    set_radius(style, radius);
+    vorla::rounded(style, radius);
     style.background = look.color(face);
     return ui.panel(parent, style);
 }

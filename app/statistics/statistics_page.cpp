@@ -31,12 +31,6 @@ Style padded(Style style, float padding) {
     return style;
 }
 
-Style rounded(Style style, Rgba background, float radius) {
-    style.background = background;
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-    return style;
-}
-
 // The width of a tab's table column and the least it gives up to in a narrow window.
 struct ColumnWidth {
     float width;
@@ -132,9 +126,9 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     const vorla::Theme& theme = ui.theme();
     const Rgba caption = theme.palette.text_muted;
     ui.key("detail");
-    const WidgetId card = ui.panel(
-        parent, rounded(padded(vorla::gapped(StyleLayout::Direction::column, 6), 16), theme.palette.surface,
-                        theme.metrics.radius_large));
+    Style card_look = padded(vorla::gapped(StyleLayout::Direction::column, 6), 16);
+    card_look.background = theme.palette.surface;
+    const WidgetId card = ui.panel(parent, vorla::rounded(card_look, theme.metrics.radius_large));
 
     Style header = vorla::gapped(StyleLayout::Direction::row, 8);
     header.layout.align_items = StyleLayout::Align::center;
@@ -226,8 +220,9 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
     // sideways in a column narrower than that.
     const WidgetId right = ui.panel(parent, page_column(ColumnWidth{618, 340}));
-    Style table_look = rounded(padded(vorla::gapped(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
-                               theme.metrics.radius_large);
+    Style table_look = padded(vorla::gapped(StyleLayout::Direction::column, 10), 8);
+    table_look.background = theme.palette.surface;
+    vorla::rounded(table_look, theme.metrics.radius_large);
     // The heading and a few rows, whatever the detail card below takes, and all the room
     // the column has beside it; its rows scroll inside it.
     table_look.layout.flex_basis = StyleLength::px(0);
@@ -268,14 +263,17 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
         const WidgetId tiles = ui.panel(card, tiles_look);
         for (const TurnShare& share : shares) {
             const FaceLook& look = face_looks[share.face];
-            Style tile_look = rounded(padded(vorla::gapped(StyleLayout::Direction::column, 6), 10),
-                                      theme.palette.surface_alt, theme.metrics.radius_medium);
+            Style tile_look = padded(vorla::gapped(StyleLayout::Direction::column, 6), 10);
+            tile_look.background = theme.palette.surface_alt;
+            vorla::rounded(tile_look, theme.metrics.radius_medium);
             tile_look.layout.flex_grow = 1;
             const WidgetId tile = ui.panel(tiles, tile_look);
             Style name_row = vorla::gapped(StyleLayout::Direction::row, 6);
             name_row.layout.align_items = StyleLayout::Align::center;
             const WidgetId top = ui.panel(tile, name_row);
-            Style square = rounded(Style{}, look.color, 3);
+            Style square;
+            square.background = look.color;
+            vorla::rounded(square, 3);
             square.layout.size = {StyleLength::px(12), StyleLength::px(12)};
             square.layout.min_size = square.layout.size;
             ui.panel(top, square);

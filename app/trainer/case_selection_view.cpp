@@ -87,7 +87,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     Style tile_look = vorla::gapped(vorla::StyleLayout::Direction::column, 5);
     tile_look.layout.padding = vorla::StyleEdges::all(StyleLength::px(8));
     tile_look.layout.align_items = vorla::StyleLayout::Align::center;
-    set_radius(tile_look, radius);
+    vorla::rounded(tile_look, radius);
     tile_look.clickable = true;
     Style tiles_look = wrapping_row(10);
     tiles_look.layout.min_size.width = StyleLength::px(0);

@@ -27,7 +27,7 @@ Style tile_look(const vorla::Theme& theme) {
                            StyleLength::px(8)};
     tile.layout.align_items = vorla::StyleLayout::Align::center;
     tile.background = theme.palette.surface_alt;
-    set_radius(tile, theme.metrics.radius_medium);
+    vorla::rounded(tile, theme.metrics.radius_medium);
     tile.clickable = true;
     tile.focusable = true;  // the quiz is answered from the keyboard too
     return tile;

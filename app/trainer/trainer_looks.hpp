@@ -28,10 +28,6 @@ inline vorla::Style wrapping_row(float gap) {
     return style;
 }
 
-inline void set_radius(vorla::Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-}
-
 // A card that takes the room left to it: grows, and may shrink to nothing either way.
 inline void fill_room(vorla::Style& style) {
     style.layout.flex_grow = 1;

@@ -33,10 +33,6 @@ WidgetId picker_image(Ui& ui, WidgetId parent, ImageId image, float width, float
     return ui.add_widget(parent, ImageContent{image.version, image.index}, std::move(style));
 }
 
-CornerRadii all_corners(float radius) {
-    return CornerRadii{radius, radius, radius, radius};
-}
-
 }  // namespace
 
 ColorPicker::ColorPicker(Rgba color, Images images, Point anchor) : images(images), anchor(anchor) {
@@ -133,7 +129,7 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
     popup.background = theme.palette.popover;
     popup.border_color = theme.palette.border;
     popup.border_width = theme.metrics.border_width;
-    popup.corner_radii = all_corners(theme.metrics.radius_large);
+    rounded(popup, theme.metrics.radius_large);
     if (const std::optional<ThemeId> scoped = ui.widget_theme_id(theme_owner)) popup.theme = *scoped;
     ids.popup = ui.popup_at(anchor.x, anchor.y, std::move(popup));
 
@@ -146,7 +142,7 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
     const WidgetId text_row = ui.panel(ids.popup, gapped(StyleLayout::Direction::row, 6.0f));
     Style hex;
     hex.layout.padding = StyleEdges::all(StyleLength::px(4.0f));
-    hex.corner_radii = all_corners(item_radius);
+    rounded(hex, item_radius);
     hex.placeholder = "#RRGGBBAA";
     // A one-line field takes its width from the row: all of it beside the swatch.
     hex.layout.flex_grow = 1.0f;
@@ -154,7 +150,7 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
                             std::move(hex));
     Style swatch = sized(28.0f, 24.0f);
     swatch.background = current;
-    swatch.corner_radii = all_corners(item_radius);
+    rounded(swatch, item_radius);
     ui.panel(text_row, std::move(swatch));
     return ids;
 }

@@ -9,6 +9,9 @@
 
 namespace vorla {
 
+// One radius on all four corners.
+inline constexpr CornerRadii all_corners(float radius) { return {radius, radius, radius, radius}; }
+
 // The same gap between rows and between columns.
 inline Style& even_gap(Style& style, float gap) {
     style.layout.gap = StyleSize{StyleLength::px(gap), StyleLength::px(gap)};
@@ -50,7 +53,7 @@ inline Style& padding(Style& style, float x, float y) {
 }
 
 inline Style& rounded(Style& style, float radius) {
-    style.corner_radii = CornerRadii{radius, radius, radius, radius};
+    style.corner_radii = all_corners(radius);
     return style;
 }
 

@@ -47,10 +47,6 @@ Style fixed_box(float width, float height) {
     return style;
 }
 
-CornerRadii corners(float radius) {
-    return CornerRadii{radius, radius, radius, radius};
-}
-
 // A header button: an icon-only button named for screen readers, with one or two chevrons.
 WidgetId step_button(Ui& ui, WidgetId parent, UiTextKind name, const BuiltinSvg& chevron,
                      int chevrons) {
@@ -145,7 +141,7 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
     panel.background = theme.palette.popover;
     panel.border_color = theme.palette.border;
     panel.border_width = theme.metrics.border_width;
-    panel.corner_radii = corners(theme.metrics.radius_large);
+    rounded(panel, theme.metrics.radius_large);
     panel.reported_keys = {action_value(KeyAction::Left),     action_value(KeyAction::Right),
                            action_value(KeyAction::Up),       action_value(KeyAction::Down),
                            action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
@@ -238,7 +234,7 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
             Style cell = fixed_box(cell_width, cell_height);
             cell.layout.align_items = StyleLayout::Align::center;
             cell.layout.justify_content = StyleLayout::Align::center;
-            cell.corner_radii = corners(theme.metrics.radius_medium);
+            rounded(cell, theme.metrics.radius_medium);
             cell.clickable = true;
             cell.disabled = !allowed(date);
             if (selected)
