@@ -36,11 +36,6 @@ inline Style& fixed_size(Style& style, float width, float height) {
     return style;
 }
 
-// Grows along its parent's direction and may shrink to nothing across both.
-inline Style& grows(Style& style) {
-    style.layout.flex_grow = 1;
-    style.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
-    return style;
-}
+using vorla::grows;
 
 }  // namespace tarvolen::frame_style

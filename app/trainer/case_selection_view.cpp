@@ -56,7 +56,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
 
     Style card_look = card_style(ui);
     vorla::even_gap(card_look, 14);
-    fill_room(card_look);
+    vorla::grows(card_look);
     ui.key("selection");
     const WidgetId card = ui.panel(parent, card_look);
 

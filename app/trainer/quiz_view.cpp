@@ -44,7 +44,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
 
     Style card_look = card_style(ui);
     vorla::even_gap(card_look, 16);
-    fill_room(card_look);
+    vorla::grows(card_look);
     ui.key("quiz");
     const WidgetId card = ui.panel(parent, card_look);
 

@@ -28,12 +28,6 @@ inline vorla::Style wrapping_row(float gap) {
     return style;
 }
 
-// A card that takes the room left to it: grows, and may shrink to nothing either way.
-inline void fill_room(vorla::Style& style) {
-    style.layout.flex_grow = 1;
-    style.layout.min_size = {vorla::StyleLength::px(0), vorla::StyleLength::px(0)};
-}
-
 // A list that grows, scrolls its content vertically and keeps clear of its scroll bar.
 inline vorla::Style scrolled_list(float gap) {
     vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::column, gap);
