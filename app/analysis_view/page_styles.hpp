@@ -14,17 +14,8 @@ inline Style row(float gap) {
     return vorla::gapped(vorla::StyleLayout::Direction::row, gap);
 }
 
-inline Style& fixed_width(Style& style, float width) {
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    return style;
-}
-
-inline Style& fixed_height(Style& style, float height) {
-    style.layout.size.height = StyleLength::px(height);
-    style.layout.min_size.height = StyleLength::px(height);
-    return style;
-}
+using vorla::fixed_height;
+using vorla::fixed_width;
 
 inline Style& padding(Style& style, float x, float y) {
     style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),

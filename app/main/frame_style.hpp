@@ -30,12 +30,7 @@ inline Style& pad(Style& style, float left, float right, float top, float bottom
 using page_style::fixed_width;
 using page_style::rounded;
 
-inline Style& fixed_size(Style& style, float width, float height) {
-    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-    return style;
-}
-
+using vorla::fixed_size;
 using vorla::grows;
 
 }  // namespace tarvolen::frame_style

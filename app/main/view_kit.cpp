@@ -26,12 +26,6 @@ void set_padding(Style& style, float x, float y) {
                             StyleLength::px(y)};
 }
 
-// Width and height, which are also the minimum size.
-void set_fixed_size(Style& style, float width, float height) {
-    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-}
-
 }  // namespace
 
 Style text_look(std::optional<Rgba> color, std::uint8_t text_style, std::uint16_t weight) {
@@ -64,7 +58,7 @@ WidgetId bold_label(vorla::Ui& ui, WidgetId parent, std::string_view text) {
 
 WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
     Style style;
-    set_fixed_size(style, 10, 10);
+    vorla::fixed_size(style, 10, 10);
     style.background = color;
     vorla::rounded(style, 5);
     return ui.panel(parent, style);
@@ -80,7 +74,7 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
     const WidgetId panel = ui.panel(parent, chip);
     if (dot) {
         Style look;
-        set_fixed_size(look, 12, 12);
+        vorla::fixed_size(look, 12, 12);
         look.background = *dot;
         vorla::rounded(look, 3);
         ui.panel(panel, look);
@@ -130,7 +124,7 @@ std::string time_text(std::optional<SolveTime> time) {
 WidgetId color_square(const CaseLook& look, float radius, vorla::Ui& ui, WidgetId parent,
                       std::uint8_t face, float width, float height) {
     Style style;
-    set_fixed_size(style, width, height);
+    vorla::fixed_size(style, width, height);
     vorla::rounded(style, radius);
     style.background = look.color(face);
     return ui.panel(parent, style);
@@ -145,7 +139,7 @@ WidgetId last_layer_diagram(vorla::Ui& ui, WidgetId parent, CaseStickers sticker
     const Style row = vorla::gapped(StyleLayout::Direction::row, gap);
     const Style column = vorla::gapped(StyleLayout::Direction::column, gap);
     Style corner;
-    set_fixed_size(corner, strip, strip);
+    vorla::fixed_size(corner, strip, strip);
 
     const auto square = [&](WidgetId in, std::size_t at, float width, float height) {
         color_square(look, radius, ui, in, stickers[at], width, height);
@@ -188,8 +182,7 @@ vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::
     button.layout.justify_content = vorla::StyleLayout::Align::center;
     const vorla::WidgetId id = ui.add(parent, vorla::ButtonContent{""}, button);
     vorla::Style picture;
-    picture.layout.size = {vorla::StyleLength::px(size), vorla::StyleLength::px(size)};
-    picture.layout.min_size = picture.layout.size;
+    vorla::fixed_size(picture, size, size);
     picture.text_color = tint;
     ui.icon(id, icon, picture);
     name_icon_button(ui, id, tooltip);

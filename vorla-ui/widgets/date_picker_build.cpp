@@ -41,9 +41,7 @@ IconSource icon_of(const BuiltinSvg& svg) {
 
 Style fixed_box(float width, float height) {
     Style style;
-    style.layout.size = StyleSize{StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-    style.layout.flex_shrink = 0.0f;
+    fixed_size(style, width, height).layout.flex_shrink = 0.0f;
     return style;
 }
 
