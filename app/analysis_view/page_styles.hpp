@@ -8,7 +8,6 @@
 namespace tarvolen::page_style {
 
 using vorla::Style;
-using vorla::StyleLength;
 
 inline Style row(float gap) {
     return vorla::gapped(vorla::StyleLayout::Direction::row, gap);
@@ -17,12 +16,7 @@ inline Style row(float gap) {
 using vorla::fixed_height;
 using vorla::fixed_width;
 
-inline Style& padding(Style& style, float x, float y) {
-    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
-                            StyleLength::px(y)};
-    return style;
-}
-
+using vorla::padding;
 using vorla::rounded;
 
 // An empty panel `width` wide that keeps two neighbours apart.

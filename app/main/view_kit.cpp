@@ -16,15 +16,9 @@ namespace {
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
-using vorla::StyleLength;
 using vorla::WidgetId;
 
 static_assert(small_text == static_cast<std::uint8_t>(vorla::TextRole::small));
-
-void set_padding(Style& style, float x, float y) {
-    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
-                            StyleLength::px(y)};
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ Rgba CaseLook::color(std::uint8_t face) const {
 Style card_style(const vorla::Ui& ui) {
     const vorla::Theme& theme = ui.theme();
     Style style = vorla::gapped(StyleLayout::Direction::column, 10);
-    set_padding(style, 16, 16);
+    vorla::padding(style, 16, 16);
     style.background = theme.palette.surface;
     vorla::rounded(style, theme.metrics.radius_large);
     return style;
@@ -68,7 +62,7 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
                      std::optional<Rgba> dot) {
     Style chip = vorla::gapped(StyleLayout::Direction::row, 6);
     chip.layout.align_items = StyleLayout::Align::center;
-    set_padding(chip, 10, 4);
+    vorla::padding(chip, 10, 4);
     chip.background = Rgba{color.r, color.g, color.b, 0.16f};
     vorla::rounded(chip, ui.theme().metrics.radius_large);
     const WidgetId panel = ui.panel(parent, chip);
@@ -96,7 +90,7 @@ WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::
     // Never narrower than its widest number or word: a row that has no room for them puts
     // the tile on another line.
     tile.layout.flex_grow = 1;
-    set_padding(tile, 14, 10);
+    vorla::padding(tile, 14, 10);
     tile.background = theme.palette.surface_alt;
     vorla::rounded(tile, theme.metrics.radius_medium);
     const WidgetId panel = ui.panel(parent, tile);

@@ -26,11 +26,6 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-Style padded(Style style, float padding) {
-    style.layout.padding = vorla::StyleEdges::all(StyleLength::px(padding));
-    return style;
-}
-
 // The width of a tab's table column and the least it gives up to in a narrow window.
 struct ColumnWidth {
     float width;
@@ -126,7 +121,8 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     const vorla::Theme& theme = ui.theme();
     const Rgba caption = theme.palette.text_muted;
     ui.key("detail");
-    Style card_look = padded(vorla::gapped(StyleLayout::Direction::column, 6), 16);
+    Style card_look = vorla::gapped(StyleLayout::Direction::column, 6);
+    vorla::padding(card_look, 16, 16);
     card_look.background = theme.palette.surface;
     const WidgetId card = ui.panel(parent, vorla::rounded(card_look, theme.metrics.radius_large));
 
@@ -220,7 +216,8 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
     // sideways in a column narrower than that.
     const WidgetId right = ui.panel(parent, page_column(ColumnWidth{618, 340}));
-    Style table_look = padded(vorla::gapped(StyleLayout::Direction::column, 10), 8);
+    Style table_look = vorla::gapped(StyleLayout::Direction::column, 10);
+    vorla::padding(table_look, 8, 8);
     table_look.background = theme.palette.surface;
     vorla::rounded(table_look, theme.metrics.radius_large);
     // The heading and a few rows, whatever the detail card below takes, and all the room
@@ -263,7 +260,8 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
         const WidgetId tiles = ui.panel(card, tiles_look);
         for (const TurnShare& share : shares) {
             const FaceLook& look = face_looks[share.face];
-            Style tile_look = padded(vorla::gapped(StyleLayout::Direction::column, 6), 10);
+            Style tile_look = vorla::gapped(StyleLayout::Direction::column, 6);
+            vorla::padding(tile_look, 10, 10);
             tile_look.background = theme.palette.surface_alt;
             vorla::rounded(tile_look, theme.metrics.radius_medium);
             tile_look.layout.flex_grow = 1;
