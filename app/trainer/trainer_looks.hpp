@@ -1,6 +1,6 @@
 #pragma once
-// The few style pieces the Trainer page's views share: flex boxes with even gaps, rounded
-// corners and the theme's title text.
+// The few style pieces the Trainer page's views share: centred, wrapping and scrolled rows
+// and columns on vorla's box styles, the theme's title text and the button looks.
 
 #include <cstdint>
 
