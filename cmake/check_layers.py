@@ -8,7 +8,8 @@ directly or through them. Test fixtures (<module>/tests/...) are for test and be
 targets only. Headers that no target lists follow their folder: a module's headers its
 library, <module>/tests/ its test executables, bench/<module>/ its benchmarks, and
 <module>/fuzz/ the module's library. The framework (vorla-*) includes nothing of the app or
-the cube modules, whatever it links.
+the cube modules, whatever it links. test-support/ holds fixtures that tests of both sides
+share: it includes no module, and only tests and benchmarks include it.
 """
 import re
 import sys
@@ -16,6 +17,7 @@ from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 CODE = {".cpp", ".hpp", ".h", ".cc"}
+SUPPORT = "test-support"
 
 
 def read_targets(path):
@@ -89,6 +91,9 @@ def main(root, layers):
         parts = relative.parts
         if relative in rules or parts[0] == "build" or parts[0].startswith("."):
             continue
+        if parts[0] == SUPPORT:
+            add_rule(relative, set(), True, SUPPORT)
+            continue
         if parts[0] not in modules and parts[0] != "bench":
             continue
         if parts[0] == "bench" or (len(parts) > 2 and parts[1] == "tests"):
@@ -110,9 +115,13 @@ def main(root, layers):
                 continue
             included = Path(match.group(1)).parts
             top = included[0]
+            where = f"{relative}:{number}: includes {match.group(1)}"
+            if top == SUPPORT:
+                if not fixtures:
+                    faults.append(f"{where}: test support is for tests and benchmarks, not {who}")
+                continue
             if top not in modules:
                 continue
-            where = f"{relative}:{number}: includes {match.group(1)}"
             if own.startswith("vorla-") and not top.startswith("vorla-"):
                 faults.append(f"{where}: the framework includes nothing of the app or the cube modules")
             elif top != own and top not in folders:

@@ -3,39 +3,21 @@
 // the minimum), paddings, rounded corners and rows.
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::page_style {
 
 using vorla::Style;
-using vorla::StyleLength;
 
 inline Style row(float gap) {
     return vorla::gapped(vorla::StyleLayout::Direction::row, gap);
 }
 
-inline Style& fixed_width(Style& style, float width) {
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    return style;
-}
+using vorla::fixed_height;
+using vorla::fixed_width;
 
-inline Style& fixed_height(Style& style, float height) {
-    style.layout.size.height = StyleLength::px(height);
-    style.layout.min_size.height = StyleLength::px(height);
-    return style;
-}
-
-inline Style& padding(Style& style, float x, float y) {
-    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
-                            StyleLength::px(y)};
-    return style;
-}
-
-inline Style& rounded(Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-    return style;
-}
+using vorla::padding;
+using vorla::rounded;
 
 // An empty panel `width` wide that keeps two neighbours apart.
 inline Style spacer(float width) {

@@ -5,7 +5,7 @@
 
 #include "app/analysis_view/page_styles.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::frame_style {
 
@@ -30,17 +30,7 @@ inline Style& pad(Style& style, float left, float right, float top, float bottom
 using page_style::fixed_width;
 using page_style::rounded;
 
-inline Style& fixed_size(Style& style, float width, float height) {
-    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-    return style;
-}
-
-// Grows along its parent's direction and may shrink to nothing across both.
-inline Style& grows(Style& style) {
-    style.layout.flex_grow = 1;
-    style.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
-    return style;
-}
+using vorla::fixed_size;
+using vorla::grows;
 
 }  // namespace tarvolen::frame_style

@@ -8,6 +8,7 @@
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -15,36 +16,9 @@ namespace {
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
-using vorla::StyleLength;
 using vorla::WidgetId;
 
 static_assert(small_text == static_cast<std::uint8_t>(vorla::TextRole::small));
-
-void set_gap(Style& style, float gap) {
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-}
-
-void set_padding(Style& style, float x, float y) {
-    style.layout.padding = {StyleLength::px(x), StyleLength::px(x), StyleLength::px(y),
-                            StyleLength::px(y)};
-}
-
-// Width and height, which are also the minimum size.
-void set_fixed_size(Style& style, float width, float height) {
-    style.layout.size = {StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-}
-
-void set_radius(Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-}
-
-Style direction(StyleLayout::Direction dir, float gap) {
-    Style style;
-    style.layout.flex_direction = dir;
-    set_gap(style, gap);
-    return style;
-}
 
 }  // namespace
 
@@ -65,10 +39,10 @@ Rgba CaseLook::color(std::uint8_t face) const {
 
 Style card_style(const vorla::Ui& ui) {
     const vorla::Theme& theme = ui.theme();
-    Style style = direction(StyleLayout::Direction::column, 10);
-    set_padding(style, 16, 16);
+    Style style = vorla::gapped(StyleLayout::Direction::column, 10);
+    vorla::padding(style, 16, 16);
     style.background = theme.palette.surface;
-    set_radius(style, theme.metrics.radius_large);
+    vorla::rounded(style, theme.metrics.radius_large);
     return style;
 }
 
@@ -78,25 +52,25 @@ WidgetId bold_label(vorla::Ui& ui, WidgetId parent, std::string_view text) {
 
 WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
     Style style;
-    set_fixed_size(style, 10, 10);
+    vorla::fixed_size(style, 10, 10);
     style.background = color;
-    set_radius(style, 5);
+    vorla::rounded(style, 5);
     return ui.panel(parent, style);
 }
 
 WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba color,
                      std::optional<Rgba> dot) {
-    Style chip = direction(StyleLayout::Direction::row, 6);
+    Style chip = vorla::gapped(StyleLayout::Direction::row, 6);
     chip.layout.align_items = StyleLayout::Align::center;
-    set_padding(chip, 10, 4);
+    vorla::padding(chip, 10, 4);
     chip.background = Rgba{color.r, color.g, color.b, 0.16f};
-    set_radius(chip, ui.theme().metrics.radius_large);
+    vorla::rounded(chip, ui.theme().metrics.radius_large);
     const WidgetId panel = ui.panel(parent, chip);
     if (dot) {
         Style look;
-        set_fixed_size(look, 12, 12);
+        vorla::fixed_size(look, 12, 12);
         look.background = *dot;
-        set_radius(look, 3);
+        vorla::rounded(look, 3);
         ui.panel(panel, look);
     }
     return ui.label(panel, text, text_look(color, vorla::no_text_role, 700));
@@ -104,7 +78,7 @@ WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba
 
 WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
     // Tiles that no longer fit side by side go on to another line.
-    Style row = direction(StyleLayout::Direction::row, 8);
+    Style row = vorla::gapped(StyleLayout::Direction::row, 8);
     row.layout.flex_wrap = StyleLayout::Wrap::wrap;
     return ui.panel(parent, row);
 }
@@ -112,13 +86,13 @@ WidgetId gap_row(vorla::Ui& ui, WidgetId parent) {
 WidgetId stat_tile(vorla::Ui& ui, WidgetId parent, std::string_view label, std::string_view value,
                    std::optional<std::string_view> detail, std::optional<Rgba> value_color) {
     const vorla::Theme& theme = ui.theme();
-    Style tile = direction(StyleLayout::Direction::column, 2);
+    Style tile = vorla::gapped(StyleLayout::Direction::column, 2);
     // Never narrower than its widest number or word: a row that has no room for them puts
     // the tile on another line.
     tile.layout.flex_grow = 1;
-    set_padding(tile, 14, 10);
+    vorla::padding(tile, 14, 10);
     tile.background = theme.palette.surface_alt;
-    set_radius(tile, theme.metrics.radius_medium);
+    vorla::rounded(tile, theme.metrics.radius_medium);
     const WidgetId panel = ui.panel(parent, tile);
 
     const Style muted = text_look(theme.palette.text_muted, small_text, 400);
@@ -144,8 +118,8 @@ std::string time_text(std::optional<SolveTime> time) {
 WidgetId color_square(const CaseLook& look, float radius, vorla::Ui& ui, WidgetId parent,
                       std::uint8_t face, float width, float height) {
     Style style;
-    set_fixed_size(style, width, height);
-    set_radius(style, radius);
+    vorla::fixed_size(style, width, height);
+    vorla::rounded(style, radius);
     style.background = look.color(face);
     return ui.panel(parent, style);
 }
@@ -156,10 +130,10 @@ WidgetId last_layer_diagram(vorla::Ui& ui, WidgetId parent, CaseStickers sticker
     const float gap = std::max(0.08f * cell, 1.5f);
     const float radius = 0.12f * cell;
     const CaseLook look{grey, CaseLook{}.override_color, orientation};
-    const Style row = direction(StyleLayout::Direction::row, gap);
-    const Style column = direction(StyleLayout::Direction::column, gap);
+    const Style row = vorla::gapped(StyleLayout::Direction::row, gap);
+    const Style column = vorla::gapped(StyleLayout::Direction::column, gap);
     Style corner;
-    set_fixed_size(corner, strip, strip);
+    vorla::fixed_size(corner, strip, strip);
 
     const auto square = [&](WidgetId in, std::size_t at, float width, float height) {
         color_square(look, radius, ui, in, stickers[at], width, height);
@@ -202,8 +176,7 @@ vorla::WidgetId icon_button(vorla::Ui& ui, vorla::WidgetId parent, const vorla::
     button.layout.justify_content = vorla::StyleLayout::Align::center;
     const vorla::WidgetId id = ui.add(parent, vorla::ButtonContent{""}, button);
     vorla::Style picture;
-    picture.layout.size = {vorla::StyleLength::px(size), vorla::StyleLength::px(size)};
-    picture.layout.min_size = picture.layout.size;
+    vorla::fixed_size(picture, size, size);
     picture.text_color = tint;
     ui.icon(id, icon, picture);
     name_icon_button(ui, id, tooltip);

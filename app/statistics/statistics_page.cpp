@@ -15,6 +15,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -24,24 +25,6 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-Style flow(StyleLayout::Direction direction, float gap) {
-    Style style;
-    style.layout.flex_direction = direction;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
-
-Style padded(Style style, float padding) {
-    style.layout.padding = vorla::StyleEdges::all(StyleLength::px(padding));
-    return style;
-}
-
-Style rounded(Style style, Rgba background, float radius) {
-    style.background = background;
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-    return style;
-}
 
 // The width of a tab's table column and the least it gives up to in a narrow window.
 struct ColumnWidth {
@@ -53,7 +36,7 @@ struct ColumnWidth {
 // its charts' own width. Where there is too little room, the column of the given width
 // gives it up, down to its narrowest, so that the growing one keeps room for its charts.
 Style page_column(std::optional<ColumnWidth> width) {
-    Style style = flow(StyleLayout::Direction::column, 14);
+    Style style = vorla::gapped(StyleLayout::Direction::column, 14);
     style.layout.min_size.height = StyleLength::px(0);
     // Cards that do not fit the window's height scroll rather than overlap.
     style.scroll_y = true;
@@ -121,7 +104,7 @@ WidgetId text_button(vorla::Ui& ui, WidgetId parent, std::string_view text, std:
 
 WidgetId caption_value_panel(vorla::Ui& ui, WidgetId parent, Rgba caption_color, std::string_view caption,
                              std::string_view value) {
-    const WidgetId row = ui.panel(parent, flow(StyleLayout::Direction::row, 8));
+    const WidgetId row = ui.panel(parent, vorla::gapped(StyleLayout::Direction::row, 8));
     Style caption_look;
     caption_look.text_color = caption_color;
     caption_look.layout.size.width = StyleLength::px(90);
@@ -138,11 +121,12 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     const vorla::Theme& theme = ui.theme();
     const Rgba caption = theme.palette.text_muted;
     ui.key("detail");
-    const WidgetId card = ui.panel(
-        parent, rounded(padded(flow(StyleLayout::Direction::column, 6), 16), theme.palette.surface,
-                        theme.metrics.radius_large));
+    Style card_look = vorla::gapped(StyleLayout::Direction::column, 6);
+    vorla::padding(card_look, 16, 16);
+    card_look.background = theme.palette.surface;
+    const WidgetId card = ui.panel(parent, vorla::rounded(card_look, theme.metrics.radius_large));
 
-    Style header = flow(StyleLayout::Direction::row, 8);
+    Style header = vorla::gapped(StyleLayout::Direction::row, 8);
     header.layout.align_items = StyleLayout::Align::center;
     header.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId row = ui.panel(card, header);
@@ -181,7 +165,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     caption_value_panel(ui, card, caption, "Timed with", timed_with(solve));
     caption_value_panel(ui, card, caption, "Ended", format_solve_date(solve.ended_at, system_zone()));
 
-    Style comment_row = flow(StyleLayout::Direction::row, 8);
+    Style comment_row = vorla::gapped(StyleLayout::Direction::row, 8);
     comment_row.layout.align_items = StyleLayout::Align::center;
     const WidgetId comment = ui.panel(card, comment_row);
     Style comment_caption = muted(ui);
@@ -232,8 +216,10 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
     // sideways in a column narrower than that.
     const WidgetId right = ui.panel(parent, page_column(ColumnWidth{618, 340}));
-    Style table_look = rounded(padded(flow(StyleLayout::Direction::column, 10), 8), theme.palette.surface,
-                               theme.metrics.radius_large);
+    Style table_look = vorla::gapped(StyleLayout::Direction::column, 10);
+    vorla::padding(table_look, 8, 8);
+    table_look.background = theme.palette.surface;
+    vorla::rounded(table_look, theme.metrics.radius_large);
     // The heading and a few rows, whatever the detail card below takes, and all the room
     // the column has beside it; its rows scroll inside it.
     table_look.layout.flex_basis = StyleLength::px(0);
@@ -269,19 +255,23 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
         const WidgetId card = ui.panel(left, card_style(ui));
         bold_label(ui, card, "Turns per face, by center color");
         // In a narrow column the tiles go on to more lines rather than past the card.
-        Style tiles_look = flow(StyleLayout::Direction::row, 8);
+        Style tiles_look = vorla::gapped(StyleLayout::Direction::row, 8);
         tiles_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
         const WidgetId tiles = ui.panel(card, tiles_look);
         for (const TurnShare& share : shares) {
             const FaceLook& look = face_looks[share.face];
-            Style tile_look = rounded(padded(flow(StyleLayout::Direction::column, 6), 10),
-                                      theme.palette.surface_alt, theme.metrics.radius_medium);
+            Style tile_look = vorla::gapped(StyleLayout::Direction::column, 6);
+            vorla::padding(tile_look, 10, 10);
+            tile_look.background = theme.palette.surface_alt;
+            vorla::rounded(tile_look, theme.metrics.radius_medium);
             tile_look.layout.flex_grow = 1;
             const WidgetId tile = ui.panel(tiles, tile_look);
-            Style name_row = flow(StyleLayout::Direction::row, 6);
+            Style name_row = vorla::gapped(StyleLayout::Direction::row, 6);
             name_row.layout.align_items = StyleLayout::Align::center;
             const WidgetId top = ui.panel(tile, name_row);
-            Style square = rounded(Style{}, look.color, 3);
+            Style square;
+            square.background = look.color;
+            vorla::rounded(square, 3);
             square.layout.size = {StyleLength::px(12), StyleLength::px(12)};
             square.layout.min_size = square.layout.size;
             ui.panel(top, square);

@@ -5,17 +5,15 @@
 #include "app/main/view_kit.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 
 using vorla::Style;
 using vorla::StyleLayout;
-using vorla::StyleLength;
 
 Style control_row(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::row;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
+    Style style = vorla::gapped(StyleLayout::Direction::row, gap);
     style.layout.align_items = StyleLayout::Align::center;
     return style;
 }

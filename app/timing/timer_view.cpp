@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -22,11 +23,6 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-Style gaps(Style style, float gap) {
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
 
 Style centred(Style style) {
     style.layout.align_items = StyleLayout::Align::center;
@@ -127,13 +123,14 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
         ui.label(parent, *status_, text_look(palette.danger, vorla::no_text_role, 400));
     }
 
-    Style card_look = gaps(card_style(ui), 16);
+    Style card_look = card_style(ui);
+    vorla::even_gap(card_look, 16);
     card_look.layout.flex_direction = StyleLayout::Direction::row;
     card_look.layout.align_items = StyleLayout::Align::center;
     ui.key("scramble");
     const WidgetId card = ui.panel(parent, card_look);
 
-    Style row_look = centred(gaps(Style{}, 12));
+    Style row_look = centred(vorla::gapped(StyleLayout::Direction::row, 12));
     row_look.layout.flex_grow = 1;
     row_look.layout.min_size.width = StyleLength::px(0);
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;

@@ -55,8 +55,8 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     };
 
     Style card_look = card_style(ui);
-    set_gap(card_look, 14);
-    fill_room(card_look);
+    vorla::even_gap(card_look, 14);
+    vorla::grows(card_look);
     ui.key("selection");
     const WidgetId card = ui.panel(parent, card_look);
 
@@ -84,10 +84,10 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     const WidgetId list = ui.panel(card, scrolled_list(16));
 
     const float radius = theme.metrics.radius_medium;
-    Style tile_look = flex(vorla::StyleLayout::Direction::column, 5);
+    Style tile_look = vorla::gapped(vorla::StyleLayout::Direction::column, 5);
     tile_look.layout.padding = vorla::StyleEdges::all(StyleLength::px(8));
     tile_look.layout.align_items = vorla::StyleLayout::Align::center;
-    set_radius(tile_look, radius);
+    vorla::rounded(tile_look, radius);
     tile_look.clickable = true;
     Style tiles_look = wrapping_row(10);
     tiles_look.layout.min_size.width = StyleLength::px(0);

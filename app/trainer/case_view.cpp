@@ -17,7 +17,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -100,9 +100,7 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     const bool cross = set == CaseKind::Cross;
 
     Style card_look = card_style(ui);
-    card_look.layout.flex_grow = 1;
-    card_look.layout.min_size = {StyleLength::px(0), StyleLength::px(0)};
-    card_look.layout.gap = {StyleLength::px(14), StyleLength::px(14)};
+    vorla::even_gap(vorla::grows(card_look), 14);
     // In a small window the details go below one another and the card scrolls to them.
     card_look.scroll_y = true;
     const WidgetId card = ui.panel(parent, card_look);

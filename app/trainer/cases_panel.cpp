@@ -9,19 +9,19 @@
 #include <string>
 #include <string_view>
 
-#include "app/analysis_view/page_styles.hpp"
 #include "app/main/app_bindings.hpp"
 #include "app/main/step_colors.hpp"
 #include "app/main/view_kit.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/drill_totals.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "cube-core/algorithm.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -49,13 +49,6 @@ AppBinding show(TrainerPanel panel) {
     return AppBinding::message(app_message::Trainer{trainer_action::ShowPanel{panel}});
 }
 
-// A row of options: gap 10, items centred.
-Style option_row() {
-    Style style = vorla::gapped(StyleLayout::Direction::row, 10);
-    style.layout.align_items = StyleLayout::Align::center;
-    return style;
-}
-
 Style growing(Style style) {
     style.layout.flex_grow = 1;
     return style;
@@ -69,9 +62,9 @@ Style sized(Style style, float size) {
 // A summary's card: raised, with the medium radius.
 Style raised_card(const vorla::Theme& theme, StyleLayout::Direction direction, float gap) {
     Style style = vorla::gapped(direction, gap);
-    page_style::padding(style, 12, 12);
+    vorla::padding(style, 12, 12);
     style.background = theme.palette.surface_alt;
-    page_style::rounded(style, theme.metrics.radius_medium);
+    vorla::rounded(style, theme.metrics.radius_medium);
     return style;
 }
 
@@ -85,13 +78,7 @@ template <class Record, class Fill>
 void recent_list(vorla::Ui& ui, WidgetId parent, const std::vector<Record>& records,
                  std::string_view empty, Fill&& row) {
     const vorla::Theme& theme = ui.theme();
-    Style list = vorla::gapped(StyleLayout::Direction::column, 0);
-    list.layout.flex_grow = 1;
-    list.layout.min_size.height = StyleLength::px(0);
-    list.layout.padding.right = StyleLength::px(12);
-    list.clip = true;
-    list.scroll_y = true;
-    const WidgetId column = ui.panel(parent, list);
+    const WidgetId column = ui.panel(parent, trainer_look::scrolled_list(0));
     if (records.empty()) {
         ui.label(column, empty, text_look(theme.palette.text_muted, vorla::no_text_role, 400));
         return;
@@ -100,7 +87,7 @@ void recent_list(vorla::Ui& ui, WidgetId parent, const std::vector<Record>& reco
     for (std::size_t i = 0; i < shown; ++i) {
         const Record& record = records[records.size() - 1 - i];
         Style look = vorla::gapped(StyleLayout::Direction::row, 10);
-        page_style::rounded(page_style::padding(look, 8, 4), theme.metrics.radius_small);
+        vorla::rounded(vorla::padding(look, 8, 4), theme.metrics.radius_small);
         if (i % 2 == 1) look.background = theme.palette.surface_alt;
         ui.key(record.id);
         row(ui.panel(column, look), record);
@@ -120,15 +107,15 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     if (set != CaseKind::Cross) mode_control.built = mode_control.control.build(ui, parent);
     bold_label(ui, parent, "Cases");
     set_control.built = set_control.control.build(ui, parent);
-    const WidgetId colour_row = ui.panel(parent, option_row());
+    const WidgetId colour_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(colour_row, "Cross on", growing(Style{}));
     cross_color_select.show(ui, colour_row);
     if (set == CaseKind::Cross) {
-        const WidgetId row = ui.panel(parent, option_row());
+        const WidgetId row = ui.panel(parent, trainer_look::centred_row(10));
         ui.label(row, "Inspection", growing(Style{}));
         inspection_control.built = inspection_control.control.build(ui, row);
     }
-    const WidgetId chosen_row = ui.panel(parent, option_row());
+    const WidgetId chosen_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(chosen_row,
              fmt::format("{} of {} {} {} chosen", selection.size(), all_cases(set).size(),
                          case_kind_label(set), set_noun(set)),
@@ -138,7 +125,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     const WidgetId choose = ui.add(chosen_row, vorla::ButtonContent{"Choose " + set_noun(set)}, plain);
     bind_message(bindings, choose, show(TrainerPanel::Selection));
 
-    const WidgetId order_row = ui.panel(parent, option_row());
+    const WidgetId order_row = ui.panel(parent, trainer_look::centred_row(10));
     order_control.built = order_control.control.build(ui, order_row);
     ui.panel(order_row, growing(Style{}));
     Style icon_button;
@@ -155,7 +142,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     name_icon_button(ui, statistics, "Case statistics");
     bind_message(bindings, statistics, show(TrainerPanel::CaseView));
 
-    Style cube_row = option_row();
+    Style cube_row = trainer_look::centred_row(10);
     cube_row.hidden = linked || quiz;
     cube_control.built = cube_control.control.build(ui, ui.panel(parent, cube_row));
 

@@ -19,7 +19,6 @@
 namespace tarvolen {
 namespace {
 
-using trainer_look::set_gap;
 using vorla::Rgba;
 using vorla::Style;
 using vorla::StyleLayout;
@@ -133,12 +132,12 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     Style card_look = card_style(ui);
     card_look.layout.flex_direction = StyleLayout::Direction::row;
     card_look.layout.align_items = StyleLayout::Align::center;
-    set_gap(card_look, 16);
+    vorla::even_gap(card_look, 16);
     ui.key("setup");
     const WidgetId card = ui.panel(parent, card_look);
 
     Style row_look;
-    set_gap(row_look, 12);
+    vorla::even_gap(row_look, 12);
     row_look.layout.flex_grow = 1;
     row_look.layout.min_size = {vorla::StyleLength::px(0), vorla::StyleLength::px(34)};
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;

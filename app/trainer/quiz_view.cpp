@@ -21,13 +21,13 @@ using vorla::StyleLength;
 using vorla::WidgetId;
 
 Style tile_look(const vorla::Theme& theme) {
-    Style tile = flex(vorla::StyleLayout::Direction::column, 4);
+    Style tile = vorla::gapped(vorla::StyleLayout::Direction::column, 4);
     tile.layout.min_size.width = StyleLength::px(52);
     tile.layout.padding = {StyleLength::px(12), StyleLength::px(12), StyleLength::px(8),
                            StyleLength::px(8)};
     tile.layout.align_items = vorla::StyleLayout::Align::center;
     tile.background = theme.palette.surface_alt;
-    set_radius(tile, theme.metrics.radius_medium);
+    vorla::rounded(tile, theme.metrics.radius_medium);
     tile.clickable = true;
     tile.focusable = true;  // the quiz is answered from the keyboard too
     return tile;
@@ -43,8 +43,8 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     const bool oll = set == CaseKind::Oll;
 
     Style card_look = card_style(ui);
-    set_gap(card_look, 16);
-    fill_room(card_look);
+    vorla::even_gap(card_look, 16);
+    vorla::grows(card_look);
     ui.key("quiz");
     const WidgetId card = ui.panel(parent, card_look);
 
@@ -64,7 +64,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     ui.key("question");
     const WidgetId asked = ui.panel(card, question_look);
     case_picture(ui, asked, question->picture, cross_face, oll, 40);
-    Style side_look = flex(vorla::StyleLayout::Direction::column, 8);
+    Style side_look = vorla::gapped(vorla::StyleLayout::Direction::column, 8);
     side_look.layout.flex_basis = StyleLength::px(160);
     side_look.layout.flex_grow = 1;
     side_look.layout.min_size.width = StyleLength::px(160);

@@ -1,11 +1,12 @@
 #pragma once
-// The few style pieces the Trainer page's views share: flex boxes with even gaps, rounded
-// corners and the theme's title text.
+// The few style pieces the Trainer page's views share: centred, wrapping and scrolled rows
+// and columns on vorla's box styles, the theme's title text and the button looks.
 
 #include <cstdint>
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::trainer_look {
 
@@ -14,43 +15,22 @@ inline constexpr std::uint8_t title_text = static_cast<std::uint8_t>(vorla::Text
 inline constexpr std::uint8_t accent_button = 1;
 inline constexpr std::uint8_t plain_button = 3;
 
-inline void set_gap(vorla::Style& style, float gap) {
-    style.layout.gap = {vorla::StyleLength::px(gap), vorla::StyleLength::px(gap)};
-}
-
-inline vorla::Style flex(vorla::StyleLayout::Direction direction, float gap) {
-    vorla::Style style;
-    style.layout.flex_direction = direction;
-    set_gap(style, gap);
-    return style;
-}
-
 inline vorla::Style centred_row(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::row, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::row, gap);
     style.layout.align_items = vorla::StyleLayout::Align::center;
     return style;
 }
 
 // A row that wraps its items onto further lines.
 inline vorla::Style wrapping_row(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::row, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::row, gap);
     style.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     return style;
 }
 
-inline void set_radius(vorla::Style& style, float radius) {
-    style.corner_radii = vorla::CornerRadii{radius, radius, radius, radius};
-}
-
-// A card that takes the room left to it: grows, and may shrink to nothing either way.
-inline void fill_room(vorla::Style& style) {
-    style.layout.flex_grow = 1;
-    style.layout.min_size = {vorla::StyleLength::px(0), vorla::StyleLength::px(0)};
-}
-
 // A list that grows, scrolls its content vertically and keeps clear of its scroll bar.
 inline vorla::Style scrolled_list(float gap) {
-    vorla::Style style = flex(vorla::StyleLayout::Direction::column, gap);
+    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::column, gap);
     style.layout.flex_grow = 1;
     style.layout.min_size.height = vorla::StyleLength::px(0);
     style.layout.padding.right = vorla::StyleLength::px(12);

@@ -3,8 +3,8 @@
 
 usage: check_layers_test.py <check_layers.py>
 
-The tree: `low` and `high` (high links low), a framework module `vorla-x`, and a test
-executable of `high`.
+The tree: `low` and `high` (high links low), a framework module `vorla-x`, a test
+executable of `high`, and the shared test support.
 """
 import subprocess
 import sys
@@ -43,7 +43,9 @@ clean = {
     "low/tests/fixture.hpp": '#include "low/low.hpp"\n',
     "high/high.hpp": '#include "low/low.hpp"\n',
     "high/high.cpp": '#include "high/high.hpp"\n#include <vector>\n',
-    "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n',
+    "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n'
+                                '#include "test-support/bus.hpp"\n',
+    "test-support/bus.hpp": "#include <string>\n",
     "vorla-x/x.cpp": "#include <string>\n",
 }
 status, output = run(clean)
@@ -56,6 +58,8 @@ crossings = {
     "high/high.cpp": ('#include "low/tests/fixture.hpp"\n', "test fixtures are for tests and benchmarks, not high"),
     "vorla-x/x.cpp": ('#include "low/low.hpp"\n', "the framework includes nothing of the app or the cube modules"),
     "low/low.hpp": ('#include "high/high.hpp"\n', "low/low.hpp:1: includes high/high.hpp, but low links nothing of high"),
+    "test-support/bus.hpp": ('#include "low/low.hpp"\n', "test-support/bus.hpp:1: includes low/low.hpp, but test-support links nothing of low"),
+    "high/high.hpp": ('#include "test-support/bus.hpp"\n', "test support is for tests and benchmarks, not high"),
 }
 for file, (text, expected) in crossings.items():
     status, output = run({**clean, file: text})

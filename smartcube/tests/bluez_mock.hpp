@@ -16,12 +16,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test-support/private_bus.hpp"
 
 extern char** environ;
 
@@ -34,14 +35,14 @@ class BluezMock {
 
     // Starts the bus; with `with_bluez` also the mock, which owns org.bluez on it.
     explicit BluezMock(bool with_bluez = true) {
-        start_bus();
+        test_support::start_private_bus("--session", bus_pid_, address_);
         connection_ = sdbus::createSessionBusConnectionWithAddress(address_);
         if (with_bluez) start_mock();
     }
     ~BluezMock() {
         connection_.reset();
-        stop(mock_pid_);
-        stop(bus_pid_);
+        test_support::end_process(mock_pid_);
+        test_support::end_process(bus_pid_);
     }
     BluezMock(const BluezMock&) = delete;
     BluezMock& operator=(const BluezMock&) = delete;
@@ -51,8 +52,8 @@ class BluezMock {
     // Ends the mock and the bus daemon, as when the system bus goes away.
     void stop_bus() {
         connection_.reset();
-        stop(mock_pid_);
-        stop(bus_pid_);
+        test_support::end_process(mock_pid_);
+        test_support::end_process(bus_pid_);
     }
 
     std::unique_ptr<sdbus::IProxy> proxy(const std::string& path) {
@@ -156,29 +157,6 @@ class BluezMock {
     }
 
   private:
-    void start_bus() {
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // rlimit notes
-        const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
-        const int spawned = posix_spawnp(&bus_pid_, "dbus-daemon", &actions, nullptr,
-                                         const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ASSERT_EQ(spawned, 0) << "dbus-daemon cannot be started (is dbus installed?)";
-        FILE* reader = ::fdopen(out[0], "r");
-        char line[512] = {};
-        ASSERT_NE(std::fgets(line, sizeof line, reader), nullptr);
-        std::fclose(reader);
-        address_ = line;
-        while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r'))
-            address_.pop_back();
-    }
-
     void start_mock() {
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e)
@@ -215,14 +193,6 @@ class BluezMock {
             ASSERT_EQ(::waitpid(mock_pid_, &status, WNOHANG), 0) << "the BlueZ mock ended";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-    }
-
-    static void stop(pid_t& pid) {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = 0;
     }
 
     std::string address_;

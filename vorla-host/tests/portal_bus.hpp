@@ -6,20 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "test-support/private_bus.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
-
-extern char** environ;
 
 namespace vorla::testing {
 
@@ -40,15 +32,10 @@ class PortalBus {
                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>\n"
                "</busconfig>\n";
-        start_bus();
+        test_support::start_private_bus("--config-file=" + (temp_.path() / "bus.conf").string(), pid_,
+                                        address_);
     }
-    ~PortalBus() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);  // the mock leaves with its bus
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
+    ~PortalBus() { test_support::end_process(pid_); }  // the mock leaves with its bus
     PortalBus(const PortalBus&) = delete;
     PortalBus& operator=(const PortalBus&) = delete;
 
@@ -83,30 +70,6 @@ class PortalBus {
         std::ofstream(services / "org.freedesktop.portal.Desktop.service")
             << "[D-BUS Service]\nName=org.freedesktop.portal.Desktop\n"
                "Exec=/usr/bin/python3 -m dbusmock --session --logfile /dev/null --template " << mock.string() << "\n";
-    }
-
-    void start_bus() {
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string config = "--config-file=" + (temp_.path() / "bus.conf").string();
-        const char* argv[] = {"dbus-daemon", config.c_str(), "--nofork", "--print-address=1", nullptr};
-        const int spawned =
-            posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ASSERT_EQ(spawned, 0) << "dbus-daemon cannot be started (is dbus installed?)";
-        FILE* reader = ::fdopen(out[0], "r");
-        char line[512] = {};
-        ASSERT_NE(std::fgets(line, sizeof line, reader), nullptr);
-        std::fclose(reader);
-        address_ = line;
-        while (!address_.empty() && address_.back() == '\n')
-            address_.pop_back();
     }
 
     TempDir temp_;

@@ -6,19 +6,13 @@
 #include "vorla-ui/inspector/inspector.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 
 namespace {
 
 inline constexpr const char* details_hint = "Select a widget in the tree, or pick one.";
-
-Style column(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::column;
-    style.layout.gap = {StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
 
 }  // namespace
 
@@ -36,7 +30,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     whole.layout.justify_content = StyleLayout::Align::end;
     const WidgetId root = ui.set_root(whole);
 
-    Style panel_style = column(6.0f);
+    Style panel_style = gapped(StyleLayout::Direction::column, 6.0f);
     panel_style.layout.size.width = StyleLength::px(380.0f);
     panel_style.layout.min_size.width = StyleLength::px(380.0f);
     panel_style.layout.padding = StyleEdges::all(StyleLength::px(8.0f));
@@ -60,7 +54,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     ui.label(panel, widget_count, secondary);
     ui.label(panel, statistics, secondary);
 
-    Style tree_area = column(0.0f);
+    Style tree_area = gapped(StyleLayout::Direction::column, 0.0f);
     tree_area.layout.flex_grow = 1.0f;
     tree_area.layout.min_size.height = StyleLength::px(0.0f);
     tree_area.background = palette.field;
@@ -69,7 +63,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     // The rows an expansion added are built once; the panel is built again every frame.
     tree.rows_added = 0;
 
-    Style details_area = column(2.0f);
+    Style details_area = gapped(StyleLayout::Direction::column, 2.0f);
     details_area.layout.size.height = StyleLength::px(260.0f);
     details_area.layout.min_size.height = StyleLength::px(260.0f);
     details_area.scroll_y = true;

@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 
@@ -24,23 +25,12 @@ Style sized(float width, float height) {
     return style;
 }
 
-Style row_with_gap(float gap) {
-    Style style;
-    style.layout.flex_direction = StyleLayout::Direction::row;
-    style.layout.gap = StyleSize{StyleLength::px(gap), StyleLength::px(gap)};
-    return style;
-}
-
 // An image the pointer works on: its presses, drags and releases reach the owner.
 WidgetId picker_image(Ui& ui, WidgetId parent, ImageId image, float width, float height) {
     Style style = sized(width, height);
     style.clickable = true;
     style.no_hover_feedback = true;
     return ui.add_widget(parent, ImageContent{image.version, image.index}, std::move(style));
-}
-
-CornerRadii all_corners(float radius) {
-    return CornerRadii{radius, radius, radius, radius};
 }
 
 }  // namespace
@@ -139,20 +129,20 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
     popup.background = theme.palette.popover;
     popup.border_color = theme.palette.border;
     popup.border_width = theme.metrics.border_width;
-    popup.corner_radii = all_corners(theme.metrics.radius_large);
+    rounded(popup, theme.metrics.radius_large);
     if (const std::optional<ThemeId> scoped = ui.widget_theme_id(theme_owner)) popup.theme = *scoped;
     ids.popup = ui.popup_at(anchor.x, anchor.y, std::move(popup));
 
-    const WidgetId images_row = ui.panel(ids.popup, row_with_gap(6.0f));
+    const WidgetId images_row = ui.panel(ids.popup, gapped(StyleLayout::Direction::row, 6.0f));
     ids.field = picker_image(ui, images_row, images.field, picker_side, picker_side);
     ids.hue = picker_image(ui, images_row, images.hue, picker_strip, picker_side);
     ids.alpha = picker_image(ui, ids.popup, images.alpha, picker_side, picker_strip);
 
     const float item_radius = theme.metrics.radius_medium;
-    const WidgetId text_row = ui.panel(ids.popup, row_with_gap(6.0f));
+    const WidgetId text_row = ui.panel(ids.popup, gapped(StyleLayout::Direction::row, 6.0f));
     Style hex;
     hex.layout.padding = StyleEdges::all(StyleLength::px(4.0f));
-    hex.corner_radii = all_corners(item_radius);
+    rounded(hex, item_radius);
     hex.placeholder = "#RRGGBBAA";
     // A one-line field takes its width from the row: all of it beside the swatch.
     hex.layout.flex_grow = 1.0f;
@@ -160,7 +150,7 @@ ColorPickerIds ColorPicker::build_popup(Ui& ui, WidgetId theme_owner) const {
                             std::move(hex));
     Style swatch = sized(28.0f, 24.0f);
     swatch.background = current;
-    swatch.corner_radii = all_corners(item_radius);
+    rounded(swatch, item_radius);
     ui.panel(text_row, std::move(swatch));
     return ids;
 }

@@ -19,6 +19,7 @@
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 
@@ -27,10 +28,6 @@ namespace {
 constexpr BorderSides all_sides{true, true, true, true};
 constexpr std::uint8_t fraction_fill = 3;
 constexpr std::uint8_t growing_fill = 4;
-
-CornerRadii round_radii(float r) {
-    return CornerRadii{r, r, r, r};
-}
 
 // The widest row and the height of laid-out text.
 struct TextExtent {
@@ -99,7 +96,7 @@ void Ui::paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider
         theme.metrics.contrast_outline_width > 0.0f ? theme.metrics.border_width * s : 0.0f;
     const float t = 2.0f * g + 4.0f * s;
     const Rect track{rect.x, rect.y + (rect.height - t) / 2.0f, rect.width, t};
-    const CornerRadii track_radii = round_radii(t / 2.0f);
+    const CornerRadii track_radii = all_corners(t / 2.0f);
     if (g == 0.0f)
         list.push_back(DrawCommand::Box{all_sides, track, palette.track, track_radii, 0.0f, Rgba{}});
     else
@@ -121,7 +118,7 @@ void Ui::paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider
     const float centre = rtl ? rect.x + rect.width - d / 2.0f - travel : rect.x + d / 2.0f + travel;
     list.push_back(DrawCommand::Box{
         all_sides, Rect{centre - d / 2.0f, rect.y + (rect.height - d) / 2.0f, d, d},
-        control_tint(id, palette.thumb, std::nullopt), round_radii(d / 2.0f), 1.5f * s,
+        control_tint(id, palette.thumb, std::nullopt), all_corners(d / 2.0f), 1.5f * s,
         palette.control_accent});
 }
 
@@ -146,7 +143,7 @@ void Ui::paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& 
         list.push_back(DrawCommand::Box{
             all_sides, mark_box,
             control_tint(id, mix_premultiplied(palette.field, palette.accent, m), std::nullopt),
-            round_radii(theme.metrics.check_radius * s),
+            all_corners(theme.metrics.check_radius * s),
             m < 1.0f ? theme.metrics.border_width * s : 0.0f, border});
 
         const TextLayout* mark = text_state_->check_marks.find(id);
@@ -174,7 +171,7 @@ void Ui::paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& 
             all_sides, mark_box,
             mix_premultiplied(control_tint(id, palette.border_strong, std::nullopt),
                               palette.accent, m),
-            round_radii(u / 2.0f), 0.0f, Rgba{}});
+            all_corners(u / 2.0f), 0.0f, Rgba{}});
         const float inset = std::round(0.15f * u);
         const float edge = u - 2.0f * inset;
         const float near_end = mark_box.x + inset;
@@ -182,7 +179,7 @@ void Ui::paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& 
         const float x = rtl ? far_end + (near_end - far_end) * k : near_end + (far_end - near_end) * k;
         list.push_back(DrawCommand::Box{all_sides, Rect{x, mark_box.y + inset, edge, edge},
                                         mix_premultiplied(palette.thumb, palette.text_on_accent, m),
-                                        round_radii(edge / 2.0f), 0.0f, Rgba{}});
+                                        all_corners(edge / 2.0f), 0.0f, Rgba{}});
     }
     paint_checkbox_label(id, rect, mark_box, list);
 }

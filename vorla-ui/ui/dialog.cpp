@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 
@@ -20,8 +21,6 @@ namespace {
 
 namespace bit = explicit_field;
 using Align = StyleLayout::Align;
-
-CornerRadii corners(float radius) { return CornerRadii{radius, radius, radius, radius}; }
 
 StyleSize square(float side) { return StyleSize{StyleLength::px(side), StyleLength::px(side)}; }
 
@@ -83,7 +82,7 @@ DialogHandle Ui::dialog(const DialogSpec& spec, WidgetId parent) {
     panel.background = theme.palette.popover;
     panel.border_color = theme.palette.border;
     panel.border_width = metrics.border_width;
-    panel.corner_radii = corners(metrics.radius_large);
+    rounded(panel, metrics.radius_large);
     panel.shadow = StyleSheet::level_shadow(theme, metrics.shadow_large);
     transition(panel, TransitionSlot::appear) = fade(metrics.motion_normal, 8.0f, 1.0f);
     panel.appear_with_parent = true;
@@ -158,7 +157,7 @@ WidgetId Ui::swatch(WidgetId parent, Rgba color) {
     patch.background = color;
     patch.border_color = theme.palette.border_strong;
     patch.border_width = theme.metrics.border_width;
-    patch.corner_radii = corners(theme.metrics.radius_small);
+    rounded(patch, theme.metrics.radius_small);
     patch.explicit_flags =
         bit::background | bit::border_color | bit::border_width | bit::corner_radii | bit::min_height;
     return panel(parent, std::move(patch));

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/history.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -29,20 +30,6 @@ std::string encoded(char32_t c) {
     std::string out;
     text::append_utf8(out, c);
     return out;
-}
-
-// The lines of a text split at CR LF, LF and lone CR; empty lines count.
-std::vector<std::string_view> line_pieces(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\n' && text[at] != '\r') continue;
-        lines.push_back(text.substr(from, at - from));
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-        from = at + 1;
-    }
-    lines.push_back(text.substr(from));
-    return lines;
 }
 
 std::string_view without_final_break(std::string_view text) {
@@ -188,13 +175,16 @@ void Ui::insert_text(std::string_view text) {
 
 void Ui::paste_text(std::string_view text) {
     const std::size_t carets = focus_->edited ? 1 + this->carets().size() : 0;
-    const std::vector<std::string_view> lines = line_pieces(without_final_break(text));
+    const std::string_view pasted = without_final_break(text);
+    const std::vector<LinePiece> lines = text_line_pieces(pasted);
     if (carets > 1 && lines.size() == carets) {
         mark_frame();
         // The walk goes from the last caret in text order to the first.
         std::size_t next = carets;
         at_every_caret([&] {
-            if (next > 0) replace_selection(lines[--next]);
+            if (next == 0) return true;
+            const LinePiece& line = lines[--next];
+            replace_selection(pasted.substr(line.offset, line.length));
             return true;
         });
         return;

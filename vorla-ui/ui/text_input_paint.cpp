@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
@@ -46,14 +47,6 @@ Rgba hover_border(Rgba border, Rgba text) {
     const auto channel = [&](float b, float k) { return (b * a * (1.0f - g) + k * g) / t; };
     return Rgba{channel(border.r, text.r), channel(border.g, text.g), channel(border.b, text.b),
                 t};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x = std::max(a.x, b.x);
-    const float y = std::max(a.y, b.y);
-    const float right = std::min(a.x + a.width, b.x + b.width);
-    const float bottom = std::min(a.y + a.height, b.y + b.height);
-    return Rect{x, y, std::max(right - x, 0.0f), std::max(bottom - y, 0.0f)};
 }
 
 // The text input's annotated ranges at the revision it is painted for.
@@ -145,7 +138,7 @@ void Ui::paint_text_input(WidgetId id, PaintList& list) {
     }
     list.push_back(DrawCommand::PushClip{clip});
     const CullingClip saved = paint_->culling;
-    if (saved.active) paint_->culling.rect = intersect(saved.rect, clip);
+    if (saved.active) paint_->culling.rect = intersect_clip(saved.rect, clip);
     const CullingClip& culling = paint_->culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);

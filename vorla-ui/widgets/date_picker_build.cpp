@@ -14,8 +14,8 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
 #include "vorla-ui/wording.hpp"
 
 namespace vorla {
@@ -41,14 +41,8 @@ IconSource icon_of(const BuiltinSvg& svg) {
 
 Style fixed_box(float width, float height) {
     Style style;
-    style.layout.size = StyleSize{StyleLength::px(width), StyleLength::px(height)};
-    style.layout.min_size = style.layout.size;
-    style.layout.flex_shrink = 0.0f;
+    fixed_size(style, width, height).layout.flex_shrink = 0.0f;
     return style;
-}
-
-CornerRadii corners(float radius) {
-    return CornerRadii{radius, radius, radius, radius};
 }
 
 // A header button: an icon-only button named for screen readers, with one or two chevrons.
@@ -145,7 +139,7 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
     panel.background = theme.palette.popover;
     panel.border_color = theme.palette.border;
     panel.border_width = theme.metrics.border_width;
-    panel.corner_radii = corners(theme.metrics.radius_large);
+    rounded(panel, theme.metrics.radius_large);
     panel.reported_keys = {action_value(KeyAction::Left),     action_value(KeyAction::Right),
                            action_value(KeyAction::Up),       action_value(KeyAction::Down),
                            action_value(KeyAction::PageUp),   action_value(KeyAction::PageDown),
@@ -238,7 +232,7 @@ void DatePicker::build_calendar(Ui& ui, DatePickerWidgets& widgets) const {
             Style cell = fixed_box(cell_width, cell_height);
             cell.layout.align_items = StyleLayout::Align::center;
             cell.layout.justify_content = StyleLayout::Align::center;
-            cell.corner_radii = corners(theme.metrics.radius_medium);
+            rounded(cell, theme.metrics.radius_medium);
             cell.clickable = true;
             cell.disabled = !allowed(date);
             if (selected)

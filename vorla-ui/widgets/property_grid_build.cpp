@@ -8,7 +8,7 @@
 #include "vorla-ui/ui/access/property_grid_access.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
 #include "vorla-ui/wording.hpp"
 
@@ -16,10 +16,10 @@ namespace vorla {
 
 namespace {
 
-Style fixed_width(Style style, float width) {
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
-    style.layout.flex_shrink = 0.0f;
+// A fixed width that its row never shrinks.
+Style rigid_width(float width) {
+    Style style;
+    fixed_width(style, width).layout.flex_shrink = 0.0f;
     return style;
 }
 
@@ -101,7 +101,7 @@ BuiltEditor build_editor(Ui& ui, WidgetId area, const PropertyFields& property,
         } else {
             ui.swatch(area, c->value);
         }
-        Style hex = property_text_editor_access(fixed_width(Style{}, 112.0f), property.label,
+        Style hex = property_text_editor_access(rigid_width(112.0f), property.label,
                                                 slot.error, property.description);
         hex.placeholder = "#RRGGBB";
         const WidgetId input =
@@ -173,7 +173,7 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
     line_style.layout.align_items = StyleLayout::Align::center;
     const WidgetId line = ui.panel(row, std::move(line_style));
 
-    Style label = fixed_width(Style{}, width);
+    Style label = rigid_width(width);
     label.tooltip = property.description;
     if (property.read_only) label.text_color = theme.palette.text_muted;
     // A number's label is its field's drag handle: dragging it sideways steps the value.
@@ -216,7 +216,7 @@ void build_property_row(Ui& ui, WidgetId parent, const PropertyFields& property,
 
     if (slot.error) {
         const WidgetId error_line = ui.panel(row, gapped(StyleLayout::Direction::row, 8.0f));
-        ui.panel(error_line, fixed_width(Style{}, width));
+        ui.panel(error_line, rigid_width(width));
         Style message;
         message.text_color = theme.palette.danger;
         ui.label(error_line, *slot.error, std::move(message));

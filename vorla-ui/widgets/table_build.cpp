@@ -36,12 +36,6 @@ constexpr float sort_mark_size = 12.0f;
 constexpr float marker_width = 2.0f;
 constexpr float marker_height_before_layout = 28.0f;
 
-Style fixed_height(Style style, float height) {
-    style.layout.size.height = StyleLength::px(height);
-    style.layout.min_size.height = StyleLength::px(height);
-    return style;
-}
-
 void pad_like_rows(Style& style) {
     style.layout.padding.left = StyleLength::px(table_row_padding_start);
     style.layout.padding.right = StyleLength::px(table_row_padding_end);
@@ -158,7 +152,8 @@ WidgetId build_totals(Ui& ui, const Table& table, WidgetId root,
                       std::span<const std::size_t> visible, std::size_t k,
                       std::span<const std::optional<std::string>> totals,
                       const TableAccessShape& shape) {
-    Style style = table_totals_row_access(fixed_height(Style{}, table.list.row_height()), shape);
+    Style sized;
+    Style style = table_totals_row_access(fixed_height(sized, table.list.row_height()), shape);
     style.layout.flex_shrink = 0.0f;
     style.layout.align_items = StyleLayout::Align::center;
     pad_like_rows(style);
@@ -200,7 +195,8 @@ WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
                         const Theme& theme) {
     const float bar =
         overflow ? theme.metrics.scrollbar_width + 2.0f * theme.metrics.scrollbar_inset : 0.0f;
-    Style strip = fixed_height(Style{}, bar);
+    Style strip;
+    fixed_height(strip, bar);
     strip.layout.flex_shrink = 0.0f;
     pad_like_rows(strip);
     const WidgetId row = ui.panel(root, std::move(strip));
@@ -215,7 +211,8 @@ WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
     const WidgetId hscroll = ui.panel(row, std::move(scroller));
     const float rest =
         std::max(0.0f, table_columns_width(table, visible, k, visible.size()) - table_cell_gap);
-    ui.panel(hscroll, fixed_height(table_fixed_width(rest), 1.0f));
+    Style track = table_fixed_width(rest);
+    ui.panel(hscroll, fixed_height(track, 1.0f));
     return hscroll;
 }
 
@@ -389,7 +386,8 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
         float height = marker_height_before_layout;
         if (const std::optional<Rect> at = ui.rect(header.row))
             height = at->height / ui.scale_factor();
-        Style marker = fixed_height(table_fixed_width(marker_width), height);
+        Style marker = table_fixed_width(marker_width);
+        fixed_height(marker, height);
         marker.layout.position = StyleLayout::Position::absolute;
         marker.layout.inset = StyleEdges{StyleLength::px(0.0f), StyleLength::automatic(),
                                          StyleLength::px(0.0f), StyleLength::automatic()};

@@ -12,6 +12,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/access/table_access.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {
@@ -26,8 +27,7 @@ inline constexpr float table_group_indent = 16.0f;
 // A style with its width and minimum width fixed at `width` logical pixels.
 inline Style table_fixed_width(float width) {
     Style style;
-    style.layout.size.width = StyleLength::px(width);
-    style.layout.min_size.width = StyleLength::px(width);
+    fixed_width(style, width);
     return style;
 }
 

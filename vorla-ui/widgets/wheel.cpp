@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/wheel_offset.hpp"
 
 namespace vorla {
@@ -125,11 +126,10 @@ const WheelPlacement* wheel_at(Ui& ui, std::span<const WheelPlacement> wheels, W
     return nullptr;
 }
 
-Style fixed_height(float height) {
+// A fixed height that the list never shrinks.
+Style rigid_height(float height) {
     Style style;
-    style.layout.size.height = StyleLength::px(height);
-    style.layout.min_size.height = StyleLength::px(height);
-    style.layout.flex_shrink = 0.0f;
+    fixed_height(style, height).layout.flex_shrink = 0.0f;
     return style;
 }
 
@@ -191,7 +191,7 @@ WidgetId Wheel::build(Ui& ui, WidgetId parent, std::string_view key, const Wheel
     ui.key(key);
     const WidgetId frame_id = ui.panel(parent, std::move(frame));
 
-    Style band = fixed_height(row_height);
+    Style band = rigid_height(row_height);
     band.layout.position = StyleLayout::Position::absolute;
     band.layout.inset.left = StyleLength::px(0.0f);
     band.layout.inset.right = StyleLength::px(0.0f);
@@ -222,11 +222,11 @@ WidgetId Wheel::build(Ui& ui, WidgetId parent, std::string_view key, const Wheel
     });
     const WidgetId list_id = ui.panel(frame_id, std::move(list));
 
-    ui.panel(list_id, fixed_height(spacer_height));
+    ui.panel(list_id, rigid_height(spacer_height));
     const std::uint64_t rows = wheel.row_count();
     for (std::uint64_t r = 0; r < rows; ++r) {
         const std::uint64_t i = r % n;
-        Style row = fixed_height(row_height);
+        Style row = rigid_height(row_height);
         row.layout.align_items = StyleLayout::Align::center;
         row.layout.justify_content = StyleLayout::Align::center;
         row.clickable = true;
@@ -239,7 +239,7 @@ WidgetId Wheel::build(Ui& ui, WidgetId parent, std::string_view key, const Wheel
         text.text_color = current ? theme.palette.text : theme.palette.text_muted;
         ui.label(row_id, wheel.items[i], std::move(text));
     }
-    ui.panel(list_id, fixed_height(spacer_height));
+    ui.panel(list_id, rigid_height(spacer_height));
 
     const bool moved = !scroll.positioned || scroll.index != wheel.index ||
                        scroll.origin != wheel.origin || scroll.count != n;
