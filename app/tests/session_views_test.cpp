@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/step_colors.hpp"
 #include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"

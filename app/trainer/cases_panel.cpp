@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/analysis_view/page_styles.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
-#include "app/main/view_kit.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/drill_totals.hpp"
 #include "app/trainer/trainer_page.hpp"
