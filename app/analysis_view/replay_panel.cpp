@@ -9,7 +9,7 @@
 #include "app/analysis_view/transport_icons.hpp"
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/settings/color_scheme.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
 #include "app/main/frame_icons.hpp"
 #include "app/main/frame_style.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -6,9 +6,9 @@
 
 #include "app/kit/view_kit.hpp"
 #include "app/main/about_section.hpp"
-#include "app/main/app_bindings.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/frame_style.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

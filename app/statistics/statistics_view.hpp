@@ -16,11 +16,11 @@
 #include <variant>
 #include <vector>
 
+#include "app/messages/timing_action.hpp"
 #include "app/statistics/seen_solves.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_tables.hpp"
 #include "app/timing/dialog.hpp"
-#include "app/timing/timing_action.hpp"
 #include "session/session_stats.hpp"
 #include "storage/cstimer_import.hpp"
 #include "vorla-ui/plot/chart.hpp"

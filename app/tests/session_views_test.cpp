@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/kit/step_colors.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"

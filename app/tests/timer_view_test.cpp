@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/move_label.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"

@@ -11,7 +11,7 @@
 
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/kit/icons.hpp"
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"

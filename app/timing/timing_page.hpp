@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "analysis/reconstruction.hpp"
+#include "app/messages/confirm_kind.hpp"
+#include "app/messages/timing_action.hpp"
 #include "app/timing/clock_text.hpp"
-#include "app/timing/confirm_kind.hpp"
 #include "app/timing/dialog.hpp"
 #include "app/timing/import_run.hpp"
 #include "app/timing/timer_phase.hpp"
-#include "app/timing/timing_action.hpp"
 #include "app/timing/timing_sources.hpp"
 #include "session/session_stats.hpp"
 #include "session/statistics.hpp"

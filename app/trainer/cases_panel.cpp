@@ -12,7 +12,7 @@
 #include "app/analysis_view/page_styles.hpp"
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/drill_totals.hpp"
 #include "app/trainer/trainer_page.hpp"

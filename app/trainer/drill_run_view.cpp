@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/skip_icon.hpp"
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"

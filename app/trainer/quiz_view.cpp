@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/timing_page_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/style.hpp"
