@@ -457,7 +457,7 @@ TEST_F(SessionsFixture, ControlRowAndItsMessages) {
 
 TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     TimingPage page = open();
-    page.confirm_delete(view, ConfirmKind::StartRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
     build_panel(page);
     const WidgetId field = control(2);
     EXPECT_EQ(ui.text(field), "Session 1");
@@ -478,7 +478,7 @@ TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     EXPECT_EQ(control(2), field);
     EXPECT_NE(ui.focused(), field);
 
-    page.confirm_delete(view, ConfirmKind::StopRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
     build_panel(page);
     EXPECT_EQ(control(2), page.session_chooser().last_build->button);
 }

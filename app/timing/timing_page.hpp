@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "analysis/reconstruction.hpp"
-#include "app/messages/confirm_kind.hpp"
 #include "app/messages/timing_action.hpp"
 #include "app/timing/clock_text.hpp"
 #include "app/timing/dialog.hpp"
@@ -47,7 +46,6 @@ struct UiEvent;
 namespace tarvolen {
 
 class AppBindings;
-struct StatisticsView;
 
 // The records that the last saved solve set.
 struct LastRecords {
@@ -229,11 +227,6 @@ class TimingPage {
     // The frame's events: an answer of the "Delete solve?" dialog, a session chosen in the
     // chooser. True when the page wants to be built again.
     bool take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events);
-    // The Statistics page's confirmation of deleting a solve or the current session, or the
-    // start and end of renaming it in the sessions panel.
-    void confirm_delete(StatisticsView& statistics, ConfirmKind kind, std::int64_t solve_id) const;
-    // The Statistics page's question before a parsed csTimer export is imported.
-    static void confirm_import(StatisticsView& statistics, CsTimerExport exported);
 
     // --- The view ---
 
