@@ -45,7 +45,7 @@ struct ViewsFixture : TimingFixture {
     // The page with these rows as its current session's solves.
     void give(TimingPage& page, std::vector<StoredSolve> rows) {
         TimingPageProbe{page}.solves() = std::move(rows);
-        page.refresh_stats();
+        TimingPageProbe{page}.refresh_stats();
         ++TimingPageProbe{page}.revision();
     }
     const vorla::Style& style(WidgetId id) const { return ui.node(id).build.given_style; }
