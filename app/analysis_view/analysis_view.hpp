@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/analysis_view/replay.hpp"
-#include "app/analysis_view/replay_control.hpp"
+#include "app/messages/replay_control.hpp"
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/widgets/segmented.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/analysis_view/replay_control.hpp"
+#include "app/messages/replay_control.hpp"
 #include "cube-core/move.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/widget_id.hpp"

@@ -6,8 +6,8 @@
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/analysis_view/page_styles.hpp"
-#include "app/main/step_colors.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/kit/view_kit.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/kit/view_kit.hpp"
 #include "app/main/about_build_settings.hpp"
-#include "app/main/app_bindings.hpp"
 #include "app/main/frame_texts.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/update/update_build_settings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"

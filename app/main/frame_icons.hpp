@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/main/page.hpp"
+#include "app/messages/page.hpp"
 
 namespace vorla {
 class IconSource;

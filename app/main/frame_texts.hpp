@@ -11,8 +11,8 @@
 
 #include "app/connection/link_records.hpp"
 #include "app/main/frame_icons.hpp"
-#include "app/main/page.hpp"
 #include "app/main/update_state.hpp"
+#include "app/messages/page.hpp"
 #include "vorla-ui/palette.hpp"
 
 namespace tarvolen {

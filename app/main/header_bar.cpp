@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/frame_icons.hpp"
 #include "app/main/frame_style.hpp"
 #include "app/main/frame_texts.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -1,6 +1,3 @@
-# The app's messages and their bindings, and the building routines every page shares.
-target_sources(app PRIVATE main/app_bindings.cpp main/view_kit.cpp main/icons.cpp)
-
 # The birthday greeting and the day the program runs on. The greeting's settings are
 # personal, so they are empty by default: such a build greets nobody.
 find_package(date REQUIRED)

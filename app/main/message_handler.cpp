@@ -41,7 +41,7 @@ bool solve_listed(const TimingPage& timing, std::int64_t id) {
 void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
     if (std::holds_alternative<timing_action::RenameSession>(action)) {
         vorla::ensure(state.timing.has_value(), "renaming needs a session");
-        state.timing->confirm_delete(state.statistics, ConfirmKind::StopRenaming, 0);
+        state.statistics.confirm_delete(*state.timing, ConfirmKind::StopRenaming, 0);
     }
     if (!state.timing) return;
     const std::optional<CubieCube> known =
@@ -116,7 +116,7 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 sync_cube_view(ui);
             },
             [&](m::ConfirmDelete confirm) {
-                if (timing) timing->confirm_delete(statistics, confirm.kind, confirm.solve_id);
+                if (timing) statistics.confirm_delete(*timing, confirm.kind, confirm.solve_id);
             },
             [&](m::Replay replay) {
                 const vorla::Instant now = ui.now();

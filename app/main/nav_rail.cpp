@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/main/app_bindings.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/main/frame_icons.hpp"
 #include "app/main/frame_style.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"

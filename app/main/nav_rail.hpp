@@ -2,7 +2,7 @@
 // The navigation rail at the window's left: the logo and one tab per page, the current one
 // tinted. Activating a tab sends OpenPage with its page.
 
-#include "app/main/page.hpp"
+#include "app/messages/page.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {

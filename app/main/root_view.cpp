@@ -7,6 +7,7 @@
 
 #include "app/cube_view/confetti.hpp"
 #include "app/cube_view/cube_view.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/database_panel.hpp"
 #include "app/main/frame_icons.hpp"
@@ -16,7 +17,6 @@
 #include "app/main/nav_rail.hpp"
 #include "app/main/play_page.hpp"
 #include "app/main/settings_page.hpp"
-#include "app/main/view_kit.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/kit/view_kit.hpp"
 #include "app/main/about_section.hpp"
-#include "app/main/app_bindings.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/frame_style.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

@@ -228,7 +228,7 @@ void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
         timing->report(path + ": " + exported.error().format());
         return;
     }
-    TimingPage::confirm_import(statistics, std::move(*exported));
+    statistics.confirm_import(std::move(*exported));
 }
 
 void AppState::update_failed(std::string text) {

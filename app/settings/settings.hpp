@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/settings/cube_settings.hpp"
-#include "app/trainer/trainer_settings.hpp"
+#include "app/settings/trainer_settings.hpp"
 
 namespace tarvolen {
 

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/face_looks.hpp"

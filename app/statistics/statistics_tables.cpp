@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/timing/timing_page.hpp"

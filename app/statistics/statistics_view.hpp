@@ -16,11 +16,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/messages/confirm_kind.hpp"
+#include "app/messages/timing_action.hpp"
 #include "app/statistics/seen_solves.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_tables.hpp"
 #include "app/timing/dialog.hpp"
-#include "app/timing/timing_action.hpp"
 #include "session/session_stats.hpp"
 #include "storage/cstimer_import.hpp"
 #include "vorla-ui/plot/chart.hpp"
@@ -118,6 +119,11 @@ struct StatisticsView {
 
     // Opens the confirm dialog with the action of its first button.
     void open_confirm(Dialog dialog, ConfirmAction action);
+    // The confirmation of deleting a solve of `page`'s session or the session itself, or the
+    // start and end of renaming it in the sessions panel.
+    void confirm_delete(const TimingPage& page, ConfirmKind kind, std::int64_t solve_id);
+    // The question before a parsed csTimer export is imported.
+    void confirm_import(CsTimerExport exported);
 
     // The page body under `parent` (a row) for the open session; answers the last widget built.
     vorla::WidgetId view(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,

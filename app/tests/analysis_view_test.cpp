@@ -9,7 +9,7 @@
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/cube_view/cube_view.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/custom.hpp"

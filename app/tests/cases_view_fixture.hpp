@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/trainer_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -6,8 +6,8 @@
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/analysis_view/replay_panel.hpp"
-#include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"

@@ -281,7 +281,7 @@ TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenam
              Case{ConfirmKind::Session, 0, "Delete session?",
                   "Delete \"Cubes\" and its 1 solves? This cannot be undone."},
          }) {
-        page.confirm_delete(view, c.kind, c.solve_id);
+        view.confirm_delete(page, c.kind, c.solve_id);
         ASSERT_TRUE(view.confirm);
         const Dialog& dialog = view.confirm->dialog;
         EXPECT_EQ(dialog.title, c.title);
@@ -294,9 +294,9 @@ TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenam
             EXPECT_TRUE(std::holds_alternative<confirm_action::DeleteSession>(view.confirm->action));
         }
     }
-    page.confirm_delete(view, ConfirmKind::StartRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
     EXPECT_EQ(view.rename_state, RenameState::RenameRequested);
-    page.confirm_delete(view, ConfirmKind::StopRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
     EXPECT_EQ(view.rename_state, RenameState::NotRenaming);
     EXPECT_EQ(view.confirm->dialog.title, "Delete session?");
 }
@@ -315,7 +315,7 @@ TEST_F(ActionsFixture, ConfirmImportSumsUpTheExport) {
     CsTimerExport one;
     one.sessions.push_back(CsTimerSession{"Main", "333", {NewSolve{}}, {}});
     StatisticsView view = StatisticsView::make();
-    TimingPage::confirm_import(view, one);
+    view.confirm_import(one);
     ASSERT_TRUE(view.confirm);
     EXPECT_EQ(view.confirm->dialog.title, "Import from csTimer?");
     EXPECT_EQ(view.confirm->dialog.message, "1 session with 1 solve. Solves already here are left out.");
@@ -328,7 +328,7 @@ TEST_F(ActionsFixture, ConfirmImportSumsUpTheExport) {
     ASSERT_EQ(mixed->sessions.size(), 1u);
     ASSERT_EQ(mixed->sessions[0].problems.size(), 2u);
     const std::string first_problem = mixed->sessions[0].problems[0];
-    TimingPage::confirm_import(view, std::move(*mixed));
+    view.confirm_import(std::move(*mixed));
     EXPECT_EQ(view.confirm->dialog.message,
               "1 session with 1 solve. Solves already here are left out."
               "\n\nOther puzzles, left out: Two (222so, 3 solves)."

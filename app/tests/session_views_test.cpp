@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"
@@ -45,7 +45,7 @@ struct ViewsFixture : TimingFixture {
     // The page with these rows as its current session's solves.
     void give(TimingPage& page, std::vector<StoredSolve> rows) {
         TimingPageProbe{page}.solves() = std::move(rows);
-        page.refresh_stats();
+        TimingPageProbe{page}.refresh_stats();
         ++TimingPageProbe{page}.revision();
     }
     const vorla::Style& style(WidgetId id) const { return ui.node(id).build.given_style; }
@@ -457,7 +457,7 @@ TEST_F(SessionsFixture, ControlRowAndItsMessages) {
 
 TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     TimingPage page = open();
-    page.confirm_delete(view, ConfirmKind::StartRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
     build_panel(page);
     const WidgetId field = control(2);
     EXPECT_EQ(ui.text(field), "Session 1");
@@ -478,7 +478,7 @@ TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     EXPECT_EQ(control(2), field);
     EXPECT_NE(ui.focused(), field);
 
-    page.confirm_delete(view, ConfirmKind::StopRenaming, 0);
+    view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
     build_panel(page);
     EXPECT_EQ(control(2), page.session_chooser().last_build->button);
 }

@@ -232,7 +232,7 @@ TEST_F(TimingFixture, LostMovesKeepTheTimeAndDropTheMoves) {
         if (by_state_report) {
             page.on_cube_state(cube.state);
         } else {
-            page.mark_moves_lost();
+            TimingPageProbe{page}.mark_moves_lost();
         }
         EXPECT_TRUE(smart_in<SmartTimer::Solving>(page));
         cube.turn("D'", std::nullopt, t0 + 2s);
@@ -268,7 +268,7 @@ TEST_F(TimingFixture, CubeStateReportsGuideAgainOutsideASolve) {
     page.start_over(cube.state);
     EXPECT_EQ(solver.asked.size(), 1u);
     EXPECT_EQ(std::get<SmartTimer::Scrambling>(smart_phase(page)).guide.pending, moves("U"));
-    page.mark_moves_lost();  // outside a solve: nothing
+    TimingPageProbe{page}.mark_moves_lost();  // outside a solve: nothing
     EXPECT_TRUE(smart_in<SmartTimer::Scrambling>(page));
 }
 
@@ -393,7 +393,7 @@ TEST_F(TimingFixture, RecordsOfSavedSolves) {
     TimingPage page = open();
     const auto save = [&](std::uint32_t ms, Penalty penalty) {
         TimingPageProbe{page}.solve_saved() = TimingPageProbe{page}.new_best_saved() = false;
-        page.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms, .penalty = penalty},
+        TimingPageProbe{page}.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms, .penalty = penalty},
                         SolveSource::Keyboard, std::nullopt);
         EXPECT_TRUE(TimingPageProbe{page}.solve_saved());
         EXPECT_EQ(page.last_records()->solve_id, page.solves().back().id);
@@ -432,7 +432,7 @@ TEST_F(TimingFixture, RecordsFollowTheSessionSwitch) {
     }
     TimingPage page = open();
     const auto save = [&](std::uint32_t ms) {
-        page.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms}, SolveSource::Keyboard,
+        TimingPageProbe{page}.save_solve(Solve{.scramble = page.scramble(), .time_ms = ms}, SolveSource::Keyboard,
                         std::nullopt);
         return page.last_records()->records;
     };

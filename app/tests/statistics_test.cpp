@@ -8,7 +8,7 @@
 
 #include <date/tz.h>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_view.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/analysis_view/steps_table.hpp"
-#include "app/main/step_colors.hpp"
+#include "app/kit/step_colors.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/move_label.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
@@ -228,7 +228,7 @@ TEST_F(TimerViewFixture, PromptForEveryTimerState) {
     for (const Case& c : cases) {
         TimingPageProbe{page}.phase() = c.phase;
         TimingPageProbe{page}.sessions()[page.current_index()].inspection = c.session_inspection;
-        EXPECT_EQ(page.prompt(), c.prompt);
+        EXPECT_EQ(TimingPageProbe{page}.prompt(), c.prompt);
         build(page);
         EXPECT_EQ(ui.text(ui.children(root).back()), c.prompt);
     }

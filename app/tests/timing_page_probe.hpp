@@ -2,7 +2,14 @@
 // TimingPageProbe: how tests and benchmarks set up a Timer page case that the page's own
 // operations would take long or a real cube to reach (a smart timer part-way through a
 // scramble, a shown solve, a failure line, a session of thousands of rows without the store
-// behind them). It hands out the page's fields as they are; nothing in the program uses it.
+// behind them). It hands out the page's fields as they are, and its own steps (a solve saved
+// without timing it, say); nothing in the program uses it.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/timing/timing_page.hpp"
 
@@ -28,6 +35,18 @@ struct TimingPageProbe {
     std::optional<vorla::WidgetId>& clock() { return page.clock_; }
     bool& solve_saved() { return page.solve_saved_; }
     bool& new_best_saved() { return page.new_best_saved_; }
+
+    // The page's own steps, which only its operations take in the program.
+    void save_solve(Solve solve, SolveSource source, std::optional<std::string> device) {
+        page.save_solve(std::move(solve), source, std::move(device));
+    }
+    void refresh_stats() { page.refresh_stats(); }
+    std::expected<void, StoreError> refresh_session_bests(std::int64_t session_id) {
+        return page.refresh_session_bests(session_id);
+    }
+    void guide_to_scramble(const CubieCube& state) { page.guide_to_scramble(state); }
+    void mark_moves_lost() { page.mark_moves_lost(); }
+    std::string_view prompt() const { return page.prompt(); }
 };
 
 }  // namespace tarvolen

@@ -155,14 +155,14 @@ TEST_F(TimingFixture, KeptStatisticsFollowTheSessions) {
     EXPECT_EQ(page.other_bests()[0], SolveTime::time(4'000));
     EXPECT_EQ(page.other_bests()[1], std::nullopt);
 
-    page.save_solve(Solve{.scramble = page.scramble(), .time_ms = 10'000}, SolveSource::Keyboard,
+    TimingPageProbe{page}.save_solve(Solve{.scramble = page.scramble(), .time_ms = 10'000}, SolveSource::Keyboard,
                     std::nullopt);
     expect_current("saved");
 
     // A penalty changed in the middle.
     ASSERT_TRUE(TimingPageProbe{page}.store().set_solve_penalty(page.solves()[1].id, Penalty::Dnf));
     TimingPageProbe{page}.solves()[1].penalty = Penalty::Dnf;
-    page.refresh_stats();
+    TimingPageProbe{page}.refresh_stats();
     expect_current("penalised");
 
     // Another session changed behind the page counts once it is refreshed; a deleted one no
@@ -177,8 +177,8 @@ TEST_F(TimingFixture, KeptStatisticsFollowTheSessions) {
     }
     TimingPageProbe{page}.sessions() = TimingPageProbe{page}.store().sessions().value();
     TimingPageProbe{page}.current() = page.sessions().size() - 1;
-    ASSERT_TRUE(page.refresh_session_bests(other));
-    ASSERT_TRUE(page.refresh_session_bests(gone));
+    ASSERT_TRUE(TimingPageProbe{page}.refresh_session_bests(other));
+    ASSERT_TRUE(TimingPageProbe{page}.refresh_session_bests(gone));
     EXPECT_EQ(page.other_bests()[0], SolveTime::time(3'000));
     EXPECT_EQ(page.other_bests()[1], SolveTime::time(7'167));  // 9.00 9.50 3.00
     EXPECT_EQ(page.kept_bests().size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(TimingFixture, TheRealSolverScramblesAndGuides) {
     TimingPage& page = *opened;
     EXPECT_GE(page.scramble().size(), 2u);
     CubieCube cube = CubieCube::from_moves(moves("F R U' B2 D L'"));
-    page.guide_to_scramble(cube);
+    TimingPageProbe{page}.guide_to_scramble(cube);
     ASSERT_TRUE(std::holds_alternative<SmartTimer>(page.phase()));
     const auto& phase = std::get<SmartTimer>(page.phase()).phase();
     const Moves path = std::get<SmartTimer::Scrambling>(phase).guide.pending;

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/trainer_fixture.hpp"
 #include "cube-core/move.hpp"
 #include "vorla-ui/theme.hpp"

@@ -334,7 +334,7 @@ TEST_F(UpdateHook, AConfirmedImportRunsBesideTheFramesAndItsCancelStoresNothing)
             R"({"session1": [[[0, 9000], "R U", "", 1700000000], [[0, 9100], "F D", "", 1700000100],)"
             R"( [[2000, 9200], "L B", "", 1700000200]]})");
         ASSERT_TRUE(exported.has_value());
-        TimingPage::confirm_import(state.statistics, std::move(*exported));
+        state.statistics.confirm_import(std::move(*exported));
         build();
         click(state.statistics.confirm->dialog.built->buttons.at(0));
     };

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 #include "app/settings/color_scheme.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"

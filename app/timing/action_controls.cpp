@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/widgets/box_style.hpp"

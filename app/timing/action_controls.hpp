@@ -2,7 +2,7 @@
 // The small controls of the session and solve actions: rows of controls centred across, and
 // (from the view kit) icon-only buttons holding one icon with their tooltip.
 
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 

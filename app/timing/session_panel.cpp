@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"

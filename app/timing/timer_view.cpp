@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/icons.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/icons.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 
 namespace tarvolen {
 

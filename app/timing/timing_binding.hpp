@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/main/app_message.hpp"
+#include "app/messages/app_message.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace tarvolen {

@@ -25,12 +25,11 @@
 #include <vector>
 
 #include "analysis/reconstruction.hpp"
+#include "app/messages/timing_action.hpp"
 #include "app/timing/clock_text.hpp"
-#include "app/timing/confirm_kind.hpp"
 #include "app/timing/dialog.hpp"
 #include "app/timing/import_run.hpp"
 #include "app/timing/timer_phase.hpp"
-#include "app/timing/timing_action.hpp"
 #include "app/timing/timing_sources.hpp"
 #include "session/session_stats.hpp"
 #include "session/statistics.hpp"
@@ -47,7 +46,6 @@ struct UiEvent;
 namespace tarvolen {
 
 class AppBindings;
-struct StatisticsView;
 
 // The records that the last saved solve set.
 struct LastRecords {
@@ -165,17 +163,6 @@ class TimingPage {
     // timer takes the session's inspection flag. Only that session is read: the other
     // sessions' bests come from what was kept of them. A failing read changes nothing.
     std::expected<void, StoreError> select_session(std::size_t index);
-    // Reads every other session again for its bests, and puts other_bests together from
-    // them; unchanged on failure.
-    std::expected<void, StoreError> load_other_bests();
-    // After a change of `solves` that is not a saved solve (a penalty, a deletion, an
-    // import): the current session's statistics from the whole list, its kept bests and
-    // other_bests follow.
-    void refresh_stats();
-    // After a change of another session (an import into it, its deletion): its kept bests
-    // are read again, or dropped once it is no longer listed; other_bests follows. Unchanged
-    // on failure.
-    std::expected<void, StoreError> refresh_session_bests(std::int64_t session_id);
 
     // --- Timing a solve ---
 
@@ -183,9 +170,6 @@ class TimingPage {
     // scramble (unless already timing on it), a linked cube without one is waited for, and
     // without a link the keyboard times.
     void on_link(bool linked, const std::optional<CubieCube>& state);
-    // A new guide from `state` to the scramble, dropping a running smart solve; a state
-    // that cannot lead there sets the status and waits for the cube.
-    void guide_to_scramble(const CubieCube& state);
     // One smart-cube turn with the state after it; true when it finished a solve, which is
     // then stored and followed by a new scramble and guide.
     bool on_turn(Face face, TurnAmount amount, std::optional<std::uint32_t> cube_time,
@@ -194,8 +178,6 @@ class TimingPage {
     // The cube reported its whole state: a smart solve under way keeps its time but loses its
     // moves; otherwise a linked cube is guided again from it. Nothing in keyboard timing.
     void on_cube_state(const CubieCube& state);
-    // The cube's turns no longer tell a smart solve under way; nothing in any other state.
-    void mark_moves_lost();
 
     void on_space_down(Instant now);
     void on_space_up(Instant now);
@@ -205,12 +187,6 @@ class TimingPage {
     // a known cube state the guide starts over from it.
     void start_over(const std::optional<CubieCube>& state);
 
-    // A new scramble; the keyboard timer takes it, a smart cube with a known state is guided
-    // to it.
-    void next_scramble(const std::optional<CubieCube>& state);
-    // Stores a finished solve in the current session and finds the records it sets. A store
-    // failure sets the status and drops the solve.
-    void save_solve(Solve solve, SolveSource source, std::optional<std::string> device);
 
     // --- The clock ---
 
@@ -229,11 +205,6 @@ class TimingPage {
     // The frame's events: an answer of the "Delete solve?" dialog, a session chosen in the
     // chooser. True when the page wants to be built again.
     bool take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events);
-    // The Statistics page's confirmation of deleting a solve or the current session, or the
-    // start and end of renaming it in the sessions panel.
-    void confirm_delete(StatisticsView& statistics, ConfirmKind kind, std::int64_t solve_id) const;
-    // The Statistics page's question before a parsed csTimer export is imported.
-    static void confirm_import(StatisticsView& statistics, CsTimerExport exported);
 
     // --- The view ---
 
@@ -244,18 +215,43 @@ class TimingPage {
     // The Timer page's side panel under `parent`: session chooser, inspection switch, tiles,
     // the solves newest first, and the "Delete solve?" dialog while it is open.
     void session_panel(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
-    // True when the solves list was scrolled past the rows its last build made.
-    bool solves_list_moved(const vorla::Ui& ui) const;
 
     // The top of the Timer page under `parent`: the failure line, the scramble card, the note
     // on an unsolved cube, the clock (remembered in `clock`) and the prompt, which it answers.
     vorla::WidgetId timer_view(vorla::Ui& ui, vorla::WidgetId parent, AppBindings& bindings);
-    // The line under the clock: what to do next in the timer's state.
-    std::string_view prompt() const;
 
   private:
     // Tests and benchmarks set up a case through it (app/tests/timing_page_probe.hpp).
     friend struct TimingPageProbe;
+
+    // --- The page's own steps, which only its operations take (tests through the probe) ---
+
+    // Reads every other session again for its bests, and puts other_bests together from
+    // them; unchanged on failure.
+    std::expected<void, StoreError> load_other_bests();
+    // After a change of `solves` that is not a saved solve (a penalty, a deletion, an
+    // import): the current session's statistics from the whole list, its kept bests and
+    // other_bests follow.
+    void refresh_stats();
+    // After a change of another session (an import into it, its deletion): its kept bests
+    // are read again, or dropped once it is no longer listed; other_bests follows. Unchanged
+    // on failure.
+    std::expected<void, StoreError> refresh_session_bests(std::int64_t session_id);
+    // A new guide from `state` to the scramble, dropping a running smart solve; a state
+    // that cannot lead there sets the status and waits for the cube.
+    void guide_to_scramble(const CubieCube& state);
+    // The cube's turns no longer tell a smart solve under way; nothing in any other state.
+    void mark_moves_lost();
+    // A new scramble; the keyboard timer takes it, a smart cube with a known state is guided
+    // to it.
+    void next_scramble(const std::optional<CubieCube>& state);
+    // Stores a finished solve in the current session and finds the records it sets. A store
+    // failure sets the status and drops the solve.
+    void save_solve(Solve solve, SolveSource source, std::optional<std::string> device);
+    // True when the solves list was scrolled past the rows its last build made.
+    bool solves_list_moved(const vorla::Ui& ui) const;
+    // The line under the clock: what to do next in the timer's state.
+    std::string_view prompt() const;
 
     Store store_;
     std::string path_;  // the database's, for the import's own connection

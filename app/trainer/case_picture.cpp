@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "analysis/drill_setup.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 
 namespace tarvolen {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/step_colors.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/step_colors.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/case_attempts_chart.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/trainer_page.hpp"

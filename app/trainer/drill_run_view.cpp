@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/skip_icon.hpp"
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/main/app_bindings.hpp"
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"

@@ -7,4 +7,5 @@ target_sources(app PRIVATE trainer/trainer_clock.cpp trainer/drill_run_view.cpp
                            trainer/skip_icon.cpp trainer/quiz_view.cpp
                            trainer/case_selection_view.cpp trainer/case_picture.cpp)
 # The side column and the case view with its attempts chart.
-target_sources(app PRIVATE trainer/cases_panel.cpp trainer/case_view.cpp trainer/case_attempts_chart.cpp)
+target_sources(app PRIVATE trainer/cases_panel.cpp trainer/quiz_summary.cpp trainer/drill_summary.cpp
+                           trainer/case_view.cpp trainer/case_attempts_chart.cpp)

@@ -23,11 +23,11 @@
 #include "analysis/drill_case.hpp"
 #include "analysis/drill_setup.hpp"
 #include "analysis/rng.hpp"
+#include "app/messages/trainer_action.hpp"
+#include "app/messages/trainer_panel.hpp"
+#include "app/settings/trainer_settings.hpp"
 #include "app/timing/wall_clock.hpp"
-#include "app/trainer/trainer_action.hpp"
 #include "app/trainer/trainer_clock.hpp"
-#include "app/trainer/trainer_panel.hpp"
-#include "app/trainer/trainer_settings.hpp"
 #include "cube-core/cubie_cube.hpp"
 #include "session/clock.hpp"
 #include "session/key_timer.hpp"
@@ -218,7 +218,8 @@ struct TrainerPage {
     // The timer inspects only for crosses with 15 s inspection chosen.
     bool key_inspection() const { return set == CaseKind::Cross && !free_inspection; }
 
-    // --- Side column and case view (cases_panel.cpp, case_view.cpp) ---
+    // --- Side column and case view (cases_panel.cpp, quiz_summary.cpp, drill_summary.cpp,
+    // case_view.cpp) ---
 
     // The options and the summary of the quiz or the drills under `parent`. Changes nothing
     // of the page but the widget ids its controls keep.
@@ -258,6 +259,9 @@ struct TrainerPage {
     // The last attempt's total as the clock writes it, "0.00" without one.
     std::string last_total_text() const;
     std::int64_t now_ms() const;
+    // The side column's summary under its options: the recognition quiz's or the drills'.
+    void quiz_summary(vorla::Ui& ui, vorla::WidgetId parent) const;
+    void drill_summary(vorla::Ui& ui, vorla::WidgetId parent) const;
 };
 
 }  // namespace tarvolen

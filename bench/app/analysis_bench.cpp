@@ -10,7 +10,7 @@
 
 #include "app/analysis_view/analysis_view.hpp"
 #include "app/cube_view/cube_view.hpp"
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

@@ -216,7 +216,7 @@ void BM_ImportWholePath(benchmark::State& state) {
             Program program(fresh_copy("whole.db"));
             state.ResumeTiming();
             auto exported = parse_cstimer_export(text).value();
-            TimingPage::confirm_import(program.state.statistics, std::move(exported));
+            program.state.statistics.confirm_import(std::move(exported));
             program.show();
             auto& pending = std::get<confirm_action::Import>(program.state.statistics.confirm->action);
             program.state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);

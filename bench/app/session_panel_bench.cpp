@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/tests/timing_page_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/style.hpp"
@@ -35,7 +35,7 @@ TimingPage page_of(std::size_t solves) {
         solve.penalty = i % 40 == 0 ? Penalty::Dnf : i % 25 == 0 ? Penalty::PlusTwo : Penalty::None;
         TimingPageProbe{page}.solves().push_back(std::move(solve));
     }
-    page.refresh_stats();
+    TimingPageProbe{page}.refresh_stats();
     // The newest solves are in view; the shown one among them.
     TimingPageProbe{page}.shown_solve() = page.solves()[page.solves().size() - 3].id;
     return page;

@@ -117,7 +117,7 @@ void BM_SaveSolve(benchmark::State& state) {
     const auto moves = timed_moves(rng);
     const Solve solve{.scramble = page.scramble(), .moves = moves, .time_ms = moves.back().ms};
     for (auto _ : state) {
-        page.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
+        TimingPageProbe{page}.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
         if (page.status()) {
             state.SkipWithError("the solve was not saved");
             break;
@@ -144,7 +144,7 @@ void BM_SaveSolveAndRebuild(benchmark::State& state) {
     const auto moves = timed_moves(rng);
     const Solve solve{.scramble = app.timing->scramble(), .moves = moves, .time_ms = moves.back().ms};
     for (auto _ : state) {
-        app.timing->save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
+        TimingPageProbe{*app.timing}.save_solve(solve, SolveSource::SmartCube, std::string("GAN12 ui"));
         show();
     }
     state.counters["solves"] = static_cast<double>(app.timing->solves().size());
@@ -161,7 +161,7 @@ void BM_ChangePenalty(benchmark::State& state) {
             state.SkipWithError("the penalty was not stored");
             break;
         }
-        page.refresh_stats();
+        TimingPageProbe{page}.refresh_stats();
     }
 }
 BENCHMARK(BM_ChangePenalty)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/timed_moves_text.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

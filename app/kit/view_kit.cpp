@@ -1,4 +1,4 @@
-#include "app/main/view_kit.hpp"
+#include "app/kit/view_kit.hpp"
 
 #include <algorithm>
 #include <array>

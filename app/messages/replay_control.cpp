@@ -1,4 +1,4 @@
-#include "app/analysis_view/replay_control.hpp"
+#include "app/messages/replay_control.hpp"
 
 namespace tarvolen {
 

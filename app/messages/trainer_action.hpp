@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "analysis/drill_case.hpp"
-#include "app/trainer/trainer_panel.hpp"
+#include "app/messages/trainer_panel.hpp"
 
 namespace tarvolen::trainer_action {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <variant>
 
-#include "app/analysis_view/replay_control.hpp"
-#include "app/main/cube_look_change.hpp"
-#include "app/main/page.hpp"
-#include "app/timing/confirm_kind.hpp"
-#include "app/timing/timing_action.hpp"
-#include "app/trainer/trainer_action.hpp"
+#include "app/messages/confirm_kind.hpp"
+#include "app/messages/cube_look_change.hpp"
+#include "app/messages/page.hpp"
+#include "app/messages/replay_control.hpp"
+#include "app/messages/timing_action.hpp"
+#include "app/messages/trainer_action.hpp"
 
 namespace tarvolen::app_message {
 

@@ -1,4 +1,4 @@
-#include "app/main/app_bindings.hpp"
+#include "app/messages/app_bindings.hpp"
 
 #include <algorithm>
 #include <utility>

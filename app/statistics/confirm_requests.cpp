@@ -11,12 +11,12 @@
 
 namespace tarvolen {
 
-void TimingPage::confirm_delete(StatisticsView& statistics, ConfirmKind kind, std::int64_t solve_id) const {
+void StatisticsView::confirm_delete(const TimingPage& page, ConfirmKind kind, std::int64_t solve_id) {
     switch (kind) {
         case ConfirmKind::Solve: {
-            const StoredSolve* row = find_solve(solve_id);
+            const StoredSolve* row = find_solve(page.solves(), solve_id);
             const std::string subject = row ? "the solve of " + effective_time(*row).format() : "this solve";
-            statistics.open_confirm(
+            open_confirm(
                 Dialog{"Delete solve?", "Delete " + subject + "? This cannot be undone.", {"Delete", "Cancel"}, 1, 0,
                        std::nullopt},
                 confirm_action::DeleteSolve{solve_id});
@@ -24,21 +24,21 @@ void TimingPage::confirm_delete(StatisticsView& statistics, ConfirmKind kind, st
         }
         case ConfirmKind::Session:
             // The plural stays for one solve, as the question has always read.
-            statistics.open_confirm(Dialog{"Delete session?",
-                                           "Delete \"" + current_session().name + "\" and its " +
-                                               std::to_string(solves_.size()) + " solves? This cannot be undone.",
-                                           {"Delete", "Cancel"},
-                                           1,
-                                           0,
-                                           std::nullopt},
-                                    confirm_action::DeleteSession{});
+            open_confirm(Dialog{"Delete session?",
+                                "Delete \"" + page.current_session().name + "\" and its " +
+                                    std::to_string(page.solves().size()) + " solves? This cannot be undone.",
+                                {"Delete", "Cancel"},
+                                1,
+                                0,
+                                std::nullopt},
+                         confirm_action::DeleteSession{});
             return;
-        case ConfirmKind::StartRenaming: statistics.rename_state = RenameState::RenameRequested; return;
-        case ConfirmKind::StopRenaming: statistics.rename_state = RenameState::NotRenaming; return;
+        case ConfirmKind::StartRenaming: rename_state = RenameState::RenameRequested; return;
+        case ConfirmKind::StopRenaming: rename_state = RenameState::NotRenaming; return;
     }
 }
 
-void TimingPage::confirm_import(StatisticsView& statistics, CsTimerExport exported) {
+void StatisticsView::confirm_import(CsTimerExport exported) {
     std::string message = count_noun(exported.sessions.size(), "session") + " with " +
                           count_noun(export_solve_count(exported), "solve") + ". Solves already here are left out.";
     if (!exported.skipped.empty()) {
@@ -60,9 +60,8 @@ void TimingPage::confirm_import(StatisticsView& statistics, CsTimerExport export
         message += "\n\n" + count_noun(unreadable, "solve") + " cannot be read and left out, the first: " +
                    *first_problem + ".";
     }
-    statistics.open_confirm(Dialog{"Import from csTimer?", std::move(message), {"Import", "Cancel"}, 0, std::nullopt,
-                                   std::nullopt},
-                            confirm_action::Import{std::move(exported)});
+    open_confirm(Dialog{"Import from csTimer?", std::move(message), {"Import", "Cancel"}, 0, std::nullopt, std::nullopt},
+                 confirm_action::Import{std::move(exported)});
 }
 
 }  // namespace tarvolen

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/main/app_message.hpp"
+#include "app/messages/app_message.hpp"
 #include "vorla-ui/ui/message_bindings.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 

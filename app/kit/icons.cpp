@@ -1,4 +1,4 @@
-#include "app/main/icons.hpp"
+#include "app/kit/icons.hpp"
 
 #include <string_view>
 
