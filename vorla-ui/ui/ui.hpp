@@ -29,6 +29,7 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
+#include "vorla-ui/ui/forward.hpp"
 #include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/layout_error.hpp"
@@ -41,126 +42,6 @@
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
-
-namespace flex {
-struct AvailableSpace;
-struct Size;
-}  // namespace flex
-namespace text {
-struct LayoutRun;
-}  // namespace text
-class FieldText;
-
-enum class AccessRole : std::uint8_t;
-struct AccessBuild;
-struct AccessNode;
-struct AccessRecord;
-struct AccessState;
-struct ActionRequest;
-enum class AccessAction : std::uint8_t;
-struct AccessTextSelection;
-struct TextRunCache;
-struct TreeUpdate;
-struct BlinkState;
-struct BuildState;
-struct Caret;
-struct CaretEntry;
-struct CaretSnapshot;
-struct Chart;
-struct ChartIds;
-struct CaretState;
-struct ChordState;
-class Clipboard;
-struct ClipboardError;
-struct DialogHandle;
-struct DialogSpec;
-struct EditGroup;
-enum class EditKind : std::uint8_t;
-struct EditState;
-struct History;
-struct CompositionForLayout;
-struct CompositionRecord;
-struct RichPiece;
-struct DisplayText;
-struct FoldMarker;
-struct FoldRange;
-struct FoldRegion;
-enum class FoldState : std::uint8_t;
-struct HiddenRange;
-struct TextLayoutParams;
-class CustomWidget;
-enum class CustomInput : std::uint32_t;
-enum class CursorShape : std::uint8_t;
-class EditKeyMap;
-struct FocusState;
-struct FontContent;
-class IconSource;
-struct SliderContent;
-struct InputEvent;
-struct InputRefs;
-class Key;
-struct KeyChord;
-struct Layers;
-struct LayoutPassState;
-struct LeavingWidget;
-class LayoutTree;
-struct Locale;
-struct Modifiers;
-struct Motion;
-struct MotionPolicy;
-struct AnchorEntry;
-struct PopupAnchor;
-class NodeTable;
-class Painter;
-struct PaintState;
-struct PendingEvents;
-struct PointerState;
-struct VisualChange;
-struct RebuildState;
-struct RemovalState;
-struct InteractionSnapshot;
-struct RichSpan;
-struct RoleMatch;
-struct ScrollState;
-class Shortcuts;
-struct ShortcutScopes;
-struct Style;
-struct StyleChange;
-struct StyleEdges;
-struct StyleLength;
-class StyleSheet;
-struct TextAlignment;
-struct AnnotatedRange;
-struct TextLayout;
-struct TextState;
-struct TextPaintTables;
-struct ColorSpan;
-struct RememberedSelection;
-struct TouchHandle;
-struct TouchSelection;
-struct TouchState;
-struct TouchStep;
-struct PointerSample;
-struct PanTarget;
-struct TouchFinger;
-enum class TouchGesture : std::uint8_t;
-struct Theme;
-class ThemeTable;
-struct UiCounters;
-struct UiEvent;
-struct UiText;
-struct WidgetKind;
-struct WidgetNode;
-class WidgetHooks;
-struct WidgetTables;
-struct WindowFrame;
-struct WindowRequest;
-class Wording;
-enum class WidgetKindTag : std::uint8_t;
-template <class T>
-class SideTable;
-
-using CustomWidgetTable = SideTable<std::unique_ptr<CustomWidget>>;
 
 // The four frame flags. needs_frame asks the window host for a frame; needs_layout asks for
 // a full layout pass (always together with needs_frame: marking the frame); keep_painting says
