@@ -612,6 +612,8 @@ class Ui {
     // The frame role of the nearest widget at or above `hit` that has one: a resize zone,
     // 255 the move region, 254 none. An interactive or disabled widget ends the search.
     std::uint8_t window_zone_at(float x, float y, std::optional<WidgetId> hit) const;
+    // Queues a request to the window host (move, resize, a window control), after the others.
+    void queue_window_request(WindowRequest request);
     // The window host takes the requests each turn, oldest first.
     std::vector<WindowRequest> take_window_requests();
 
@@ -961,6 +963,9 @@ class Ui {
     // The rect the last full pass gave the widget; none before it was laid out, after it
     // was removed, or for a stale handle.
     std::optional<Rect> rect(WidgetId id) const;
+    // The text layout the last pass made for a text widget: its lines as shown (cut with an
+    // ellipsis where it did not fit) and its rows; none before it was laid out.
+    const TextLayout* text_layout(WidgetId id) const;
     // The width inside the widget's borders, paddings and gutter; none without a rect or a
     // content origin. A stale widget with both stops.
     std::optional<float> content_width(WidgetId id) const;
@@ -1387,7 +1392,6 @@ class Ui {
     void pressed_widget_step();
     bool primary_release();
     bool send_pointer_event(WidgetId id, CustomInput input);
-    void queue_window_request(WindowRequest request);
 
     // The steps of other areas input runs through (seams in their areas' files).
     bool widget_drag_started() const;
