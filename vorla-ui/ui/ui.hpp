@@ -10,6 +10,54 @@
 // Style are logical pixels; the Ui builds in physical pixels, scale factor times as many.
 //
 // A Ui belongs to the thread that runs its window's event loop; only the fonts are shared.
+//
+// Index of the sections below, in order (each opens with "// --- <name>", most naming the
+// files that define their members):
+//   Values the Ui hands out
+//   Making a Ui
+//   Handles and the tree
+//   Frame
+//   Shared services
+//   Themes and style roles
+//   Building
+//   Keyed rebuild
+//   Removal
+//   Restyling
+//   Popup light dismiss
+//   Properties
+//   Custom widgets
+//   Charts
+//   Input dispatch
+//   Chords and shortcuts
+//   Focus
+//   Carets and selections
+//   Typing, undo, keyboard handling and focus order
+//   Caret geometry
+//   Hit testing, hover and the cursor
+//   Presses, clicks and drags
+//   Touch
+//   Touch selection
+//   Scrolling
+//   Folds, the gutter and text views
+//   Pending events
+//   Layout pass
+//   Geometry and scroll queries
+//   Animated values
+//   Widget motion
+//   Paint pass
+//   Text painting
+//   Frames, wake-ups, popups and drag and drop
+//   Accessibility nodes
+//   Accessibility tree updates and actions
+//   Accessible names and icon buttons
+//   Dialogs and small composite builders
+// Private, for the framework alone (reached through UiInternal in ui_internal.hpp):
+//   Per-area state
+//   What input asks of other areas
+//   What the layout pass asks of other areas
+//   What other areas paint for the paint pass
+//   The steps of the areas
+//   The records and values it owns
 
 #include <chrono>
 #include <cstdint>
@@ -42,6 +90,8 @@
 #include "vorla-ui/ui/widget_id.hpp"
 
 namespace vorla {
+
+// --- Values the Ui hands out ---
 
 // The four frame flags. needs_frame asks the window host for a frame; needs_layout asks for
 // a full layout pass (always together with needs_frame: marking the frame); keep_painting says
@@ -98,6 +148,8 @@ struct WidgetTextStyle {
 class Ui {
   public:
     using Where = std::source_location;
+
+    // --- Making a Ui ---
 
     // A Ui with slot 0 only, the default theme, a fresh ui id, an empty accessibility state,
     // the editing key map and an in-memory clipboard. Keeps one reference to `fonts`.
@@ -1540,6 +1592,8 @@ class Ui {
     void advance_displayed_heights(Instant now);
     void advance_leaving_widgets(Instant now);
     void stop_offset_transition(WidgetId id);
+
+    // --- The records and values it owns ---
 
     Fonts fonts_;
     std::unique_ptr<NodeTable> nodes_;
