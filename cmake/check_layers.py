@@ -8,8 +8,10 @@ directly or through them. Test fixtures (<module>/tests/...) are for test and be
 targets only. Headers that no target lists follow their folder: a module's headers its
 library, <module>/tests/ its test executables, bench/<module>/ its benchmarks, and
 <module>/fuzz/ the module's library. The framework (vorla-*) includes nothing of the app or
-the cube modules, whatever it links. test-support/ holds fixtures that tests of both sides
-share: it includes no module, and only tests and benchmarks include it.
+the cube modules, whatever it links. A module's internal headers (*_internal.hpp) are for the
+module itself, its tests and its benchmarks (bench/<module>/), never for a module above it.
+test-support/ holds fixtures that tests of both sides share: it includes no module, and only
+tests and benchmarks include it.
 """
 import re
 import sys
@@ -122,8 +124,11 @@ def main(root, layers):
                 continue
             if top not in modules:
                 continue
+            inside = own == top or (own == "bench" and len(relative.parts) > 1 and relative.parts[1] == top)
             if own.startswith("vorla-") and not top.startswith("vorla-"):
                 faults.append(f"{where}: the framework includes nothing of the app or the cube modules")
+            elif included[-1].endswith("_internal.hpp") and not inside:
+                faults.append(f"{where}: {included[-1]} is internal to {top}")
             elif top != own and top not in folders:
                 faults.append(f"{where}, but {who} links nothing of {top}")
             elif len(included) > 1 and included[1] == "tests" and not fixtures:

@@ -15,7 +15,7 @@
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/scroll_values.hpp"
-#include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/text_layout.hpp"
 
 namespace tarvolen {
 namespace {
@@ -43,7 +43,7 @@ struct LaidOutPages : RootViewFixture {
     }
     ShownText shown(WidgetId label) {
         ShownText out;
-        const vorla::TextLayout* laid = ui.text_state().layouts.find(label);
+        const vorla::TextLayout* laid = ui.text_layout(label);
         if (!laid) return out;
         for (const vorla::text::BufferLine& line : laid->buffer.lines()) out.text += line.text();
         vorla::text::LayoutRunIter rows = laid->buffer.layout_runs();

@@ -13,7 +13,6 @@
 #include "app/tests/timing_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
-#include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -340,7 +339,7 @@ TEST_F(PanelFixture, ALargeSessionBuildsTheRowsInViewAndScrollsToTheOldest) {
 
     // Scrolled to the end, the page asks to be built again and then shows the oldest solve,
     // tinted as the shown one, and its row still selects it.
-    ui.scroll_state().offsets.entry(part(6)) = vorla::Point{0.0f, 2'000 * 27.0f - ui.rect(part(6))->height};
+    ui.set_scroll_offset(part(6), 0.0f, 2'000 * 27.0f - ui.rect(part(6))->height);
     ui.mark_frame();
     (void)ui.layout(360, 760);
     EXPECT_TRUE(page.take_events(ui, {}));

@@ -11,6 +11,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace {
@@ -23,9 +24,9 @@ void BM_AccessNodesOfTenThousandButtons(benchmark::State& state) {
     std::size_t nodes = 0;
     for (auto _ : state) {
         out.clear();
-        vorla::AccessBuild build = vorla::AccessBuild::begin(ui.access_state());
+        vorla::AccessBuild build = vorla::AccessBuild::begin(vorla::UiInternal::access_state(ui));
         ui.build_access_node(root, vorla::Point{}, out, build);
-        build.finish(ui.access_state());
+        build.finish(vorla::UiInternal::access_state(ui));
         nodes = out.size();
         benchmark::DoNotOptimize(out.data());
     }

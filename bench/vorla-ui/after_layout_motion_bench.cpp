@@ -12,6 +12,7 @@
 #include "bench/vorla-ui/ordered_rows.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace {
 
@@ -45,13 +46,13 @@ struct PopupPage {
 void BM_IdleInputUpkeep(benchmark::State& state) {
     PopupPage page(0);
     vorla::Ui& ui = *page.ui;
-    for (auto _ : state) ui.input_upkeep(t0);
+    for (auto _ : state) vorla::UiInternal::input_upkeep(ui, t0);
 }
 BENCHMARK(BM_IdleInputUpkeep);
 
 void BM_PlaceTwentyPopups(benchmark::State& state) {
     PopupPage page(20);
-    for (auto _ : state) page.ui->place_popovers();
+    for (auto _ : state) vorla::UiInternal::place_popovers(*page.ui);
 }
 BENCHMARK(BM_PlaceTwentyPopups);
 

@@ -13,6 +13,7 @@
 #include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 
 namespace {
@@ -49,7 +50,7 @@ struct ControlPage {
 
 void BM_IdleFrameUpkeep(benchmark::State& state) {
     ControlPage page;
-    page.ui->pointer().hovered = page.first;
+    vorla::UiInternal::pointer(*page.ui).hovered = page.first;
     auto at = t0;
     // Let the hover motion finish before measuring.
     for (int i = 0; i < 3; ++i) {
@@ -77,11 +78,11 @@ void BM_HoverMovesBetweenTwoControls(benchmark::State& state) {
     std::size_t moving = 0;
     for (auto _ : state) {
         on_first = !on_first;
-        page.ui->pointer().hovered = on_first ? page.first : page.last;
+        vorla::UiInternal::pointer(*page.ui).hovered = on_first ? page.first : page.last;
         at += 1ms;
         page.ui->set_frame_instant(at);
         benchmark::DoNotOptimize(page.ui->layout(kWidth, kHeight));
-        moving = page.ui->hooks().live_count();
+        moving = vorla::UiInternal::hooks(*page.ui).live_count();
     }
     // Only the two panels the hover left and entered hold a control motion.
     state.counters["controls_moving"] = static_cast<double>(moving);

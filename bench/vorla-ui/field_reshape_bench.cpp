@@ -14,6 +14,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -64,7 +65,7 @@ void set_text_and_lay_out(benchmark::State& state, bool multiline) {
     std::uint64_t shaped = 0;
     for (auto _ : state) {
         ui.set_input_text(window.field, texts[sets++ % 2]);
-        if (!ui.layout_tree().is_clean(root_node)) ++engine_runs;
+        if (!vorla::UiInternal::layout_tree(ui).is_clean(root_node)) ++engine_runs;
         benchmark::DoNotOptimize(ui.layout(kWidth, kHeight));
         shaped += ui.counters().texts_shaped_last;
     }

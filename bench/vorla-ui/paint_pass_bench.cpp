@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace {
@@ -35,9 +36,9 @@ vorla::Style column(float width, float height) {
 
 void paint_frame(vorla::Ui& ui, vorla::PaintList& list) {
     list.clear();
-    ui.paint_state().culling = vorla::CullingClip{true, vorla::Rect{0, 0, kWidth, kHeight}};
+    vorla::UiInternal::paint_state(ui).culling = vorla::CullingClip{true, vorla::Rect{0, 0, kWidth, kHeight}};
     ui.paint_widget(*ui.root(), list);
-    ui.paint_state().culling = vorla::CullingClip{};
+    vorla::UiInternal::paint_state(ui).culling = vorla::CullingClip{};
 }
 
 // 10,000 rows of 20 pixels in a 400-pixel scroller: 20 rows show.

@@ -13,6 +13,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -46,7 +47,7 @@ std::vector<WidgetId> clean_widgets(Ui& ui) {
     while (!pending.empty()) {
         const WidgetId id = pending.back();
         pending.pop_back();
-        if (ui.layout_tree().is_clean(ui.node(id).layout_node)) clean.push_back(id);
+        if (vorla::UiInternal::layout_tree(ui).is_clean(ui.node(id).layout_node)) clean.push_back(id);
         for (const WidgetId child : ui.children(id))
             pending.push_back(child);
     }
@@ -56,7 +57,7 @@ std::vector<WidgetId> clean_widgets(Ui& ui) {
 std::size_t dirtied(Ui& ui, const std::vector<WidgetId>& were_clean) {
     std::size_t count = 0;
     for (const WidgetId id : were_clean)
-        if (!ui.contains(id) || !ui.layout_tree().is_clean(ui.node(id).layout_node)) ++count;
+        if (!ui.contains(id) || !vorla::UiInternal::layout_tree(ui).is_clean(ui.node(id).layout_node)) ++count;
     return count;
 }
 
@@ -78,7 +79,7 @@ void BM_UnchangedRebuildOfTenThousandWidgets(benchmark::State& state) {
     Ui ui{vorla::Fonts()};
     ui.rebuild(view);
     const auto root_node = vorla::LayoutTree::node_id(ui.node(*ui.root()).layout_node);
-    if (!ui.layout_tree().engine().compute_layout(root_node, 1000, 760))
+    if (!vorla::UiInternal::layout_tree(ui).engine().compute_layout(root_node, 1000, 760))
         state.SkipWithError("layout");
     const std::vector<WidgetId> were_clean = clean_widgets(ui);
     for (auto _ : state)

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace {
@@ -37,9 +38,9 @@ void text_area(benchmark::State& state) {
     vorla::PaintList list;
     for (auto _ : state) {
         list.clear();
-        ui.paint_state().culling = vorla::CullingClip{true, vorla::Rect{0, 0, 800, 600}};
-        ui.paint_text_input(area, list);
-        ui.paint_state().culling = vorla::CullingClip{};
+        vorla::UiInternal::paint_state(ui).culling = vorla::CullingClip{true, vorla::Rect{0, 0, 800, 600}};
+        vorla::UiInternal::paint_text_input(ui, area, list);
+        vorla::UiInternal::paint_state(ui).culling = vorla::CullingClip{};
         benchmark::DoNotOptimize(list.data());
     }
 }

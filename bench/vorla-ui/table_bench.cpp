@@ -12,6 +12,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
@@ -70,7 +71,7 @@ void BM_TableBuild(benchmark::State& state) {
     height = 600.0f - ui.rect(widgets.body.viewport)->height + 240.0f;
     ui.rebuild(view);
     (void)ui.layout(800, 600);
-    ui.scroll_state().offsets.entry(widgets.body.viewport) =
+    vorla::UiInternal::scroll_state(ui).offsets.entry(widgets.body.viewport) =
         vorla::Point{0.0f, static_cast<float>(row_count / 2) * 24.0f};
     ui.mark_frame();
     (void)ui.layout(800, 600);

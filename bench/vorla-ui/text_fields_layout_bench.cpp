@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -97,7 +98,7 @@ void BM_TypingBesideLineNumbers(benchmark::State& state) {
     (void)ui->layout(kWidth, kHeight);
     ui->set_focus(input);
     (void)ui->layout(kWidth, kHeight);
-    vorla::GutterLabels& labels = *ui->text_state().gutter_labels.find(input);
+    vorla::GutterLabels& labels = *vorla::UiInternal::text_state(*ui).gutter_labels.find(input);
     std::uint64_t gutter_layouts = 0;
     std::uint64_t shaped = 0;
     std::uint64_t at = 5;
@@ -106,7 +107,7 @@ void BM_TypingBesideLineNumbers(benchmark::State& state) {
         auto& text = std::get<vorla::TextInputContent>(ui->node_mut(input).content).text;
         text.replace(at, at, "x");
         ++at;
-        ui->focus_state().caret = at;
+        vorla::UiInternal::focus_state(*ui).caret = at;
         ui->mark_layout_dirty(input);
         benchmark::DoNotOptimize(ui->layout(kWidth, kHeight));
         gutter_layouts += labels.changed;

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -49,11 +50,11 @@ struct LongText {
         input = ui.add_widget(root, vorla::TextInputContent{vorla::FieldText(text)}, box(600, 400, true, false));
         (void)ui.layout(800, 600);
         ui.set_focus(input);
-        ui.focus_state().caret = line_9000 + 7;
+        vorla::UiInternal::focus_state(ui).caret = line_9000 + 7;
         ui.set_text_scroll_y(input, 8990.0f * 20.0f);
         (void)ui.layout(800, 600);
     }
-    std::uint64_t shaped() { return ui.layout_pass_state().texts_shaped; }
+    std::uint64_t shaped() { return vorla::UiInternal::layout_pass_state(ui).texts_shaped; }
 };
 
 void BM_CaretRect(benchmark::State& state) {
@@ -102,7 +103,7 @@ void BM_UpdateFoldsThroughOneEdit(benchmark::State& state) {
         grown = !grown;
         ui.update_folds(input);
     }
-    if (ui.text_state().folds.find(input)->ranges.size() != 1000) std::abort();
+    if (vorla::UiInternal::text_state(ui).folds.find(input)->ranges.size() != 1000) std::abort();
 }
 BENCHMARK(BM_UpdateFoldsThroughOneEdit)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/touch_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ void BM_TouchScrollMove(benchmark::State& state) {
     w.later();
     w.finger(200.0f, 380.0f, 1);
     const bool scrolling =
-        w.ui.pointer().touch_gesture == static_cast<std::uint8_t>(vorla::TouchGesture::scrolling);
+        vorla::UiInternal::pointer(w.ui).touch_gesture == static_cast<std::uint8_t>(vorla::TouchGesture::scrolling);
     bool up = true;
     vorla::test::start_counting_allocations();
     for (auto _ : state) {
@@ -65,7 +66,7 @@ void BM_FirstTouchSnapping(benchmark::State& state) {
         w.finger(1000.0f, 400.0f, 0);
         w.finger(1000.0f, 400.0f, 2);
     }
-    if (!w.ui.touch_state().fingers.empty()) state.SkipWithError("a finger stayed down");
+    if (!vorla::UiInternal::touch_state(w.ui).fingers.empty()) state.SkipWithError("a finger stayed down");
 }
 BENCHMARK(BM_FirstTouchSnapping)->Unit(benchmark::kMicrosecond);
 

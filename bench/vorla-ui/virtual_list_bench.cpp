@@ -10,6 +10,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/widgets/virtual_list.hpp"
 
@@ -43,7 +44,7 @@ void BM_VirtualListRebuild(benchmark::State& state) {
     };
     ui.rebuild(view);
     (void)ui.layout(800, 600);
-    ui.scroll_state().offsets.entry(widgets.viewport) =
+    vorla::UiInternal::scroll_state(ui).offsets.entry(widgets.viewport) =
         vorla::Point{0.0f, static_cast<float>(count / 2) * 24.0f};
     ui.mark_frame();
     (void)ui.layout(800, 600);

@@ -4,7 +4,8 @@
 usage: check_layers_test.py <check_layers.py>
 
 The tree: `low` and `high` (high links low), a framework module `vorla-x`, a test
-executable of `high`, and the shared test support.
+executable of `high`, a benchmark of `low`, an internal header of `low`, and the shared
+test support.
 """
 import subprocess
 import sys
@@ -25,6 +26,7 @@ def run(files):
             ("high", "ON", "high", ["low"], ["high/high.cpp"]),
             ("vorla_x", "ON", "vorla-x", [], ["vorla-x/x.cpp"]),
             ("high_tests", "OFF", "high", ["high"], ["high/tests/high_test.cpp"]),
+            ("low_bench", "OFF", "bench/low", ["low"], ["bench/low/low_bench.cpp"]),
         ]
         lines = []
         for name, module, folder, links, sources in targets:
@@ -39,8 +41,10 @@ def run(files):
 
 clean = {
     "low/low.hpp": "#pragma once\n",
-    "low/low.cpp": '#include "low/low.hpp"\n',
-    "low/tests/fixture.hpp": '#include "low/low.hpp"\n',
+    "low/low_internal.hpp": '#include "low/low.hpp"\n',
+    "low/low.cpp": '#include "low/low.hpp"\n#include "low/low_internal.hpp"\n',
+    "low/tests/fixture.hpp": '#include "low/low_internal.hpp"\n',
+    "bench/low/low_bench.cpp": '#include "low/low_internal.hpp"\n',
     "high/high.hpp": '#include "low/low.hpp"\n',
     "high/high.cpp": '#include "high/high.hpp"\n#include <vector>\n',
     "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n'
@@ -53,15 +57,17 @@ failures = []
 if status != 0:
     failures.append(f"a tree that keeps its walls was refused:\n{output}")
 
-crossings = {
-    "low/low.cpp": ('#include "high/high.hpp"\n', "low/low.cpp:1: includes high/high.hpp, but low links nothing of high"),
-    "high/high.cpp": ('#include "low/tests/fixture.hpp"\n', "test fixtures are for tests and benchmarks, not high"),
-    "vorla-x/x.cpp": ('#include "low/low.hpp"\n', "the framework includes nothing of the app or the cube modules"),
-    "low/low.hpp": ('#include "high/high.hpp"\n', "low/low.hpp:1: includes high/high.hpp, but low links nothing of high"),
-    "test-support/bus.hpp": ('#include "low/low.hpp"\n', "test-support/bus.hpp:1: includes low/low.hpp, but test-support links nothing of low"),
-    "high/high.hpp": ('#include "test-support/bus.hpp"\n', "test support is for tests and benchmarks, not high"),
-}
-for file, (text, expected) in crossings.items():
+crossings = [
+    ("low/low.cpp", '#include "high/high.hpp"\n', "low/low.cpp:1: includes high/high.hpp, but low links nothing of high"),
+    ("high/high.cpp", '#include "low/tests/fixture.hpp"\n', "test fixtures are for tests and benchmarks, not high"),
+    ("vorla-x/x.cpp", '#include "low/low.hpp"\n', "the framework includes nothing of the app or the cube modules"),
+    ("low/low.hpp", '#include "high/high.hpp"\n', "low/low.hpp:1: includes high/high.hpp, but low links nothing of high"),
+    ("test-support/bus.hpp", '#include "low/low.hpp"\n', "test-support/bus.hpp:1: includes low/low.hpp, but test-support links nothing of low"),
+    ("high/high.hpp", '#include "test-support/bus.hpp"\n', "test support is for tests and benchmarks, not high"),
+    ("high/high.cpp", '#include "low/low_internal.hpp"\n', "high/high.cpp:1: includes low/low_internal.hpp: low_internal.hpp is internal to low"),
+    ("high/tests/high_test.cpp", '#include "low/low_internal.hpp"\n', "low_internal.hpp is internal to low"),
+]
+for file, text, expected in crossings:
     status, output = run({**clean, file: text})
     if status == 0 or expected not in output:
         failures.append(f"{file} with {text.strip()!r} was not refused as {expected!r}:\n{output}")

@@ -14,7 +14,6 @@
 #include "vorla-host/run.hpp"
 #include "vorla-render/rgba_image.hpp"
 #include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -341,9 +340,9 @@ TEST_F(Host, AClosedPendingDescriptionIsNeverShown) {
 TEST_F(Host, WindowCommandsRunInOrderAndACloseClosesInThePass) {
     WindowHost& host = started();
     const WindowKey key = key_of(0);
-    auto& commands = host.entry_of(0)->ui->pointer().window_requests;
-    commands.push_back(command(2));
-    commands.push_back(command(4));
+    Ui& ui = *host.entry_of(0)->ui;
+    ui.queue_window_request(command(2));
+    ui.queue_window_request(command(4));
     host.request_pass();
     const auto minimized = std::ranges::find(system.calls, "minimize " + std::to_string(key));
     const auto destroyed = std::ranges::find(system.calls, "destroy " + std::to_string(key));
@@ -356,10 +355,10 @@ TEST_F(Host, WindowCommandsRunInOrderAndACloseClosesInThePass) {
 TEST_F(Host, MaximiseTogglesAndTheWindowMenuGoesToTheSystem) {
     WindowHost& host = started();
     const std::string key = std::to_string(key_of(0));
-    auto& commands = host.entry_of(0)->ui->pointer().window_requests;
-    commands.push_back(command(WindowRequest::toggle_maximized));
-    commands.push_back(command(WindowRequest::toggle_maximized));
-    commands.push_back(command(WindowRequest::system_menu, 5, 6));
+    Ui& ui = *host.entry_of(0)->ui;
+    ui.queue_window_request(command(WindowRequest::toggle_maximized));
+    ui.queue_window_request(command(WindowRequest::toggle_maximized));
+    ui.queue_window_request(command(WindowRequest::system_menu, 5, 6));
     host.request_pass();
     EXPECT_EQ(count("maximize " + key), 1);
     EXPECT_EQ(count("restore " + key), 1);

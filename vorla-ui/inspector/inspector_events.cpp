@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 
@@ -46,7 +47,7 @@ void Inspector::close() {
 bool Inspector::handle_event(Ui& inspected, const InputEvent& event) {
     if (const InputEvent::Key* key = event.get<InputEvent::Key>(); key && key->pressed) {
         if (toggle_chord &&
-            KeyChord::normalize(key->key, inspected.input_refs().modifiers) ==
+            KeyChord::normalize(key->key, UiInternal::input_refs(inspected).modifiers) ==
                 toggle_chord->normalized()) {
             if (open) close();
             else open = true;
@@ -116,7 +117,7 @@ bool Inspector::forward_over_panel(const InputEvent& event) {
 }
 
 void Inspector::act_on_panel_events(const Ui& inspected) {
-    std::vector<UiEvent> events = std::exchange(ui.pending_events().events, {});
+    std::vector<UiEvent> events = std::exchange(UiInternal::pending_events(ui).events, {});
     for (const UiEvent& taken : events) {
         if (is_click_on(taken, pick_button)) picking = !picking;
         if (is_click_on(taken, close_button)) close();

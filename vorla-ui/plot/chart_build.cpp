@@ -8,6 +8,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace vorla {
@@ -19,7 +20,7 @@ constexpr float chart_gap = 6.0f;
 }  // namespace
 
 ChartWidget* find_chart_widget(Ui& ui, WidgetId id) {
-    std::unique_ptr<CustomWidget>* stored = ui.custom_widgets().find(id);
+    std::unique_ptr<CustomWidget>* stored = UiInternal::custom_widgets(ui).find(id);
     if (!stored || !*stored || (*stored)->type_id() != std::type_index(typeid(ChartWidget))) return nullptr;
     return static_cast<ChartWidget*>(stored->get());
 }

@@ -17,6 +17,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -52,9 +53,9 @@ struct AccessWindow : testing::InputWindow {
     void build() {
         lay_out();
         out.clear();
-        AccessBuild pass = AccessBuild::begin(ui.access_state());
+        AccessBuild pass = AccessBuild::begin(UiInternal::access_state(ui));
         ui.build_access_node(root, Point{}, out, pass);
-        pass.finish(ui.access_state());
+        pass.finish(UiInternal::access_state(ui));
     }
     const AccessNode* find(AccessNodeId id) const {
         const auto at = std::ranges::find(out, id, &AccessRecord::id);
@@ -87,7 +88,7 @@ Style with(void (*change)(Style&)) {
 TEST(AccessBuild, RolesFollowTheKindAndItsFlags) {
     AccessWindow w;
     const WidgetId tooltip = w.panel(w.root, with([](Style& s) { s.modal = true; }));
-    w.ui.layers().tooltip = tooltip;
+    UiInternal::layers(w.ui).tooltip = tooltip;
     const WidgetId modal_scroll = w.panel(w.root, with([](Style& s) {
                                               s.modal = true;
                                               s.scroll_y = true;
@@ -344,15 +345,15 @@ TEST(AccessBuild, TheFocusedWidgetsSelectedDescendantIsActive) {
     w.build();
     EXPECT_FALSE(w.of(list).has(AccessProp::active_descendant)) << "not focused";
 
-    w.ui.focus_state().focused = list;
+    UiInternal::focus_state(w.ui).focused = list;
     w.build();
     EXPECT_EQ(w.of(list).get_as<AccessNodeRef>(AccessProp::active_descendant)->id, access_widget_id(rows[2]));
 
-    w.ui.focus_state().focused = own;
+    UiInternal::focus_state(w.ui).focused = own;
     w.build();
     EXPECT_EQ(w.of(own).get_as<AccessNodeRef>(AccessProp::active_descendant)->id, 42u);
 
-    w.ui.focus_state().focused = custom;
+    UiInternal::focus_state(w.ui).focused = custom;
     w.build();
     EXPECT_EQ(w.of(custom).get_as<AccessNodeRef>(AccessProp::active_descendant)->id, w.children(custom)[1]);
 }

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/access_tree_mirror.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 
@@ -24,9 +25,9 @@ struct AccessNodes {
 
     explicit AccessNodes(Ui& ui) {
         if (!ui.root()) return;
-        AccessBuild pass = AccessBuild::begin(ui.access_state());
+        AccessBuild pass = AccessBuild::begin(UiInternal::access_state(ui));
         ui.build_access_node(*ui.root(), Point{}, records, pass);
-        pass.finish(ui.access_state());
+        pass.finish(UiInternal::access_state(ui));
     }
 
     const AccessNode& of(WidgetId id) const {

@@ -19,6 +19,7 @@
 #include "vorla-ui/ui/edit_style.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -53,7 +54,7 @@ struct RunsWindow : ViewWindow {
         lay_out();
         return ui.access_update();
     }
-    const TextRunCache& cache() { return ui.access_state().text_runs.at(input); }
+    const TextRunCache& cache() { return UiInternal::access_state(ui).text_runs.at(input); }
     const AccessNode* sent(const TreeUpdate& update, AccessNodeId id) {
         const auto at = std::ranges::find(update.nodes, id, &AccessRecord::id);
         return at == update.nodes.end() ? nullptr : &at->node;
@@ -365,11 +366,11 @@ TEST(TextRuns, ActionsOnRuns) {
 
     ASSERT_TRUE(w.ui.focus(other));
     EXPECT_TRUE(w.act(run2, AccessAction::click));
-    EXPECT_EQ(w.ui.focus_state().focused, w.input) << "a click on a run focuses its input";
+    EXPECT_EQ(UiInternal::focus_state(w.ui).focused, w.input) << "a click on a run focuses its input";
 
     EXPECT_TRUE(w.act(run1, AccessAction::set_text_selection, AccessTextSelection{{run1, 1}, {run2, 1}}));
-    EXPECT_EQ(w.ui.focus_state().anchor, std::optional<std::uint64_t>(1));
-    EXPECT_EQ(w.ui.focus_state().caret, 4u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 4u);
     const TreeUpdate selected = w.update();
     const auto* selection = w.input_node(selected).get_as<AccessTextSelection>(AccessProp::text_selection);
     ASSERT_TRUE(selection);
@@ -403,8 +404,8 @@ TEST(TextRuns, APasswordSelectionIsInMaskCharacters) {
     const AccessNodeId run = access_run_id(w.cache().paragraphs[0].key, 0);
     // Mask characters 1 to 3 are the real characters é, l and l.
     EXPECT_TRUE(w.act(run, AccessAction::set_text_selection, AccessTextSelection{{run, 1}, {run, 3}}));
-    EXPECT_EQ(w.ui.focus_state().anchor, std::optional<std::uint64_t>(1));
-    EXPECT_EQ(w.ui.focus_state().caret, 4u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 4u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -142,9 +143,9 @@ TEST(AccessUpdate, TheFocusTheReaderFollows) {
     // Not laid out again: the layout pass keeps its tooltip to itself.
     const WidgetId tooltip = w.ui.popup_at(10, 10, Style{});
     w.panel(tooltip, Style::access({}, AccessRole::label, [](AccessNode& n) { n.set_bool(AccessProp::selected, true); }));
-    w.ui.layers().tooltip = tooltip;
+    UiInternal::layers(w.ui).tooltip = tooltip;
     EXPECT_EQ(w.ui.access_update().focus, access_widget_id(field)) << "the tooltip never takes it";
-    w.ui.layers().tooltip.reset();
+    UiInternal::layers(w.ui).tooltip.reset();
     w.ui.remove(tooltip);
 
     const WidgetId menu = w.ui.popup_at(10, 100, placed(0, 0, 100, 60));
@@ -157,7 +158,7 @@ TEST(AccessUpdate, TheFocusTheReaderFollows) {
 
     ASSERT_TRUE(w.act(access_link_id(text.slot, 2), AccessAction::focus));
     EXPECT_EQ(w.update().focus, access_link_bit | AccessNodeId{text.slot} << 16 | 2);
-    w.ui.focus_state().focused_link = 7;
+    UiInternal::focus_state(w.ui).focused_link = 7;
     EXPECT_EQ(w.update().focus, access_widget_id(text)) << "no such link";
 }
 

@@ -6,6 +6,7 @@
 
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/ui/anchor.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -98,20 +99,20 @@ TEST(PlacePopup, FollowsItsAnchorAndKeepsTheLastPlaceWhenItGoes) {
     const WidgetId popup = w.open(below);
     w.lay_out();
     EXPECT_EQ(w.ui.rect(popup), (Rect{100, 132, 120, 80}));
-    ASSERT_TRUE(w.ui.popup_arrow(popup));
-    EXPECT_EQ(w.ui.popup_arrow(popup)->side, 1);
-    EXPECT_FLOAT_EQ(w.ui.popup_arrow(popup)->offset, 25);
+    ASSERT_TRUE(UiInternal::popup_arrow(w.ui, popup));
+    EXPECT_EQ(UiInternal::popup_arrow(w.ui, popup)->side, 1);
+    EXPECT_FLOAT_EQ(UiInternal::popup_arrow(w.ui, popup)->offset, 25);
     // The arrow's box on the top edge: x from 125 − 8, y from 132 − 8, 16 × 8.
-    EXPECT_TRUE(w.ui.anchor_point(popup, 117, 124));
-    EXPECT_TRUE(w.ui.anchor_point(popup, 132.5f, 131.5f));
-    EXPECT_FALSE(w.ui.anchor_point(popup, 133, 128));
-    EXPECT_FALSE(w.ui.anchor_point(popup, 120, 132));
-    EXPECT_TRUE(w.ui.anchor_visible(popup));
+    EXPECT_TRUE(UiInternal::anchor_point(w.ui, popup, 117, 124));
+    EXPECT_TRUE(UiInternal::anchor_point(w.ui, popup, 132.5f, 131.5f));
+    EXPECT_FALSE(UiInternal::anchor_point(w.ui, popup, 133, 128));
+    EXPECT_FALSE(UiInternal::anchor_point(w.ui, popup, 120, 132));
+    EXPECT_TRUE(UiInternal::anchor_visible(w.ui, popup));
 
     w.ui.remove(w.anchor);
     w.lay_out();
     EXPECT_EQ(w.ui.rect(popup), (Rect{100, 132, 120, 80}));
-    EXPECT_FALSE(w.ui.anchor_visible(popup));
+    EXPECT_FALSE(UiInternal::anchor_visible(w.ui, popup));
 }
 
 TEST(PlacePopup, KeepsOutOfTheKeyboardAndClampsUnanchoredPopups) {
@@ -125,7 +126,7 @@ TEST(PlacePopup, KeepsOutOfTheKeyboardAndClampsUnanchoredPopups) {
     w.lay_out();
     // The safe area ends at 300: the popup goes above its anchor, the loose one left.
     EXPECT_EQ(w.ui.rect(popup), (Rect{100, 166, 120, 80}));
-    EXPECT_EQ(w.ui.anchor_entry(popup)->placed_side, 0);
+    EXPECT_EQ(UiInternal::anchor_entry(w.ui, popup)->placed_side, 0);
     EXPECT_EQ(w.ui.rect(loose), (Rect{700, 10, 100, 50}));
 }
 

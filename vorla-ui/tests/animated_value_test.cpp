@@ -8,6 +8,7 @@
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 
 namespace vorla {
@@ -113,16 +114,16 @@ TEST(UiAnimate, SlotMovesOnlyWhenLaidOutAndScaleZeroEndsIt) {
     });
     ui.set_frame_instant(t0);
     ui.animate(panel, 3, 0.0f, 1.0f, linear, false);
-    EXPECT_EQ(AnimatedValue::value_toward(ui.hooks().find(panel), panel, slot_key(3), 1.0f,
+    EXPECT_EQ(AnimatedValue::value_toward(UiInternal::hooks(ui).find(panel), panel, slot_key(3), 1.0f,
                                           t0 + 50ms),
               1.0f);
     ASSERT_TRUE(ui.layout(100, 100));
     ui.animate(panel, 3, 1.0f, 0.0f, linear, false);
-    EXPECT_EQ(AnimatedValue::value_toward(ui.hooks().find(panel), panel, slot_key(3), 0.0f,
+    EXPECT_EQ(AnimatedValue::value_toward(UiInternal::hooks(ui).find(panel), panel, slot_key(3), 0.0f,
                                           t0 + 50ms),
               0.5f);
     ui.set_motion_scale(-0.0f);
-    EXPECT_EQ(AnimatedValue::value_toward(ui.hooks().find(panel), panel, slot_key(3), 0.0f,
+    EXPECT_EQ(AnimatedValue::value_toward(UiInternal::hooks(ui).find(panel), panel, slot_key(3), 0.0f,
                                           t0 + 50ms),
               0.0f);
 }

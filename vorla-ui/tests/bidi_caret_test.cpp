@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -93,11 +94,11 @@ TEST(VisualStep, ShiftRightSelectsAndLeftCollapsesToTheLeftEnd) {
     w.ui.set_selection(w.input, 2, 2);
     const Modifiers shift{true, false, false, false};
     for (int i = 0; i < 3; ++i) w.ui.handle_key(action_value(KeyAction::Right), shift);
-    EXPECT_EQ(w.ui.focus_state().anchor, 2u);
-    EXPECT_EQ(w.ui.focus_state().caret, 5u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 5u);
     w.ui.handle_key(action_value(KeyAction::Left), {});
-    EXPECT_EQ(w.ui.focus_state().anchor, std::nullopt);
-    EXPECT_EQ(w.ui.focus_state().caret, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, std::nullopt);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 2u);
 }
 
 TEST(VisualStep, AMaskedPasswordStepsByItsClusters) {

@@ -8,6 +8,7 @@
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla::testing {
@@ -25,7 +26,7 @@ struct CaretWindow : InputWindow {
     std::string text() { return std::string(field().slice(0, field().len()).view()); }
     // The main caret as (anchor or none, head).
     std::pair<std::optional<std::uint64_t>, std::uint64_t> main() {
-        return {ui.focus_state().anchor, ui.focus_state().caret};
+        return {UiInternal::focus_state(ui).anchor, UiInternal::focus_state(ui).caret};
     }
 };
 

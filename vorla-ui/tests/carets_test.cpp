@@ -4,6 +4,7 @@
 
 #include "vorla-ui/tests/caret_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -35,7 +36,7 @@ TEST(SetCarets, MergesOverlapsAndKeepsTouchingSelectionsApart) {
         CaretWindow w("0123456789ab");
         w.ui.set_carets(w.input, c.entries);
         EXPECT_EQ(w.main(), std::pair(c.main.anchor, c.main.head)) << c.name;
-        EXPECT_EQ(w.ui.caret_state().extra, c.extra) << c.name;
+        EXPECT_EQ(UiInternal::caret_state(w.ui).extra, c.extra) << c.name;
     }
 }
 
@@ -45,11 +46,11 @@ TEST(SetCarets, MovesOffsetsToCharacterStartsAndKeepsPreferredX) {
     main.preferred_x = 40.0f;
     w.ui.set_carets(w.input, std::vector<CaretEntry>{{main, true}, {selection(5, 7), false}});
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{1}));
-    EXPECT_EQ(w.ui.caret_state().extra, (std::vector<Caret>{selection(3, 7)}));
-    EXPECT_EQ(*w.ui.caret_state().preferred_x.find(w.input), 40.0f);
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra, (std::vector<Caret>{selection(3, 7)}));
+    EXPECT_EQ(*UiInternal::caret_state(w.ui).preferred_x.find(w.input), 40.0f);
     w.ui.set_carets(w.input, std::vector<CaretEntry>{{caret_at(0), true}});
-    EXPECT_FALSE(w.ui.caret_state().preferred_x.contains(w.input));
-    EXPECT_EQ(w.ui.caret_state().revision, w.field().revision());
+    EXPECT_FALSE(UiInternal::caret_state(w.ui).preferred_x.contains(w.input));
+    EXPECT_EQ(UiInternal::caret_state(w.ui).revision, w.field().revision());
 }
 
 TEST(SetCaretsDeathTest, AnEmptyListStops) {
@@ -80,11 +81,11 @@ TEST(Carets, AreCarriedThroughEditsOnlyWhenAskedFor) {
     CaretWindow w("0123456789", multiline());
     w.ui.set_carets(w.input, std::vector<CaretEntry>{{caret_at(0), true}, {caret_at(8), false}});
     w.field().replace(2, 6, "x");
-    EXPECT_EQ(w.ui.caret_state().extra, (std::vector<Caret>{caret_at(8)}));  // stored as they were
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra, (std::vector<Caret>{caret_at(8)}));  // stored as they were
     EXPECT_EQ(w.ui.carets(), (std::vector<Caret>{caret_at(5)}));
     w.ui.refresh_carets();
-    EXPECT_EQ(w.ui.caret_state().extra, (std::vector<Caret>{caret_at(5)}));
-    EXPECT_EQ(w.ui.caret_state().revision, w.field().revision());
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra, (std::vector<Caret>{caret_at(5)}));
+    EXPECT_EQ(UiInternal::caret_state(w.ui).revision, w.field().revision());
 }
 
 TEST(Carets, AreLostWhenTheLogDroppedTheirRevision) {
@@ -94,7 +95,7 @@ TEST(Carets, AreLostWhenTheLogDroppedTheirRevision) {
     EXPECT_TRUE(w.ui.carets().empty());
     w.ui.set_focus(std::nullopt);
     w.ui.refresh_carets();
-    EXPECT_TRUE(w.ui.caret_state().extra.empty());
+    EXPECT_TRUE(UiInternal::caret_state(w.ui).extra.empty());
 }
 
 TEST(AddCaret, TurnsTheMainCaretIntoTheNewestExtraOne) {
@@ -102,12 +103,12 @@ TEST(AddCaret, TurnsTheMainCaretIntoTheNewestExtraOne) {
     w.ui.set_carets(w.input, std::vector<CaretEntry>{{selection(0, 4), true}});
     EXPECT_TRUE(w.ui.add_caret(12));
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{12}));
-    EXPECT_EQ(w.ui.caret_state().extra, (std::vector<Caret>{Caret{0, std::nullopt, 4, 1}}));
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra, (std::vector<Caret>{Caret{0, std::nullopt, 4, 1}}));
     EXPECT_TRUE(w.ui.add_caret(99));
-    const std::vector<Caret>& extra = w.ui.caret_state().extra;
+    const std::vector<Caret>& extra = UiInternal::caret_state(w.ui).extra;
     ASSERT_EQ(extra.size(), 2u);
     EXPECT_EQ(extra[1], (Caret{std::nullopt, std::nullopt, 12, 2}));
-    EXPECT_EQ(w.ui.focus_state().caret, 17u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 17u);
     EXPECT_EQ(newest_caret(extra, 0, extra.size()), 1u);
 }
 
@@ -118,9 +119,9 @@ TEST(AddCaret, DoesNothingInSingleLineAndPasswordInputs) {
         CaretWindow w("secret", style);
         w.ui.set_carets(w.input, std::vector<CaretEntry>{{caret_at(2), true}});
         EXPECT_FALSE(w.ui.add_caret(4));
-        EXPECT_EQ(w.ui.focus_state().caret, 2u);
-        EXPECT_TRUE(w.ui.caret_state().extra.empty());
-        EXPECT_EQ(w.ui.caret_state().order_counter, 0u);
+        EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 2u);
+        EXPECT_TRUE(UiInternal::caret_state(w.ui).extra.empty());
+        EXPECT_EQ(UiInternal::caret_state(w.ui).order_counter, 0u);
     }
 }
 
@@ -144,7 +145,7 @@ TEST(AtEveryCaret, DeletesEverySelectionAsOneEditGroup) {
     EXPECT_EQ(w.text(), "abcd");
     EXPECT_EQ(w.field().steps(), steps + 1);
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{2}));
-    EXPECT_EQ(w.ui.caret_state().extra, (std::vector<Caret>{caret_at(1), caret_at(3)}));
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra, (std::vector<Caret>{caret_at(1), caret_at(3)}));
     EXPECT_FALSE(w.ui.delete_selections());
 }
 
@@ -154,7 +155,7 @@ TEST(AtEveryCaret, MergesCaretsThatCameTogether) {
     EXPECT_TRUE(w.ui.delete_selections());
     EXPECT_EQ(w.text(), "aef");
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{1}));
-    EXPECT_TRUE(w.ui.caret_state().extra.empty());
+    EXPECT_TRUE(UiInternal::caret_state(w.ui).extra.empty());
 }
 
 }  // namespace

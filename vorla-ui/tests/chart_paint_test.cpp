@@ -10,6 +10,7 @@
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -318,7 +319,7 @@ TEST(ChartPaint, TheUiPaintsALaidOutChart) {
     const ChartIds ids = page.build(chart);
     ASSERT_TRUE(page.ui.layout(800, 600));
     PaintList list;
-    page.ui.paint_custom_content(ids.chart, *page.ui.rect(ids.chart), list);
+    UiInternal::paint_custom_content(page.ui, ids.chart, *page.ui.rect(ids.chart), list);
     EXPECT_EQ(commands_of<DrawCommand::Polyline>(list).size(), 1u);
     EXPECT_GE(commands_of<DrawCommand::Glyphs>(list).size(), 4u);  // ticks and the title
     EXPECT_EQ(commands_of<DrawCommand::PushClip>(list).size(), 1u);

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/control_tint.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 
 namespace vorla {
@@ -22,7 +23,7 @@ using testing::InputWindow;
 using testing::placed;
 
 const AnimatedPoint* control_record(Ui& ui, WidgetId id) {
-    HookList* list = ui.hooks().find(id);
+    HookList* list = UiInternal::hooks(ui).find(id);
     return list ? AnimatedPoint::find(*list, id, slot_key(0)) : nullptr;
 }
 
@@ -96,7 +97,7 @@ TEST(ControlMotion, ControlsWithoutARectOrWithMotionOffJump) {
         style.motion_off = c.motion_off;
         WidgetId button = w.button(w.root, style);
         if (c.laid_out) w.lay_out();
-        w.ui.pointer().hovered = button;
+        UiInternal::pointer(w.ui).hovered = button;
         w.lay_out();
         const AnimatedPoint* record = control_record(w.ui, button);
         ASSERT_NE(record, nullptr) << c.name;
@@ -152,7 +153,7 @@ TEST(ControlMotion, RemovingTheHoveredControlLeavesNothingToWalk) {
     w.ui.remove(card);
     w.lay_out();
     EXPECT_FALSE(w.ui.contains(button));
-    EXPECT_EQ(w.ui.pointer().last_frame, InteractionSnapshot{});
+    EXPECT_EQ(UiInternal::pointer(w.ui).last_frame, InteractionSnapshot{});
 }
 
 TEST(ControlTint, OverlaysMixByTheHoverAndPressAmounts) {
@@ -183,10 +184,10 @@ TEST(ControlTint, OverlaysMixByTheHoverAndPressAmounts) {
         w.ui.set_theme(theme);
         const WidgetId button = w.button(w.root, placed(10, 10, 100, 30));
         w.lay_out();
-        if (c.hovered) w.ui.pointer().hovered = button;
-        if (c.pressed) w.ui.pointer().pressed = button;
+        if (c.hovered) UiInternal::pointer(w.ui).hovered = button;
+        if (c.pressed) UiInternal::pointer(w.ui).pressed = button;
         // Read before the upkeep has seen the change: the targets show at once.
-        expect_color(w.ui.control_tint(button, c.base, c.hover), c.want, c.name);
+        expect_color(UiInternal::control_tint(w.ui, button, c.base, c.hover), c.want, c.name);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -49,7 +50,7 @@ struct Page : PaintPage {
         lay_out();
         set_checked(box, true);
         at(50ms);
-        return {box, AnimatedValue::value_toward(ui.hooks().find(box), box, slot_key(1), 1.0f,
+        return {box, AnimatedValue::value_toward(UiInternal::hooks(ui).find(box), box, slot_key(1), 1.0f,
                                                  t0 + 50ms)};
     }
 };
@@ -149,7 +150,7 @@ TEST(CheckboxPainter, ToggledTwiceQuicklyTheAmountReversesFromWhereItIs) {
     Page page;
     const auto [box, halfway] = page.checked_midway();
     page.set_checked(box, false);
-    const AnimatedValue* amount = AnimatedValue::find(*page.ui.hooks().find(box), box, slot_key(1));
+    const AnimatedValue* amount = AnimatedValue::find(*UiInternal::hooks(page.ui).find(box), box, slot_key(1));
     ASSERT_NE(amount, nullptr);
     EXPECT_FLOAT_EQ(amount->animation.tween.from, halfway);
     EXPECT_EQ(amount->animation.tween.to, 0.0f);
@@ -185,7 +186,7 @@ TEST(PanelPainter, AMovingFractionFillSpansItsShareOfTheParentsContent) {
         // At rest it paints its own box.
         EXPECT_EQ(commands_of<DrawCommand::FilledRect>(page.paint(fill)).front().rect,
                   *page.ui.rect(fill));
-        AnimatedValue::animate(page.ui.hooks().entry(fill), fill, slot_key(3), 0.0f, 0.5f,
+        AnimatedValue::animate(UiInternal::hooks(page.ui).entry(fill), fill, slot_key(3), 0.0f, 0.5f,
                                Motion::timed(100ms, Easing::linear), false, t0);
         page.at(50ms);
         const auto drawn = commands_of<DrawCommand::FilledRect>(page.paint(fill));
@@ -228,10 +229,10 @@ TEST(ImageTint, AHoveredLinkButtonTintsItsImage) {
         image_style.text_color = c.own;
         const WidgetId image = page.ui.add(holder, ImageContent{1, 2}, image_style);
         page.lay_out();
-        if (c.hovered) page.ui.pointer().hovered = button;
+        if (c.hovered) UiInternal::pointer(page.ui).hovered = button;
         const Rgba want = c.want ? page.ui.theme().palette.*c.want
                                  : c.own.value_or(Rgba{1, 1, 1, 1});
-        EXPECT_EQ(page.ui.image_tint(image), want) << c.name;
+        EXPECT_EQ(UiInternal::image_tint(page.ui, image), want) << c.name;
     }
 }
 
@@ -249,11 +250,11 @@ TEST(SlidingSelection, MidWayTheIndicatorIsPaintedInPiecesOverTheItems) {
         items[i] = page.ui.panel(container, item);
     }
     page.lay_out();
-    ASSERT_EQ(page.ui.indicator_items(container).size(), 3u);
+    ASSERT_EQ(UiInternal::indicator_items(page.ui, container).size(), 3u);
     // The selection slides from item 1 to item 2; halfway it stands at 1.5. The layout pass
     // already stood the indicator on item 2, so it starts over from item 1.
-    WidgetHooks::remove(page.ui.hooks().entry(container), slot_key(4));
-    AnimatedValue::animate(page.ui.hooks().entry(container), container, slot_key(4), 1.0f, 2.0f,
+    WidgetHooks::remove(UiInternal::hooks(page.ui).entry(container), slot_key(4));
+    AnimatedValue::animate(UiInternal::hooks(page.ui).entry(container), container, slot_key(4), 1.0f, 2.0f,
                            Motion::timed(100ms, Easing::linear), false, t0);
     page.at(50ms);
     const Rect a = *page.ui.rect(items[1]);
@@ -300,8 +301,8 @@ TEST(SlidingSelection, TheIndicatorTakesTheBorderItsItemsTransitionHeadsFor) {
     blue.border_color = Rgba{0, 0, 1, 1};
     page.ui.apply_style(from, blue, &edged);
     page.ui.node(from).build.effective_style = blue;
-    WidgetHooks::remove(page.ui.hooks().entry(container), slot_key(4));
-    AnimatedValue::animate(page.ui.hooks().entry(container), container, slot_key(4), 0.0f, 1.0f,
+    WidgetHooks::remove(UiInternal::hooks(page.ui).entry(container), slot_key(4));
+    AnimatedValue::animate(UiInternal::hooks(page.ui).entry(container), container, slot_key(4), 0.0f, 1.0f,
                            Motion::timed(100ms, Easing::linear), false, t0);
     page.at(25ms);
     page.lay_out();
@@ -351,13 +352,13 @@ TEST(SlidingSelection, LabelsTakeTheIndicatorsLabelColourByHowMuchItCovers) {
         {"not an item", 1, other_kind, 1.0f, black},
     };
     for (const Case& c : cases) {
-        SlidingIndicator& indicator = page.ui.paint_state().indicator;
+        SlidingIndicator& indicator = UiInternal::paint_state(page.ui).indicator;
         indicator = SlidingIndicator{};
         indicator.state = c.state;
         indicator.container = container;
         indicator.label = white;
         indicator.rect = Rect{r.x + r.width * (1.0f - c.covered), r.y, r.width, r.height};
-        const Rgba got = page.ui.indicator_text_color(c.item, black);
+        const Rgba got = UiInternal::indicator_text_color(page.ui, c.item, black);
         EXPECT_NEAR(got.r, c.want.r, 1e-6f) << c.name;
         EXPECT_NEAR(got.a, c.want.a, 1e-6f) << c.name;
     }

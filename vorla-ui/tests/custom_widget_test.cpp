@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/side_table.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -65,11 +66,11 @@ struct Fixture {
     WidgetId root = ui.set_root(Style{});
     WidgetId id = ui.custom(root, Style{}, Probe(1));
     Probe& probe() { return *ui.custom_widget<Probe>(id); }
-    void lay_out(Rect rect) { ui.layout_pass_state().rects.entry(id) = rect; }
+    void lay_out(Rect rect) { UiInternal::layout_pass_state(ui).rects.entry(id) = rect; }
     // Whether the last layout still holds: marking any node dirty clears its ancestors'.
-    bool clean() { return ui.layout_tree().is_clean(ui.node(root).layout_node); }
+    bool clean() { return UiInternal::layout_tree(ui).is_clean(ui.node(root).layout_node); }
     void lay_out_engine() {
-        ASSERT_TRUE(ui.layout_tree().engine().compute_layout(
+        ASSERT_TRUE(UiInternal::layout_tree(ui).engine().compute_layout(
             LayoutTree::node_id(ui.node(root).layout_node), 100, 100));
     }
 };
@@ -88,12 +89,12 @@ TEST(CustomWidgets, TheValueIsReachedByItsOwnTypeOnly) {
     const WidgetId other = f.ui.custom(f.root, Style{}, Other{});
     EXPECT_NE(f.ui.custom_widget<Other>(other), nullptr);
     EXPECT_EQ(f.ui.custom_widget<Probe>(other), nullptr);
-    EXPECT_EQ(f.ui.custom_widgets().live_count(), 2u);
+    EXPECT_EQ(UiInternal::custom_widgets(f.ui).live_count(), 2u);
     // The node's kind carries no value: the table holds it.
     EXPECT_EQ(std::get<CustomContent>(f.ui.node(other).content).widget, nullptr);
 
     f.ui.free_node(other);
-    EXPECT_EQ(f.ui.custom_widgets().live_count(), 1u);
+    EXPECT_EQ(UiInternal::custom_widgets(f.ui).live_count(), 1u);
 }
 
 TEST(CustomWidgets, AWidgetNeverLaidOutGetsNoLayoutAndNoEvents) {
@@ -120,8 +121,8 @@ TEST(CustomWidgets, EventsSeeLogicalPixelsAndTheWidgetOutOfTheTable) {
     f.ui.set_scale_factor(2.0f);
     f.lay_out(Rect{10, 20, 30, 40});
     f.probe().ui = &f.ui;
-    f.ui.input_refs().last_press = LastPress{Instant{}, f.id, 2};
-    f.ui.input_refs().modifiers.shift = true;
+    UiInternal::input_refs(f.ui).last_press = LastPress{Instant{}, f.id, 2};
+    UiInternal::input_refs(f.ui).modifiers.shift = true;
 
     EXPECT_TRUE(f.ui.send_custom_event(f.id, any_event, CustomInput::other));
     ASSERT_TRUE(f.probe().seen);
@@ -134,7 +135,7 @@ TEST(CustomWidgets, EventsSeeLogicalPixelsAndTheWidgetOutOfTheTable) {
     EXPECT_FALSE(seen.request_layout);
     EXPECT_FALSE(f.probe().reachable_during_event);
 
-    f.ui.input_refs().last_press.widget = f.root;
+    UiInternal::input_refs(f.ui).last_press.widget = f.root;
     f.ui.send_custom_event(f.id, any_event, CustomInput::other);
     EXPECT_EQ(f.probe().seen->click_count, 0u);
 }

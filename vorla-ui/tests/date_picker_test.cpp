@@ -22,6 +22,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
 
@@ -340,10 +341,10 @@ TEST(DatePickerTyping, ACommitWhileOpenMovesTheCalendar) {
 TEST(DatePickerPopup, LightDismissClosesUnlessThePointerIsOnTheToggle) {
     PickerWindow window;
     window.open_on(date(2024, 3, 1));
-    window.ui.pointer().hovered = window.widgets.toggle;
+    UiInternal::pointer(window.ui).hovered = window.widgets.toggle;
     EXPECT_EQ(window.handle(UiEvent::DismissPopup{window.widgets.popup}), Change(Change::NotMine{}));
     EXPECT_EQ(window.picker.popup, DatePicker::Popup::Open);
-    window.ui.pointer().hovered = WidgetId{};
+    UiInternal::pointer(window.ui).hovered = WidgetId{};
     EXPECT_EQ(window.handle(UiEvent::DismissPopup{window.widgets.popup}), Change(Change::Handled{}));
     EXPECT_EQ(window.picker.popup, DatePicker::Popup::Closed);
     EXPECT_EQ(window.handle(UiEvent::DismissPopup{window.widgets.popup}), Change(Change::NotMine{}));

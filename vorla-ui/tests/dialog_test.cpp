@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/dialog.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -185,9 +186,9 @@ TEST(Dialog, ARebuildWithoutTheDialogFadesItOut) {
     // Gone, and its last look fades out above the window.
     EXPECT_FALSE(w.ui.contains(scrim));
     EXPECT_TRUE(w.ui.open_popups().empty());
-    ASSERT_EQ(w.ui.widget_tables().leaving.size(), 1u);
-    EXPECT_TRUE(w.ui.widget_tables().leaving.front().overlay);
-    EXPECT_EQ(w.ui.widget_tables().leaving.front().end_opacity, 0.0f);
+    ASSERT_EQ(UiInternal::widget_tables(w.ui).leaving.size(), 1u);
+    EXPECT_TRUE(UiInternal::widget_tables(w.ui).leaving.front().overlay);
+    EXPECT_EQ(UiInternal::widget_tables(w.ui).leaving.front().end_opacity, 0.0f);
 
     // The frame paints the last look over the window until the fade ends.
     const std::size_t bare = [&] {
@@ -201,7 +202,7 @@ TEST(Dialog, ARebuildWithoutTheDialogFadesItOut) {
     EXPECT_GT(w.ui.paint_frame().size(), bare);
     w.ui.set_frame_instant(t0 + 1s);
     ASSERT_TRUE(w.ui.layout(800, 600));
-    EXPECT_TRUE(w.ui.widget_tables().leaving.empty());
+    EXPECT_TRUE(UiInternal::widget_tables(w.ui).leaving.empty());
     EXPECT_EQ(w.ui.paint_frame().size(), bare);
 }
 
@@ -249,7 +250,7 @@ TEST(Disclosure, ShowsOneChevronAndCrossFadesOnAChange) {
     EXPECT_EQ(given(w.ui, chevrons[1]).opacity, 0.0f);
     // Both fade, from where they were.
     for (const WidgetId chevron : chevrons) {
-        const WidgetTransition* fade = w.ui.widget_tables().transitions.find(chevron);
+        const WidgetTransition* fade = UiInternal::widget_tables(w.ui).transitions.find(chevron);
         ASSERT_TRUE(fade);
         EXPECT_FALSE(fade->opacity.idle());
     }

@@ -4,6 +4,7 @@
 #include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -44,7 +45,7 @@ TEST(DragAndDrop, ADragStartsOnlyBeyondFourPixelsAndThenNoClickFollows) {
         w.press();
         w.move(110 + distance, 110);
         const bool started = distance > 4.0f;
-        EXPECT_EQ(w.ui.pointer().pressed, started ? WidgetId::none() : button) << distance;
+        EXPECT_EQ(UiInternal::pointer(w.ui).pressed, started ? WidgetId::none() : button) << distance;
         w.release();
         std::vector<UiEvent> events;
         for (UiEvent& event : w.events())
@@ -110,7 +111,7 @@ TEST(DragAndDrop, ADropOutsideAnyTargetHasNoTargetAndAHandedOnDragWaitsForItsOut
     w.move(100, 10);
     w.send(InputEvent::PointerLeft{});
     w.release();
-    EXPECT_EQ(w.ui.pointer().drag_left_window, source);
+    EXPECT_EQ(UiInternal::pointer(w.ui).drag_left_window, source);
     (void)w.events();
     w.send(InputEvent::DragOutcome{7});
     EXPECT_EQ(w.events_of<UiEvent::DragOutcome>(),

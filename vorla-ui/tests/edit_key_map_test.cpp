@@ -4,6 +4,7 @@
 
 #include "vorla-ui/ui/edit_key_map.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -52,8 +53,8 @@ TEST(EditKeyMap, LooksChordsUpWithTheShiftFallback) {
 
 TEST(EditKeyMap, EveryUiMakesTheStandardMap) {
     const Ui ui{Fonts()};
-    EXPECT_EQ(ui.edit_key_map().size(), 39u);
-    EXPECT_EQ(ui.edit_key_map().action(Key::named(NamedKey::page_down), none), 15);
+    EXPECT_EQ(UiInternal::edit_key_map(ui).size(), 39u);
+    EXPECT_EQ(UiInternal::edit_key_map(ui).action(Key::named(NamedKey::page_down), none), 15);
 }
 
 TEST(EditKeyMap, FunctionKeysDifferByNumberOnly) {

@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -113,7 +114,7 @@ TEST(EditKeys, TextEndMovesKeepTheAnchorTheyFound) {
     place(w, {caret_at(3)});
     EXPECT_TRUE(press(w, KeyAction::CtrlHome, shift));
     EXPECT_EQ(w.main(), (std::pair<std::optional<std::uint64_t>, std::uint64_t>{std::nullopt, 0}));
-    EXPECT_EQ(w.ui.edit_state().caret_reveal, w.input);
+    EXPECT_EQ(UiInternal::edit_state(w.ui).caret_reveal, w.input);
 
     place(w, {selection(2, 4)});
     EXPECT_TRUE(press(w, KeyAction::CtrlHome));

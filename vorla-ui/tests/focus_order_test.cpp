@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -47,7 +48,7 @@ TEST(TabOrder, WrapsBothWays) {
     EXPECT_EQ(w.focused(), w.a);
     w.tab(true);
     EXPECT_EQ(w.focused(), w.c);
-    EXPECT_TRUE(w.ui.focus_state().focus_visible);
+    EXPECT_TRUE(UiInternal::focus_state(w.ui).focus_visible);
 }
 
 TEST(TabOrder, TheFocusRingShowsAfterTabUntilAPointerPress) {
@@ -124,15 +125,15 @@ TEST(TabOrder, ARichTextTakesATabPerLink) {
     w.ui.set_focus(w.c);
     w.tab();
     EXPECT_EQ(w.focused(), links);
-    EXPECT_EQ(w.ui.focus_state().focused_link, 0u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).focused_link, 0u);
     w.tab();
     w.tab();
-    EXPECT_EQ(w.ui.focus_state().focused_link, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).focused_link, 2u);
     w.tab();
     EXPECT_EQ(w.focused(), w.a);
     w.tab(true);
     EXPECT_EQ(w.focused(), links);
-    EXPECT_EQ(w.ui.focus_state().focused_link, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).focused_link, 2u);
 }
 
 TEST(Focus, MovesIntoTextInputsSelectOrRestore) {
@@ -141,16 +142,16 @@ TEST(Focus, MovesIntoTextInputsSelectOrRestore) {
     const WidgetId area = w.add(w.root, TextInputContent{FieldText("a\nb")}, placed(0, 30, 100, 40, multiline()));
     w.lay_out();
     EXPECT_TRUE(w.ui.focus(line));
-    EXPECT_EQ(w.ui.focus_state().anchor, 0u);
-    EXPECT_EQ(w.ui.focus_state().caret, 5u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, 0u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 5u);
 
     w.ui.focus_text(area);
-    EXPECT_EQ(w.ui.focus_state().caret, 3u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 3u);
     w.ui.set_carets(area, std::vector<CaretEntry>{{caret_at(1), true}, {caret_at(3), false}});
     w.ui.focus_text(line);
     w.ui.focus_text(area);
-    EXPECT_EQ(w.ui.focus_state().caret, 1u);
-    EXPECT_EQ(w.ui.focus_state().anchor, std::nullopt);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 1u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, std::nullopt);
     EXPECT_TRUE(w.ui.carets().empty());
 
     // Restoring brings back every caret, carried through an edit made meanwhile.
@@ -158,7 +159,7 @@ TEST(Focus, MovesIntoTextInputsSelectOrRestore) {
     w.ui.focus_text(line);
     std::get<TextInputContent>(w.ui.node(area).content).text.replace(0, 0, "xy");
     w.ui.focus_restoring_carets(area);
-    EXPECT_EQ(w.ui.focus_state().caret, 3u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 3u);
     ASSERT_EQ(w.ui.carets().size(), 1u);
     EXPECT_EQ(w.ui.carets()[0].head, 5u);
 }
@@ -197,10 +198,10 @@ TEST(Focus, LeavingAComposingInputWipesTheComposition) {
     CaretWindow w("abc", multiline());
     const WidgetId other = w.button(w.root, placed(300, 0, 50, 20));
     w.send(InputEvent::Ime{InputEvent::Ime::Preedit{"ka", std::nullopt}});
-    ASSERT_TRUE(w.ui.input_refs().composition.active);
+    ASSERT_TRUE(UiInternal::input_refs(w.ui).composition.active);
     w.ui.set_focus(other);
-    EXPECT_FALSE(w.ui.input_refs().composition.active);
-    EXPECT_TRUE(w.ui.input_refs().composition.text.empty());
+    EXPECT_FALSE(UiInternal::input_refs(w.ui).composition.active);
+    EXPECT_TRUE(UiInternal::input_refs(w.ui).composition.text.empty());
     EXPECT_FALSE(w.ui.edited_text_is_password());
 }
 

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/ui/gutter.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -78,15 +79,15 @@ TEST(Folds, FollowEditsOfTheText) {
         std::vector<FoldRange> current;
         w.ui.current_folds(w.input, current);
         EXPECT_EQ(current, c.after) << c.name;
-        EXPECT_EQ(w.ui.text_state().folds.find(w.input)->revision, folded_at)
+        EXPECT_EQ(UiInternal::text_state(w.ui).folds.find(w.input)->revision, folded_at)
             << c.name << ": asking stores nothing";
         w.ui.update_folds(w.input);
-        EXPECT_EQ(w.ui.text_state().folds.find(w.input)->ranges, c.after) << c.name;
+        EXPECT_EQ(UiInternal::text_state(w.ui).folds.find(w.input)->ranges, c.after) << c.name;
 
         // The layout pass keeps what it laid out in the field's fold record.
         w.ui.mark_layout_dirty(w.input);
         w.lay_out();
-        const FoldRecord* record = w.ui.text_state().fold_records.find(w.input);
+        const FoldRecord* record = UiInternal::text_state(w.ui).fold_records.find(w.input);
         ASSERT_NE(record, nullptr) << c.name;
         EXPECT_EQ(*record, (FoldRecord{w.field().revision(), c.after})) << c.name;
     }
@@ -98,7 +99,7 @@ TEST(Folds, ATextWhoseLogNoLongerReachesThemDropsThemAll) {
     ASSERT_TRUE(w.ui.fold_line(w.input, 2));
     w.field() = FieldText("a\n  b\nc\n  d\n");
     w.ui.update_folds(w.input);
-    EXPECT_TRUE(w.ui.text_state().folds.find(w.input)->ranges.empty());
+    EXPECT_TRUE(UiInternal::text_state(w.ui).folds.find(w.input)->ranges.empty());
 }
 
 TEST(Folds, FoldingOverCaretsMovesThemToTheHeaderLinesEnd) {
@@ -110,10 +111,10 @@ TEST(Folds, FoldingOverCaretsMovesThemToTheHeaderLinesEnd) {
                                                      {Caret{std::nullopt, 30.0f, 11, 2}, false}});
     ASSERT_TRUE(w.ui.fold_line(w.input, 0));
     EXPECT_EQ(w.main(), (std::pair<std::optional<std::uint64_t>, std::uint64_t>{std::nullopt, 2}));
-    ASSERT_EQ(w.ui.caret_state().extra.size(), 1u);  // the caret at 8 joined the main one
-    EXPECT_EQ(w.ui.caret_state().extra[0].head, 11u);
-    EXPECT_FALSE(w.ui.caret_state().extra[0].preferred_x);
-    EXPECT_FALSE(w.ui.caret_state().preferred_x.contains(w.input));
+    ASSERT_EQ(UiInternal::caret_state(w.ui).extra.size(), 1u);  // the caret at 8 joined the main one
+    EXPECT_EQ(UiInternal::caret_state(w.ui).extra[0].head, 11u);
+    EXPECT_FALSE(UiInternal::caret_state(w.ui).extra[0].preferred_x);
+    EXPECT_FALSE(UiInternal::caret_state(w.ui).preferred_x.contains(w.input));
 }
 
 TEST(Folds, UnfoldingALineWithoutAFoldChangesNothing) {
@@ -140,7 +141,7 @@ TEST(Folds, TheFoldKeyFoldsTheNearestRegionReachingTheCaretsLine) {
     w.caret(w.text().find('d'));
     EXPECT_TRUE(w.ui.fold_at_caret(true));  // "  d" heads nothing: "a" folds
     EXPECT_THAT(hidden(w), ElementsAre(HiddenRange{1, 4}));
-    EXPECT_EQ(w.ui.focus_state().caret, 1u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 1u);
     EXPECT_TRUE(w.ui.fold_at_caret(false));
     EXPECT_FALSE(w.ui.fold_at_caret(false));
 }
@@ -165,7 +166,7 @@ TEST(Folds, AMovedCaretNeverRestsInsideAFoldedRange) {
         ASSERT_TRUE(w.ui.fold_line(w.input, 0)) << c.name;
         w.caret(c.head);
         w.ui.keep_caret_out_of_folds(w.input, c.head_before);
-        EXPECT_EQ(w.ui.focus_state().caret, c.kept) << c.name;
+        EXPECT_EQ(UiInternal::focus_state(w.ui).caret, c.kept) << c.name;
     }
 }
 
@@ -222,11 +223,11 @@ TEST(VisibleRuns, BlockSkipsLandWhereTheLineWalkDoes) {
 TEST(FoldMarkers, SitAfterTheHeaderLineInsideItsLineBox) {
     ViewWindow w("ab\n  c\nd", folding_style(), 300, 100, 11, 20);
     ASSERT_TRUE(w.ui.fold_line(w.input, 0));
-    w.ui.folded_hidden_lines(w.input, w.ui.text_state().hidden_lines.entry(w.input).ranges);
+    w.ui.folded_hidden_lines(w.input, UiInternal::text_state(w.ui).hidden_lines.entry(w.input).ranges);
     const std::vector<FoldMarker> markers(w.ui.fold_markers(w.input, Point{100, 50}).begin(),
                                           w.ui.fold_markers(w.input, Point{100, 50}).end());
     ASSERT_EQ(markers.size(), 1u);
-    text::LayoutRunIter rows = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    text::LayoutRunIter rows = UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.layout_runs();
     const float header_width = rows.next()->line_w;
     EXPECT_EQ(markers[0].rect, (Rect{100 + header_width + 6, 54, 22, 12}));
     EXPECT_EQ(markers[0].range, (FoldRange{2, 6}));

@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -56,10 +57,10 @@ TEST(PaintFrame, PaintsTheRootThenEachLayerFromTheBottomAndCountsTheFrame) {
     EXPECT_FALSE(w.ui.frame_flags().keep_painting);
     EXPECT_EQ(w.ui.counters().frames_painted, 1u);
     EXPECT_EQ(w.ui.counters().paint_commands, list.size());
-    EXPECT_FALSE(w.ui.paint_state().culling.active);
+    EXPECT_FALSE(UiInternal::paint_state(w.ui).culling.active);
 
     // The layer order is the layer stack's: the lower popup raised to the top paints last.
-    auto& popups = w.ui.layers().open_popups;
+    auto& popups = UiInternal::layers(w.ui).open_popups;
     std::rotate(popups.begin(), std::find(popups.begin(), popups.end(), lower) + 1, popups.end());
     EXPECT_EQ(fills(w.ui.paint_frame()), (std::vector<Rgba>{red, blue, green}));
     EXPECT_EQ(w.ui.counters().frames_painted, 2u);
@@ -136,7 +137,7 @@ TEST(CaretBlink, AMovedCaretShowsInTheNextFrameAndAnUnfocusedWindowShowsItAlways
     const Instant t0 = w.clock;
     w.lay_out();
     (void)w.ui.paint_frame();
-    EXPECT_EQ(w.ui.blink_state().start, t0);
+    EXPECT_EQ(UiInternal::blink_state(w.ui).start, t0);
     EXPECT_TRUE(w.ui.caret_blink_visible());
 
     w.at(600ms);  // the second period: hidden
@@ -149,9 +150,9 @@ TEST(CaretBlink, AMovedCaretShowsInTheNextFrameAndAnUnfocusedWindowShowsItAlways
     w.ui.set_selection(w.input, 2, 2);  // as an arrow key moves it
     (void)w.ui.paint_frame();
     EXPECT_TRUE(w.ui.caret_blink_visible());
-    EXPECT_EQ(w.ui.blink_state().start, w.clock);
+    EXPECT_EQ(UiInternal::blink_state(w.ui).start, w.clock);
 
-    w.ui.input_refs().window_focused = false;
+    UiInternal::input_refs(w.ui).window_focused = false;
     for (const auto step : {530ms, 530ms, 265ms}) {
         w.at(step);
         (void)w.ui.paint_frame();

@@ -12,6 +12,7 @@
 #include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
 
@@ -39,7 +40,7 @@ TEST(FrameUpkeep, HooksRunOnceEveryCallTheSkipPathToo) {
     const WidgetId box = w.panel(w.root, placed(0, 0, 10, 10));
     w.lay_out();
     int advances = 0;
-    w.ui.hooks().entry(box).push_back(HookEntry{7, std::make_unique<CountingHook>(&advances)});
+    UiInternal::hooks(w.ui).entry(box).push_back(HookEntry{7, std::make_unique<CountingHook>(&advances)});
     const auto skipped = w.ui.counters().skipped_layouts;
     w.lay_out();
     w.lay_out();
@@ -81,7 +82,7 @@ TEST(FrameUpkeep, ARemovedWidgetsTransitionGoesWithoutTouchingItsSlotsNextWidget
     s.style.background = Rgba{0, 0, 1, 1};
     s.rebuild();
     const WidgetId old_box = s.box;
-    ASSERT_EQ(s.ui.widget_tables().transitions.live_count(), 1u);
+    ASSERT_EQ(UiInternal::widget_tables(s.ui).transitions.live_count(), 1u);
 
     s.ui.remove(old_box);
     Style plain = testing::sized(10, 10);
@@ -90,7 +91,7 @@ TEST(FrameUpkeep, ARemovedWidgetsTransitionGoesWithoutTouchingItsSlotsNextWidget
     ASSERT_EQ(new_box.slot, old_box.slot);
     s.frame(50ms);
     EXPECT_EQ(s.ui.node(new_box).fill, (Rgba{0, 1, 0, 1}));
-    EXPECT_EQ(s.ui.widget_tables().transitions.live_count(), 0u);
+    EXPECT_EQ(UiInternal::widget_tables(s.ui).transitions.live_count(), 0u);
 }
 
 TEST(FrameUpkeep, AnOvershootingOpacityIsWrittenClamped) {
@@ -100,7 +101,7 @@ TEST(FrameUpkeep, AnOvershootingOpacityIsWrittenClamped) {
     Restyled s(style);
     s.style.opacity = 1.0f;
     s.rebuild();
-    const WidgetTransition* running = s.ui.widget_tables().transitions.find(s.box);
+    const WidgetTransition* running = UiInternal::widget_tables(s.ui).transitions.find(s.box);
     ASSERT_NE(running, nullptr);
     const Animation spring = running->opacity;
     bool overshot = false;
@@ -133,7 +134,7 @@ TEST(FrameUpkeep, AFinishedSmoothScrollKeepsItsOffsetAndShowsIdleHidingBars) {
     EXPECT_EQ(w.ui.smooth_scroll_count(), 0u);
     EXPECT_EQ(w.offset(list), (Point{0, 300}));
     EXPECT_EQ(w.ui.scrollbar_opacity(list), 1.0f);
-    const std::vector<Instant>& wakeups = w.ui.pending_events().wakeups.list();
+    const std::vector<Instant>& wakeups = UiInternal::pending_events(w.ui).wakeups.list();
     EXPECT_NE(std::find(wakeups.begin(), wakeups.end(), w.clock + 1s), wakeups.end());
 }
 
@@ -148,7 +149,7 @@ TEST(FrameUpkeep, PassedDeadlinesGoTogetherAndMarkTheFrame) {
     w.at(10ms);
     const auto full = w.ui.counters().full_layouts;
     w.lay_out();
-    EXPECT_EQ(w.ui.pending_events().wakeups.list(), (std::vector<Instant>{w.clock + 10ms}));
+    EXPECT_EQ(UiInternal::pending_events(w.ui).wakeups.list(), (std::vector<Instant>{w.clock + 10ms}));
     EXPECT_EQ(w.ui.counters().full_layouts, full + 1);
 }
 

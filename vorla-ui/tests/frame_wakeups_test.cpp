@@ -7,6 +7,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -69,7 +70,7 @@ TEST(FrameWakeups, LosingTheWindowFocusWhileTheCaretIsHiddenAsksForOneFrame) {
     w.at(600ms);
     (void)w.ui.paint_frame();
     ASSERT_FALSE(w.ui.caret_blink_visible());
-    w.ui.input_refs().window_focused = false;
+    UiInternal::input_refs(w.ui).window_focused = false;
     EXPECT_TRUE(w.ui.wants_frame());
     EXPECT_EQ(w.ui.next_wakeup(), std::nullopt);  // a steady caret has no next change
     (void)w.ui.paint_frame();
@@ -93,7 +94,7 @@ TEST(Tooltips, ATooltipIsDueAfterTheDelayOverItsOwnerAndAPressKeepsItAway) {
     w.move(20, 20);
     w.at(599ms);
     (void)w.ui.layout(800, 600);
-    EXPECT_EQ(w.ui.layers().tooltip, std::nullopt);
+    EXPECT_EQ(UiInternal::layers(w.ui).tooltip, std::nullopt);
     EXPECT_EQ(w.ui.next_wakeup(), entry + 600ms);
     w.move(30, 25);  // moving inside the owner keeps the hover start
     EXPECT_EQ(w.ui.next_wakeup(), entry + 600ms);
@@ -119,21 +120,21 @@ TEST(Tooltips, ScheduledTooltipsAreDueAtOnceFromTheNearestOwner) {
     EXPECT_FALSE(w.ui.schedule_tooltip(bare));
     EXPECT_EQ(w.ui.next_wakeup(), std::nullopt);
     EXPECT_TRUE(w.ui.schedule_tooltip(child));
-    EXPECT_EQ(w.ui.pointer().tooltip.candidate, panel);
+    EXPECT_EQ(UiInternal::pointer(w.ui).tooltip.candidate, panel);
     EXPECT_EQ(w.ui.next_wakeup(), w.clock);
 
-    w.ui.pointer().tooltip.suppressed = true;
+    UiInternal::pointer(w.ui).tooltip.suppressed = true;
     EXPECT_TRUE(w.ui.schedule_tooltip(child));  // a long press brings it back
-    EXPECT_FALSE(w.ui.pointer().tooltip.suppressed);
+    EXPECT_FALSE(UiInternal::pointer(w.ui).tooltip.suppressed);
 }
 
 TEST(Tooltips, HidingTheShownTooltipRemovesItsPopup) {
     InputWindow w;
     settle(w);
     const WidgetId popup = w.ui.popup(StyleLength::px(10), StyleLength::px(10), placed(0, 0, 50, 20));
-    w.ui.layers().tooltip = popup;
-    w.ui.hide_tooltip();
-    EXPECT_EQ(w.ui.layers().tooltip, std::nullopt);
+    UiInternal::layers(w.ui).tooltip = popup;
+    UiInternal::hide_tooltip(w.ui);
+    EXPECT_EQ(UiInternal::layers(w.ui).tooltip, std::nullopt);
     EXPECT_FALSE(w.ui.contains(popup));
 }
 

@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -27,11 +28,11 @@ using testing::column;
 using testing::sized;
 
 bool has_bounds(Ui& ui, WidgetId id) {
-    return ui.layout_pass_state().painted_bounds.contains(id);
+    return UiInternal::layout_pass_state(ui).painted_bounds.contains(id);
 }
 
 const ChildRanges::Entry* ordered(Ui& ui, WidgetId id) {
-    return ui.layout_pass_state().child_ranges.find(id);
+    return UiInternal::layout_pass_state(ui).child_ranges.find(id);
 }
 
 TEST(Geometry, IntersectClipNeverGivesANegativeSize) {
@@ -89,7 +90,7 @@ TEST(Geometry, RowsInAScrollerYieldTheRunThatMeetsTheViewport) {
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->vertical);
     // Painted bounds reach the focus outline, 4 pixels around each row.
-    EXPECT_EQ(*r.ui.layout_pass_state().painted_bounds.find(r.rows[9]), (Rect{-4, 176, 308, 28}));
+    EXPECT_EQ(*UiInternal::layout_pass_state(r.ui).painted_bounds.find(r.rows[9]), (Rect{-4, 176, 308, 28}));
 
     // Row 9's bounds end on the viewport's top edge, row 19's start on its bottom edge.
     const Rect viewport{0, 204, 300, 172};
@@ -101,7 +102,7 @@ TEST(Geometry, RowsInAScrollerYieldTheRunThatMeetsTheViewport) {
     EXPECT_EQ(ordered(r.ui, r.root), nullptr);
     EXPECT_EQ(r.ui.visible_children(r.root, Rect{5000, 5000, 1, 1}).size(), 1u);
     // A clipping container's bounds are its own box, not its children's.
-    EXPECT_EQ(*r.ui.layout_pass_state().painted_bounds.find(r.scroller),
+    EXPECT_EQ(*UiInternal::layout_pass_state(r.ui).painted_bounds.find(r.scroller),
               (Rect{-4, -4, 308, 208}));
 }
 
@@ -219,14 +220,14 @@ TEST(Geometry, OffsetSubtreeMovesRectsAndContentOrigins) {
     const Rect leaf = *n.ui.rect(n.leaf);
     const Rect clipper = *n.ui.rect(n.clipper);
     const Rect sibling = *n.ui.rect(n.ui.children(n.root)[1]);
-    const Rect bounds = *n.ui.layout_pass_state().painted_bounds.find(n.leaf);
+    const Rect bounds = *UiInternal::layout_pass_state(n.ui).painted_bounds.find(n.leaf);
     n.ui.offset_subtree(n.clipper, 5, -3);
     EXPECT_EQ(n.ui.rect(n.leaf), (Rect{leaf.x + 5, leaf.y - 3, leaf.width, leaf.height}));
     EXPECT_EQ(n.ui.rect(n.clipper)->x, clipper.x + 5);
-    EXPECT_EQ(*n.ui.layout_pass_state().content_origins.find(n.leaf),
+    EXPECT_EQ(*UiInternal::layout_pass_state(n.ui).content_origins.find(n.leaf),
               (Point{leaf.x + 5, leaf.y - 3}));
     EXPECT_EQ(n.ui.rect(n.ui.children(n.root)[1]), sibling);
-    EXPECT_EQ(*n.ui.layout_pass_state().painted_bounds.find(n.leaf), bounds);
+    EXPECT_EQ(*UiInternal::layout_pass_state(n.ui).painted_bounds.find(n.leaf), bounds);
 }
 
 TEST(Geometry, OverscrollDisplacesAContainersContent) {
@@ -262,9 +263,9 @@ TEST(Geometry, OverscrollDisplacesAContainersContent) {
         const WidgetId root = ui.set_root(Style{});
         const WidgetId container = ui.panel(root, Style{});
         ASSERT_EQ(container, c);
-        ui.layout_pass_state().rects.entry(container) = Rect{0, 0, 300, 200};
-        ui.scroll_state().overscroll = k.pull;
-        if (k.refreshing) ui.scroll_state().refreshing.push_back(Refreshing{container, {}});
+        UiInternal::layout_pass_state(ui).rects.entry(container) = Rect{0, 0, 300, 200};
+        UiInternal::scroll_state(ui).overscroll = k.pull;
+        if (k.refreshing) UiInternal::scroll_state(ui).refreshing.push_back(Refreshing{container, {}});
         ui.set_frame_instant(released + std::chrono::duration_cast<std::chrono::nanoseconds>(
                                             std::chrono::duration<float>(k.seconds)));
         const Point shift = ui.overscroll_offset(container);
@@ -281,7 +282,7 @@ TEST(Geometry, AReleasedPullSettlesBelowOnePixelInAboutAThirdOfASecond) {
         Ui ui{Fonts()};
         const WidgetId root = ui.set_root(Style{});
         const Instant released = Instant(std::chrono::seconds(50));
-        ui.scroll_state().overscroll = Overscroll{root, false, {}, {0, 20}, {0, 0}, released};
+        UiInternal::scroll_state(ui).overscroll = Overscroll{root, false, {}, {0, 20}, {0, 0}, released};
         ui.set_frame_instant(released + std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
         return ui.overscroll_offset(root).y;
     };
@@ -299,7 +300,7 @@ TEST(Geometry, OffsetVisibleNeedsALaidOutWidget) {
 
 TEST(GeometryDeathTest, AnOrderedChildWithoutBoundsStops) {
     Rows r;
-    r.ui.layout_pass_state().painted_bounds.vacate(r.rows[50]);
+    UiInternal::layout_pass_state(r.ui).painted_bounds.vacate(r.rows[50]);
     EXPECT_DEATH(r.ui.visible_children(r.scroller, Rect{0, 900, 300, 200}),
                  HasSubstr("every child of a container with ordered children has painted bounds"));
     EXPECT_DEATH(r.ui.visible_children(WidgetId{3, 5000}, Rect{}),

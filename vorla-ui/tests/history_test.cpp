@@ -7,6 +7,7 @@
 
 #include "vorla-ui/tests/typing_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -34,7 +35,7 @@ void type(CaretWindow& w, std::string_view text, milliseconds gap = milliseconds
 // Backspace (true) or Delete at the main caret, as the Deletion edit of one key.
 void delete_at_caret(CaretWindow& w, bool backwards) {
     w.ui.recorded_edit(EditKind::Deletion, [&] {
-        const std::uint64_t head = w.ui.focus_state().caret;
+        const std::uint64_t head = UiInternal::focus_state(w.ui).caret;
         if (backwards && head > 0) w.ui.replace_range(w.input, w.field().prev_grapheme(head), head, "");
         if (!backwards && head < w.field().len()) w.ui.replace_range(w.input, head, w.field().next_grapheme(head), "");
     });

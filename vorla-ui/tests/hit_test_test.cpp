@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/cursor_shape.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -137,9 +138,9 @@ TEST(HitTest, ClippedRectIsTheIntersectionOfTheClippingAncestors) {
     const WidgetId leaf = w.panel(b, placed(0, 0, 10, 10));
     const WidgetId free = w.panel(w.root, placed(0, 0, 10, 10));
     w.lay_out();
-    EXPECT_EQ(w.ui.clipped_rect(leaf), (Rect{50, 50, 50, 50}));
-    EXPECT_EQ(w.ui.clipped_rect(b), (Rect{0, 0, 100, 100}));
-    EXPECT_EQ(w.ui.clipped_rect(free), std::nullopt);
+    EXPECT_EQ(UiInternal::clipped_rect(w.ui, leaf), (Rect{50, 50, 50, 50}));
+    EXPECT_EQ(UiInternal::clipped_rect(w.ui, b), (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(UiInternal::clipped_rect(w.ui, free), std::nullopt);
 }
 
 TEST(Hover, GoesToTheNearestEnabledInteractiveWidget) {
@@ -174,10 +175,10 @@ TEST(Hover, GoesToTheNearestEnabledInteractiveWidget) {
     };
     for (const Case& c : cases) {
         w.move(c.x, c.y);
-        EXPECT_EQ(w.ui.pointer().hovered, c.hovered) << c.name;
+        EXPECT_EQ(UiInternal::pointer(w.ui).hovered, c.hovered) << c.name;
     }
     w.send(InputEvent::PointerLeft{});
-    EXPECT_TRUE(w.ui.pointer().hovered.is_none());
+    EXPECT_TRUE(UiInternal::pointer(w.ui).hovered.is_none());
 }
 
 TEST(Hover, PointerStatesFollowHoverAndPressAndADragClearsThem) {
@@ -197,7 +198,7 @@ TEST(Hover, PointerStatesFollowHoverAndPressAndADragClearsThem) {
     EXPECT_EQ(w.ui.pointer_state(button), 2);
     EXPECT_EQ(w.ui.pointer_state(row), 1);
 
-    WidgetDrag& drag = w.ui.pointer().drag;
+    WidgetDrag& drag = UiInternal::pointer(w.ui).drag;
     drag = WidgetDrag{button, {}, true, WidgetDrag::by_press};
     EXPECT_EQ(w.ui.pointer_state(button), 0);
     EXPECT_EQ(w.ui.cursor(), CursorShape::Grabbing);
@@ -284,7 +285,7 @@ TEST(WindowFrame, HoverOverTheBandOrAGripShowsItsResizeCursor) {
 
     w.move(1, 300);
     EXPECT_EQ(w.ui.cursor(), CursorShape::ResizeEastWest);
-    EXPECT_EQ(w.ui.pointer().hit, WidgetId::none());  // the band hides what lies under it
+    EXPECT_EQ(UiInternal::pointer(w.ui).hit, WidgetId::none());  // the band hides what lies under it
     w.move(750, 550);
     EXPECT_EQ(w.ui.cursor(), CursorShape::ResizeNwSe);
     w.move(400, 15);

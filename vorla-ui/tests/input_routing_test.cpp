@@ -18,6 +18,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 
@@ -92,9 +93,9 @@ TEST(InputDispatch, TextTypedIntoAWidgetThatReceivesText) {
     EXPECT_FALSE(w.send(InputEvent::Ime{InputEvent::Ime::Preedit{"k", std::nullopt}}));
     EXPECT_FALSE(w.send(InputEvent::Ime{InputEvent::Ime::Preedit{"ka", std::pair{2u, 2u}}}));
     EXPECT_EQ(w.events_of<UiEvent::WidgetText>(), (std::vector<UiEvent::WidgetText>{{list, ""}}));
-    EXPECT_EQ(w.ui.input_refs().composition.text.view(), "ka");
+    EXPECT_EQ(UiInternal::input_refs(w.ui).composition.text.view(), "ka");
     EXPECT_TRUE(w.send(InputEvent::Ime{InputEvent::Ime::Disabled{}}));
-    EXPECT_FALSE(w.ui.input_refs().composition.active);
+    EXPECT_FALSE(UiInternal::input_refs(w.ui).composition.active);
 
     // Without such a widget text and the input method go to the app.
     w.ui.set_focus(std::nullopt);
@@ -265,7 +266,7 @@ TEST(InputDispatch, ACapturingWidgetTakesEveryPressWhileFocused) {
 
     w.ui.set_focus(std::nullopt);  // an active capture ends when its widget loses the focus
     w.send(InputEvent::FocusGained{});
-    EXPECT_EQ(w.ui.chord_state().capture, ChordCapture::none);
+    EXPECT_EQ(UiInternal::chord_state(w.ui).capture, ChordCapture::none);
 }
 
 TEST(InputDispatch, FilesDroppedTogetherReachTheAppAsOneEvent) {
@@ -333,17 +334,17 @@ TEST(InputDispatch, ADragHandedOnLearnsItsOutcome) {
     InputWindow w;
     const WidgetId source = w.clickable(w.root, placed(0, 0, 100, 100));
     w.lay_out();
-    w.ui.pointer().drag = WidgetDrag{source, {}, true, WidgetDrag::handed_on};
+    UiInternal::pointer(w.ui).drag = WidgetDrag{source, {}, true, WidgetDrag::handed_on};
     EXPECT_FALSE(w.send(InputEvent::DragOutcome{2}));
     EXPECT_EQ(w.events(), (std::vector<UiEvent>{UiEvent::Dropped{WidgetId::none(), source},
                                                 UiEvent::DragOutcome{source, 2}}));
     EXPECT_TRUE(w.send(InputEvent::DragOutcome{2}));
 
     // Losing the window focus drops a started drag of a press, with no target.
-    w.ui.pointer().drag = WidgetDrag{source, {}, true, WidgetDrag::by_press};
+    UiInternal::pointer(w.ui).drag = WidgetDrag{source, {}, true, WidgetDrag::by_press};
     w.send(InputEvent::FocusLost{});
     EXPECT_EQ(w.events(), (std::vector<UiEvent>{UiEvent::Dropped{WidgetId::none(), source}}));
-    EXPECT_FALSE(w.ui.pointer().drag.exists());
+    EXPECT_FALSE(UiInternal::pointer(w.ui).drag.exists());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/ui/touch_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -17,11 +18,11 @@ TEST(InputUpkeep, AFlingStepsOnlyAfterTimePassedAndEndsWhenSlowOrGone) {
     w.lay_out();
     w.ui.set_scroll_offset(list, 0, 500);
     w.lay_out();
-    std::optional<Fling>& fling = w.ui.touch_state().fling;
+    std::optional<Fling>& fling = UiInternal::touch_state(w.ui).fling;
 
     // At the instant of its last step nothing moves; a wake-up asks for the next frame.
     fling = Fling{list, list, {0, 1000}, w.clock};
-    w.ui.input_upkeep(w.clock);
+    UiInternal::input_upkeep(w.ui, w.clock);
     EXPECT_EQ(w.offset(list).y, 500);
     ASSERT_TRUE(fling);
     EXPECT_EQ(fling->velocity, (Point{0, 1000}));

@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -125,7 +126,7 @@ TEST(KeyHandling, EscapeDropsCaretsThenTheSelectionThenThePopup) {
     CaretWindow w("one two three", multiline());
     const WidgetId popup = w.ui.popup_at(0, 0, placed(0, 0, 10, 10));
     const WidgetId tip = w.ui.popup_at(0, 0, placed(0, 0, 10, 10));
-    w.ui.layers().tooltip = tip;
+    UiInternal::layers(w.ui).tooltip = tip;
     w.ui.set_carets(w.input, std::vector<CaretEntry>{
                                  {selection(0, 3), true}, {caret_at(5), false}, {caret_at(9), false}});
     w.events();

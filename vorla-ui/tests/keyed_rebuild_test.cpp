@@ -8,6 +8,7 @@
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -20,8 +21,8 @@ using ::testing::HasSubstr;
 
 std::vector<WidgetId> layout_children(Ui& ui, WidgetId parent) {
     std::vector<WidgetId> out;
-    for (const flex::NodeId child : ui.layout_tree().children(ui.node(parent).layout_node))
-        out.push_back(ui.layout_tree().widget(LayoutTree::handle(child)));
+    for (const flex::NodeId child : UiInternal::layout_tree(ui).children(ui.node(parent).layout_node))
+        out.push_back(UiInternal::layout_tree(ui).widget(LayoutTree::handle(child)));
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -80,7 +81,7 @@ TEST(LayoutPass, WithoutARootNothingRuns) {
     ui.frame_flags() = FrameFlags{false, true, false, false};
     EXPECT_TRUE(ui.layout(800, 600));
     // Not even the upkeep: the passed deadline is still there and nothing was marked.
-    EXPECT_THAT(ui.pending_events().wakeups.list(), ElementsAre(past));
+    EXPECT_THAT(UiInternal::pending_events(ui).wakeups.list(), ElementsAre(past));
     EXPECT_TRUE(ui.frame_flags().needs_layout);
     EXPECT_FALSE(ui.frame_flags().needs_frame);
     EXPECT_EQ(ui.counters().full_layouts, 0u);
@@ -99,7 +100,7 @@ TEST(LayoutPass, TheSameSizeTwiceSkipsTheEngine) {
     const int measured = w.measures;
 
     w.ui.counters().texts_shaped_last = 5;
-    w.ui.layout_pass_state().rects.entry(w.panel) = Rect{1, 2, 3, 4};  // a pass would undo it
+    UiInternal::layout_pass_state(w.ui).rects.entry(w.panel) = Rect{1, 2, 3, 4};  // a pass would undo it
     w.lay_out();
     EXPECT_EQ(w.counters().full_layouts, 1u);
     EXPECT_EQ(w.counters().skipped_layouts, 1u);
@@ -256,8 +257,8 @@ struct Scroller {
         box = ui.panel(root, scrolling);
         content = ui.panel(box, horizontal ? sized(300, 50) : sized(150, 300));
     }
-    Point& offset() { return ui.scroll_state().offsets.entry(box); }
-    ContentSize size() { return *ui.scroll_state().content_sizes.find(box); }
+    Point& offset() { return UiInternal::scroll_state(ui).offsets.entry(box); }
+    ContentSize size() { return *UiInternal::scroll_state(ui).content_sizes.find(box); }
     void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
 };
 
@@ -284,7 +285,7 @@ TEST(LayoutPass, ScrollOffsetsAreClampedToTheContentInTheSamePass) {
 TEST(LayoutPass, ARefreshingScrollerMovesItsContentDown) {
     Scroller s;
     s.ui.set_scale_factor(1.5f);  // the widgets keep the sizes they were built with
-    s.ui.scroll_state().refreshing.push_back(Refreshing{s.box, Instant{}});
+    UiInternal::scroll_state(s.ui).refreshing.push_back(Refreshing{s.box, Instant{}});
     s.lay_out();
     EXPECT_EQ(s.ui.rect(s.content)->y, 4 + 64 * 1.5f);
 }
@@ -304,14 +305,14 @@ TEST(LayoutPass, AHiddenSubtreeKeepsItsOffsetAndJoinsNoList) {
     const WidgetId inside = ui.panel(hidden, scrolling);
     ui.panel(inside, listed);
     ui.set_visible(hidden, false);
-    ui.scroll_state().offsets.entry(inside) = Point{0, 999};
+    UiInternal::scroll_state(ui).offsets.entry(inside) = Point{0, 999};
     ASSERT_TRUE(ui.layout(800, 600));
 
-    const LayoutPassState& pass = ui.layout_pass_state();
+    const LayoutPassState& pass = UiInternal::layout_pass_state(ui);
     EXPECT_THAT(pass.reveals, ElementsAre(shown));
     EXPECT_THAT(pass.layout_motion_containers, ElementsAre(shown));
     EXPECT_THAT(pass.selection_indicators, ElementsAre(shown));
-    EXPECT_EQ(*ui.scroll_state().offsets.find(inside), (Point{0, 999}));
+    EXPECT_EQ(*UiInternal::scroll_state(ui).offsets.find(inside), (Point{0, 999}));
     EXPECT_TRUE(ui.rect(inside));  // laid out all the same
 }
 
@@ -335,7 +336,7 @@ TEST(LayoutPass, RightToLeftScrollersShiftTheirChildrenRight) {
 
 TEST(LayoutPassDeathTest, ALiveWidgetWithoutALayoutNodeStops) {
     Window w;
-    w.ui.layout_tree().remove(w.ui.node(w.panel).layout_node);
+    UiInternal::layout_tree(w.ui).remove(w.ui.node(w.panel).layout_node);
     EXPECT_DEATH((void)w.ui.layout(800, 600), HasSubstr("the layout tree refused layout"));
 }
 

@@ -4,6 +4,7 @@
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -58,7 +59,7 @@ TEST(LightDismiss, OnlyTheTopmostShownPopupIsAskedToClose) {
 
 TEST(LightDismiss, TheTooltipNeverAsksAndNoPopupNothingIsAsked) {
     Popups p;
-    p.ui.layers().tooltip = p.upper;
+    UiInternal::layers(p.ui).tooltip = p.upper;
     EXPECT_EQ(p.ui.light_dismiss_target(p.content), p.lower);
 
     Ui plain{Fonts()};

@@ -8,6 +8,7 @@
 #include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/ui/overscroll.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -52,9 +53,9 @@ TEST(Overscroll, ReleasingAPullMayRefresh) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PullWindow w;
-        if (c.refreshing_before) w.ui.scroll_state().refreshing.push_back({w.list, w.clock});
+        if (c.refreshing_before) UiInternal::scroll_state(w.ui).refreshing.push_back({w.list, w.clock});
         w.pull_down(c.shown);
-        EXPECT_TRUE(w.ui.scroll_state().overscroll.held);
+        EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.held);
         const Point held = w.shift();
         w.ui.release_overscroll();
         EXPECT_EQ(w.events_of<UiEvent::Refresh>().size(), c.refreshes ? 1u : 0u);
@@ -65,7 +66,7 @@ TEST(Overscroll, ReleasingAPullMayRefresh) {
         w.lay_out();
         const bool refreshing = c.refreshes || c.refreshing_before;
         EXPECT_EQ(w.shift(), (Point{0, refreshing ? 64.0f : 0.0f}));
-        EXPECT_TRUE(w.ui.scroll_state().overscroll.target.is_none());
+        EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
     }
 }
 
@@ -75,9 +76,9 @@ TEST(Overscroll, ReducedMotionPullsOnlyToRefresh) {
         PullWindow w(refresh);
         w.ui.set_reduce_motion(true);
         w.ui.touch_scroll_step(w.list, -50, 0);
-        EXPECT_TRUE(w.ui.scroll_state().overscroll.target.is_none());
+        EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
         w.pull_down(80);
-        EXPECT_EQ(w.ui.scroll_state().overscroll.held, refresh);
+        EXPECT_EQ(UiInternal::scroll_state(w.ui).overscroll.held, refresh);
         EXPECT_EQ(w.shift(), (Point{}));
         w.ui.release_overscroll();
         EXPECT_EQ(w.events_of<UiEvent::Refresh>().size(), refresh ? 1u : 0u);
@@ -87,27 +88,27 @@ TEST(Overscroll, ReducedMotionPullsOnlyToRefresh) {
 TEST(Overscroll, AFingerUnwindsThePullBeforeScrollingAndCatchesARelease) {
     PullWindow w;
     w.ui.touch_scroll_step(w.list, 0, -50);
-    EXPECT_EQ(w.ui.scroll_state().overscroll.pull, (Point{0, 50}));
+    EXPECT_EQ(UiInternal::scroll_state(w.ui).overscroll.pull, (Point{0, 50}));
     // Moving back 80: 50 unwind the pull, 30 scroll the list.
     w.ui.touch_scroll_step(w.list, 0, 80);
-    EXPECT_TRUE(w.ui.scroll_state().overscroll.target.is_none());
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
     EXPECT_EQ(w.offset(w.list), (Point{0, 30}));
 
     // A pull held on one container keeps others from starting one.
-    w.ui.pointer().touch_gesture = PointerState::touch_scrolling;
+    UiInternal::pointer(w.ui).touch_gesture = PointerState::touch_scrolling;
     w.ui.set_scroll_offset(w.list, 0, 0);
     w.pull_down(40);
     const WidgetId other = w.column({300, 0, 200, 500}, 1000);
     w.lay_out();
     w.ui.touch_scroll_step(other, 0, -30);
-    EXPECT_EQ(w.ui.scroll_state().overscroll.target, w.list);
+    EXPECT_EQ(UiInternal::scroll_state(w.ui).overscroll.target, w.list);
 
     // A finger landing on the spring-back holds the pull where it shows.
     w.ui.release_overscroll();
     w.at(milliseconds(30));
     const Point shown = w.shift();
     w.ui.catch_overscroll();
-    EXPECT_TRUE(w.ui.scroll_state().overscroll.held);
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.held);
     EXPECT_NEAR(w.shift().y, shown.y, 1e-3f);
 }
 
@@ -115,37 +116,37 @@ TEST(Overscroll, TheFrameReleasesAndEndsPulls) {
     PullWindow w;
     // A held pull stays held while a finger scrolls, and goes once none does.
     w.pull_down(30);
-    w.ui.pointer().touch_gesture = PointerState::touch_scrolling;
+    UiInternal::pointer(w.ui).touch_gesture = PointerState::touch_scrolling;
     w.lay_out();
-    EXPECT_TRUE(w.ui.scroll_state().overscroll.held);
-    w.ui.pointer().touch_gesture = 0;
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.held);
+    UiInternal::pointer(w.ui).touch_gesture = 0;
     w.lay_out();
-    EXPECT_FALSE(w.ui.scroll_state().overscroll.held);
+    EXPECT_FALSE(UiInternal::scroll_state(w.ui).overscroll.held);
 
     // Spring-back from 20: 20 at t 0, ended once below 0.5.
-    Overscroll& pull = w.ui.scroll_state().overscroll;
+    Overscroll& pull = UiInternal::scroll_state(w.ui).overscroll;
     pull = Overscroll{w.list, false, {}, {0, 20}, {}, w.clock};
     EXPECT_FLOAT_EQ(overscroll_release_offset(pull, w.clock).y, 20.0f);
     w.at(milliseconds(200));
     w.lay_out();
-    EXPECT_FALSE(w.ui.scroll_state().overscroll.target.is_none());
+    EXPECT_FALSE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
     w.at(milliseconds(300));
     w.lay_out();
-    EXPECT_TRUE(w.ui.scroll_state().overscroll.target.is_none());
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
 
     // A bounce from 0 at 3000 px/s outlives its first frame.
-    w.ui.scroll_state().overscroll = Overscroll{w.list, false, {}, {}, {0, 3000}, w.clock};
+    UiInternal::scroll_state(w.ui).overscroll = Overscroll{w.list, false, {}, {}, {0, 3000}, w.clock};
     w.at(milliseconds(16));
     w.lay_out();
-    EXPECT_FALSE(w.ui.scroll_state().overscroll.target.is_none());
+    EXPECT_FALSE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
     EXPECT_TRUE(w.ui.wants_frame());
 
     // The pull and the refreshes of a removed container go with it.
-    w.ui.scroll_state().refreshing.push_back({w.list, w.clock});
+    UiInternal::scroll_state(w.ui).refreshing.push_back({w.list, w.clock});
     w.ui.remove(w.list);
     w.lay_out();
-    EXPECT_TRUE(w.ui.scroll_state().overscroll.target.is_none());
-    EXPECT_TRUE(w.ui.scroll_state().refreshing.empty());
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).overscroll.target.is_none());
+    EXPECT_TRUE(UiInternal::scroll_state(w.ui).refreshing.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 
@@ -26,10 +27,10 @@ struct PaintPage {
     void lay_out() { (void)ui.layout(800, 600); }
 
     PaintList paint(WidgetId id) {
-        ui.paint_state().culling = CullingClip{true, Rect{0, 0, 800, 600}};
+        UiInternal::paint_state(ui).culling = CullingClip{true, Rect{0, 0, 800, 600}};
         PaintList list;
         ui.paint_widget(id, list);
-        ui.paint_state().culling = CullingClip{};
+        UiInternal::paint_state(ui).culling = CullingClip{};
         return list;
     }
 };

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
 namespace vorla {
@@ -44,7 +45,7 @@ TEST(PaintPass, CullingIsStrictAndWidgetsWithoutBoundsAlwaysPaint) {
     PaintPage page;
     const WidgetId box = page.ui.panel(page.root, PaintPage::filled(10, 10, green));
     page.lay_out();
-    SideTable<Rect>& bounds = page.ui.layout_pass_state().painted_bounds;
+    SideTable<Rect>& bounds = UiInternal::layout_pass_state(page.ui).painted_bounds;
     struct Case {
         std::optional<Rect> bounds;
         bool painted;
@@ -64,14 +65,14 @@ TEST(PaintPass, CullingIsStrictAndWidgetsWithoutBoundsAlwaysPaint) {
             bounds.entry(box) = *c.bounds;
         else
             bounds.vacate(box);
-        page.ui.paint_state().culling = CullingClip{true, clip};
+        UiInternal::paint_state(page.ui).culling = CullingClip{true, clip};
         PaintList list;
         page.ui.paint_widget(box, list);
         EXPECT_EQ(list.size(), c.painted ? 1u : 0u);
     }
     // Without an active clip nothing is culled.
     bounds.entry(box) = Rect{0, 0, 10, 10};
-    page.ui.paint_state().culling = CullingClip{false, clip};
+    UiInternal::paint_state(page.ui).culling = CullingClip{false, clip};
     PaintList list;
     page.ui.paint_widget(box, list);
     EXPECT_EQ(list.size(), 1u);
@@ -130,7 +131,7 @@ TEST(PaintPass, OwnLookThenChildrenThenClipsBalancedAndNested) {
     EXPECT_EQ(clips[6], (Rect{0, 0, 100, 100}));  // inside A and B
     EXPECT_EQ(clips[8], (Rect{0, 0, 200, 200}));  // after B's pop: A again
     EXPECT_EQ(clips.back(), std::nullopt);
-    EXPECT_FALSE(page.ui.paint_state().culling.active);  // left as the caller set it
+    EXPECT_FALSE(UiInternal::paint_state(page.ui).culling.active);  // left as the caller set it
 }
 
 TEST(PaintPass, AStaticOffsetPaintsTheSubtreeUnculledAndMovesEverything) {
@@ -142,8 +143,8 @@ TEST(PaintPass, AStaticOffsetPaintsTheSubtreeUnculledAndMovesEverything) {
     const WidgetId child = page.ui.panel(parent, PaintPage::filled(10, 10, Rgba{1, 0, 0, 1}));
     page.lay_out();
     // Bounds far outside the clip: culled if culling still ran for the subtree.
-    page.ui.layout_pass_state().painted_bounds.entry(child) = Rect{5000, 5000, 10, 10};
-    page.ui.layout_pass_state().painted_bounds.vacate(parent);
+    UiInternal::layout_pass_state(page.ui).painted_bounds.entry(child) = Rect{5000, 5000, 10, 10};
+    UiInternal::layout_pass_state(page.ui).painted_bounds.vacate(parent);
 
     const auto rects = commands_of<DrawCommand::FilledRect>(page.paint(parent));
     ASSERT_EQ(rects.size(), 2u);
@@ -197,8 +198,8 @@ TEST(PaintPass, DegenerateGeometryIsRecordedAsGiven) {
     PaintPage page;
     const WidgetId zero = page.ui.panel(page.root, PaintPage::filled(0, 0, green));
     page.lay_out();
-    page.ui.layout_pass_state().rects.entry(zero) = Rect{5, 5, -10, NAN};
-    page.ui.layout_pass_state().painted_bounds.vacate(zero);
+    UiInternal::layout_pass_state(page.ui).rects.entry(zero) = Rect{5, 5, -10, NAN};
+    UiInternal::layout_pass_state(page.ui).painted_bounds.vacate(zero);
     const auto rects = commands_of<DrawCommand::FilledRect>(page.paint(zero));
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].rect.width, -10);
@@ -218,7 +219,7 @@ TEST(PaintPassDeathTest, ALiveRectOfAStaleWidgetStops) {
     const WidgetId box = page.ui.panel(page.root, PaintPage::filled(10, 10, green));
     page.lay_out();
     page.ui.remove(box);
-    page.ui.layout_pass_state().rects.entry(box) = Rect{0, 0, 10, 10};
+    UiInternal::layout_pass_state(page.ui).rects.entry(box) = Rect{0, 0, 10, 10};
     PaintList list;
     EXPECT_DEATH(page.ui.paint_widget(box, list), "WidgetId\\(");
 }

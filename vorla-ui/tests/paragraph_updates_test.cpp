@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -182,16 +183,16 @@ struct Area {
         area = ui.add(root, TextInputContent{FieldText(text)}, style);
     }
     FieldText& field() { return std::get<TextInputContent>(ui.node_mut(area).content).text; }
-    text::TextBuffer& buffer() { return ui.text_state().layouts.find(area)->buffer; }
+    text::TextBuffer& buffer() { return UiInternal::text_state(ui).layouts.find(area)->buffer; }
     void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
     void compose(std::string text, std::uint64_t caret) {
-        ui.focus_state().focused = area;
-        PendingComposition& pending = ui.input_refs().composition;
+        UiInternal::focus_state(ui).focused = area;
+        PendingComposition& pending = UiInternal::input_refs(ui).composition;
         pending = PendingComposition{true, SecretString(text), std::nullopt, caret, pending.counter + 1};
         ui.mark_frame();
     }
     void end_composition() {
-        PendingComposition& pending = ui.input_refs().composition;
+        PendingComposition& pending = UiInternal::input_refs(ui).composition;
         pending = PendingComposition{false, SecretString(), std::nullopt, 0, pending.counter + 1};
         ui.mark_frame();
     }
@@ -236,7 +237,7 @@ TEST(ParagraphUpdates, IncrementalLayoutEqualsLayingTheTextOutWhole) {
         a.lay_out();
         const std::string_view now = a.field().as_str();
         ASSERT_EQ(held(a.buffer()), expected(now, true)) << step;
-        const LineSizes& sizes = a.ui.text_state().line_sizes.find(a.area)->sizes;
+        const LineSizes& sizes = UiInternal::text_state(a.ui).line_sizes.find(a.area)->sizes;
         const LineSizes whole = LineSizes::row_extents(a.buffer());
         ASSERT_EQ(sizes.total, whole.total) << step;
         std::vector<std::pair<float, std::uint32_t>> kept;
@@ -250,7 +251,7 @@ TEST(ParagraphUpdates, IncrementalLayoutEqualsLayingTheTextOutWhole) {
             for (const LineSizeItem& item : block.items)
                 fresh.emplace_back(item.extent, item.count);
         ASSERT_EQ(kept, fresh) << step;
-        const VisibleTotals totals = *a.ui.text_state().line_totals.find(a.area);
+        const VisibleTotals totals = *UiInternal::text_state(a.ui).line_totals.find(a.area);
         EXPECT_EQ(totals.lines, whole.visible_totals({}).lines) << step;
         EXPECT_EQ(totals.widest, whole.visible_totals({}).widest) << step;
     }
@@ -300,7 +301,7 @@ TEST(ParagraphUpdates, ACompositionShowsInItsLineAndLeavesItAsItWas) {
     EXPECT_THAT(held(a.buffer()), ElementsAre(ParagraphRecord{"one", LineEnding::Lf},
                                               ParagraphRecord{"two", LineEnding::Lf},
                                               ParagraphRecord{"three", LineEnding::None}));
-    EXPECT_EQ(a.ui.text_state().compositions.find(a.area), nullptr);
+    EXPECT_EQ(UiInternal::text_state(a.ui).compositions.find(a.area), nullptr);
     SecretString::set_release_observer(nullptr);
     // The composition's copies went (the laid-out one and the pending one), zero-filled.
     EXPECT_THAT(released_zeroed, ElementsAre(true, true));
@@ -309,7 +310,7 @@ TEST(ParagraphUpdates, ACompositionShowsInItsLineAndLeavesItAsItWas) {
 TEST(ParagraphUpdates, ACompositionOffsetMovesBackToACharacterBoundary) {
     Area a("\u00e9t\u00e9");  // é is two bytes
     a.compose("x", 1);
-    const std::optional<CompositionForLayout> shown = a.ui.composition_for_layout();
+    const std::optional<CompositionForLayout> shown = UiInternal::composition_for_layout(a.ui);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->offset, 0u);
     a.lay_out();
@@ -317,9 +318,9 @@ TEST(ParagraphUpdates, ACompositionOffsetMovesBackToACharacterBoundary) {
 
     // Beyond the text it goes to the end; in a text with a carriage return nowhere.
     a.compose("x", 99);
-    EXPECT_EQ(a.ui.composition_for_layout()->offset, a.field().len());
+    EXPECT_EQ(UiInternal::composition_for_layout(a.ui)->offset, a.field().len());
     a.field().replace(0, 0, "\r");
-    EXPECT_FALSE(a.ui.composition_for_layout());
+    EXPECT_FALSE(UiInternal::composition_for_layout(a.ui));
 }
 
 TEST(ParagraphUpdates, ACompositionLineBeyondTheBufferChangesNothing) {
@@ -328,7 +329,7 @@ TEST(ParagraphUpdates, ACompositionLineBeyondTheBufferChangesNothing) {
     CompositionRecord planted;
     planted.line = 7;
     planted.line_text = "seven";
-    a.ui.text_state().compositions.entry(a.area) = std::move(planted);
+    UiInternal::text_state(a.ui).compositions.entry(a.area) = std::move(planted);
     a.field().replace(0, 0, "z");
     a.lay_out();
     EXPECT_EQ(held(a.buffer()), expected("zone\ntwo", true));
@@ -357,7 +358,7 @@ TEST(ParagraphUpdates, ARightToLeftLocaleRightAlignsParagraphsWithoutAStrongChar
     // Labels keep their paragraphs' own alignment.
     const WidgetId label = a.ui.label(a.root, "123", Style{});
     a.lay_out();
-    EXPECT_FALSE(a.ui.text_state().layouts.find(label)->buffer.lines()[0].align());
+    EXPECT_FALSE(UiInternal::text_state(a.ui).layouts.find(label)->buffer.lines()[0].align());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 
@@ -72,15 +73,15 @@ TEST(PendingEvents, AChordExpiresAtTheFirstPollAtOrAfterItsDeadline) {
     ui.set_frame_instant(t0);
     ui.start_chord(ctrl_k);
     const Instant deadline = t0 + milliseconds(1500);
-    EXPECT_THAT(ui.pending_events().wakeups.list(), ElementsAre(deadline));
-    ASSERT_TRUE(ui.pending_events().chord);
-    EXPECT_EQ(ui.pending_events().chord->deadline, deadline);
+    EXPECT_THAT(UiInternal::pending_events(ui).wakeups.list(), ElementsAre(deadline));
+    ASSERT_TRUE(UiInternal::pending_events(ui).chord);
+    EXPECT_EQ(UiInternal::pending_events(ui).chord->deadline, deadline);
 
     ui.set_frame_instant(deadline - nanoseconds(1));
     ui.frame_flags() = FrameFlags{false, false, false, true};
     EXPECT_THAT(ui.poll_wakeup(), ElementsAre(UiEvent(UiEvent::ChordPending{ctrl_k})));
     EXPECT_FALSE(ui.frame_flags().needs_frame);
-    EXPECT_TRUE(ui.pending_events().chord);
+    EXPECT_TRUE(UiInternal::pending_events(ui).chord);
 
     ui.push_pending_event(click(WidgetId{1, 1}, 1));
     ui.set_frame_instant(deadline);
@@ -89,7 +90,7 @@ TEST(PendingEvents, AChordExpiresAtTheFirstPollAtOrAfterItsDeadline) {
     EXPECT_TRUE(ui.frame_flags().needs_frame);
     EXPECT_TRUE(ui.frame_flags().needs_layout);
     EXPECT_FALSE(ui.frame_flags().events_waiting);
-    EXPECT_FALSE(ui.pending_events().chord);
+    EXPECT_FALSE(UiInternal::pending_events(ui).chord);
 
     ui.set_frame_instant(deadline + milliseconds(10));
     EXPECT_THAT(ui.poll_wakeup(), IsEmpty());
@@ -99,12 +100,12 @@ TEST(PendingEvents, AChordBeyondTheClocksRangeNeverExpires) {
     Ui ui{Fonts()};
     ui.set_frame_instant(Instant::max() - milliseconds(1));
     ui.start_chord(ctrl_k);
-    ASSERT_TRUE(ui.pending_events().chord);
-    EXPECT_EQ(ui.pending_events().chord->deadline, std::nullopt);
-    EXPECT_THAT(ui.pending_events().wakeups.list(), IsEmpty());
+    ASSERT_TRUE(UiInternal::pending_events(ui).chord);
+    EXPECT_EQ(UiInternal::pending_events(ui).chord->deadline, std::nullopt);
+    EXPECT_THAT(UiInternal::pending_events(ui).wakeups.list(), IsEmpty());
     ui.set_frame_instant(Instant::max());
     ui.poll_wakeup();
-    EXPECT_TRUE(ui.pending_events().chord);
+    EXPECT_TRUE(UiInternal::pending_events(ui).chord);
 }
 
 TEST(PendingEvents, CancellingAChord) {
@@ -158,8 +159,8 @@ TEST(PendingEvents, WakeUpDeadlinesAreListedOnce) {
     ui.schedule_wakeup(t0);
     ui.schedule_wakeup(t0 + milliseconds(5));
     ui.schedule_wakeup(t0);
-    EXPECT_THAT(ui.pending_events().wakeups.list(), ElementsAre(t0, t0 + milliseconds(5)));
-    EXPECT_EQ(ui.pending_events().wakeups.earliest(), t0);
+    EXPECT_THAT(UiInternal::pending_events(ui).wakeups.list(), ElementsAre(t0, t0 + milliseconds(5)));
+    EXPECT_EQ(UiInternal::pending_events(ui).wakeups.earliest(), t0);
 }
 
 // A custom widget reports through the same list, in order with the Ui's own events.
@@ -175,7 +176,7 @@ TEST(PendingEvents, CustomWidgetsReportThroughTheList) {
     Ui ui{Fonts()};
     const WidgetId root = ui.set_root(Style{});
     const WidgetId custom = ui.custom(root, Style{}, Reporter{});
-    ui.layout_pass_state().rects.entry(custom) = Rect{0, 0, 10, 10};
+    UiInternal::layout_pass_state(ui).rects.entry(custom) = Rect{0, 0, 10, 10};
     ui.push_pending_event(click(root, 1));
     ui.send_custom_event(custom, InputEvent::FocusGained{}, CustomInput::other);
     EXPECT_THAT(ui.poll_wakeup(), ElementsAre(click(root, 1), UiEvent(UiEvent::Refresh{custom})));

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/style_change.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -39,10 +40,10 @@ struct Nested {
         });
     }
     void lay_out() {
-        ASSERT_TRUE(ui.layout_tree().engine().compute_layout(
+        ASSERT_TRUE(UiInternal::layout_tree(ui).engine().compute_layout(
             LayoutTree::node_id(ui.node(*ui.root()).layout_node), 400, 300));
     }
-    bool layout_clean() { return ui.layout_tree().is_clean(ui.node(*ui.root()).layout_node); }
+    bool layout_clean() { return UiInternal::layout_tree(ui).is_clean(ui.node(*ui.root()).layout_node); }
 };
 
 Style with_background(float red) {
@@ -124,7 +125,7 @@ TEST(Restyle, WhatPropertyCallsChangedStaysWhileTheStyleAgrees) {
     n.ui.set_tooltip(n.panel, "from the app");
     n.build(with_background(0.2f));  // restyled: the hidden flag and the tooltip stay
     EXPECT_TRUE(n.ui.node(n.panel).hidden);
-    EXPECT_EQ(n.ui.layout_tree().style(n.ui.node(n.panel).layout_node).display,
+    EXPECT_EQ(UiInternal::layout_tree(n.ui).style(n.ui.node(n.panel).layout_node).display,
               flex::Display::None);
     EXPECT_EQ(n.ui.node(n.panel).tooltip, "from the app");
 
@@ -135,7 +136,7 @@ TEST(Restyle, WhatPropertyCallsChangedStaysWhileTheStyleAgrees) {
     n.build(with_background(0.2f));  // the view changed the flag: it holds
     EXPECT_FALSE(n.ui.node(n.panel).hidden);
     EXPECT_EQ(n.ui.node(n.panel).tooltip, std::nullopt);
-    EXPECT_NE(n.ui.layout_tree().style(n.ui.node(n.panel).layout_node).display,
+    EXPECT_NE(UiInternal::layout_tree(n.ui).style(n.ui.node(n.panel).layout_node).display,
               flex::Display::None);
 }
 
@@ -188,18 +189,18 @@ TEST(Restyle, ANewTextLookShapesAgainAndKeepsTheFieldsFolds) {
     testing::ViewWindow w("a\n  b\n  c\nd", testing::folding_style());
     ASSERT_TRUE(w.ui.fold_line(w.input, 0));
     w.lay_out();
-    const TextLayout* before = w.ui.text_state().layouts.find(w.input);
+    const TextLayout* before = UiInternal::text_state(w.ui).layouts.find(w.input);
     ASSERT_NE(before, nullptr);
     const float line_height = before->buffer.metrics().line_height;
 
     w.ui.edit_style(w.input, [](Style& style) { style.font_size = 30; });
-    EXPECT_FALSE(w.ui.layout_tree().is_clean(w.ui.node(w.input).layout_node));
+    EXPECT_FALSE(UiInternal::layout_tree(w.ui).is_clean(w.ui.node(w.input).layout_node));
     w.lay_out();
-    const TextLayout* after = w.ui.text_state().layouts.find(w.input);
+    const TextLayout* after = UiInternal::text_state(w.ui).layouts.find(w.input);
     ASSERT_NE(after, nullptr);
     EXPECT_GT(after->buffer.metrics().line_height, line_height);
     EXPECT_EQ(w.ui.fold_state_at_line(w.input, 0), FoldState::folded);
-    const HiddenLines* hidden = w.ui.text_state().hidden_lines.find(w.input);
+    const HiddenLines* hidden = UiInternal::text_state(w.ui).hidden_lines.find(w.input);
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->ranges, (std::vector<HiddenRange>{{1, 3}}));
 }

@@ -9,6 +9,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -28,10 +29,10 @@ struct OneWidget {
         });
     }
     void lay_out() {
-        ASSERT_TRUE(ui.layout_tree().engine().compute_layout(
+        ASSERT_TRUE(UiInternal::layout_tree(ui).engine().compute_layout(
             LayoutTree::node_id(ui.node(*ui.root()).layout_node), 400, 300));
     }
-    bool layout_clean() { return ui.layout_tree().is_clean(ui.node(*ui.root()).layout_node); }
+    bool layout_clean() { return UiInternal::layout_tree(ui).is_clean(ui.node(*ui.root()).layout_node); }
 };
 
 TEST(ReusedWidget, ALabelKeepsAChangedTextWhileTheViewPassesTheOldOne) {
@@ -59,17 +60,17 @@ TEST(ReusedWidget, ATextInputKeepsWhatWasTypedUntilTheViewPassesANewText) {
     w.build(input("abc"));
     const WidgetId id = w.id;
     w.ui.set_input_text(id, "typed by the user");
-    w.ui.focus_state().focused = id;
-    w.ui.focus_state().caret = 17;
-    w.ui.focus_state().anchor = 3;
+    UiInternal::focus_state(w.ui).focused = id;
+    UiInternal::focus_state(w.ui).caret = 17;
+    UiInternal::focus_state(w.ui).anchor = 3;
     w.build(input("abc"));
     EXPECT_EQ(w.ui.text(id), "typed by the user");
-    EXPECT_EQ(w.ui.focus_state().caret, 17u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 17u);
 
     w.build(input("xy"));
     EXPECT_EQ(w.ui.text(id), "xy");
-    EXPECT_EQ(w.ui.focus_state().caret, 2u);
-    EXPECT_EQ(w.ui.focus_state().anchor, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).caret, 2u);
+    EXPECT_EQ(UiInternal::focus_state(w.ui).anchor, 2u);
 }
 
 TEST(ReusedWidget, ADraggedSliderKeepsItsValueUntilTheViewPassesANewOne) {
@@ -164,7 +165,7 @@ TEST(ReusedWidget, AnEqualStyleIsAppliedAgainAfterAScaleChange) {
     w.build(padded);
     w.ui.set_scale_factor(2);
     w.build(padded);
-    const flex::Style& layout = w.ui.layout_tree().style(w.ui.node(w.id).layout_node);
+    const flex::Style& layout = UiInternal::layout_tree(w.ui).style(w.ui.node(w.id).layout_node);
     EXPECT_EQ(layout.padding.left.value, 20.0f);
     EXPECT_EQ(w.ui.node(w.id).scale_factor, 2.0f);
 }

@@ -11,6 +11,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -79,21 +80,21 @@ TEST(Reveal, AHeightChangeGrowsAtOneViewportAndJumpsAfterAResize) {
         w.build({100.0f});
         w.lay_out(c.second_width);
         const WidgetId row = w.rows[0];
-        EXPECT_EQ(w.ui.revealed_height(row).has_value(), c.animates);
+        EXPECT_EQ(UiInternal::revealed_height(w.ui, row).has_value(), c.animates);
         if (!c.animates) continue;
-        EXPECT_FLOAT_EQ(*w.ui.revealed_height(row), 40);
+        EXPECT_FLOAT_EQ(*UiInternal::revealed_height(w.ui, row), 40);
         w.at(milliseconds(100));
         w.lay_out(c.second_width);
-        ASSERT_TRUE(w.ui.revealed_height(row));
-        EXPECT_GT(*w.ui.revealed_height(row), 40);
-        EXPECT_LT(*w.ui.revealed_height(row), 100);
+        ASSERT_TRUE(UiInternal::revealed_height(w.ui, row));
+        EXPECT_GT(*UiInternal::revealed_height(w.ui, row), 40);
+        EXPECT_LT(*UiInternal::revealed_height(w.ui, row), 100);
         // Still animating, a change in a resized pass goes on smoothly.
         w.build({60.0f});
         w.lay_out(700);
-        EXPECT_TRUE(w.ui.revealed_height(row));
+        EXPECT_TRUE(UiInternal::revealed_height(w.ui, row));
         w.at(milliseconds(200));
         w.lay_out(700);
-        EXPECT_FALSE(w.ui.revealed_height(row));
+        EXPECT_FALSE(UiInternal::revealed_height(w.ui, row));
     }
 }
 
@@ -104,22 +105,22 @@ TEST(Reveal, ANewRowGrowsFromNothingAndARemovedOneCollapsesItsColumn) {
     w.build({40.0f, 60.0f});
     w.lay_out();
     const WidgetId added = w.rows[1];
-    ASSERT_TRUE(w.ui.revealed_height(added));
-    EXPECT_FLOAT_EQ(*w.ui.revealed_height(added), 0);
+    ASSERT_TRUE(UiInternal::revealed_height(w.ui, added));
+    EXPECT_FLOAT_EQ(*UiInternal::revealed_height(w.ui, added), 0);
     w.at(milliseconds(300));
     w.lay_out();
-    EXPECT_FALSE(w.ui.revealed_height(added));
+    EXPECT_FALSE(UiInternal::revealed_height(w.ui, added));
     EXPECT_FLOAT_EQ(w.ui.rect(w.list)->height, 100);
 
     w.build({40.0f, std::nullopt});
     w.lay_out();
-    ASSERT_TRUE(w.ui.widget_tables().noted_heights.current(w.list));
-    EXPECT_FLOAT_EQ(*w.ui.widget_tables().noted_heights.current(w.list), 100);
+    ASSERT_TRUE(UiInternal::widget_tables(w.ui).noted_heights.current(w.list));
+    EXPECT_FLOAT_EQ(*UiInternal::widget_tables(w.ui).noted_heights.current(w.list), 100);
     w.at(milliseconds(100));
     w.lay_out();
-    ASSERT_TRUE(w.ui.widget_tables().noted_heights.current(w.list));
-    EXPECT_LT(*w.ui.widget_tables().noted_heights.current(w.list), 100);
-    EXPECT_GT(*w.ui.widget_tables().noted_heights.current(w.list), 40);
+    ASSERT_TRUE(UiInternal::widget_tables(w.ui).noted_heights.current(w.list));
+    EXPECT_LT(*UiInternal::widget_tables(w.ui).noted_heights.current(w.list), 100);
+    EXPECT_GT(*UiInternal::widget_tables(w.ui).noted_heights.current(w.list), 40);
 }
 
 TEST(SlidingIndicator, HeadsForTheSelectedItemAndGoesWithoutOne) {
@@ -143,7 +144,7 @@ TEST(SlidingIndicator, HeadsForTheSelectedItemAndGoesWithoutOne) {
         (void)ui.layout(800, 600);
     };
     auto position = [&]() {
-        return AnimatedValue::current(ui.hooks().find(bar), bar, slot_key(4), clock);
+        return AnimatedValue::current(UiInternal::hooks(ui).find(bar), bar, slot_key(4), clock);
     };
     build(0);
     EXPECT_EQ(position(), 0.0f);

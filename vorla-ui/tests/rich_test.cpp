@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/rich.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -45,7 +46,7 @@ struct RichPage {
         lay_out();
     }
     void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
-    bool clean() { return ui.layout_tree().is_clean(ui.node(text).layout_node); }
+    bool clean() { return UiInternal::layout_tree(ui).is_clean(ui.node(text).layout_node); }
 };
 
 TEST(RichText, PiecesFollowSpansAndLinkRectsJoinPiecesOfARow) {
@@ -99,7 +100,7 @@ TEST(RichText, DecorationsAreAFourteenthOfTheSizeThickLinksUnderlinedAnyway) {
         struck.strikethrough = true;
         RichPage page("ab cd", {linked, struck});
         PaintList list;
-        page.ui.paint_rich_text(page.text, list);
+        UiInternal::paint_rich_text(page.ui, page.text, list);
         const std::vector<RichPiece> pieces = page.ui.rich_pieces(page.text);
         std::vector<Rect> lines;
         for (const DrawCommand& command : list)
@@ -144,15 +145,15 @@ TEST(RichText, EqualContentLeavesTheLayoutAndFewerLinksResetTheFocusedOne) {
     page.ui.set_rich_text(page.text, "ab cd", {span(0, 2, "x"), span(3, 5, "y")});
     EXPECT_TRUE(page.clean());
 
-    page.ui.focus_state().focused_link = 1;
+    UiInternal::focus_state(page.ui).focused_link = 1;
     RichSpan red = span(0, 2, "x");
     red.color = Rgba{1, 0, 0, 1};
     page.ui.set_rich_text(page.text, "ab cd", {red, span(3, 5, "y")});
     EXPECT_FALSE(page.clean());
-    EXPECT_EQ(page.ui.focus_state().focused_link, 1u);
+    EXPECT_EQ(UiInternal::focus_state(page.ui).focused_link, 1u);
 
     page.ui.set_rich_text(page.text, "ab cd", {red});
-    EXPECT_EQ(page.ui.focus_state().focused_link, 0u);
+    EXPECT_EQ(UiInternal::focus_state(page.ui).focused_link, 0u);
 }
 
 }  // namespace

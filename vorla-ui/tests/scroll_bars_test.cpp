@@ -9,6 +9,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST(ScrollBars, PressesOnTheTrackAndTheThumb) {
     w.move(195, 62);
     EXPECT_FLOAT_EQ(w.ui.scrollbar_thumb(list, axis_y)->rect.y, 50.0f);
     w.release();
-    EXPECT_FALSE(w.ui.pointer().thumb.active());
+    EXPECT_FALSE(UiInternal::pointer(w.ui).thumb.active());
 
     // On the thumb: the grab keeps the pointer where it took the thumb, and a running smooth
     // scroll ends.
@@ -79,7 +80,7 @@ TEST(ScrollBars, PressesOnTheTrackAndTheThumb) {
     EXPECT_TRUE(w.ui.thumb_at(195, 55));
     w.press();
     EXPECT_EQ(w.ui.smooth_scroll_count(), 0u);
-    EXPECT_FLOAT_EQ(w.ui.pointer().thumb.grab, 5.0f);
+    EXPECT_FLOAT_EQ(UiInternal::pointer(w.ui).thumb.grab, 5.0f);
     w.move(195, 2);
     EXPECT_EQ(w.offset(list), (Point{0, 0}));
     w.release();
@@ -88,7 +89,7 @@ TEST(ScrollBars, PressesOnTheTrackAndTheThumb) {
     w.move(150, 50);
     EXPECT_FALSE(w.ui.scrollbar_at(150, 50));
     w.press();
-    EXPECT_FALSE(w.ui.pointer().thumb.active());
+    EXPECT_FALSE(UiInternal::pointer(w.ui).thumb.active());
 }
 
 TEST(ScrollBars, RightToLeft) {

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/edit_style.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -99,7 +100,7 @@ TEST(Scrolling, AMultilineTextScrollsItsOwnText) {
     // Forty lines in a box of five, its widest line 1 wider than its box.
     const float box = *w.ui.content_width(area);
     const VisibleTotals totals{40, box + 1.0f};
-    w.ui.text_state().line_totals.entry(area) = totals;
+    UiInternal::text_state(w.ui).line_totals.entry(area) = totals;
     ASSERT_GT(w.ui.scroll_extents(area, axis_y)->range(), 100.0f);
 
     EXPECT_TRUE(w.ui.apply_scroll_delta(area, 0, 30, false));
@@ -110,14 +111,14 @@ TEST(Scrolling, AMultilineTextScrollsItsOwnText) {
     EXPECT_EQ(w.ui.pending_scroll_offset(area), (Point{0, 50}));
     w.at(milliseconds(200));
     w.lay_out();
-    w.ui.text_state().line_totals.entry(area) = totals;
+    UiInternal::text_state(w.ui).line_totals.entry(area) = totals;
     EXPECT_FLOAT_EQ(w.ui.current_scroll_offset(area).y, 50.0f);
 
     // 7 to scroll sideways: the widest line + 6 less the box.
     EXPECT_TRUE(w.ui.apply_scroll_delta(area, 100, 0, false));
     EXPECT_FLOAT_EQ(w.ui.scroll_axis_offset(area, axis_x), 7.0f);
     // A box at least as wide as the widest line scrolls nothing sideways.
-    w.ui.text_state().line_totals.entry(area) = VisibleTotals{40, box};
+    UiInternal::text_state(w.ui).line_totals.entry(area) = VisibleTotals{40, box};
     EXPECT_EQ(w.ui.scroll_extents(area, axis_x), (ScrollExtent{box, box}));
 }
 

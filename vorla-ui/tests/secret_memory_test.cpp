@@ -36,6 +36,7 @@
 #include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -104,12 +105,12 @@ struct SecretWindow {
     // clear, also its laid-out lines, its measure's key, and its accessible nodes and runs.
     std::size_t copies(const MemoryProbe& probe, bool clear) const {
         std::vector<std::string_view> allowed{text()};
-        const PendingComposition& pending = ui->input_refs().composition;
+        const PendingComposition& pending = UiInternal::input_refs(*ui).composition;
         allowed.emplace_back(pending.text.data(), pending.text.size());
-        if (const CompositionRecord* laid_out = ui->text_state().compositions.find(input))
+        if (const CompositionRecord* laid_out = UiInternal::text_state(*ui).compositions.find(input))
             allowed.push_back(laid_out->text.view());
         if (clear) {
-            TextState& state = ui->text_state();
+            TextState& state = UiInternal::text_state(*ui);
             if (const TextLayout* layout = state.layouts.find(input))
                 for (const text::BufferLine& line : layout->buffer.lines()) allowed.push_back(line.text());
             if (const TextMeasure* measure = state.measures.find(input)) allowed.push_back(measure->key);
@@ -117,7 +118,7 @@ struct SecretWindow {
                 for (const AccessProperty& p : node.properties)
                     if (const auto* text = std::get_if<std::string>(&p.value)) allowed.push_back(*text);
             };
-            AccessState& access = ui->access_state();
+            AccessState& access = UiInternal::access_state(*ui);
             for (const auto& [id, node] : access.sent) texts_of(node);
             if (const auto runs = access.text_runs.find(input); runs != access.text_runs.end()) {
                 allowed.push_back(runs->second.text);
@@ -140,8 +141,8 @@ void type_each_character(SecretWindow& w, std::string_view secret) {
 }
 
 void select_all(SecretWindow& w) {
-    w.ui->focus_state().anchor = 0;
-    w.ui->focus_state().caret = w.text().size();
+    UiInternal::focus_state(*w.ui).anchor = 0;
+    UiInternal::focus_state(*w.ui).caret = w.text().size();
 }
 
 const Step steps[] = {

@@ -3,6 +3,7 @@
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/tests/caret_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -111,7 +112,7 @@ TEST(SetSelection, FocusesAndGivesOneCaret) {
     w.ui.set_selection(other, 1, 99);
     EXPECT_EQ(w.ui.focused(), other);
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(1), std::uint64_t{3}));
-    EXPECT_TRUE(w.ui.caret_state().extra.empty());
+    EXPECT_TRUE(UiInternal::caret_state(w.ui).extra.empty());
     w.ui.set_selection(other, 2, 2);
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{2}));
 

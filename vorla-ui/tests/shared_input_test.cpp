@@ -6,6 +6,7 @@
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -21,7 +22,7 @@ struct Popovers : InputWindow {
     WidgetId newer = ui.popup(StyleLength::px(400), StyleLength::px(100), placed(0, 0, 100, 100));
 
     Popovers() {
-        ui.layers().anchors.entry(newer) = anchor;
+        UiInternal::layers(ui).anchors.entry(newer) = anchor;
         lay_out();
         (void)events();
     }
@@ -44,7 +45,7 @@ TEST(PopoverDismissal, APressOutsideClosesTheNewestShownPopover) {
     const WidgetId hidden = p.panel(p.root, placed(0, 0, 10, 10));
     const WidgetId inside = p.panel(hidden, placed(0, 0, 10, 10));
     p.ui.set_visible(hidden, false);
-    p.ui.layers().open_popups.push_back(inside);
+    UiInternal::layers(p.ui).open_popups.push_back(inside);
     p.lay_out();
     EXPECT_EQ(p.press_at(700, 500).second, (std::vector<UiEvent::DismissPopup>{{p.newer}}));
     p.ui.set_visible(p.newer, false);
@@ -55,34 +56,34 @@ TEST(PopoverDismissal, APressOutsideClosesTheNewestShownPopover) {
 TEST(PopoverDismissal, APressOnTheAnchorKeepsAPopoverOpenUnlessItIsModal) {
     Popovers p;
     p.move(20, 20);
-    EXPECT_EQ(p.ui.dismiss_popup_on_press(), 2);
+    EXPECT_EQ(UiInternal::dismiss_popup_on_press(p.ui), 2);
     EXPECT_TRUE(p.events_of<UiEvent::DismissPopup>().empty());
 
     p.ui.node(p.newer).modal = true;
-    EXPECT_EQ(p.ui.dismiss_popup_on_press(), 1);
+    EXPECT_EQ(UiInternal::dismiss_popup_on_press(p.ui), 1);
     EXPECT_EQ(p.events_of<UiEvent::DismissPopup>(), (std::vector<UiEvent::DismissPopup>{{p.newer}}));
 
     // A dead anchor counts as none.
     p.ui.node(p.newer).modal = false;
     p.ui.remove(p.anchor);
     p.lay_out();
-    EXPECT_EQ(p.ui.dismiss_popup_on_press(), 0);
+    EXPECT_EQ(UiInternal::dismiss_popup_on_press(p.ui), 0);
 }
 
 TEST(PopoverDismissal, WithThePointerOutsideTheNewestGoesWithoutAHitTest) {
     Popovers p;
     p.move(450, 150);  // inside the newer one, then the pointer leaves the window
     p.send(InputEvent::PointerLeft{});
-    const std::uint64_t hit_tests = p.ui.pointer().hit_tests;
-    EXPECT_EQ(p.ui.dismiss_popup_on_press(), 0);
-    EXPECT_EQ(p.ui.pointer().hit_tests, hit_tests);
+    const std::uint64_t hit_tests = UiInternal::pointer(p.ui).hit_tests;
+    EXPECT_EQ(UiInternal::dismiss_popup_on_press(p.ui), 0);
+    EXPECT_EQ(UiInternal::pointer(p.ui).hit_tests, hit_tests);
     EXPECT_EQ(p.events_of<UiEvent::DismissPopup>(), (std::vector<UiEvent::DismissPopup>{{p.newer}}));
 }
 
 TEST(PopoverDismissal, WithoutPopoversNothingIsDismissed) {
     InputWindow w;
     w.lay_out();
-    EXPECT_EQ(w.ui.dismiss_popup_on_press(), 2);
+    EXPECT_EQ(UiInternal::dismiss_popup_on_press(w.ui), 2);
 }
 
 // A clipboard whose text reads are scripted; writes always fail as unsupported.

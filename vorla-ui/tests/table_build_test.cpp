@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/widgets/table_rows.hpp"
 
@@ -121,7 +122,7 @@ TEST(TableCells, ATextWiderThanItsCellKeepsToOneLineCutWithDots) {
         });
         (void)ui.layout(800.0f, 600.0f);
         const WidgetId label = selected ? ui.children(cell).at(0) : cell;
-        const text::TextBuffer& buffer = ui.text_state().layouts.find(label)->buffer;
+        const text::TextBuffer& buffer = UiInternal::text_state(ui).layouts.find(label)->buffer;
         std::string shown;
         for (const text::BufferLine& line : buffer.lines()) shown += line.text();
         std::size_t rows = 0;
@@ -167,7 +168,7 @@ TEST(TableFrozen, TheEffectiveFrozenCountAndTheSplit) {
         EXPECT_EQ(last_parent != header_row, c.split) << c.name;
 
         const WidgetId target = c.k > 0 ? w.widgets.hscroll : w.widgets.body.viewport;
-        const WidgetId* link = w.ui.scroll_state().links.find(last_parent);
+        const WidgetId* link = UiInternal::scroll_state(w.ui).links.find(last_parent);
         ASSERT_NE(link, nullptr) << c.name;
         EXPECT_EQ(*link, target) << c.name;
         if (c.columns_button) {
@@ -573,8 +574,8 @@ TEST(TablePending, TheDropMarkerHidesOverTheDraggedColumnsOwnHeader) {
         ASSERT_FALSE(w.widgets.column_marker.is_none());
         auto point_at = [&](std::size_t p, float fraction) {
             const Rect cell = *w.ui.rect(w.widgets.header_cells[p]);
-            w.ui.pointer().inside = true;
-            w.ui.pointer().position =
+            UiInternal::pointer(w.ui).inside = true;
+            UiInternal::pointer(w.ui).position =
                 Point{cell.x + cell.width * fraction, cell.y + cell.height / 2};
             (void)w.table.apply_pending(w.ui, w.widgets);
             w.lay_out();
@@ -606,7 +607,7 @@ TEST(TablePending, StaleWidgetsMakeTheirStepsDoNothing) {
     const TableWidgets old = w.widgets;
     w.ui.rebuild([](Ui& u) { u.set_root(placed(0, 0, 800, 600)); });
     w.lay_out();
-    w.ui.pointer().inside = true;
+    UiInternal::pointer(w.ui).inside = true;
     EXPECT_EQ(w.table.apply_pending(w.ui, old), changed);  // the editor's rect vanished
     w.table.edit.reset();
     EXPECT_EQ(w.table.apply_pending(w.ui, old), std::nullopt);

@@ -10,6 +10,7 @@
 
 #include "input_fixture.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/table.hpp"
@@ -64,7 +65,7 @@ struct TableWindow {
         show();
     }
     void scroll(float y) {
-        ui.scroll_state().offsets.entry(widgets.body.viewport) = Point{0.0f, y};
+        UiInternal::scroll_state(ui).offsets.entry(widgets.body.viewport) = Point{0.0f, y};
         ui.mark_frame();
         lay_out();
     }

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/clipboard_text.hpp"
 
 namespace vorla::testing {
@@ -45,7 +46,7 @@ struct InputTable : TableWindow {
             std::make_shared<const std::vector<Validator>>(std::vector<Validator>{required});
     }
     Event key(KeyAction action, WidgetId widget = {}, Modifiers modifiers = {}) {
-        ui.input_refs().modifiers = modifiers;
+        UiInternal::input_refs(ui).modifiers = modifiers;
         if (widget.is_none()) widget = widgets.body.viewport;
         return table.handle_event(ui, widgets, UiEvent::KeyAction{action_value(action), widget,
                                                                   modifiers});
@@ -60,8 +61,8 @@ struct InputTable : TableWindow {
     void point_at(std::size_t display_row, std::size_t position) {
         const Rect row = *ui.rect(row_widget(display_row));
         const Rect head = *ui.rect(widgets.header_cells.at(position));
-        ui.pointer().inside = true;
-        ui.pointer().position = Point{head.x + head.width / 2.0f, row.y + row.height / 2.0f};
+        UiInternal::pointer(ui).inside = true;
+        UiInternal::pointer(ui).position = Point{head.x + head.width / 2.0f, row.y + row.height / 2.0f};
     }
     Event click_cell(std::size_t display_row, std::size_t position, std::uint32_t count = 1,
                      Modifiers modifiers = {}) {
@@ -515,7 +516,7 @@ TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
     EXPECT_GE(w.table.menu->menu.position.x, 0.0f);
     w.show();
     const WidgetId popup = w.widgets.menu_widgets->levels.front().popup;
-    w.ui.pointer().hovered = w.widgets.columns_widget;
+    UiInternal::pointer(w.ui).hovered = w.widgets.columns_widget;
     EXPECT_EQ(w.table.handle_event(w.ui, w.widgets, UiEvent::DismissPopup{popup}), std::nullopt);
     EXPECT_TRUE(w.table.menu);
     EXPECT_EQ(w.click(w.widgets.columns_widget), changed);
@@ -523,7 +524,7 @@ TEST(TableMenus, TheColumnsButtonOpensAndClosesAndADismissOverItIsNoClose) {
     // Opened again, a press elsewhere closes it.
     (void)w.click(w.widgets.columns_widget);
     w.show();
-    w.ui.pointer().hovered = WidgetId::none();
+    UiInternal::pointer(w.ui).hovered = WidgetId::none();
     EXPECT_EQ(w.table.handle_event(w.ui, w.widgets,
                                    UiEvent::DismissPopup{w.widgets.menu_widgets->levels[0].popup}),
               changed);

@@ -21,6 +21,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_paint_tables.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -37,7 +38,7 @@ std::string numbered_lines(int count) {
 }
 
 void set_folds(ViewWindow& w, std::vector<FoldRange> ranges) {
-    Folds& folds = w.ui.text_state().folds.entry(w.input);
+    Folds& folds = UiInternal::text_state(w.ui).folds.entry(w.input);
     folds.ranges = std::move(ranges);
     folds.revision = w.field().revision();
     ++folds.changes;
@@ -46,12 +47,12 @@ void set_folds(ViewWindow& w, std::vector<FoldRange> ranges) {
 }
 
 std::vector<HiddenRange> hidden_of(ViewWindow& w) {
-    const HiddenLines* lines = w.ui.text_state().hidden_lines.find(w.input);
+    const HiddenLines* lines = UiInternal::text_state(w.ui).hidden_lines.find(w.input);
     return lines ? lines->ranges : std::vector<HiddenRange>{};
 }
 
 float gutter_of(ViewWindow& w) {
-    const float* width = w.ui.text_state().gutter_widths.find(w.input);
+    const float* width = UiInternal::text_state(w.ui).gutter_widths.find(w.input);
     return width ? *width : 0.0f;
 }
 
@@ -85,38 +86,38 @@ TEST(HiddenLines, FoldsBecomeMergedLineRanges) {
     };
     for (const Case& c : cases) {
         ViewWindow w(c.text, folding_style());
-        const std::uint64_t before = w.ui.text_state().hidden_revision;
+        const std::uint64_t before = UiInternal::text_state(w.ui).hidden_revision;
         set_folds(w, c.folds);
         EXPECT_EQ(hidden_of(w), c.hidden) << c.name;
-        EXPECT_EQ(w.ui.text_state().hidden_revision, before + (c.hidden.empty() ? 0 : 1)) << c.name;
+        EXPECT_EQ(UiInternal::text_state(w.ui).hidden_revision, before + (c.hidden.empty() ? 0 : 1)) << c.name;
     }
 }
 
 TEST(HiddenLines, AChangedListRaisesTheRevisionAndIsMeasuredAgain) {
     ViewWindow w(numbered_lines(10), folding_style());
     set_folds(w, {{10, 22}});
-    const HiddenLines before = *w.ui.text_state().hidden_lines.find(w.input);
-    EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 6u);
-    EXPECT_EQ(w.ui.text_state().measures.find(w.input)->hidden_revision, before.revision);
+    const HiddenLines before = *UiInternal::text_state(w.ui).hidden_lines.find(w.input);
+    EXPECT_EQ(UiInternal::text_state(w.ui).line_totals.find(w.input)->lines, 6u);
+    EXPECT_EQ(UiInternal::text_state(w.ui).measures.find(w.input)->hidden_revision, before.revision);
 
     set_folds(w, {});
-    EXPECT_GT(w.ui.text_state().hidden_lines.find(w.input)->revision, before.revision);
-    EXPECT_EQ(w.ui.text_state().line_totals.find(w.input)->lines, 10u);
+    EXPECT_GT(UiInternal::text_state(w.ui).hidden_lines.find(w.input)->revision, before.revision);
+    EXPECT_EQ(UiInternal::text_state(w.ui).line_totals.find(w.input)->lines, 10u);
 }
 
 TEST(FoldRecords, AreKeptForInputsThatHoldFolds) {
     ViewWindow w("a\n  b\n  c\nd", folding_style());
     const WidgetId plain = w.ui.add_widget(w.root, TextInputContent{FieldText("x")}, Style{});
     w.lay_out();
-    EXPECT_FALSE(w.ui.text_state().fold_records.contains(w.input)) << "no folds, no record";
-    EXPECT_FALSE(w.ui.text_state().fold_records.contains(plain));
+    EXPECT_FALSE(UiInternal::text_state(w.ui).fold_records.contains(w.input)) << "no folds, no record";
+    EXPECT_FALSE(UiInternal::text_state(w.ui).fold_records.contains(plain));
     ASSERT_TRUE(w.ui.fold_line(w.input, 0));
     w.lay_out();
-    ASSERT_TRUE(w.ui.text_state().fold_records.contains(w.input));
+    ASSERT_TRUE(UiInternal::text_state(w.ui).fold_records.contains(w.input));
     w.ui.node_mut(w.input).content = PanelContent{};
     w.ui.mark_layout_dirty(w.input);
     w.lay_out();
-    EXPECT_FALSE(w.ui.text_state().fold_records.contains(w.input)) << "no longer a text input";
+    EXPECT_FALSE(UiInternal::text_state(w.ui).fold_records.contains(w.input)) << "no longer a text input";
 }
 
 TEST(GutterWidths, ByFoldStripAndNumberColumn) {
@@ -141,7 +142,7 @@ TEST(GutterWidths, ByFoldStripAndNumberColumn) {
         ViewWindow w(c.multiline ? "a\nb\nc" : "abc", style, 300, 100, c.text_size);
         float column = 0.0f;
         if (c.multiline && c.line_numbers) {
-            const GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+            const GutterLabels& labels = *UiInternal::text_state(w.ui).gutter_labels.find(w.input);
             const float inset = w.ui.theme().metrics.text_inset;
             column = std::ceil(labels.widest() + 2 * inset);
             EXPECT_EQ(labels.column, column) << c.name;
@@ -159,7 +160,7 @@ TEST(GutterWidths, FollowTheLineCountInPlace) {
     const float nine = gutter_of(w);
     w.ui.set_input_text(w.input, numbered_lines(10));
     w.lay_out();
-    GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+    GutterLabels& labels = *UiInternal::text_state(w.ui).gutter_labels.find(w.input);
     EXPECT_GT(gutter_of(w), nine);  // "10" is wider than "9"
 
     // A label the update keeps is not laid out again; a fresh buffer would measure it.
@@ -176,10 +177,10 @@ TEST(GutterWidths, NumbersAreLaidOutAfreshOnceTheFrameCachesAreEmptied) {
     style.multiline = true;
     style.line_numbers = true;
     ViewWindow w(numbered_lines(3), style);
-    w.ui.text_state().gutter_labels.find(w.input)->labels[0].width = -1.0f;
+    UiInternal::text_state(w.ui).gutter_labels.find(w.input)->labels[0].width = -1.0f;
     w.ui.clear_frame_caches();  // as a fonts change does
     w.lay_out();
-    const GutterLabels& labels = *w.ui.text_state().gutter_labels.find(w.input);
+    const GutterLabels& labels = *UiInternal::text_state(w.ui).gutter_labels.find(w.input);
     ASSERT_EQ(labels.labels.size(), 3u);
     EXPECT_GT(labels.labels[0].width, 0.0f);
 }
@@ -214,13 +215,13 @@ TEST(Annotations, FollowEditsAndAreStoredBackByTheLayoutPass) {
     };
     for (const Case& c : cases) {
         ViewWindow w("hello world foo");
-        w.ui.text_state().annotations.entry(w.input) = AnnotationRecord{
+        UiInternal::text_state(w.ui).annotations.entry(w.input) = AnnotationRecord{
             {note(0, 5, 0), note(6, 11, 6), note(12, 15, 12)}, w.field().revision()};
 
         w.ui.replace_range(w.input, c.start, c.end, c.inserted);
         EXPECT_EQ(w.ui.current_annotations(w.input), c.after) << c.name;
         w.lay_out();
-        const AnnotationRecord* stored = w.ui.text_state().annotations.find(w.input);
+        const AnnotationRecord* stored = UiInternal::text_state(w.ui).annotations.find(w.input);
         ASSERT_NE(stored, nullptr) << c.name;
         EXPECT_EQ(stored->revision, w.field().revision()) << c.name;
         EXPECT_EQ(stored->ranges, c.after) << c.name;
@@ -228,7 +229,7 @@ TEST(Annotations, FollowEditsAndAreStoredBackByTheLayoutPass) {
 
     // A new text has no edits to follow; a widget that is not a text input has no ranges.
     ViewWindow w("hello");
-    w.ui.text_state().annotations.entry(w.input) =
+    UiInternal::text_state(w.ui).annotations.entry(w.input) =
         AnnotationRecord{{note(0, 5, 0)}, w.field().revision()};
     EXPECT_EQ(w.ui.current_annotations(w.input).size(), 1u);
     w.ui.set_input_text(w.input, "other");
@@ -276,7 +277,7 @@ struct CutLabel {
         ui.apply_style(label, style(width), nullptr);
         lay_out();
     }
-    const text::TextBuffer& buffer() { return ui.text_state().layouts.find(label)->buffer; }
+    const text::TextBuffer& buffer() { return UiInternal::text_state(ui).layouts.find(label)->buffer; }
     std::string shown() { return buffer_text(buffer()); }
 };
 
@@ -287,7 +288,7 @@ TEST(Ellipsis, CutsToTheLongestPrefixThatFits) {
     const std::size_t kept = shown.size() - 3;
     EXPECT_EQ(shown.substr(0, kept), cut.text.substr(0, kept));
     EXPECT_LE(widest_row(cut.buffer()), 100.0f);
-    const EllipsisCut& range = *cut.ui.text_state().ellipsis_cuts.find(cut.label);
+    const EllipsisCut& range = *UiInternal::text_state(cut.ui).ellipsis_cuts.find(cut.label);
     EXPECT_GT(range.high, 100.0f);
     EXPECT_LE(range.low, 100.0f);
 
@@ -306,11 +307,11 @@ TEST(Ellipsis, CutsToTheLongestPrefixThatFits) {
 TEST(Ellipsis, WholeTextOrDotsAtTheEnds) {
     CutLabel wide(800);
     EXPECT_EQ(wide.shown(), wide.text);
-    EXPECT_TRUE(std::isinf(wide.ui.text_state().ellipsis_cuts.find(wide.label)->high));
+    EXPECT_TRUE(std::isinf(UiInternal::text_state(wide.ui).ellipsis_cuts.find(wide.label)->high));
 
     CutLabel narrow(2);
     EXPECT_EQ(narrow.shown(), "...");
-    EXPECT_EQ(narrow.ui.text_state().ellipsis_cuts.find(narrow.label)->low, 0.0f);
+    EXPECT_EQ(UiInternal::text_state(narrow.ui).ellipsis_cuts.find(narrow.label)->low, 0.0f);
     narrow.resize(1);
     EXPECT_EQ(narrow.shown(), "...");
 }
@@ -345,7 +346,7 @@ TEST(CaretFollow, ASingleLineFieldKeepsTheCaretInside) {
     w.caret(0);
     w.ui.mark_layout_dirty(w.input);
     w.lay_out();
-    EXPECT_EQ(*w.ui.scroll_state().text_scroll_x.find(w.input), 0.0f);
+    EXPECT_EQ(*UiInternal::scroll_state(w.ui).text_scroll_x.find(w.input), 0.0f);
 }
 
 TEST(CaretFollow, AMultiLineCaretBelowTheBoxScrollsItsLineIntoView) {
@@ -356,14 +357,14 @@ TEST(CaretFollow, AMultiLineCaretBelowTheBoxScrollsItsLineIntoView) {
     w.caret(3 * 12);  // line 12: its bottom at 260
     w.ui.mark_layout_dirty(w.input);
     w.lay_out();
-    EXPECT_EQ(*w.ui.scroll_state().text_scroll_y.find(w.input), 160.0f);
-    EXPECT_FALSE(w.ui.scroll_state().smooth.contains(w.input));
+    EXPECT_EQ(*UiInternal::scroll_state(w.ui).text_scroll_y.find(w.input), 160.0f);
+    EXPECT_FALSE(UiInternal::scroll_state(w.ui).smooth.contains(w.input));
 
     // Typing that moves the caret further down scrolls there smoothly.
     w.caret(3 * 20 + 2);
     w.send(InputEvent::Text{"x"});
     w.lay_out();
-    const SmoothScroll* running = w.ui.scroll_state().smooth.find(w.input);
+    const SmoothScroll* running = UiInternal::scroll_state(w.ui).smooth.find(w.input);
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->motion.to.y, 320.0f);
 }
@@ -391,9 +392,9 @@ TEST(CaretFollow, ARevealShowsTheCaretInTheScrollingContainersWithRoom) {
         w.lay_out();
         if (c.reveal) {
             w.ui.handle_key(action_value(KeyAction::CtrlEnd), {});
-            ASSERT_EQ(w.ui.edit_state().caret_reveal, field) << c.name;
+            ASSERT_EQ(UiInternal::edit_state(w.ui).caret_reveal, field) << c.name;
         } else {
-            w.ui.focus_state().caret = 3 * 29;
+            UiInternal::focus_state(w.ui).caret = 3 * 29;
             w.ui.mark_layout_dirty(field);
         }
         w.lay_out();
@@ -450,10 +451,10 @@ struct GutterArea {
         box = *w.ui.rect(w.input);
     }
     PaintList paint() {
-        w.ui.paint_state().culling = CullingClip{true, Rect{0, 0, 800, 600}};
+        UiInternal::paint_state(w.ui).culling = CullingClip{true, Rect{0, 0, 800, 600}};
         PaintList list;
         w.ui.paint_widget(w.input, list);
-        w.ui.paint_state().culling = CullingClip{};
+        UiInternal::paint_state(w.ui).culling = CullingClip{};
         return list;
     }
     const Palette& palette() { return w.ui.theme().palette; }
@@ -482,11 +483,11 @@ TEST(GutterPaint, AWrappedCaretLineIsHighlightedOnEachRowAndNumberedOnce) {
     GutterArea area;
     area.w.edit();
     area.w.caret(5);  // line 1
-    area.w.ui.caret_state().extra = {Caret{std::nullopt, std::nullopt, 8, 1}};
-    area.w.ui.caret_state().revision = area.w.field().revision();
+    UiInternal::caret_state(area.w.ui).extra = {Caret{std::nullopt, std::nullopt, 8, 1}};
+    UiInternal::caret_state(area.w.ui).revision = area.w.field().revision();
     const PaintList list = area.paint();
     std::size_t wrapped = 0;
-    text::LayoutRunIter runs = area.w.ui.text_state().layouts.find(area.w.input)->buffer.layout_runs();
+    text::LayoutRunIter runs = UiInternal::text_state(area.w.ui).layouts.find(area.w.input)->buffer.layout_runs();
     while (std::optional<text::LayoutRun> run = runs.next()) wrapped += run->line_i == 1;
     ASSERT_GE(wrapped, 3u);
     const std::vector<Rect> rows = area.highlights(list, area.highlight(0.35f));
@@ -516,7 +517,7 @@ TEST(GutterPaint, HighlightFollowsFocusAndTheRememberedSelection) {
         GutterArea area;
         if (c.focused) area.w.edit();
         if (c.remembered)
-            area.w.ui.caret_state().remembered.entry(area.w.input) = RememberedSelection{0, 1, 1};
+            UiInternal::caret_state(area.w.ui).remembered.entry(area.w.input) = RememberedSelection{0, 1, 1};
         const PaintList list = area.paint();
         const std::size_t rows = c.factor > 0 ? 1 : 0;
         EXPECT_EQ(area.highlights(list, area.highlight(c.focused ? 0.35f : 0.1575f)).size(), rows)
@@ -527,7 +528,7 @@ TEST(GutterPaint, HighlightFollowsFocusAndTheRememberedSelection) {
 TEST(GutterPaint, AMarkedCaretLineIsNumberedInTheMarkersColour) {
     GutterArea area;
     const Rgba red{1, 0, 0, 1};
-    area.w.ui.text_paint_tables().line_markers.entry(area.w.input) = {LineMarker{0, red}};
+    UiInternal::text_paint_tables(area.w.ui).line_markers.entry(area.w.input) = {LineMarker{0, red}};
     area.w.edit();
     area.w.caret(0);
     const PaintList list = area.paint();
@@ -561,7 +562,7 @@ TEST(GutterPaint, NumbersAloneEndAnInsetLeftOfTheText) {
     GutterArea area(false);
     const PaintList list = area.paint();
     EXPECT_TRUE(commands_of<DrawCommand::Svg>(list).empty());
-    const GutterLabels& labels = *area.w.ui.text_state().gutter_labels.find(area.w.input);
+    const GutterLabels& labels = *UiInternal::text_state(area.w.ui).gutter_labels.find(area.w.input);
     const float label_width = labels.buffer.lines()[0].layout()->front().width;
     const float inset = area.w.ui.theme().metrics.text_inset;
     EXPECT_NEAR(area.numbers(list).front().glyphs.front().x,
@@ -573,7 +574,7 @@ TEST(GutterPaint, NoGutterPaintsNothingOfIt) {
     style.multiline = true;
     ViewWindow w("a\nb", style);
     w.edit();
-    w.ui.paint_state().culling = CullingClip{true, Rect{0, 0, 800, 600}};
+    UiInternal::paint_state(w.ui).culling = CullingClip{true, Rect{0, 0, 800, 600}};
     PaintList list;
     w.ui.paint_widget(w.input, list);
     const Rect box = *w.ui.rect(w.input);

@@ -23,6 +23,7 @@
 #include "vorla-ui/ui/rich_text_layout.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -55,10 +56,10 @@ struct Page {
     }
     flex::Size measure(WidgetId id, AvailableSpace width = AvailableSpace::max_content()) {
         const FontSystemGuard guard = ui.lock_fonts();
-        return ui.measure_leaf(id, width, AvailableSpace::max_content(), Instant{}, guard.content());
+        return UiInternal::measure_leaf(ui, id, width, AvailableSpace::max_content(), Instant{}, guard.content());
     }
-    std::uint32_t shapes() { return ui.layout_pass_state().texts_shaped; }
-    text::TextBuffer& buffer(WidgetId id) { return ui.text_state().layouts.find(id)->buffer; }
+    std::uint32_t shapes() { return UiInternal::layout_pass_state(ui).texts_shaped; }
+    text::TextBuffer& buffer(WidgetId id) { return UiInternal::text_state(ui).layouts.find(id)->buffer; }
     std::string line(WidgetId id, std::size_t i = 0) { return buffer(id).lines().at(i).text(); }
     void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
 };
@@ -114,7 +115,7 @@ TEST(TextMeasure, LeavesAnswerTheirSizes) {
          {20, 20}},
         {"a registered image at scale 2", 2,
          [](Page& p) {
-             p.ui.text_state().image_sizes[(std::uint64_t{7} << 32) | 9] = ImageSize{30, 10};
+             UiInternal::text_state(p.ui).image_sizes[(std::uint64_t{7} << 32) | 9] = ImageSize{30, 10};
              return p.add(ImageContent{7, 9});
          },
          {60, 20}},
@@ -138,7 +139,7 @@ TEST(TextMeasure, ACheckBoxIsItsBoxTheGapAndItsLabel) {
     const flex::Size box = p.measure(check);
     EXPECT_EQ(box.width, 2 * 18 + label.width + 2 * 8);
     EXPECT_EQ(box.height, std::max(2.0f * 18, label.height));
-    EXPECT_EQ(p.ui.text_state().check_marks.find(check)->buffer.lines()[0].text(), "\u2714");
+    EXPECT_EQ(UiInternal::text_state(p.ui).check_marks.find(check)->buffer.lines()[0].text(), "\u2714");
 }
 
 TEST(TextMeasure, AnUnchangedLabelIsMeasuredOnceAtEveryWidthItFits) {
@@ -231,7 +232,7 @@ TEST(TextMeasure, ATextOfFixedSizeIsLaidOutThoughTheEngineNeverMeasuresIt) {
     // A table cell's label: both axes fixed, so the engine asks it for no size.
     const WidgetId cell = p.label("9.87", testing::column(60, 24));
     p.lay_out();
-    ASSERT_NE(p.ui.text_state().layouts.find(cell), nullptr);
+    ASSERT_NE(UiInternal::text_state(p.ui).layouts.find(cell), nullptr);
     EXPECT_EQ(p.line(cell), "9.87");
     EXPECT_EQ(p.buffer(cell).width(), 60.0f);
 
@@ -367,8 +368,8 @@ TEST(TextMeasure, PasswordFieldsShowOneMaskCharacterPerCharacter) {
     EXPECT_EQ(p.line(field), "\u2022\u2022\u2022\u2022\u2022");
 
     // A composition counts among the characters; the field shown in clear shows its text.
-    p.ui.focus_state().focused = field;
-    p.ui.input_refs().composition = PendingComposition{true, SecretString("\u00f1"), std::nullopt, 3, 1};
+    UiInternal::focus_state(p.ui).focused = field;
+    UiInternal::input_refs(p.ui).composition = PendingComposition{true, SecretString("\u00f1"), std::nullopt, 3, 1};
     p.ui.mark_layout_dirty(field);
     p.lay_out();
     EXPECT_EQ(p.line(field), "\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -392,10 +393,10 @@ TEST(TextMeasure, APasswordLeavesNoCopyInTheMemoryItsLayoutFrees) {
         ASSERT_EQ(p.line(field), next);
 
         test::start_scanning_freed_blocks(next);
-        p.ui.forget_text_layout(field);
+        UiInternal::forget_text_layout(p.ui, field);
         EXPECT_EQ(test::stop_scanning_freed_blocks(), 0) << secret;
-        EXPECT_EQ(p.ui.text_state().layouts.find(field), nullptr);
-        EXPECT_EQ(p.ui.text_state().measures.find(field), nullptr);
+        EXPECT_EQ(UiInternal::text_state(p.ui).layouts.find(field), nullptr);
+        EXPECT_EQ(UiInternal::text_state(p.ui).measures.find(field), nullptr);
     }
 }
 
@@ -403,8 +404,8 @@ TEST(TextMeasure, ForgettingALayoutMeasuresTheWidgetAgain) {
     Page p;
     const WidgetId label = p.label("Again");
     p.lay_out();
-    p.ui.forget_text_layout(label);
-    EXPECT_FALSE(p.ui.layout_tree().is_clean(p.ui.node(p.root).layout_node));
+    UiInternal::forget_text_layout(p.ui, label);
+    EXPECT_FALSE(UiInternal::layout_tree(p.ui).is_clean(p.ui.node(p.root).layout_node));
     p.lay_out();
     EXPECT_EQ(p.ui.counters().texts_shaped_last, 1u);
 }
@@ -416,9 +417,9 @@ TEST(TextMeasure, TheMaskCharacterIsTheBulletWhileTheFontsDrawIt) {
     const WidgetId field = password_field(bare, "abc");
     bare.lay_out();
     EXPECT_EQ(bare.line(field), "\u2022\u2022\u2022");
-    bare.ui.update_secret_mask();
-    EXPECT_EQ(bare.ui.text_state().mask, U'*');
-    EXPECT_EQ(bare.ui.text_state().layouts.find(field), nullptr);
+    UiInternal::update_secret_mask(bare.ui);
+    EXPECT_EQ(UiInternal::text_state(bare.ui).mask, U'*');
+    EXPECT_EQ(UiInternal::text_state(bare.ui).layouts.find(field), nullptr);
     bare.lay_out();
     EXPECT_EQ(bare.line(field), "***");
 
@@ -426,9 +427,9 @@ TEST(TextMeasure, TheMaskCharacterIsTheBulletWhileTheFontsDrawIt) {
     Page p;
     const WidgetId other = password_field(p, "abc");
     p.lay_out();
-    p.ui.update_secret_mask();
-    EXPECT_EQ(p.ui.text_state().mask, U'\u2022');
-    EXPECT_NE(p.ui.text_state().layouts.find(other), nullptr);
+    UiInternal::update_secret_mask(p.ui);
+    EXPECT_EQ(UiInternal::text_state(p.ui).mask, U'\u2022');
+    EXPECT_NE(UiInternal::text_state(p.ui).layouts.find(other), nullptr);
 }
 
 TEST(TextMeasure, RichTextIsKeyedByWhatChangesItsLayout) {
@@ -458,7 +459,7 @@ TEST(TextMeasure, RichTextIsKeyedByWhatChangesItsLayout) {
     Page p;
     const WidgetId rich = p.add(RichTextContent{text, plain});
     p.measure(rich);
-    const std::string& stored = p.ui.text_state().measures.find(rich)->key;
+    const std::string& stored = UiInternal::text_state(p.ui).measures.find(rich)->key;
     ASSERT_EQ(stored.size(), 22u);
     EXPECT_EQ(stored.substr(0, 6), std::string("\0rich ", 6));
     char digits[17];
@@ -502,7 +503,7 @@ TEST(TextMeasureDeathTest, AFamilyOfOtherFontsStops) {
 TEST(TextMeasureDeathTest, ForgettingAStaleWidgetStops) {
     Page p;
     const WidgetId stale{p.root.generation + 2, p.root.slot};
-    EXPECT_DEATH(p.ui.forget_text_layout(stale), "is not a widget of this Ui");
+    EXPECT_DEATH(UiInternal::forget_text_layout(p.ui, stale), "is not a widget of this Ui");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -119,11 +120,11 @@ struct TextPage {
     }
     void lay_out() { ASSERT_TRUE(ui.layout(800, 600)); }
     PaintList paint(WidgetId id, std::optional<Rect> clip = std::nullopt) {
-        ui.paint_state().culling = clip ? CullingClip{true, *clip} : CullingClip{};
+        UiInternal::paint_state(ui).culling = clip ? CullingClip{true, *clip} : CullingClip{};
         PaintList list;
-        ui.paint_text_input(id, list);
-        EXPECT_EQ(ui.paint_state().culling.active, clip.has_value()) << "the clip is put back";
-        ui.paint_state().culling = CullingClip{};
+        UiInternal::paint_text_input(ui, id, list);
+        EXPECT_EQ(UiInternal::paint_state(ui).culling.active, clip.has_value()) << "the clip is put back";
+        UiInternal::paint_state(ui).culling = CullingClip{};
         return list;
     }
     const Palette& palette() { return ui.theme_of(root).palette; }
@@ -166,8 +167,8 @@ TEST(TextInputPaint, BoxBorderByState) {
         const WidgetId field = page.field("text", style);
         page.lay_out();
         if (c.error) page.ui.set_error_text(field, std::string("bad"));
-        if (c.focused) page.ui.focus_state().focused = field;
-        if (c.hovered) page.ui.pointer().hovered = field;
+        if (c.focused) UiInternal::focus_state(page.ui).focused = field;
+        if (c.hovered) UiInternal::pointer(page.ui).hovered = field;
         page.ui.node_mut(field).border_width = c.border_width;
         page.ui.node_mut(field).border_color = c.border;
         page.ui.node_mut(field).fill = Rgba{};
@@ -206,7 +207,7 @@ TEST(TextInputPaint, GlyphsGroupByColourAcrossLines) {
     EXPECT_EQ(one[0].color, page.palette().text);
     EXPECT_LT(one[0].glyphs[0].y, one[0].glyphs[2].y);
 
-    auto& spans = page.ui.text_paint_tables().color_spans.entry(area);
+    auto& spans = UiInternal::text_paint_tables(page.ui).color_spans.entry(area);
     spans = {{0, 4, page.palette().text}};
     EXPECT_EQ(commands_of<DrawCommand::Glyphs>(page.paint(area)).size(), 1u)
         << "spans in the default colour";
@@ -246,9 +247,9 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     page.lay_out();
     const Rect rect = *page.ui.rect(plain);
 
-    page.ui.focus_state().focused = plain;
-    page.ui.focus_state().caret = 1;
-    page.ui.focus_state().anchor = 400;
+    UiInternal::focus_state(page.ui).focused = plain;
+    UiInternal::focus_state(page.ui).caret = 1;
+    UiInternal::focus_state(page.ui).anchor = 400;
     const Rgba selection = page.palette().text_selection;
     const auto fills = fills_in(page.paint(plain), selection);
     ASSERT_EQ(fills.size(), 1u);
@@ -256,21 +257,21 @@ TEST(TextInputPaint, SelectionsReachTheEndAndFollowTheMask) {
     EXPECT_EQ(selected.y, rect.y + 3);
     EXPECT_EQ(selected.height, std::max(rect.height - 6, 0.0f));
     const text::LayoutRun run =
-        *page.ui.text_state().layouts.find(plain)->buffer.layout_runs().next();
+        *UiInternal::text_state(page.ui).layouts.find(plain)->buffer.layout_runs().next();
     EXPECT_NEAR(selected.width, run.line_w - *run.cursor_x(1), 0.01) << "up to the end";
 
-    page.ui.focus_state().focused = password;
-    page.ui.focus_state().caret = 1;
-    page.ui.focus_state().anchor = 3;
+    UiInternal::focus_state(page.ui).focused = password;
+    UiInternal::focus_state(page.ui).caret = 1;
+    UiInternal::focus_state(page.ui).anchor = 3;
     const auto masked = fills_in(page.paint(password), selection);
     ASSERT_EQ(masked.size(), 1u);
     const text::LayoutRun dots =
-        *page.ui.text_state().layouts.find(password)->buffer.layout_runs().next();
+        *UiInternal::text_state(page.ui).layouts.find(password)->buffer.layout_runs().next();
     ASSERT_EQ(dots.glyphs.size(), 4u);
     EXPECT_NEAR(masked[0].rect.width, dots.glyphs[1].w + dots.glyphs[2].w, 0.01)
         << "two masked characters";
 
-    page.ui.focus_state().anchor.reset();
+    UiInternal::focus_state(page.ui).anchor.reset();
     const PaintList unselected = page.paint(password);
     EXPECT_TRUE(fills_in(unselected, selection).empty());
     EXPECT_TRUE(fills_in(unselected, page.palette().caret).empty())
@@ -287,18 +288,18 @@ TEST(TextInputPaint, AnnotatedRangesAreFilledUnderTheSelection) {
     const Rgba highlight = page.palette().highlight;
     const auto annotate = [&](WidgetId id, std::vector<AnnotatedRange> ranges) {
         const FieldText& text = std::get<TextInputContent>(page.ui.node(id).content).text;
-        page.ui.text_state().annotations.entry(id) = AnnotationRecord{std::move(ranges), text.revision()};
+        UiInternal::text_state(page.ui).annotations.entry(id) = AnnotationRecord{std::move(ranges), text.revision()};
     };
     annotate(field, {{6, 11, {"world"}}, {12, 400, {"past the end"}}, {3, 3, {"empty"}}});
-    page.ui.focus_state().focused = field;
-    page.ui.focus_state().caret = 0;
-    page.ui.focus_state().anchor = 2;
+    UiInternal::focus_state(page.ui).focused = field;
+    UiInternal::focus_state(page.ui).caret = 0;
+    UiInternal::focus_state(page.ui).anchor = 2;
     const PaintList list = page.paint(field);
     const auto notes = fills_in(list, highlight);
     ASSERT_EQ(notes.size(), 2u) << "the empty range paints nothing";
     const Rect rect = *page.ui.rect(field);
-    const text::LayoutRun run = *page.ui.text_state().layouts.find(field)->buffer.layout_runs().next();
-    const float x = page.ui.layout_pass_state().content_origins.find(field)->x;
+    const text::LayoutRun run = *UiInternal::text_state(page.ui).layouts.find(field)->buffer.layout_runs().next();
+    const float x = UiInternal::layout_pass_state(page.ui).content_origins.find(field)->x;
     EXPECT_NEAR(notes[0].rect.x, x + *run.cursor_x(6), 0.01);
     EXPECT_NEAR(notes[0].rect.width, *run.cursor_x(11) - *run.cursor_x(6), 0.01);
     EXPECT_EQ(notes[0].rect.y, rect.y + 3);
@@ -347,7 +348,7 @@ TEST(TextInputPaint, ExtraCaretSelectionsAndTheSelectionKeptWithoutFocus) {
 
     const WidgetId other = page.field("kept");
     page.lay_out();
-    page.ui.caret_state().remembered.entry(other) = RememberedSelection{1, 3, 3};
+    UiInternal::caret_state(page.ui).remembered.entry(other) = RememberedSelection{1, 3, 3};
     const auto kept = fills_in(page.paint(other), page.palette().selection_secondary);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_GT(kept[0].rect.width, 0);
@@ -357,7 +358,7 @@ TEST(TextInputPaint, ColoursFollowTheLinesOfAnEditedText) {
     TextPage page;
     const WidgetId area = page.area("ab\ncd");
     page.lay_out();
-    auto& spans = page.ui.text_paint_tables().color_spans.entry(area);
+    auto& spans = UiInternal::text_paint_tables(page.ui).color_spans.entry(area);
     spans = {{3, 4, red}};  // c
     const auto red_glyphs = [&] {
         std::size_t n = 0;
@@ -368,7 +369,7 @@ TEST(TextInputPaint, ColoursFollowTheLinesOfAnEditedText) {
     EXPECT_EQ(red_glyphs(), 1u);
     page.ui.replace_range(area, 0, 0, "x");
     page.lay_out();
-    page.ui.text_paint_tables().color_spans.entry(area) = {{4, 6, red}};  // cd, one byte on
+    UiInternal::text_paint_tables(page.ui).color_spans.entry(area) = {{4, 6, red}};  // cd, one byte on
     EXPECT_EQ(red_glyphs(), 2u) << "the second line starts one byte later";
 }
 
@@ -377,7 +378,7 @@ TEST(TextInputPaint, CompositionUnderlinesTheWholeAndTheClause) {
     page.ui.set_scale_factor(2);
     const WidgetId field = page.field("abcd");
     page.lay_out();
-    CompositionRecord& record = page.ui.text_state().compositions.entry(field);
+    CompositionRecord& record = UiInternal::text_state(page.ui).compositions.entry(field);
     record.text = SecretString("bc");
     record.offset = 1;
     record.column = 1;
@@ -399,7 +400,7 @@ TEST(TextInputPaint, DecorationsAndDiagnosticsAroundTheGlyphs) {
     TextPage page;
     const WidgetId area = page.area("one two");
     page.lay_out();
-    page.ui.text_paint_tables().decorations.entry(area) = {{0, 3, blue, 0}, {4, 7, red, 1}};
+    UiInternal::text_paint_tables(page.ui).decorations.entry(area) = {{0, 3, blue, 0}, {4, 7, red, 1}};
     const PaintList list = page.paint(area);
     std::size_t glyphs_at = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -413,10 +414,10 @@ TEST(TextInputPaint, DecorationsAndDiagnosticsAroundTheGlyphs) {
     EXPECT_TRUE(is_fill_in(glyphs_at + 1, red)) << "the underline after them";
 
     FieldText& text = std::get<TextInputContent>(page.ui.node_mut(area).content).text;
-    page.ui.text_paint_tables().decorations.vacate(area);
-    page.ui.text_paint_tables().diagnostics.entry(area) = Diagnostics{text.revision(), {{0, 3}}};
+    UiInternal::text_paint_tables(page.ui).decorations.vacate(area);
+    UiInternal::text_paint_tables(page.ui).diagnostics.entry(area) = Diagnostics{text.revision(), {{0, 3}}};
     EXPECT_GT(fills_in(page.paint(area), page.palette().danger).size(), 2u) << "a zigzag";
-    page.ui.text_paint_tables().diagnostics.entry(area).revision += 1;
+    UiInternal::text_paint_tables(page.ui).diagnostics.entry(area).revision += 1;
     EXPECT_TRUE(fills_in(page.paint(area), page.palette().danger).empty());
 }
 
@@ -427,7 +428,7 @@ TEST(TextInputPaint, AFoldHidesItsLinesAndMovesTheRestUp) {
     style.fold_markers = true;
     const WidgetId area = page.field("a\n  bb\n  cc\nd", style);  // d at 12
     page.lay_out();
-    page.ui.text_paint_tables().color_spans.entry(area) = {{4, 6, red}, {9, 11, red}};
+    UiInternal::text_paint_tables(page.ui).color_spans.entry(area) = {{4, 6, red}, {9, 11, red}};
     const auto glyph_rows = [&](const PaintList& list, Rgba color) {
         std::vector<float> ys;
         for (const auto& run : commands_of<DrawCommand::Glyphs>(list))
@@ -444,9 +445,9 @@ TEST(TextInputPaint, AFoldHidesItsLinesAndMovesTheRestUp) {
     ASSERT_TRUE(page.ui.fold_line(area, 0));
     page.lay_out();
     page.ui.set_focus(area);
-    page.ui.blink_state().painted_visible = true;
-    page.ui.focus_state().caret = 13;
-    page.ui.focus_state().anchor = 0;
+    UiInternal::blink_state(page.ui).painted_visible = true;
+    UiInternal::focus_state(page.ui).caret = 13;
+    UiInternal::focus_state(page.ui).anchor = 0;
     const PaintList folded = page.paint(area);
     EXPECT_TRUE(glyph_rows(folded, red).empty()) << "no glyph of a folded line";
     const std::vector<float> rows = glyph_rows(folded, page.palette().text);
@@ -471,14 +472,14 @@ struct ProbedField : testing::ViewWindow {
     using ViewWindow::ViewWindow;
     PaintList paint() {
         PaintList list;
-        ui.paint_text_input(input, list);
+        UiInternal::paint_text_input(ui, input, list);
         return list;
     }
     const Palette& palette() { return ui.theme_of(input).palette; }
     void compose(std::string text, std::optional<std::pair<std::uint64_t, std::uint64_t>> cursor = {}) {
         send(InputEvent::Ime{InputEvent::Ime::Preedit{std::move(text), cursor}});
         lay_out();
-        ui.blink_state().painted_visible = true;
+        UiInternal::blink_state(ui).painted_visible = true;
     }
 };
 
@@ -507,7 +508,7 @@ TEST(TextInputPaint, TheCompositionUnderlineSitsOnTheBottomOfItsScrolledLine) {
     w.ui.set_text_scroll_y(w.input, 60);
     w.compose("xy", std::pair{0u, 1u});
     const Rect caret = *w.ui.caret_rect(w.input);
-    w.ui.blink_state().painted_visible = false;  // the caret is painted in the text colour too
+    UiInternal::blink_state(w.ui).painted_visible = false;  // the caret is painted in the text colour too
     const auto bands = fills_in(w.paint(), w.palette().text);
     ASSERT_EQ(bands.size(), 2u) << "the whole composition, then its cursor range";
     EXPECT_EQ(bands[0].rect.height, 2);
@@ -525,7 +526,7 @@ TEST(TextInputPaint, ASingleLineFieldThatLostTheFocusShowsItsStart) {
     const float unscrolled = first_glyph_x();
     w.edit();
     w.caret(w.field().len());
-    w.ui.scroll_state().text_scroll_x.entry(w.input) = 100;
+    UiInternal::scroll_state(w.ui).text_scroll_x.entry(w.input) = 100;
     w.lay_out();
     ASSERT_LT(first_glyph_x(), unscrolled - 50) << "the edited field scrolls";
     w.ui.set_focus(std::nullopt);
@@ -537,8 +538,8 @@ TEST(TextInputPaint, ASingleLineFieldThatLostTheFocusShowsItsStart) {
 TEST(TextInputPaint, ASelectedEmptyLineShowsAMark) {
     ProbedField w("ab\n\ncd", multiline());
     w.edit();
-    w.ui.focus_state().anchor = 1;
-    w.ui.focus_state().caret = 5;
+    UiInternal::focus_state(w.ui).anchor = 1;
+    UiInternal::focus_state(w.ui).caret = 5;
     const auto pieces = fills_in(w.paint(), w.palette().text_selection);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[1].rect.width, 5);
@@ -551,7 +552,7 @@ TEST(TextLayoutPaint, AlignmentKeepsANegativeGapWhenRightAligned) {
     TextPage page;
     const WidgetId label = page.ui.label(page.root, "wide text here", Style{});
     page.lay_out();
-    const TextLayout& layout = *page.ui.text_state().layouts.find(label);
+    const TextLayout& layout = *UiInternal::text_state(page.ui).layouts.find(label);
     const float width = layout.buffer.layout_runs().next()->line_w;
     ASSERT_GT(width, 10);
     const auto first_x = [&](TextAlignment alignment) {

@@ -19,6 +19,7 @@
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -66,13 +67,13 @@ struct ViewWindow {
     std::string text() { return std::string(field().slice(0, field().len()).view()); }
     void edit() { ui.set_focus(input); }
     void caret(std::uint64_t head) {
-        ui.focus_state().caret = head;
-        ui.focus_state().anchor.reset();
+        UiInternal::focus_state(ui).caret = head;
+        UiInternal::focus_state(ui).anchor.reset();
     }
     std::pair<std::optional<std::uint64_t>, std::uint64_t> main() {
-        return {ui.focus_state().anchor, ui.focus_state().caret};
+        return {UiInternal::focus_state(ui).anchor, UiInternal::focus_state(ui).caret};
     }
-    Point origin() { return *ui.layout_pass_state().content_origins.find(input); }
+    Point origin() { return *UiInternal::layout_pass_state(ui).content_origins.find(input); }
     // The window point of the caret at `offset` (its middle).
     Point point_of(std::uint64_t offset) {
         const Rect r = *ui.multiline_caret_rect(input, offset);

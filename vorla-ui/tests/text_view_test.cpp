@@ -19,6 +19,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_view.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -38,7 +39,7 @@ float text_width(const char* text) {
 
 // x of display column `column` on the input's first laid-out row.
 float column_x(ViewWindow& w, std::uint64_t column) {
-    text::LayoutRunIter rows = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    text::LayoutRunIter rows = UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.layout_runs();
     return *run_caret_x(*rows.next(), column);
 }
 
@@ -65,20 +66,20 @@ TEST(TextScroll, SingleLineRangesAgainstTheBox) {
         if (!bounds) continue;
         EXPECT_NEAR(bounds->first, c.bounds->first, 0.51f) << c.name;
         EXPECT_NEAR(bounds->second, c.bounds->second, 0.51f) << c.name;
-        w.ui.scroll_state().text_scroll_x.entry(w.input) = 100;
+        UiInternal::scroll_state(w.ui).text_scroll_x.entry(w.input) = 100;
         EXPECT_NEAR(w.ui.text_scroll_x(w.input), c.bounds->second, 0.51f) << c.name;
     }
 }
 
 TEST(TextScroll, OnlyTheEditedSingleLineFieldKeepsItsStoredScroll) {
     ViewWindow single("a long line of text", {}, 40, 30);
-    single.ui.scroll_state().text_scroll_x.entry(single.input) = 5;
+    UiInternal::scroll_state(single.ui).text_scroll_x.entry(single.input) = 5;
     EXPECT_EQ(single.ui.text_scroll_x(single.input), 0.0f);
 
     Style unwrapped = multiline();
     unwrapped.no_wrap = true;
     ViewWindow multi("a long line of text\nb", unwrapped, 40, 60);
-    multi.ui.scroll_state().text_scroll_x.entry(multi.input) = 5;
+    UiInternal::scroll_state(multi.ui).text_scroll_x.entry(multi.input) = 5;
     EXPECT_EQ(multi.ui.text_scroll_x(multi.input), 5.0f);
     multi.ui.reset_text_scroll_x(multi.input);
     EXPECT_EQ(multi.ui.text_scroll_x(multi.input), 5.0f);
@@ -89,8 +90,8 @@ TEST(TextScroll, VerticalScrollIsClampedAndMarksTheCaret) {
     w.edit();
     w.caret(3);
     w.ui.set_text_scroll_y(w.input, 500);
-    EXPECT_EQ(*w.ui.scroll_state().text_scroll_y.find(w.input), 60.0f);  // 8 × 20 − 100
-    EXPECT_EQ(*w.ui.text_state().scroll_marks.find(w.input), 3u);
+    EXPECT_EQ(*UiInternal::scroll_state(w.ui).text_scroll_y.find(w.input), 60.0f);  // 8 × 20 − 100
+    EXPECT_EQ(*UiInternal::text_state(w.ui).scroll_marks.find(w.input), 3u);
     EXPECT_EQ(w.ui.multiline_caret_rect(w.input, 0)->y, 10.0f - 60.0f);
 }
 
@@ -104,8 +105,8 @@ TEST(TextScroll, AFingerScrollsTheEditedSingleLineFieldsTextFirst) {
     const float from = w.ui.text_scroll_x(w.input);
     w.ui.touch_scroll_step(w.input, 10.0f, 0.0f);
     EXPECT_FLOAT_EQ(w.ui.text_scroll_x(w.input), std::clamp(from + 10.0f, low, high));
-    ASSERT_TRUE(w.ui.edit_state().scroll_mark);
-    EXPECT_EQ(w.ui.edit_state().scroll_mark->widget, w.input);
+    ASSERT_TRUE(UiInternal::edit_state(w.ui).scroll_mark);
+    EXPECT_EQ(UiInternal::edit_state(w.ui).scroll_mark->widget, w.input);
     w.ui.touch_scroll_step(w.input, 1e6f, 0.0f);  // held at the far end
     EXPECT_FLOAT_EQ(w.ui.text_scroll_x(w.input), high);
 }
@@ -157,7 +158,7 @@ TEST(TextView, MovingDownOverAShortLineKeepsTheColumn) {
 TEST(TextView, MovingOverAFoldLandsBelowIt) {
     ViewWindow w("a\n  b\n  c\nd", folding_style(), 300, 100);
     ASSERT_TRUE(w.ui.fold_line(w.input, 0));
-    w.ui.folded_hidden_lines(w.input, w.ui.text_state().hidden_lines.entry(w.input).ranges);
+    w.ui.folded_hidden_lines(w.input, UiInternal::text_state(w.ui).hidden_lines.entry(w.input).ranges);
     w.edit();
     w.caret(0);
     EXPECT_EQ(w.ui.offset_on_other_line(w.input, 1), 10u);
@@ -167,7 +168,7 @@ TEST(TextView, MovingOverAFoldLandsBelowIt) {
 TEST(TextView, CaretsOverRowsThePainterChose) {
     ViewWindow w("ab\ncd\n", multiline());
     std::vector<text::LayoutRun> rows;
-    text::LayoutRunIter iter = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    text::LayoutRunIter iter = UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.layout_runs();
     while (std::optional<text::LayoutRun> row = iter.next()) rows.push_back(*row);
     const Point origin = w.origin();
     for (const std::uint64_t offset : {1u, 4u, 6u}) {
@@ -210,7 +211,7 @@ TEST(Composition, DisplayAndOffsetMaps) {
     Composing w;
     const DisplayText display = w.ui.display_text(w.input);
     ASSERT_TRUE(display.composition);
-    EXPECT_EQ(std::string(w.ui.text_state().layouts.find(w.input)->buffer.lines()[0].text()), "abxyzcd");
+    EXPECT_EQ(std::string(UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.lines()[0].text()), "abxyzcd");
     EXPECT_EQ(w.ui.display_position(w.input, w.field(), 2), (std::pair<std::uint64_t, std::uint64_t>{0, 5}));
     EXPECT_EQ(w.ui.display_position(w.input, w.field(), 3), (std::pair<std::uint64_t, std::uint64_t>{0, 6}));
     EXPECT_EQ(w.ui.main_caret_x(w.input), column_x(w, 5));
@@ -243,7 +244,7 @@ std::vector<std::string>* released_buffers = nullptr;
 TEST(TextView, RangeRectsCoverTheShownTextOfTheRange) {
     const auto rows_of = [](ViewWindow& w) {
         std::vector<text::LayoutRun> rows;
-        text::LayoutRunIter iter = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+        text::LayoutRunIter iter = UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.layout_runs();
         while (std::optional<text::LayoutRun> row = iter.next()) rows.push_back(*row);
         return rows;
     };
@@ -338,11 +339,11 @@ TEST(TextPresses, AltAddsACaretAndRemovesItAgain) {
     const Point at = w.point_of(5);
     w.click_at(at, Modifiers{.alt = true});
     EXPECT_EQ(w.main(), (Main{5, 5}));
-    ASSERT_EQ(w.ui.caret_state().extra.size(), 1u);
+    ASSERT_EQ(UiInternal::caret_state(w.ui).extra.size(), 1u);
     w.at(milliseconds(500));
     w.click_at(at, Modifiers{.alt = true});
     EXPECT_EQ(w.main().second, 0u);
-    EXPECT_TRUE(w.ui.caret_state().extra.empty());
+    EXPECT_TRUE(UiInternal::caret_state(w.ui).extra.empty());
 }
 
 TEST(TextPresses, TheGutterReportsLinesAndTogglesFolds) {
@@ -366,7 +367,7 @@ TEST(TextPresses, TheGutterReportsLinesAndTogglesFolds) {
 
 TEST(RangeHighlight, SitsAtTheBottomOfTheLineBoxLessTheScroll) {
     ViewWindow w("abc", {}, 300, 30);
-    text::LayoutRunIter rows = w.ui.text_state().layouts.find(w.input)->buffer.layout_runs();
+    text::LayoutRunIter rows = UiInternal::text_state(w.ui).layouts.find(w.input)->buffer.layout_runs();
     text::LayoutRun row = *rows.next();
     row.line_top = 40;
     row.line_height = 20;

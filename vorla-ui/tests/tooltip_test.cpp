@@ -6,6 +6,7 @@
 #include "vorla-ui/tests/input_fixture.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
 
@@ -26,13 +27,13 @@ struct TooltipWindow : InputWindow {
         owner = panel(root, style);
         lay_out();
         // Scheduled now, with the pointer resting in the window.
-        PointerState& pointer = ui.pointer();
+        PointerState& pointer = UiInternal::pointer(ui);
         pointer.inside = true;
         pointer.position = Point{110 * scale, 110 * scale};
         pointer.tooltip.candidate = owner;
         pointer.tooltip.since = clock;
     }
-    std::optional<WidgetId> shown() { return ui.layers().tooltip; }
+    std::optional<WidgetId> shown() { return UiInternal::layers(ui).tooltip; }
 };
 
 TEST(TooltipPopup, ShowsOnceTheDelayHasPassedBesideThePointer) {
@@ -56,7 +57,7 @@ TEST(TooltipPopup, ShowsOnceTheDelayHasPassedBesideThePointer) {
         EXPECT_EQ(layout.max_size.width, StyleLength::px(320));
         EXPECT_EQ(layout.padding, (StyleEdges{StyleLength::px(8), StyleLength::px(8),
                                               StyleLength::px(4), StyleLength::px(4)}));
-        EXPECT_TRUE(w.ui.pointer().tooltip.warm);
+        EXPECT_TRUE(UiInternal::pointer(w.ui).tooltip.warm);
     }
 }
 
@@ -69,7 +70,7 @@ TEST(TooltipPopup, AHiddenTooltipFadesOutOverTheWindow) {
     w.move(400, 400);
     w.lay_out();
     EXPECT_FALSE(w.shown());
-    const std::vector<LeavingWidget>& leaving = w.ui.widget_tables().leaving;
+    const std::vector<LeavingWidget>& leaving = UiInternal::widget_tables(w.ui).leaving;
     ASSERT_EQ(leaving.size(), 1u);
     EXPECT_TRUE(leaving.front().overlay);
     EXPECT_EQ(leaving.front().end_opacity, 0.0f);
@@ -84,9 +85,9 @@ TEST(TooltipPopup, StaysAwayWhileHeldSuppressedOutsideOrGone) {
         void (*arrange)(TooltipWindow&);
     };
     const Case cases[] = {
-        {"a button held", [](TooltipWindow& w) { w.ui.pointer().pressed = w.owner; }},
-        {"pointer outside", [](TooltipWindow& w) { w.ui.pointer().inside = false; }},
-        {"suppressed", [](TooltipWindow& w) { w.ui.pointer().tooltip.suppressed = true; }},
+        {"a button held", [](TooltipWindow& w) { UiInternal::pointer(w.ui).pressed = w.owner; }},
+        {"pointer outside", [](TooltipWindow& w) { UiInternal::pointer(w.ui).inside = false; }},
+        {"suppressed", [](TooltipWindow& w) { UiInternal::pointer(w.ui).tooltip.suppressed = true; }},
         {"owner removed", [](TooltipWindow& w) { w.ui.remove(w.owner); }},
         {"no text", [](TooltipWindow& w) { w.ui.set_tooltip(w.owner, std::nullopt); }},
     };
@@ -119,7 +120,7 @@ TEST(TooltipPopup, AWidgetWhoseTooltipWasClearedLeavesTheHoverToTheOwnerAbove) {
     w.ui.set_tooltip(inner, std::nullopt);
     w.lay_out();
     w.move(110, 110);
-    EXPECT_EQ(w.ui.pointer().tooltip.candidate, w.owner);
+    EXPECT_EQ(UiInternal::pointer(w.ui).tooltip.candidate, w.owner);
     w.at(milliseconds(500));
     w.lay_out();
     ASSERT_TRUE(w.shown());

@@ -21,6 +21,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/touch_select_state.hpp"
 #include "vorla-ui/ui/touch_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla::testing {
 namespace {
@@ -42,9 +43,9 @@ struct TouchWindow : ScrollWindow {
         down(1, p);
         up(1, p);
     }
-    TouchGesture gesture() { return static_cast<TouchGesture>(ui.pointer().touch_gesture); }
-    TouchState& touch() { return ui.touch_state(); }
-    TouchSelection& selection() { return ui.touch_select_state(); }
+    TouchGesture gesture() { return static_cast<TouchGesture>(UiInternal::pointer(ui).touch_gesture); }
+    TouchState& touch() { return UiInternal::touch_state(ui); }
+    TouchSelection& selection() { return UiInternal::touch_select_state(ui); }
     // The first child of a container made by container(): its content.
     WidgetId content(WidgetId container) { return ui.children(container).front(); }
     std::size_t clicks_on(WidgetId id) {
@@ -98,7 +99,7 @@ TEST(Touch, AFingerThatDismissesAPopoverDoesNothingElse) {
         if (const auto* d = e.get<UiEvent::DismissPopup>()) dismissed = d->popup == popover;
     }
     EXPECT_TRUE(dismissed);
-    EXPECT_EQ(w.ui.pointer().pressed, WidgetId::none());
+    EXPECT_EQ(UiInternal::pointer(w.ui).pressed, WidgetId::none());
 }
 
 TEST(Touch, APendingFingerDecidesWhoTakesThePan) {
@@ -200,7 +201,7 @@ TEST(Touch, AFingerLandingHoldsAMovingList) {
         }
         w.down(1, {150, 150});
         EXPECT_EQ(w.ui.smooth_scroll_count(), 0u);
-        EXPECT_EQ(w.ui.scroll_state().overscroll.held, springing);
+        EXPECT_EQ(UiInternal::scroll_state(w.ui).overscroll.held, springing);
         EXPECT_EQ(w.touch().fingers.front().caught, springing);
     }
 }
@@ -302,11 +303,11 @@ TEST(Touch, AFlingFrameLetsGoOfAPullNoScrollingFingerHolds) {
         w.ui.set_scroll_offset(list, 0, 500);
         w.touch().fling = Fling{list, list, {0, 1000}, w.clock};
         if (!c.last_step_now) w.at(milliseconds(16));
-        w.ui.scroll_state().overscroll = Overscroll{other, true, {0, 40}, {}, {}, {}};
-        if (c.finger_scrolls) w.ui.pointer().touch_gesture = PointerState::touch_scrolling;
+        UiInternal::scroll_state(w.ui).overscroll = Overscroll{other, true, {0, 40}, {}, {}, {}};
+        if (c.finger_scrolls) UiInternal::pointer(w.ui).touch_gesture = PointerState::touch_scrolling;
         w.lay_out();
         ASSERT_TRUE(w.touch().fling.has_value()) << c.name;
-        const Overscroll& pull = w.ui.scroll_state().overscroll;
+        const Overscroll& pull = UiInternal::scroll_state(w.ui).overscroll;
         EXPECT_EQ(pull.held, c.still_held) << c.name;
         if (!c.still_held) {
             EXPECT_EQ(pull.released_at, w.clock) << c.name;
@@ -325,7 +326,7 @@ TEST(Touch, AFlingThatHitsAnEndBounces) {
         w.at(milliseconds(16));
         w.lay_out();
         EXPECT_FALSE(w.touch().fling.has_value());
-        const Overscroll& pull = w.ui.scroll_state().overscroll;
+        const Overscroll& pull = UiInternal::scroll_state(w.ui).overscroll;
         if (reduced) {
             EXPECT_TRUE(pull.target.is_none());
         } else {
@@ -487,9 +488,9 @@ TEST(Touch, BadFingersChangeNothing) {
 
     // A force counts only when finite, clamped to 0..1.
     w.send(InputEvent::Touch{1, 7.0f, 1, 110, 110, 0});
-    EXPECT_EQ(w.ui.pointer().touch_force, 1.0f);
+    EXPECT_EQ(UiInternal::pointer(w.ui).touch_force, 1.0f);
     w.send(InputEvent::Touch{1, nan, 1, 110, 110, 1});
-    EXPECT_EQ(w.ui.pointer().touch_force, 0.0f);
+    EXPECT_EQ(UiInternal::pointer(w.ui).touch_force, 0.0f);
     EXPECT_FALSE(w.touch().force_known);
     w.up(1, {110, 110});
     EXPECT_EQ(w.clicks_on(button), 1u);
@@ -546,7 +547,7 @@ struct TextTouchWindow : TouchWindow {
         input = add(root, TextInputContent{std::move(field)}, style);
         lay_out();
     }
-    CaretPoint caret(std::uint64_t offset) { return *ui.point_of_offset(input, offset); }
+    CaretPoint caret(std::uint64_t offset) { return *UiInternal::point_of_offset(ui, input, offset); }
     // Where a handle of the caret at `offset` has its centre.
     Point handle(std::uint64_t offset) {
         const CaretPoint c = caret(offset);
@@ -565,7 +566,7 @@ struct TextTouchWindow : TouchWindow {
         return texts;
     }
     std::pair<std::optional<std::uint64_t>, std::uint64_t> main() {
-        return {ui.focus_state().anchor, ui.focus_state().caret};
+        return {UiInternal::focus_state(ui).anchor, UiInternal::focus_state(ui).caret};
     }
 };
 
@@ -609,7 +610,7 @@ TEST(TouchSelect, AHandleHeldRightOfTheFieldExtendsEvery50Milliseconds) {
     w.lay_out();
     EXPECT_EQ(w.ui.next_wakeup(), w.clock + milliseconds(50));
     // As the text scrolls on, each frame extends the selection to what comes into view.
-    w.ui.scroll_state().text_scroll_x.entry(w.input) = 120;
+    UiInternal::scroll_state(w.ui).text_scroll_x.entry(w.input) = 120;
     w.at(milliseconds(50));
     w.lay_out();
     EXPECT_GT(w.main().second, first);

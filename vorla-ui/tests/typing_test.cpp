@@ -7,6 +7,7 @@
 #include "vorla-ui/tests/typing_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 namespace {
@@ -87,7 +88,7 @@ TEST(Typing, ARefusedPairLeavesTheCaretOnACharacterBoundary) {
     EXPECT_EQ(w.main(), std::pair(std::optional<std::uint64_t>(), std::uint64_t{0}));
     // Deleting the character after the head works from there.
     w.ui.recorded_edit(EditKind::Deletion, [&] {
-        const std::uint64_t head = w.ui.focus_state().caret;
+        const std::uint64_t head = UiInternal::focus_state(w.ui).caret;
         w.ui.replace_range(w.input, head, w.field().next_grapheme(head), "");
     });
     EXPECT_EQ(w.text(), "");
@@ -98,7 +99,7 @@ TEST(Typing, TheBlockCommentRecordIsDroppedByAnEditBeforeIt) {
     place(w, caret_at(3));
     typed(w, "(");
     EXPECT_EQ(w.text(), "/*\n(\n");
-    const CommentRecord* record = w.ui.edit_state().comment_cache.find(w.input);
+    const CommentRecord* record = UiInternal::edit_state(w.ui).comment_cache.find(w.input);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->in_block_comment);
 

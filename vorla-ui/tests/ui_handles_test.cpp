@@ -10,6 +10,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/wording.hpp"
 
 namespace vorla {
@@ -32,7 +33,7 @@ TEST(UiHandles, ANewUiStartsEmptyWithItsDefaults) {
     EXPECT_EQ(ui.text_scale(), 1.0f);
     EXPECT_EQ(ui.theme(), Theme::default_theme());
     EXPECT_TRUE(ui.style_sheet().empty());
-    EXPECT_FALSE(ui.rebuild_state());
+    EXPECT_FALSE(UiInternal::rebuild_state(ui));
     EXPECT_EQ(ui.wording_text(UiText(UiTextKind::copy)), "Copy");
     EXPECT_FALSE(ui.clipboard().text());
 }

@@ -9,6 +9,7 @@
 #include "input_fixture.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/virtual_list.hpp"
 
@@ -50,11 +51,11 @@ struct ListWindow {
         lay_out();
     }
     void scroll(float y) {
-        ui.scroll_state().offsets.entry(widgets.viewport) = Point{0.0f, y};
+        UiInternal::scroll_state(ui).offsets.entry(widgets.viewport) = Point{0.0f, y};
         ui.mark_frame();
         lay_out();
     }
-    float offset() { return ui.scroll_state().offsets.entry(widgets.viewport).y; }
+    float offset() { return UiInternal::scroll_state(ui).offsets.entry(widgets.viewport).y; }
 
     std::optional<ListEvent> key(KeyAction action) {
         return list.handle_input(ui, widgets, UiEvent::KeyAction{action_value(action), widgets.viewport, {}},
@@ -190,7 +191,7 @@ TEST(VirtualListScroll, ARowScrollsWhollyIntoViewAndNothingMovesBeforeLayout) {
     ListWindow w;
     w.build();
     w.list.scroll_to_row(w.ui, w.widgets, 500);
-    EXPECT_EQ(w.ui.scroll_state().offsets.find(w.widgets.viewport), nullptr);
+    EXPECT_EQ(UiInternal::scroll_state(w.ui).offsets.find(w.widgets.viewport), nullptr);
 
     w.lay_out();
     w.list.scroll_to_row(w.ui, w.widgets, 20);

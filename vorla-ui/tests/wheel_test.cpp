@@ -13,6 +13,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/wheel.hpp"
@@ -221,7 +222,7 @@ TEST(WheelMotion, AnimatesToTheTargetAndFinishesOnTheFrameClock) {
     window.frame_at(milliseconds(250));
     EXPECT_EQ(window.offset(), 120.0f);
     EXPECT_EQ(window.scroll().pending, std::nullopt);
-    EXPECT_FALSE(window.ui.hooks().any_running());
+    EXPECT_FALSE(UiInternal::hooks(window.ui).any_running());
 }
 
 TEST(WheelMotion, ACyclicWheelTakesTheNearestCopyThenRecentres) {

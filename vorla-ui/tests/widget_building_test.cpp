@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -22,7 +23,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 const flex::Style& layout_of(Ui& ui, WidgetId id) {
-    return ui.layout_tree().style(ui.node(id).layout_node);
+    return UiInternal::layout_tree(ui).style(ui.node(id).layout_node);
 }
 
 Style padded(float left, float right, float top, float bottom) {
@@ -46,10 +47,10 @@ TEST(WidgetBuilding, EveryCallMakesAWidgetAndMarksTheFrame) {
 
     EXPECT_THAT(ui.children(root), ElementsAre(first, second));
     EXPECT_EQ(ui.parent(first), root);
-    const auto kids = ui.layout_tree().children(ui.node(root).layout_node);
+    const auto kids = UiInternal::layout_tree(ui).children(ui.node(root).layout_node);
     ASSERT_EQ(kids.size(), 2u);
-    EXPECT_EQ(ui.layout_tree().widget(LayoutTree::handle(kids[1])), second);
-    EXPECT_EQ(ui.layout_tree().widget(ui.node(root).layout_node), root);
+    EXPECT_EQ(UiInternal::layout_tree(ui).widget(LayoutTree::handle(kids[1])), second);
+    EXPECT_EQ(UiInternal::layout_tree(ui).widget(ui.node(root).layout_node), root);
 
     const WidgetNode& node = ui.node(first);
     EXPECT_EQ(std::get<LabelContent>(node.content).text, "same");
@@ -59,18 +60,18 @@ TEST(WidgetBuilding, EveryCallMakesAWidgetAndMarksTheFrame) {
 TEST(WidgetBuilding, TheNextWidgetTakesThePendingKeyAndDragHandlesAreListed) {
     Ui ui{Fonts()};
     const WidgetId root = ui.set_root(Style{});
-    ui.build_state().pending_key = 42;
+    UiInternal::build_state(ui).pending_key = 42;
     const WidgetId slider = ui.slider(root, 0.5f, 0, 1, Style{});
     const WidgetId plain = ui.panel(root, Style{});
     const WidgetId splitter = ui.add(root, SplitterContent{}, Style{});
     EXPECT_EQ(ui.node(slider).key, 42u);
     EXPECT_EQ(ui.node(plain).key, std::nullopt);
-    EXPECT_THAT(ui.build_state().drag_handles, ElementsAre(slider, splitter));
+    EXPECT_THAT(UiInternal::build_state(ui).drag_handles, ElementsAre(slider, splitter));
 }
 
 TEST(WidgetBuilding, BuildingInvalidatesTheCachedChildRangesButSlotZeros) {
     Ui ui{Fonts()};
-    ChildRanges& ranges = ui.layout_pass_state().child_ranges;
+    ChildRanges& ranges = UiInternal::layout_pass_state(ui).child_ranges;
     ranges.entries.assign(3, ChildRanges::Entry{true});
     ranges.valid = 3;
     ui.set_root(Style{});
@@ -187,7 +188,7 @@ TEST(WidgetBuilding, SafeAreaSidesAddTheWindowInsets) {
     EXPECT_EQ(layout.padding.right, Length::percent(10.0f));      // not a length
     EXPECT_EQ(layout.padding.left, Length::px(2.0f));
     EXPECT_EQ(ui.node(root).padding_before_insets.top, StyleLength::px(10.0f));
-    EXPECT_THAT(ui.build_state().safe_area, ElementsAre(root));
+    EXPECT_THAT(UiInternal::build_state(ui).safe_area, ElementsAre(root));
 
     ui.set_insets(EdgeInsets{});
     EXPECT_EQ(layout_of(ui, root).padding.top, Length::px(10.0f));
@@ -209,7 +210,7 @@ TEST(WidgetBuilding, PopupsArePlacedAbsolutelyUnderTheRoot) {
     EXPECT_TRUE(placed.inset.right.is_auto());
     EXPECT_TRUE(placed.inset.bottom.is_auto());
 
-    ui.layout_pass_state().viewport.width = 1000.0f;
+    UiInternal::layout_pass_state(ui).viewport.width = 1000.0f;
     const WidgetId left_of = ui.popup_left_of(600, 40, Style{});
     EXPECT_EQ(ui.node(left_of).build.effective_style.layout.inset,
               (StyleEdges{StyleLength::automatic(), StyleLength::px(200), StyleLength::px(20),

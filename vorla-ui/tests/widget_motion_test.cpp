@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -78,7 +79,7 @@ struct Scene {
         ui.paint_widget(*ui.root(), list);
         return list;
     }
-    WidgetTables& tables() { return ui.widget_tables(); }
+    WidgetTables& tables() { return UiInternal::widget_tables(ui); }
 };
 
 std::optional<Point> move_of(Scene& s, WidgetId id) {
@@ -224,7 +225,7 @@ TEST(PropertyTransition, AFractionFillGlidesToItsNewFraction) {
     s.build();
     // motion_normal (200 ms) cubic-out: at 100 ms the eased progress is 0.875.
     s.at(100ms);
-    EXPECT_NEAR(AnimatedValue::value_toward(s.ui.hooks().find(bar), bar, slot_key(3), 0.6f,
+    EXPECT_NEAR(AnimatedValue::value_toward(UiInternal::hooks(s.ui).find(bar), bar, slot_key(3), 0.6f,
                                             t0 + 100ms),
                 0.2f + 0.4f * 0.875f, 1e-6f);
 }
@@ -263,7 +264,7 @@ TEST(ChildMoves, AMovedChildGlidesAndARepeatedMoveIsRedirected) {
     const WidgetId row1 = c.rows[1];
     EXPECT_EQ(move_of(c.s, row1), (Point{0, 50}));
     c.s.frame(50ms);
-    EXPECT_EQ(c.s.ui.animated_offset(row1).offset, (Point{0, 25}));
+    EXPECT_EQ(UiInternal::animated_offset(c.s.ui, row1).offset, (Point{0, 25}));
 
     // Back again in the next full pass: from where it is (25), not from its old place.
     c.build({0, 1}, 50ms);
@@ -306,11 +307,11 @@ TEST(Appear, AStartOpacityAndOffsetRunToTheWidgetsOwn) {
     with_child = true;
     s.build();
     s.frame(50ms);
-    const PaintedOffset painted = s.ui.animated_offset(child);
+    const PaintedOffset painted = UiInternal::animated_offset(s.ui, child);
     EXPECT_EQ(painted.offset, (Point{0, 10}));
     EXPECT_EQ(painted.opacity, 0.75f);
     s.frame(100ms);
-    EXPECT_EQ(s.ui.animated_offset(child).opacity, 1.0f);
+    EXPECT_EQ(UiInternal::animated_offset(s.ui, child).opacity, 1.0f);
     EXPECT_EQ(s.tables().appears.live_count(), 0u);
 }
 
@@ -369,7 +370,7 @@ TEST(Appear, ReducedMotionKeepsOnlyAFade) {
         with_child = true;
         s.build();
         s.frame(50ms);
-        const PaintedOffset painted = s.ui.animated_offset(child);
+        const PaintedOffset painted = UiInternal::animated_offset(s.ui, child);
         EXPECT_EQ(painted.offset, (Point{}));
         // No longer than the theme's fast motion (100 ms).
         EXPECT_EQ(painted.opacity, opacity == 1.0f ? 1.0f : 0.5f);
@@ -573,9 +574,9 @@ TEST(HandOver, AKeyedCardMovedToAnotherColumnSlidesFromItsOldPlace) {
     const Rect laid = *b.s.ui.rect(b.card);
     EXPECT_EQ(laid.x, 200.0f);
     EXPECT_EQ(laid.y, 50.0f);
-    EXPECT_EQ(b.s.ui.animated_offset(b.card).offset, (Point{-200, -50}));
+    EXPECT_EQ(UiInternal::animated_offset(b.s.ui, b.card).offset, (Point{-200, -50}));
     b.s.frame(50ms);
-    EXPECT_EQ(b.s.ui.animated_offset(b.card).offset, (Point{-100, -25}));
+    EXPECT_EQ(UiInternal::animated_offset(b.s.ui, b.card).offset, (Point{-100, -25}));
 }
 
 TEST(HandOver, PlaysAsRemovedAndNewWhenItCannotSlide) {

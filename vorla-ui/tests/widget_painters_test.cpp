@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/image_fit.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -175,7 +176,7 @@ TEST(ImageFitting, PlacesThePictureInItsBox) {
 
 TEST(ImagePainter, DrawsTheRegisteredSizeScaled) {
     PaintPage page;
-    page.ui.text_state().image_sizes[(std::uint64_t{7} << 32) | 9] = ImageSize{25, 25};
+    UiInternal::text_state(page.ui).image_sizes[(std::uint64_t{7} << 32) | 9] = ImageSize{25, 25};
     page.ui.set_scale_factor(2);
     Style style = testing::sized(50, 25);
     style.image_fit = 1;
@@ -205,9 +206,9 @@ TEST(BusyIndicator, ARefreshKeepsPaintingAPullDoesNot) {
         const Instant at{std::chrono::seconds(5)};
         page.ui.set_frame_instant(at);
         if (refreshing)
-            page.ui.scroll_state().refreshing.push_back(Refreshing{list, at});
+            UiInternal::scroll_state(page.ui).refreshing.push_back(Refreshing{list, at});
         else
-            page.ui.scroll_state().overscroll = Overscroll{list, true, Point{0, 80}, {}, {}, {}};
+            UiInternal::scroll_state(page.ui).overscroll = Overscroll{list, true, Point{0, 80}, {}, {}, {}};
         page.ui.frame_flags().keep_painting = false;
 
         const auto lines = commands_of<DrawCommand::Polyline>(page.paint(list));
@@ -228,7 +229,7 @@ TEST(BusyIndicator, NoPullNoRefreshNoIndicator) {
     style.refresh_enabled = true;
     const WidgetId list = page.ui.panel(page.root, style);
     page.lay_out();
-    page.ui.scroll_state().overscroll = Overscroll{list, true, Point{0, 0}, {}, {}, {}};
+    UiInternal::scroll_state(page.ui).overscroll = Overscroll{list, true, Point{0, 0}, {}, {}, {}};
     EXPECT_TRUE(commands_of<DrawCommand::Polyline>(page.paint(list)).empty());
 }
 

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -38,15 +39,15 @@ struct Tree {
         return style;
     }
     LayoutTree::Node layout_node(WidgetId id) { return ui.node(id).layout_node; }
-    const flex::Style& layout(WidgetId id) { return ui.layout_tree().style(layout_node(id)); }
+    const flex::Style& layout(WidgetId id) { return UiInternal::layout_tree(ui).style(layout_node(id)); }
     void lay_out() {
-        ASSERT_TRUE(ui.layout_tree().engine().compute_layout(LayoutTree::node_id(layout_node(root)),
+        ASSERT_TRUE(UiInternal::layout_tree(ui).engine().compute_layout(LayoutTree::node_id(layout_node(root)),
                                                              400, 300));
     }
     // Whether the last layout still holds: marking any node dirty clears its ancestors'.
-    bool layout_clean() { return ui.layout_tree().is_clean(layout_node(root)); }
+    bool layout_clean() { return UiInternal::layout_tree(ui).is_clean(layout_node(root)); }
     void focus_input(std::uint64_t caret, std::optional<std::uint64_t> anchor) {
-        FocusState& focus = ui.focus_state();
+        FocusState& focus = UiInternal::focus_state(ui);
         focus.focused = input;
         focus.caret = caret;
         focus.anchor = anchor;
@@ -106,8 +107,8 @@ TEST(WidgetProperties, SetInputTextMovesTheCaretsOntoCharacterBoundaries) {
         t.focus_input(c.caret, c.anchor);
         t.ui.set_input_text(t.input, c.text);
         EXPECT_EQ(t.ui.text(t.input), c.text);
-        EXPECT_EQ(t.ui.focus_state().caret, c.new_caret) << c.text;
-        EXPECT_EQ(t.ui.focus_state().anchor, c.new_anchor) << c.text;
+        EXPECT_EQ(UiInternal::focus_state(t.ui).caret, c.new_caret) << c.text;
+        EXPECT_EQ(UiInternal::focus_state(t.ui).anchor, c.new_anchor) << c.text;
     }
 }
 
@@ -119,18 +120,18 @@ TEST(WidgetProperties, SetInputTextGivesTheFieldANewTextOnlyWhenItDiffers) {
     t.ui.set_input_text(t.input, "a\xC3\xA9z");
     EXPECT_EQ(field.revision(), revision);
     EXPECT_TRUE(t.layout_clean());
-    EXPECT_FALSE(t.ui.input_refs().last_changed_field);
+    EXPECT_FALSE(UiInternal::input_refs(t.ui).last_changed_field);
 
     t.ui.set_input_text(t.input, "new");
     EXPECT_GT(field.revision(), revision);
     EXPECT_TRUE(field.log().empty());
     EXPECT_FALSE(t.layout_clean());  // no shaped text yet: laid out again
-    EXPECT_EQ(t.ui.input_refs().last_changed_field, t.input);
+    EXPECT_EQ(UiInternal::input_refs(t.ui).last_changed_field, t.input);
 
     t.focus_input(1, std::nullopt);
     t.ui.set_input_text(t.label, "x");
     EXPECT_EQ(t.ui.text(t.label), "label");
-    EXPECT_EQ(t.ui.focus_state().caret, 1u);
+    EXPECT_EQ(UiInternal::focus_state(t.ui).caret, 1u);
 }
 
 // A page whose texts are shaped with the built-in fonts.
@@ -171,7 +172,7 @@ TEST(WidgetProperties, ASetTextIsShapedInPlaceInAShapedSingleLineField) {
         const std::uint64_t full_passes = page.ui.counters().full_layouts;
 
         page.ui.set_input_text(input, "abcdef");
-        const bool clean = page.ui.layout_tree().is_clean(page.ui.node(page.root).layout_node);
+        const bool clean = UiInternal::layout_tree(page.ui).is_clean(page.ui.node(page.root).layout_node);
         EXPECT_EQ(clean, c.in_place) << c.name;
         page.lay_out();
         EXPECT_EQ(page.ui.counters().full_layouts, full_passes + 1) << c.name;
@@ -313,7 +314,7 @@ TEST(WidgetProperties, CursorAtOnAModalLayerLooksBeneathIt) {
     modal.modal = true;
     const WidgetId layer = t.ui.popup_at(0, 0, modal);
     EXPECT_EQ(t.ui.cursor_at(5, 5, layer), 254);  // the root has no rect yet
-    t.ui.layout_pass_state().rects.entry(t.root) = Rect{0, 0, 400, 300};
+    UiInternal::layout_pass_state(t.ui).rects.entry(t.root) = Rect{0, 0, 400, 300};
     EXPECT_EQ(t.ui.cursor_at(5, 5, layer), 254);  // the root beneath shows none
 
     Style pointer;
@@ -323,7 +324,7 @@ TEST(WidgetProperties, CursorAtOnAModalLayerLooksBeneathIt) {
     const WidgetId newer = t.ui.popup_at(0, 0, Style{});
     EXPECT_EQ(t.ui.cursor_at(5, 5, layer), 254);  // no longer the top layer
     t.ui.set_visible(newer, false);
-    t.ui.layers().tooltip = layer;  // the layout pass's own layers are passed over
+    UiInternal::layers(t.ui).tooltip = layer;  // the layout pass's own layers are passed over
     EXPECT_EQ(t.ui.cursor_at(5, 5, layer), 254);
 }
 

@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -39,8 +40,8 @@ struct Family {
 
     std::vector<WidgetId> layout_children(WidgetId parent) {
         std::vector<WidgetId> out;
-        for (const flex::NodeId child : ui.layout_tree().children(ui.node(parent).layout_node))
-            out.push_back(ui.layout_tree().widget(LayoutTree::handle(child)));
+        for (const flex::NodeId child : UiInternal::layout_tree(ui).children(ui.node(parent).layout_node))
+            out.push_back(UiInternal::layout_tree(ui).widget(LayoutTree::handle(child)));
         return out;
     }
 };
@@ -93,26 +94,26 @@ TEST(WidgetRemoval, EveryTableAndReferenceForgetsTheRemovedWidgets) {
     safe.safe_area_sides.top = true;
     const WidgetId padded = ui.panel(f.a, safe);
     const WidgetId popup = ui.popup_at(0, 0, Style{});
-    ui.hooks().entry(f.a1).push_back(HookEntry{1, std::make_unique<Hook>()});
-    ui.layout_pass_state().rects.entry(f.a1) = Rect{1, 2, 3, 4};
+    UiInternal::hooks(ui).entry(f.a1).push_back(HookEntry{1, std::make_unique<Hook>()});
+    UiInternal::layout_pass_state(ui).rects.entry(f.a1) = Rect{1, 2, 3, 4};
     ui.set_focus(f.a2);
-    ui.input_refs().last_press = LastPress{Instant{}, f.a1, 2};
-    ui.input_refs().last_changed_field = f.a2;
-    ui.layers().tooltip = popup;
+    UiInternal::input_refs(ui).last_press = LastPress{Instant{}, f.a1, 2};
+    UiInternal::input_refs(ui).last_changed_field = f.a2;
+    UiInternal::layers(ui).tooltip = popup;
 
     ui.remove(std::vector{f.a, popup});
-    EXPECT_EQ(ui.custom_widgets().live_count(), 0u);
+    EXPECT_EQ(UiInternal::custom_widgets(ui).live_count(), 0u);
     EXPECT_EQ(ui.custom_widget<Probe>(custom), nullptr);
-    EXPECT_EQ(ui.hooks().live_count(), 0u);
+    EXPECT_EQ(UiInternal::hooks(ui).live_count(), 0u);
     EXPECT_EQ(ui.rect(f.a1), std::nullopt);
-    EXPECT_EQ(ui.layout_pass_state().rects.live_count(), 0u);
+    EXPECT_EQ(UiInternal::layout_pass_state(ui).rects.live_count(), 0u);
     EXPECT_EQ(ui.focused(), std::nullopt);
-    EXPECT_TRUE(ui.input_refs().last_press.widget.is_none());
-    EXPECT_EQ(ui.input_refs().last_changed_field, std::nullopt);
-    EXPECT_EQ(ui.layers().tooltip, std::nullopt);
+    EXPECT_TRUE(UiInternal::input_refs(ui).last_press.widget.is_none());
+    EXPECT_EQ(UiInternal::input_refs(ui).last_changed_field, std::nullopt);
+    EXPECT_EQ(UiInternal::layers(ui).tooltip, std::nullopt);
     EXPECT_TRUE(ui.open_popups().empty());
-    EXPECT_TRUE(ui.build_state().drag_handles.empty());
-    EXPECT_TRUE(ui.build_state().safe_area.empty());
+    EXPECT_TRUE(UiInternal::build_state(ui).drag_handles.empty());
+    EXPECT_TRUE(UiInternal::build_state(ui).safe_area.empty());
     EXPECT_FALSE(ui.contains(slider) || ui.contains(padded));
 }
 
@@ -135,7 +136,7 @@ TEST(WidgetRemoval, ASplitterWhoseTargetGoesKeepsWorkingWithoutOne) {
     const WidgetId splitter = f.ui.add(f.root, SplitterContent{f.b, 0.5f, 0}, Style{});
     f.ui.remove(f.b);
     EXPECT_TRUE(std::get<SplitterContent>(f.ui.node(splitter).content).target.is_none());
-    EXPECT_THAT(f.ui.build_state().drag_handles, ElementsAre(splitter));
+    EXPECT_THAT(UiInternal::build_state(f.ui).drag_handles, ElementsAre(splitter));
 }
 
 TEST(WidgetRemoval, TheRootCanGo) {

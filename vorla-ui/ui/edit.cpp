@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/text_edit_config.hpp"
@@ -51,7 +52,7 @@ bool block_comment_at(Ui& ui, WidgetId id, std::uint64_t line_start) {
     const FieldText& field = std::get<TextInputContent>(record.content).text;
     std::uint64_t from = 0;
     bool state = false;
-    if (const CommentRecord* cached = ui.edit_state().comment_cache.find(id)) {
+    if (const CommentRecord* cached = UiInternal::edit_state(ui).comment_cache.find(id)) {
         bool trusted = cached->revision == field.revision();
         if (!trusted)
             if (const std::optional<std::vector<TextChange>> changes = field.edits_since(cached->revision))
@@ -64,7 +65,7 @@ bool block_comment_at(Ui& ui, WidgetId id, std::uint64_t line_start) {
     }
     CharLookahead characters(CharStream(field, from, line_start));
     const bool at_line = config.in_block_comment_after(characters, state);
-    ui.edit_state().comment_cache.entry(id) = CommentRecord{field.revision(), line_start, at_line};
+    UiInternal::edit_state(ui).comment_cache.entry(id) = CommentRecord{field.revision(), line_start, at_line};
     return at_line;
 }
 

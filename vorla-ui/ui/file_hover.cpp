@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -17,9 +18,9 @@ namespace vorla {
 namespace {
 
 std::optional<Point> file_hover_point(Ui& ui) {
-    const InputRefs& input = ui.input_refs();
+    const InputRefs& input = UiInternal::input_refs(ui);
     if (input.file_hover_pos_known) return input.file_hover_pos;
-    if (ui.pointer().inside) return ui.pointer().position;
+    if (UiInternal::pointer(ui).inside) return UiInternal::pointer(ui).position;
     return std::nullopt;
 }
 

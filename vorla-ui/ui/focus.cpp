@@ -20,6 +20,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -38,18 +39,18 @@ std::size_t link_count(const WidgetNode& record) {
 }
 
 void remember_edited_carets(Ui& ui) {
-    const WidgetId id = *ui.focus_state().edited;
+    const WidgetId id = *UiInternal::focus_state(ui).edited;
     const FieldText* field = field_of(ui.node(id));
     if (!field) return;
-    const std::uint64_t head = limit_offset(*field, ui.focus_state().caret);
+    const std::uint64_t head = limit_offset(*field, UiInternal::focus_state(ui).caret);
     const std::uint64_t anchor =
-        ui.focus_state().anchor ? limit_offset(*field, *ui.focus_state().anchor) : head;
-    ui.caret_state().remembered.entry(id) =
+        UiInternal::focus_state(ui).anchor ? limit_offset(*field, *UiInternal::focus_state(ui).anchor) : head;
+    UiInternal::caret_state(ui).remembered.entry(id) =
         RememberedSelection{std::min(anchor, head), std::max(anchor, head), head};
-    RememberedCarets& kept = ui.edit_state().remembered_carets.entry(id);
+    RememberedCarets& kept = UiInternal::edit_state(ui).remembered_carets.entry(id);
     kept.revision = field->revision();
-    kept.anchor = ui.focus_state().anchor;
-    kept.head = ui.focus_state().caret;
+    kept.anchor = UiInternal::focus_state(ui).anchor;
+    kept.head = UiInternal::focus_state(ui).caret;
     kept.extra = ui.carets();
 }
 

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/touch_handle.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -24,10 +25,10 @@ namespace {
 
 // A caret that moved, or another edited input (or none), starts its blink again.
 void restart_blink(Ui& ui, Instant at) {
-    const FocusState& focus = ui.focus_state();
+    const FocusState& focus = UiInternal::focus_state(ui);
     CaretRecord current;
     if (focus.edited) current = CaretRecord{focus.edited, focus.caret, focus.anchor};
-    BlinkState& blink = ui.blink_state();
+    BlinkState& blink = UiInternal::blink_state(ui);
     if (!blink.start || !(current == blink.painted)) blink.start = at;
     blink.painted = current;
 }

@@ -56,6 +56,10 @@ std::optional<Rect> Ui::rect(WidgetId id) const {
     return std::nullopt;
 }
 
+const TextLayout* Ui::text_layout(WidgetId id) const {
+    return text_state_->layouts.find(id);
+}
+
 std::optional<float> Ui::content_width(WidgetId id) const {
     const Rect* rect = layout_pass_->rects.find(id);
     if (!rect) return std::nullopt;

@@ -19,6 +19,7 @@
 #include "vorla-ui/ui/text_search.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -40,8 +41,8 @@ std::optional<float> slider_step(std::uint8_t a) {
 }
 
 bool claimed_up_the_chain(Ui& ui, std::uint8_t a, Modifiers modifiers) {
-    if (!ui.focus_state().focused) return true;
-    for (WidgetId at = *ui.focus_state().focused; !at.is_none(); at = ui.node(at).parent)
+    if (!UiInternal::focus_state(ui).focused) return true;
+    for (WidgetId at = *UiInternal::focus_state(ui).focused; !at.is_none(); at = ui.node(at).parent)
         if (ui.widget_claims_action(at, a)) {
             ui.push_pending_event(UiEvent::KeyAction{a, at, modifiers});
             return false;
@@ -62,7 +63,7 @@ bool key_on_control(Ui& ui, WidgetId id, std::uint8_t a, Modifiers modifiers) {
             return true;
         case WidgetKindTag::rich_text:
             if (!press) return false;
-            ui.activate_link(id, ui.focus_state().focused_link);
+            ui.activate_link(id, UiInternal::focus_state(ui).focused_link);
             return true;
         case WidgetKindTag::checkbox: {
             // Enter too: a switch on a page that keeps Space for itself is still worked.

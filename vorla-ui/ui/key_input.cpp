@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -33,8 +34,8 @@ bool left_to_app(const Ui& ui, WidgetId focused, Key key) {
 }
 
 std::optional<WidgetId> text_receiver(Ui& ui) {
-    if (!ui.focus_state().focused) return std::nullopt;
-    for (WidgetId at = *ui.focus_state().focused; !at.is_none(); at = ui.node(at).parent) {
+    if (!UiInternal::focus_state(ui).focused) return std::nullopt;
+    for (WidgetId at = *UiInternal::focus_state(ui).focused; !at.is_none(); at = ui.node(at).parent) {
         const WidgetNode& record = ui.node(at);
         if (record.receives_text && !record.disabled) return at;
     }

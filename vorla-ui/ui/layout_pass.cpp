@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -23,13 +24,13 @@ namespace {
 
 void finish_full_layout(Ui& ui, Instant at) {
     ++ui.counters().full_layouts;
-    ui.counters().texts_shaped_last = ui.layout_pass_state().texts_shaped;
+    ui.counters().texts_shaped_last = UiInternal::layout_pass_state(ui).texts_shaped;
     ui.counters().texts_shaped += ui.counters().texts_shaped_last;
 
-    if (ui.update_hover()) ui.schedule_wakeup(at);
-    if (std::exchange(ui.layout_pass_state().scroll_focus_into_view, false) &&
-        ui.focus_state().focused && ui.contains(*ui.focus_state().focused))
-        ui.scroll_into_view(*ui.focus_state().focused, 16.0f * ui.scale_factor());
+    if (UiInternal::update_hover(ui)) ui.schedule_wakeup(at);
+    if (std::exchange(UiInternal::layout_pass_state(ui).scroll_focus_into_view, false) &&
+        UiInternal::focus_state(ui).focused && ui.contains(*UiInternal::focus_state(ui).focused))
+        ui.scroll_into_view(*UiInternal::focus_state(ui).focused, 16.0f * ui.scale_factor());
 }
 
 // The engine under the font lock, measuring each leaf through measure_leaf. The engine
@@ -39,9 +40,9 @@ void run_layout_engine(Ui& ui, float width, float height, Instant at) {
     auto measure = [&](std::uint64_t context, flex::AvailableSpace w, flex::AvailableSpace h) {
         std::optional<WidgetId> widget;
         if (context != 0) widget = LayoutTree::widget_of(context);
-        return ui.measure_leaf(widget, w, h, at, fonts.content());
+        return UiInternal::measure_leaf(ui, widget, w, h, at, fonts.content());
     };
-    ui.layout_tree().compute(ui.node(*ui.root()).layout_node, width, height, measure);
+    UiInternal::layout_tree(ui).compute(ui.node(*ui.root()).layout_node, width, height, measure);
 }
 
 void skip_layout(Ui& ui) {

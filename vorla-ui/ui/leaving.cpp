@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
@@ -44,7 +45,7 @@ namespace {
 // The nearest revealed widget from `from` up whose displayed height is running, when it is
 // shrinking: a snapshot inside it lasts only while it collapses.
 WidgetId collapsing_container(Ui& ui, WidgetId from) {
-    const SpringSlots& heights = ui.widget_tables().reveal_heights;
+    const SpringSlots& heights = UiInternal::widget_tables(ui).reveal_heights;
     if (heights.live_count() == 0) return WidgetId::none();
     for (WidgetId at = from; !at.is_none(); at = ui.node(at).parent)
         if (const SpringSlot* length = heights.find(at))
@@ -56,7 +57,7 @@ WidgetId collapsing_container(Ui& ui, WidgetId from) {
 Point painted_shift(Ui& ui, WidgetId id) {
     Point sum;
     for (WidgetId at = id; !at.is_none(); at = ui.node(at).parent) {
-        const Point offset = ui.animated_offset(at).offset;
+        const Point offset = UiInternal::animated_offset(ui, at).offset;
         sum = Point{sum.x + offset.x, sum.y + offset.y};
     }
     return sum;
@@ -65,7 +66,7 @@ Point painted_shift(Ui& ui, WidgetId id) {
 // The widget's rect position less its scroll offset.
 Point scroll_position(Ui& ui, WidgetId id) {
     const Rect r = ui.rect(id).value_or(Rect{});
-    const Point* scrolled = ui.scroll_state().offsets.find(id);
+    const Point* scrolled = UiInternal::scroll_state(ui).offsets.find(id);
     return scrolled ? Point{r.x - scrolled->x, r.y - scrolled->y} : Point{r.x, r.y};
 }
 

@@ -8,6 +8,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/text_input_paint.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 
@@ -22,7 +23,7 @@ void paint_multiline_carets(Ui& ui, const TextInputPaint& input, Rgba color, Pai
                 ui.caret_rect_in_runs(input.id, input.rows, offset, input.origin.x, input.origin.y))
             list.push_back(DrawCommand::FilledRect{*caret, color});
     };
-    paint_at(ui.focus_state().caret);
+    paint_at(UiInternal::focus_state(ui).caret);
     for (const Caret& caret : ui.extra_carets(input.id)) paint_at(caret.head);
 }
 

@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -53,7 +54,7 @@ Point overscroll_release_offset(const Overscroll& release, Instant now) {
 namespace {
 
 bool finger_scrolling(Ui& ui) {
-    return ui.pointer().touch_gesture == PointerState::touch_scrolling;
+    return UiInternal::pointer(ui).touch_gesture == PointerState::touch_scrolling;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -37,7 +38,7 @@ Rect clip_above(const Rect& rect, const Rect& viewport, float bottom) {
 
 void paint_icon(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record, PaintList& list) {
     ui.paint_background(id, rect, record.fill, list);
-    const Point* found = ui.layout_pass_state().content_origins.find(id);
+    const Point* found = UiInternal::layout_pass_state(ui).content_origins.find(id);
     const Point origin = found ? *found : Point{rect.x, rect.y};
     // The left and top insets apply on both sides.
     const float w = std::round(std::max(rect.width - 2.0f * (origin.x - rect.x), 0.0f));
@@ -53,48 +54,48 @@ void paint_image(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record
     const auto& image = std::get<ImageContent>(record.content);
     std::optional<ImageSizePx> natural;
     const auto found =
-        ui.text_state().image_sizes.find((std::uint64_t{image.key_high} << 32) | image.key_low);
-    if (found != ui.text_state().image_sizes.end())
+        UiInternal::text_state(ui).image_sizes.find((std::uint64_t{image.key_high} << 32) | image.key_low);
+    if (found != UiInternal::text_state(ui).image_sizes.end())
         natural = ImageSizePx{found->second.width * ui.scale_factor(),
                               found->second.height * ui.scale_factor()};
     const std::optional<ImagePlacement> placed = ImageFit::apply(rect, natural, record.image_fit);
     if (!placed) return;
     list.push_back(DrawCommand::Image{ImageId{image.key_low, image.key_high}, placed->destination,
-                                      ui.image_tint(id), placed->source, 0});
+                                      UiInternal::image_tint(ui, id), placed->source, 0});
 }
 
 void paint_content(Ui& ui, WidgetId id, const Rect& rect, const Rect& painted_rect,
                    const WidgetNode& record, PaintList& list) {
     switch (kind_tag(record.content)) {
         case WidgetKindTag::panel:
-            ui.paint_panel(id, painted_rect, list);
+            UiInternal::paint_panel(ui, id, painted_rect, list);
             break;
         case WidgetKindTag::label:
             ui.paint_background(id, rect, record.fill, list);
-            ui.paint_widget_text(id, ui.content_color(id), list);
+            UiInternal::paint_widget_text(ui, id, ui.content_color(id), list);
             break;
         case WidgetKindTag::rich_text:
             ui.paint_background(id, rect, record.fill, list);
-            ui.paint_rich_text(id, list);
+            UiInternal::paint_rich_text(ui, id, list);
             break;
         case WidgetKindTag::button:
             ui.paint_button(id, rect, record, list);
             break;
         case WidgetKindTag::checkbox:
-            ui.paint_checkbox(id, rect, std::get<CheckboxContent>(record.content).checked, list);
+            UiInternal::paint_checkbox(ui, id, rect, std::get<CheckboxContent>(record.content).checked, list);
             break;
         case WidgetKindTag::slider:
-            ui.paint_slider(id, rect, std::get<SliderContent>(record.content), list);
+            UiInternal::paint_slider(ui, id, rect, std::get<SliderContent>(record.content), list);
             break;
         case WidgetKindTag::text_input:
-            ui.paint_text_input(id, list);
+            UiInternal::paint_text_input(ui, id, list);
             break;
         case WidgetKindTag::image:
             paint_image(ui, id, rect, record, list);
             break;
         case WidgetKindTag::custom:
             ui.paint_background(id, rect, record.fill, list);
-            ui.paint_custom_content(id, rect, list);
+            UiInternal::paint_custom_content(ui, id, rect, list);
             break;
         case WidgetKindTag::icon:
             paint_icon(ui, id, rect, record, list);
@@ -112,9 +113,9 @@ void paint_leading_bar(Ui& ui, const Rect& rect, const WidgetNode& record, const
         record.parent.is_none())
         return;
     const WidgetNode& parent = ui.node(record.parent);
-    const Rect* parent_rect = ui.layout_pass_state().rects.find(record.parent);
+    const Rect* parent_rect = UiInternal::layout_pass_state(ui).rects.find(record.parent);
     if (!parent_rect) return;
-    const flex::Layout laid = ui.layout_tree().layout(parent.layout_node);
+    const flex::Layout laid = UiInternal::layout_tree(ui).layout(parent.layout_node);
     const float inner = parent_rect->width - laid.padding.left - laid.padding.right -
                         laid.border.left - laid.border.right;
     if (!(inner <= rect.width + 0.5f)) return;
@@ -131,7 +132,7 @@ void paint_leading_bar(Ui& ui, const Rect& rect, const WidgetNode& record, const
 
 void paint_popup_arrow(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& record,
                        PaintList& list) {
-    const std::optional<PopupArrow> arrow = ui.popup_arrow(id);
+    const std::optional<PopupArrow> arrow = UiInternal::popup_arrow(ui, id);
     if (!arrow || arrow->side > 3) return;
     const float s = arrow->size * ui.scale_factor();
     const float b = record.border_width;
@@ -173,8 +174,8 @@ void paint_popup_arrow(Ui& ui, WidgetId id, const Rect& rect, const WidgetNode& 
 }
 
 void place_sliding_indicator(Ui& ui, WidgetId container) {
-    SlidingIndicator& indicator = ui.paint_state().indicator;
-    const std::span<const WidgetId> items = ui.indicator_items(container);
+    SlidingIndicator& indicator = UiInternal::paint_state(ui).indicator;
+    const std::span<const WidgetId> items = UiInternal::indicator_items(ui, container);
     std::size_t target = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::uint8_t kind = ui.node(items[i]).build.effective_style.background_kind;
@@ -185,7 +186,7 @@ void place_sliding_indicator(Ui& ui, WidgetId container) {
     }
     if (target == items.size()) return;
     const float goal = static_cast<float>(target);
-    float p = ui.indicator_position(container, goal);
+    float p = UiInternal::indicator_position(ui, container, goal);
     if (p == goal) {
         indicator.state = 2;
         return;
@@ -207,11 +208,11 @@ void place_sliding_indicator(Ui& ui, WidgetId container) {
         next.radii[c] = f <= 0.0f   ? na.corner_radii[c]
                         : f >= 1.0f ? nb.corner_radii[c]
                                     : mix(na.corner_radii[c], nb.corner_radii[c]);
-    const ItemLook look = ui.item_look(a);
+    const ItemLook look = UiInternal::item_look(ui, a);
     next.fill = look.fill;
     next.label = look.label;
     next.state = look.state;
-    next.border_color = ui.border_heading_for(a);
+    next.border_color = UiInternal::border_heading_for(ui, a);
     next.border_width = na.border_width;
     next.sides = na.border_sides;
     indicator = next;

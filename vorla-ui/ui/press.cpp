@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -28,12 +29,12 @@ constexpr std::uint8_t move_region = 255;
 constexpr std::uint8_t no_zone = 254;
 
 bool auxiliary_release(Ui& ui, std::uint8_t button) {
-    PointerState& pointer = ui.pointer();
+    PointerState& pointer = UiInternal::pointer(ui);
     if (!pointer.auxiliary.pending() || pointer.auxiliary.button != button) return true;
     const WidgetId widget = std::exchange(pointer.auxiliary, AuxiliaryPress{}).widget;
     if (widget == pointer.hovered)
         ui.push_pending_event(
-            UiEvent::Click{button, ui.count_click(widget), widget, ui.input_refs().modifiers});
+            UiEvent::Click{button, ui.count_click(widget), widget, UiInternal::input_refs(ui).modifiers});
     return false;
 }
 
@@ -43,7 +44,7 @@ void drag_splitter(Ui& ui, const SplitterContent& splitter, Point delta) {
     if (splitter.target.is_none()) return;
     const std::optional<Rect> target = ui.rect(splitter.target);
     if (!target) return;
-    SplitterDrag& drag = ui.pointer().splitter;
+    SplitterDrag& drag = UiInternal::pointer(ui).splitter;
     const bool stacked = splitter.orientation == 1;
     float size = drag.active ? drag.size : stacked ? target->height : target->width;
     drag.active = true;
@@ -63,7 +64,7 @@ void drag_splitter(Ui& ui, const SplitterContent& splitter, Point delta) {
 // the edited field; anywhere else it clears the focus.
 void press_on_empty_space(Ui& ui) {
     const std::optional<std::span<const WidgetId>> scope = ui.modal_scope();
-    const PointerState& pointer = ui.pointer();
+    const PointerState& pointer = UiInternal::pointer(ui);
     auto in_scope = [&](std::optional<WidgetId> widget) {
         return widget && std::any_of(scope->begin(), scope->end(), [&](WidgetId layer) {
                    return ui.is_ancestor(*widget, layer);
@@ -71,13 +72,13 @@ void press_on_empty_space(Ui& ui) {
     };
     const std::optional<WidgetId> hit =
         pointer.inside ? ui.hit_test(pointer.position.x, pointer.position.y) : std::nullopt;
-    if (!scope || !in_scope(hit) || !in_scope(ui.focus_state().focused)) {
+    if (!scope || !in_scope(hit) || !in_scope(UiInternal::focus_state(ui).focused)) {
         ui.set_focus(std::nullopt);
-        ui.focus_state().anchor.reset();
+        UiInternal::focus_state(ui).anchor.reset();
         return;
     }
-    if (ui.focus_state().edited)
-        ui.push_pending_event(UiEvent::EditCommitted{*ui.focus_state().edited});
+    if (UiInternal::focus_state(ui).edited)
+        ui.push_pending_event(UiEvent::EditCommitted{*UiInternal::focus_state(ui).edited});
 }
 
 }  // namespace

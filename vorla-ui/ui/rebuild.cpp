@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -19,7 +20,7 @@ namespace vorla {
 namespace {
 
 ParentRecord& old_children_of(Ui& ui, WidgetId parent) {
-    ParentRecord& record = ui.rebuild_state()->record(parent);
+    ParentRecord& record = UiInternal::rebuild_state(ui)->record(parent);
     if (record.indexed) return record;
     record.indexed = true;
 
@@ -30,7 +31,7 @@ ParentRecord& old_children_of(Ui& ui, WidgetId parent) {
         children = ui.node(parent).children;
     else if (root)
         children = std::span<const WidgetId>(&*root, 1);
-    const Layers& layers = ui.layers();
+    const Layers& layers = UiInternal::layers(ui);
     for (const WidgetId child : children) {
         if (child == layers.tooltip || child == layers.touch_selection) continue;
         const WidgetNode& old = ui.node(child);

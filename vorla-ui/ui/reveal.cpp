@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/ui/widget_tables.hpp"
 
@@ -30,7 +31,7 @@ Motion reveal_motion(const Theme& theme, std::uint8_t kind) {
 }
 
 void note_height_change(Ui& ui, WidgetId id, const std::optional<Motion>& motion) {
-    std::vector<HeightNote>& notes = ui.widget_tables().notes;
+    std::vector<HeightNote>& notes = UiInternal::widget_tables(ui).notes;
     const auto found = std::find_if(notes.begin(), notes.end(),
                                     [id](const HeightNote& note) { return note.widget == id; });
     if (found == notes.end())
@@ -42,7 +43,7 @@ void note_height_change(Ui& ui, WidgetId id, const std::optional<Motion>& motion
 // `from`, then its ancestors up to and including the first that scrolls or is an open popup,
 // or up to the root.
 void note_scroll_ancestors(Ui& ui, WidgetId from, const std::optional<Motion>& motion) {
-    const std::vector<WidgetId>& open = ui.layers().open_popups;
+    const std::vector<WidgetId>& open = UiInternal::layers(ui).open_popups;
     for (WidgetId at = from; !at.is_none(); at = ui.node(at).parent) {
         note_height_change(ui, at, motion);
         const WidgetNode& record = ui.node(at);

@@ -27,6 +27,7 @@
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_view.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -52,7 +53,7 @@ Rgba hover_border(Rgba border, Rgba text) {
 // The text input's annotated ranges at the revision it is painted for.
 void paint_annotations(Ui& ui, const TextInputPaint& input, std::uint64_t length, Rgba color,
                        PaintRange paint_range, PaintList& list) {
-    const AnnotationRecord* record = ui.text_state().annotations.find(input.id);
+    const AnnotationRecord* record = UiInternal::text_state(ui).annotations.find(input.id);
     if (!record) return;
     const auto* content = std::get_if<TextInputContent>(&ui.node(input.id).content);
     // The layout pass stores the ranges back for the revision it lays out.

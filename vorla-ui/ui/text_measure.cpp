@@ -24,6 +24,7 @@
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -154,7 +155,7 @@ class TextMeasurer {
   public:
     TextMeasurer(Ui& ui, FontContent& fonts, WidgetId id, float gutter)
         : ui_(ui),
-          state_(ui.text_state()),
+          state_(UiInternal::text_state(ui)),
           fonts_(fonts),
           id_(id),
           node_(ui.node(id)),
@@ -239,7 +240,7 @@ void TextMeasurer::describe() {
         default: {
             // A field that is or was a password: its shaped text is wiped and never shared.
             secret_ = node_.secret;
-            composition_ = ui_.composition_for_layout();
+            composition_ = UiInternal::composition_for_layout(ui_);
             if (composition_ && composition_->widget != id_) composition_.reset();
             const FieldText& text = field();
             if (node_.multiline) {
@@ -502,7 +503,7 @@ flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
         show_composition();
     }
     buffer.shape_until_done(fonts_.font_system);
-    ++ui_.layout_pass_state().texts_shaped;
+    ++UiInternal::layout_pass_state(ui_).texts_shaped;
     const float widest_word = input() || tag_ == WidgetKindTag::checkbox ? -1.0f : buffer.widest_word();
     if (by_words && want_.wrap != widest_word) {
         want_.wrap = widest_word;

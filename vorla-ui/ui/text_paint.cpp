@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/text_glyph_walk.hpp"
 #include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 
 namespace vorla {
 
@@ -85,7 +86,7 @@ float alignment_shift(const TextAlignment& alignment, const text::LayoutRun& row
 void paint_text_layout(Ui& ui, const TextLayout& layout, float x, float y, Rgba default_color,
                        TextAlignment alignment, std::optional<TextColors> colors,
                        PaintList& list) {
-    const CullingClip& culling = ui.paint_state().culling;
+    const CullingClip& culling = UiInternal::paint_state(ui).culling;
     const RunWindow window =
         RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
     const std::span<const std::uint64_t> starts =

@@ -22,6 +22,7 @@
 #include "vorla-ui/ui/touch_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -63,9 +64,9 @@ std::pair<std::uint8_t, float> nearest_touch_point(std::span<const TouchPoint> r
 namespace {
 
 void record_touch_force(Ui& ui) {
-    const TouchState& touch = ui.touch_state();
-    ui.touch_state().force_known = touch.event_force.has_value();
-    ui.pointer().touch_force = touch.event_force.value_or(0.0f);
+    const TouchState& touch = UiInternal::touch_state(ui);
+    UiInternal::touch_state(ui).force_known = touch.event_force.has_value();
+    UiInternal::pointer(ui).touch_force = touch.event_force.value_or(0.0f);
 }
 
 Point snap_touch_point(Ui& ui, Point point) {
@@ -77,7 +78,7 @@ Point snap_touch_point(Ui& ui, Point point) {
 
     Point best = point;
     float best_distance = std::numeric_limits<float>::infinity();
-    ui.layout_pass_state().rects.for_each([&](WidgetId id, const Rect& box) {
+    UiInternal::layout_pass_state(ui).rects.for_each([&](WidgetId id, const Rect& box) {
         if (!ui.contains(id)) return;
         const WidgetNode& record = ui.node(id);
         if (!is_interactive(record) || record.disabled) return;
@@ -100,11 +101,11 @@ Point snap_touch_point(Ui& ui, Point point) {
 
 // The pointer leaves with the finger: nothing hovered, a shown tooltip hidden.
 void touch_leaves_pointer(Ui& ui) {
-    PointerState& pointer = ui.pointer();
+    PointerState& pointer = UiInternal::pointer(ui);
     pointer.inside = false;
     pointer.hovered = pointer.hover_owner = WidgetId::none();
     pointer.tooltip.warm = false;
-    ui.hide_tooltip();
+    UiInternal::hide_tooltip(ui);
 }
 
 }  // namespace

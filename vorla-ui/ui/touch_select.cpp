@@ -21,6 +21,7 @@
 #include "vorla-ui/ui/touch_select_state.hpp"
 #include "vorla-ui/ui/touch_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/wording.hpp"
@@ -76,9 +77,9 @@ std::vector<std::pair<WidgetId, std::uint8_t>> build_selection_menu_buttons(
 // A handle held outside its field moves the selection on, so the layout pass scrolls the
 // text after the caret; again every 50 ms while it stays there.
 void autoscroll_held_handle(Ui& ui, Instant now) {
-    const TouchSelection& selection = ui.touch_select_state();
-    if (!selection.dragged || !selection.drag_point || !ui.focus_state().edited) return;
-    const WidgetId id = *ui.focus_state().edited;
+    const TouchSelection& selection = UiInternal::touch_select_state(ui);
+    if (!selection.dragged || !selection.drag_point || !UiInternal::focus_state(ui).edited) return;
+    const WidgetId id = *UiInternal::focus_state(ui).edited;
     const std::optional<Rect> box = ui.rect(id);
     if (!box) return;
     const Point p = *selection.drag_point;
@@ -92,7 +93,7 @@ void autoscroll_held_handle(Ui& ui, Instant now) {
 }
 
 void upkeep_selection_menu(Ui& ui) {
-    TouchSelection& selection = ui.touch_select_state();
+    TouchSelection& selection = UiInternal::touch_select_state(ui);
     if (selection.menu && !ui.contains(selection.menu->popup)) selection.menu.reset();
     if (const auto range = ui.touch_selection()) {
         const auto [id, a, b] = *range;

@@ -10,6 +10,54 @@
 // Style are logical pixels; the Ui builds in physical pixels, scale factor times as many.
 //
 // A Ui belongs to the thread that runs its window's event loop; only the fonts are shared.
+//
+// Index of the sections below, in order (each opens with "// --- <name>", most naming the
+// files that define their members):
+//   Values the Ui hands out
+//   Making a Ui
+//   Handles and the tree
+//   Frame
+//   Shared services
+//   Themes and style roles
+//   Building
+//   Keyed rebuild
+//   Removal
+//   Restyling
+//   Popup light dismiss
+//   Properties
+//   Custom widgets
+//   Charts
+//   Input dispatch
+//   Chords and shortcuts
+//   Focus
+//   Carets and selections
+//   Typing, undo, keyboard handling and focus order
+//   Caret geometry
+//   Hit testing, hover and the cursor
+//   Presses, clicks and drags
+//   Touch
+//   Touch selection
+//   Scrolling
+//   Folds, the gutter and text views
+//   Pending events
+//   Layout pass
+//   Geometry and scroll queries
+//   Animated values
+//   Widget motion
+//   Paint pass
+//   Text painting
+//   Frames, wake-ups, popups and drag and drop
+//   Accessibility nodes
+//   Accessibility tree updates and actions
+//   Accessible names and icon buttons
+//   Dialogs and small composite builders
+// Private, for the framework alone (reached through UiInternal in ui_internal.hpp):
+//   Per-area state
+//   What input asks of other areas
+//   What the layout pass asks of other areas
+//   What other areas paint for the paint pass
+//   The steps of the areas
+//   The records and values it owns
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +77,7 @@
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
+#include "vorla-ui/ui/forward.hpp"
 #include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/layout_error.hpp"
@@ -42,125 +91,7 @@
 
 namespace vorla {
 
-namespace flex {
-struct AvailableSpace;
-struct Size;
-}  // namespace flex
-namespace text {
-struct LayoutRun;
-}  // namespace text
-class FieldText;
-
-enum class AccessRole : std::uint8_t;
-struct AccessBuild;
-struct AccessNode;
-struct AccessRecord;
-struct AccessState;
-struct ActionRequest;
-enum class AccessAction : std::uint8_t;
-struct AccessTextSelection;
-struct TextRunCache;
-struct TreeUpdate;
-struct BlinkState;
-struct BuildState;
-struct Caret;
-struct CaretEntry;
-struct CaretSnapshot;
-struct Chart;
-struct ChartIds;
-struct CaretState;
-struct ChordState;
-class Clipboard;
-struct ClipboardError;
-struct DialogHandle;
-struct DialogSpec;
-struct EditGroup;
-enum class EditKind : std::uint8_t;
-struct EditState;
-struct History;
-struct CompositionForLayout;
-struct CompositionRecord;
-struct RichPiece;
-struct DisplayText;
-struct FoldMarker;
-struct FoldRange;
-struct FoldRegion;
-enum class FoldState : std::uint8_t;
-struct HiddenRange;
-struct TextLayoutParams;
-class CustomWidget;
-enum class CustomInput : std::uint32_t;
-enum class CursorShape : std::uint8_t;
-class EditKeyMap;
-struct FocusState;
-struct FontContent;
-class IconSource;
-struct SliderContent;
-struct InputEvent;
-struct InputRefs;
-class Key;
-struct KeyChord;
-struct Layers;
-struct LayoutPassState;
-struct LeavingWidget;
-class LayoutTree;
-struct Locale;
-struct Modifiers;
-struct Motion;
-struct MotionPolicy;
-struct AnchorEntry;
-struct PopupAnchor;
-class NodeTable;
-class Painter;
-struct PaintState;
-struct PendingEvents;
-struct PointerState;
-struct VisualChange;
-struct RebuildState;
-struct RemovalState;
-struct InteractionSnapshot;
-struct RichSpan;
-struct RoleMatch;
-struct ScrollState;
-class Shortcuts;
-struct ShortcutScopes;
-struct Style;
-struct StyleChange;
-struct StyleEdges;
-struct StyleLength;
-class StyleSheet;
-struct TextAlignment;
-struct AnnotatedRange;
-struct TextLayout;
-struct TextState;
-struct TextPaintTables;
-struct ColorSpan;
-struct RememberedSelection;
-struct TouchHandle;
-struct TouchSelection;
-struct TouchState;
-struct TouchStep;
-struct PointerSample;
-struct PanTarget;
-struct TouchFinger;
-enum class TouchGesture : std::uint8_t;
-struct Theme;
-class ThemeTable;
-struct UiCounters;
-struct UiEvent;
-struct UiText;
-struct WidgetKind;
-struct WidgetNode;
-class WidgetHooks;
-struct WidgetTables;
-struct WindowFrame;
-struct WindowRequest;
-class Wording;
-enum class WidgetKindTag : std::uint8_t;
-template <class T>
-class SideTable;
-
-using CustomWidgetTable = SideTable<std::unique_ptr<CustomWidget>>;
+// --- Values the Ui hands out ---
 
 // The four frame flags. needs_frame asks the window host for a frame; needs_layout asks for
 // a full layout pass (always together with needs_frame: marking the frame); keep_painting says
@@ -217,6 +148,8 @@ struct WidgetTextStyle {
 class Ui {
   public:
     using Where = std::source_location;
+
+    // --- Making a Ui ---
 
     // A Ui with slot 0 only, the default theme, a fresh ui id, an empty accessibility state,
     // the editing key map and an in-memory clipboard. Keeps one reference to `fonts`.
@@ -524,7 +457,6 @@ class Ui {
     // capture is cancelled or the widget loses the focus after taking it.
     void capture_chord(WidgetId widget);
     void cancel_chord_capture();
-    ChordState& chord_state() { return *chord_; }
 
     // --- Focus (focus.cpp) ---
 
@@ -538,6 +470,8 @@ class Ui {
     std::optional<std::span<const WidgetId>> modal_scope() const;
     // Whether neither the widget nor any ancestor is hidden.
     bool shown(WidgetId id) const;
+    // Whether the focus ring shows: only after the focus last moved by the keyboard.
+    bool focus_visible() const;
     // Keeps the widget's remembered text offsets inside its text, on character boundaries.
     void clamp_text_marks(WidgetId id);
     // Drops the widget's undo history.
@@ -570,7 +504,6 @@ class Ui {
                                        return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(f))());
                                    }});
     }
-    CaretState& caret_state() { return *carets_; }
 
     // Focuses an enabled text input and gives it one caret at `head`, selecting from `anchor`.
     void set_selection(WidgetId id, std::uint64_t anchor, std::uint64_t head);
@@ -698,7 +631,6 @@ class Ui {
     std::optional<WidgetId> popover_anchor(WidgetId popover) const;
     // The next layout pass focuses the container's first focusable widget.
     void request_focus_into(WidgetId container);
-    EditState& edit_state() { return *edit_; }
 
     // --- Hit testing, hover and the cursor (pointer.cpp, window_frame.cpp) ---
     // Points are window coordinates in physical pixels; inside a rect means at or right of
@@ -721,7 +653,6 @@ class Ui {
     CursorShape cursor() const;
     // Makes the widget a hover owner: painting learns which owner the pointer is in.
     void register_hover_owner(WidgetId id);
-    PointerState& pointer() { return *pointer_; }
 
     // The frame of a window that draws its own; marks the frame.
     void set_window_frame(const WindowFrame& frame);
@@ -731,6 +662,8 @@ class Ui {
     // The frame role of the nearest widget at or above `hit` that has one: a resize zone,
     // 255 the move region, 254 none. An interactive or disabled widget ends the search.
     std::uint8_t window_zone_at(float x, float y, std::optional<WidgetId> hit) const;
+    // Queues a request to the window host (move, resize, a window control), after the others.
+    void queue_window_request(WindowRequest request);
     // The window host takes the requests each turn, oldest first.
     std::vector<WindowRequest> take_window_requests();
 
@@ -743,26 +676,6 @@ class Ui {
     // Moves a slider's value to the pointer; a change queues SliderChanged.
     void drag_slider(WidgetId id, bool animate);
 
-    // --- What input asks of other areas (each a seam in its area's file) ---
-
-    // Popovers (light_dismiss.cpp): a press outside the newest shown popover asks to close
-    // it; 0 it was not modal, 1 it was, 2 nothing was dismissed.
-    std::uint8_t dismiss_popup_on_press();
-    // Popover placement (after_layout.cpp): whether the point lies on a popup's arrow.
-    bool anchor_point(WidgetId popup, float x, float y) const;
-    // Whether focus traversal may enter the popup from its anchor: it has an anchor entry,
-    // takes hits, and its live anchor lies outside it (anchor.cpp).
-    bool anchor_visible(WidgetId popup) const;
-    // Places one popup beside its anchor inside `area`, its anchor's popup first; `visited`
-    // holds the popups this pass has placed.
-    void place_popup(WidgetId popup, const Rect& area, std::vector<WidgetId>& visited);
-    // Places every open popup in opening order inside the safe area: the viewport less the
-    // insets and the on-screen keyboard. The full layout pass calls it.
-    void place_popovers();
-    // The popup's anchor entry, none without one.
-    const AnchorEntry* anchor_entry(WidgetId popup) const;
-    // Tooltips (tooltip.cpp).
-    void hide_tooltip();
     // --- Touch (touch.cpp, touch_gestures.cpp, fling.cpp) ---
     // A finger taps, presses, scrolls, drags a widget or a selection handle, presses the
     // selection menu or makes half of a two-finger gesture; one gesture state decides. All
@@ -801,7 +714,6 @@ class Ui {
     void cancel_touch_press();
     // Ends a press without a click.
     void end_press();
-    TouchState& touch_state() { return *touch_; }
 
     // The layout pass's touch steps, each run once per frame at `now`: the fling moves on
     // (bouncing at an end); a resting finger shows the pressed look after 100 ms and becomes
@@ -834,7 +746,6 @@ class Ui {
     // A menu command through keyboard handling: Select all keeps the handles, every other
     // command ends touch selection.
     bool touch_edit_command(std::uint8_t action);
-    TouchSelection& touch_select_state() { return *touch_select_; }
     // Text views (text_view.cpp).
     std::optional<std::uint64_t> gutter_line_at(WidgetId id) const;
     // Rich text (rich.cpp): the link under the pointer; LinkActivated for link `link`.
@@ -1059,7 +970,6 @@ class Ui {
     std::uint32_t count_click(WidgetId widget);
     // Asks for a frame at `at`; an instant already asked for is kept once.
     void schedule_wakeup(Instant at);
-    PendingEvents& pending_events() { return *pending_; }
 
     // --- Layout pass (layout_pass.cpp) ---
 
@@ -1080,6 +990,9 @@ class Ui {
     // The rect the last full pass gave the widget; none before it was laid out, after it
     // was removed, or for a stale handle.
     std::optional<Rect> rect(WidgetId id) const;
+    // The text layout the last pass made for a text widget: its lines as shown (cut with an
+    // ellipsis where it did not fit) and its rows; none before it was laid out.
+    const TextLayout* text_layout(WidgetId id) const;
     // The width inside the widget's borders, paddings and gutter; none without a rect or a
     // content origin. A stale widget with both stops.
     std::optional<float> content_width(WidgetId id) const;
@@ -1108,32 +1021,8 @@ class Ui {
     // Vacates the widget's entries in the layout pass's and the scroll tables. Removal
     // calls it for every widget it removes.
     void forget_layout_pass_state(WidgetId id);
-    ScrollState& scroll_state() { return *scroll_; }
 
-    // --- What the layout pass asks of other areas (each in its area's file) ---
-
-    // A leaf's size for the layout engine, physical pixels (text_measure.cpp).
-    flex::Size measure_leaf(std::optional<WidgetId> id, flex::AvailableSpace width,
-                            flex::AvailableSpace height, Instant now, FontContent& fonts);
-    // Checks the password mask character against the current fonts, choosing it when none
-    // was chosen: U+2022 when the fonts have a glyph for it, else "*". A change lays every
-    // password field out again (text_measure.cpp).
-    void update_secret_mask();
-    // Drops the widget's shaping buffers and measure record, zero-filled first, and makes
-    // the next layout measure it again; removal calls it for every widget it removes. A stale
-    // id stops (text_measure.cpp).
-    void forget_text_layout(WidgetId id);
-    // The focused text input's input-method composition, inserted at a character boundary
-    // of its text; none for a multi-line text holding a carriage return (composition.cpp).
-    std::optional<CompositionForLayout> composition_for_layout() const;
-    // Finds the widget under the pointer again; answers whether it changed (pointer.cpp).
-    bool update_hover();
-    // The widget's box clipped by its clipping ancestors; none when none clips (pointer.cpp).
-    std::optional<Rect> clipped_rect(WidgetId id) const;
-    // The caret point of a text offset (carets.cpp).
-    std::optional<CaretPoint> point_of_offset(WidgetId id, std::uint64_t offset) const;
-    // The node's offset and opacity with its running motions (motion_frame.cpp).
-    PaintedOffset animated_offset(WidgetId id) const;
+    // --- Animated values (animation.cpp) ---
 
     // Moves the widget's animated value in `slot` from its current value (`from` for a new
     // slot) to `to`, restarting whenever it differs; the motion passes the widget's motion
@@ -1181,7 +1070,6 @@ class Ui {
     // fade); every clip it pushes it pops. A widget never laid out paints nothing; a live
     // rect of a stale widget stops the program.
     void paint_widget(WidgetId id, PaintList& list);
-    PaintState& paint_state() { return *paint_; }
     // The theme in force for the widget: its scoped theme while that exists, else the
     // current one. Never fails: painting and measuring fall back where building would stop.
     const Theme& theme_of(WidgetId id) const;
@@ -1201,42 +1089,9 @@ class Ui {
     // The icon to draw: in a right-to-left Ui the built-in chevrons swap.
     static IconSource icon_source(bool right_to_left, const IconSource& icon);
 
-    // What other areas paint for the paint pass (each in its area's file).
-    void paint_panel(WidgetId id, const Rect& rect, PaintList& list);
-    void paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& list);
-    void paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider,
-                      PaintList& list);
-    // The base colour under the theme's hover and pressed overlays by the control's motion
-    // amounts; `hover` in place of the hover overlay (control_tint.cpp).
-    Rgba control_tint(WidgetId id, Rgba base, std::optional<Rgba> hover) const;
-    // The control's (hover, press) amounts toward its pointer state now (control_motion.cpp).
-    Point control_motion(WidgetId id) const;
-    // A check box's label beside its box or switch track `box` (control_painters.cpp).
-    void paint_checkbox_label(WidgetId id, const Rect& rect, const Rect& box, PaintList& list);
-    bool paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list);
-    Rgba indicator_text_color(WidgetId id, Rgba color) const;
-    Rgba image_tint(WidgetId id) const;
-    std::span<const WidgetId> indicator_items(WidgetId container) const;
-    ItemLook item_look(WidgetId item) const;
-    // The border colour a running border transition heads for, else the item's own.
-    Rgba border_heading_for(WidgetId item) const;
-    float indicator_position(WidgetId container, float target);
-    void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
-    void paint_rich_text(WidgetId id, PaintList& list);
-    void paint_text_input(WidgetId id, PaintList& list);
-    void paint_custom_content(WidgetId id, const Rect& rect, PaintList& list);
-    std::optional<float> revealed_height(WidgetId id) const;
-    std::optional<PopupArrow> popup_arrow(WidgetId id) const;
-    void paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list);
-    std::optional<float> appear_clip_bottom(WidgetId parent, WidgetId child) const;
-    bool focus_visible() const;
-    std::span<const Rect> focused_link_rects(WidgetId id) const;
-
     // --- Text painting (text_input_paint.cpp, single_line_paint.cpp, multiline_paint.cpp,
     //     text_decorations.cpp) ---
 
-    // The per-widget decoration, colour-span, diagnostic and line-marker lists.
-    TextPaintTables& text_paint_tables();
     // Pass 1 the boxes behind the text, pass 0 the underlines and zigzags over it, over the
     // ranges of the widget's decorations on its laid-out text at (x, y).
     void paint_text_decorations(WidgetId id, const TextLayout& layout, float x, float y,
@@ -1290,7 +1145,6 @@ class Ui {
     // without blinking; and, while it blinks, the instant it next changes.
     bool caret_visible_at(Instant at) const;
     std::optional<Instant> next_caret_change(Instant at) const;
-    BlinkState& blink_state() { return *blink_; }
 
     // The index in `layers` of the layer a ghost belongs to: the last of its recorded ids that
     // is a layer root; none for a ghost of the main tree.
@@ -1408,13 +1262,13 @@ class Ui {
     // of this build. An automatic width or height is the body text size + 3 logical pixels.
     WidgetId spinner(WidgetId parent, Style style);
 
-    // --- Per-area state ---
+  private:
+    friend struct UiInternal;
+
+    // --- Per-area state (the framework reaches it through UiInternal, ui_internal.hpp) ---
 
     WidgetHooks& hooks() { return *hooks_; }
     WidgetTables& widget_tables() { return *widget_tables_; }
-    // The input-driven upkeep of a frame, in order: fling, overscroll, refreshes, touch
-    // press and long press, selection handles, tooltip (input_upkeep.cpp).
-    void input_upkeep(Instant now);
     TextState& text_state() { return *text_state_; }
     LayoutTree& layout_tree() { return *layout_tree_; }
     AccessState& access_state() { return *access_; }
@@ -1426,8 +1280,101 @@ class Ui {
     FocusState& focus_state() { return *focus_; }
     InputRefs& input_refs() { return *input_; }
     LayoutPassState& layout_pass_state() { return *layout_pass_; }
+    ChordState& chord_state() { return *chord_; }
+    CaretState& caret_state() { return *carets_; }
+    EditState& edit_state() { return *edit_; }
+    PointerState& pointer() { return *pointer_; }
+    TouchState& touch_state() { return *touch_; }
+    TouchSelection& touch_select_state() { return *touch_select_; }
+    PendingEvents& pending_events() { return *pending_; }
+    ScrollState& scroll_state() { return *scroll_; }
+    PaintState& paint_state() { return *paint_; }
+    BlinkState& blink_state() { return *blink_; }
+    // The per-widget decoration, colour-span, diagnostic and line-marker lists.
+    TextPaintTables& text_paint_tables();
+    // The input-driven upkeep of a frame, in order: fling, overscroll, refreshes, touch
+    // press and long press, selection handles, tooltip (input_upkeep.cpp).
+    void input_upkeep(Instant now);
 
-  private:
+    // --- What input asks of other areas (each a seam in its area's file) ---
+
+    // Popovers (light_dismiss.cpp): a press outside the newest shown popover asks to close
+    // it; 0 it was not modal, 1 it was, 2 nothing was dismissed.
+    std::uint8_t dismiss_popup_on_press();
+    // Popover placement (after_layout.cpp): whether the point lies on a popup's arrow.
+    bool anchor_point(WidgetId popup, float x, float y) const;
+    // Whether focus traversal may enter the popup from its anchor: it has an anchor entry,
+    // takes hits, and its live anchor lies outside it (anchor.cpp).
+    bool anchor_visible(WidgetId popup) const;
+    // Places one popup beside its anchor inside `area`, its anchor's popup first; `visited`
+    // holds the popups this pass has placed.
+    void place_popup(WidgetId popup, const Rect& area, std::vector<WidgetId>& visited);
+    // Places every open popup in opening order inside the safe area: the viewport less the
+    // insets and the on-screen keyboard. The full layout pass calls it.
+    void place_popovers();
+    // The popup's anchor entry, none without one.
+    const AnchorEntry* anchor_entry(WidgetId popup) const;
+    // Tooltips (tooltip.cpp).
+    void hide_tooltip();
+
+    // --- What the layout pass asks of other areas (each in its area's file) ---
+
+    // A leaf's size for the layout engine, physical pixels (text_measure.cpp).
+    flex::Size measure_leaf(std::optional<WidgetId> id, flex::AvailableSpace width,
+                            flex::AvailableSpace height, Instant now, FontContent& fonts);
+    // Checks the password mask character against the current fonts, choosing it when none
+    // was chosen: U+2022 when the fonts have a glyph for it, else "*". A change lays every
+    // password field out again (text_measure.cpp).
+    void update_secret_mask();
+    // Drops the widget's shaping buffers and measure record, zero-filled first, and makes
+    // the next layout measure it again; removal calls it for every widget it removes. A stale
+    // id stops (text_measure.cpp).
+    void forget_text_layout(WidgetId id);
+    // The focused text input's input-method composition, inserted at a character boundary
+    // of its text; none for a multi-line text holding a carriage return (composition.cpp).
+    std::optional<CompositionForLayout> composition_for_layout() const;
+    // Finds the widget under the pointer again; answers whether it changed (pointer.cpp).
+    bool update_hover();
+    // The widget's box clipped by its clipping ancestors; none when none clips (pointer.cpp).
+    std::optional<Rect> clipped_rect(WidgetId id) const;
+    // The caret point of a text offset (carets.cpp).
+    std::optional<CaretPoint> point_of_offset(WidgetId id, std::uint64_t offset) const;
+    // The node's offset and opacity with its running motions (motion_frame.cpp).
+    PaintedOffset animated_offset(WidgetId id) const;
+
+    // --- What other areas paint for the paint pass (each in its area's file) ---
+
+    void paint_panel(WidgetId id, const Rect& rect, PaintList& list);
+    void paint_checkbox(WidgetId id, const Rect& rect, bool checked, PaintList& list);
+    void paint_slider(WidgetId id, const Rect& rect, const SliderContent& slider,
+                      PaintList& list);
+    // The base colour under the theme's hover and pressed overlays by the control's motion
+    // amounts; `hover` in place of the hover overlay (control_tint.cpp).
+    Rgba control_tint(WidgetId id, Rgba base, std::optional<Rgba> hover) const;
+    // The control's (hover, press) amounts toward its pointer state now (control_motion.cpp).
+    Point control_motion(WidgetId id) const;
+    // A check box's label beside its box or switch track `box` (control_painters.cpp).
+    void paint_checkbox_label(WidgetId id, const Rect& rect, const Rect& box, PaintList& list);
+    bool paint_indicator_item(WidgetId id, const Rect& rect, PaintList& list);
+    Rgba indicator_text_color(WidgetId id, Rgba color) const;
+    Rgba image_tint(WidgetId id) const;
+    std::span<const WidgetId> indicator_items(WidgetId container) const;
+    ItemLook item_look(WidgetId item) const;
+    // The border colour a running border transition heads for, else the item's own.
+    Rgba border_heading_for(WidgetId item) const;
+    float indicator_position(WidgetId container, float target);
+    void paint_widget_text(WidgetId id, Rgba color, PaintList& list);
+    void paint_rich_text(WidgetId id, PaintList& list);
+    void paint_text_input(WidgetId id, PaintList& list);
+    void paint_custom_content(WidgetId id, const Rect& rect, PaintList& list);
+    std::optional<float> revealed_height(WidgetId id) const;
+    std::optional<PopupArrow> popup_arrow(WidgetId id) const;
+    void paint_leaving_under(WidgetId anchor, const Rect& rect, PaintList& list);
+    std::optional<float> appear_clip_bottom(WidgetId parent, WidgetId child) const;
+    std::span<const Rect> focused_link_rects(WidgetId id) const;
+
+    // --- The steps of the areas (each in its area's file) ---
+
     // The theme a Style is built with: its own, else the parent's (none: the base theme). A
     // stale one stops the program.
     ThemeId building_theme(const Style& style, WidgetId parent) const;
@@ -1506,7 +1453,6 @@ class Ui {
     void pressed_widget_step();
     bool primary_release();
     bool send_pointer_event(WidgetId id, CustomInput input);
-    void queue_window_request(WindowRequest request);
 
     // The steps of other areas input runs through (seams in their areas' files).
     bool widget_drag_started() const;
@@ -1646,6 +1592,8 @@ class Ui {
     void advance_displayed_heights(Instant now);
     void advance_leaving_widgets(Instant now);
     void stop_offset_transition(WidgetId id);
+
+    // --- The records and values it owns ---
 
     Fonts fonts_;
     std::unique_ptr<NodeTable> nodes_;

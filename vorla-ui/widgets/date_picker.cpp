@@ -1,6 +1,7 @@
 // The date picker's model: derived dates, the wheels' descriptions, and what each event
 // does to the picker.
 
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ DatePickerChange DatePicker::handle_calendar_key(Ui& ui, const DatePickerWidgets
         }
     }
     const int into_week = ((cursor.weekday() - ui.locale().first_weekday) % 7 + 7) % 7;
-    const std::int64_t year_step = ui.input_refs().modifiers.shift ? 12 : 1;
+    const std::int64_t year_step = UiInternal::input_refs(ui).modifiers.shift ? 12 : 1;
     Date moved = cursor;
     switch (action) {
         case KeyAction::Right: moved = cursor.add_days(1); break;
@@ -350,7 +351,7 @@ DatePickerChange DatePicker::handle_event(Ui& ui, const DatePickerWidgets& widge
         if (is(commit->widget, widgets.end_field)) return commit_field(ui, widgets, true);
     }
     // The toggle's own activation follows and closes the popup.
-    if (dismiss && !widgets.toggle.is_none() && ui.pointer().hovered == widgets.toggle)
+    if (dismiss && !widgets.toggle.is_none() && UiInternal::pointer(ui).hovered == widgets.toggle)
         return DatePickerChange::NotMine{};
 
     if (!widgets.cells || widgets.popup.is_none()) return DatePickerChange::NotMine{};

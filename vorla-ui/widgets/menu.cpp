@@ -1,3 +1,4 @@
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/menu.hpp"
 
 #include <algorithm>
@@ -347,7 +348,7 @@ MenuResponse Menu::handle_event(const MenuBuild& build, const UiEvent& event) {
 }
 
 MenuResponse Menu::follow_hover(Ui& ui, const MenuBuild& build) {
-    const PointerState& pointer = ui.pointer();
+    const PointerState& pointer = UiInternal::pointer(ui);
     // A disabled row is not interactive, so the row is looked for from the widget hit.
     auto row_of = [&](WidgetId widget) -> std::optional<std::pair<std::size_t, std::size_t>> {
         for (std::size_t k = 0; k < build.levels.size(); ++k)

@@ -1,3 +1,4 @@
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/number_field.hpp"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ NumberFieldIds NumberField::build(Ui& ui, WidgetId parent) const {
 bool NumberField::handle_event(Ui& ui, const NumberFieldIds& ids, const UiEvent& event) {
     if (ids.input.is_none()) return false;
 
-    const Modifiers held = ui.input_refs().modifiers;
+    const Modifiers held = UiInternal::input_refs(ui).modifiers;
     const double amount = held.shift ? step * 10.0 : held.alt ? step * 0.1 : step;
     auto change_to = [&](double candidate) {
         if (std::isnan(candidate)) return false;  // an infinite step times no movement

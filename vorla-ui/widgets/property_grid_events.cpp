@@ -8,6 +8,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
 
 namespace vorla {
@@ -156,7 +157,7 @@ std::optional<RowResult> color_popup_event(Ui& ui, std::optional<ColorPopup>& po
     // The press on the picker's own swatch asks to close it; the click that follows does.
     if (const auto* dismiss = event.get<UiEvent::DismissPopup>();
         dismiss && color && !color->swatch.is_none() && ui.contains(color->swatch)) {
-        const WidgetId hit = ui.pointer().hit;
+        const WidgetId hit = UiInternal::pointer(ui).hit;
         if (!hit.is_none() && ui.contains(hit) && ui.is_ancestor(hit, color->swatch))
             return RowResult::none;
     }

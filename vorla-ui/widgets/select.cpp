@@ -1,3 +1,4 @@
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/select.hpp"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ std::optional<SelectChange> Select::handle_event(Ui& ui, const SelectBuild& buil
 
     // A press on the button while the menu is open asks to close the popup first; the click
     // that follows closes it, once. A press elsewhere closes it here, wherever the focus is.
-    if (event.get<UiEvent::DismissPopup>() && ui.pointer().hovered == build.button)
+    if (event.get<UiEvent::DismissPopup>() && UiInternal::pointer(ui).hovered == build.button)
         return std::nullopt;
 
     if (!menu || !build.menu) return std::nullopt;

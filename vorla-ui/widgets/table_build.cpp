@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/table_rows.hpp"
@@ -423,8 +424,8 @@ std::optional<TableEvent> Table::apply_pending(Ui& ui, const TableWidgets& widge
     if (ui.contains(widgets.column_marker) && ui.contains(widgets.root) &&
         (ui.rect(widgets.column_marker) || ui.node(widgets.column_marker).hidden)) {
         std::optional<ColumnDrop> drop;
-        if (dragged_column && ui.pointer().inside)
-            drop = drop_target(ui, widgets, ui.pointer().position.x, ui.pointer().position.y);
+        if (dragged_column && UiInternal::pointer(ui).inside)
+            drop = drop_target(ui, widgets, UiInternal::pointer(ui).position.x, UiInternal::pointer(ui).position.y);
         const std::optional<Rect> root = ui.rect(widgets.root);
         const bool show = drop && root && drop->column != *dragged_column;
         if (ui.node(widgets.column_marker).hidden == show)

@@ -4,6 +4,7 @@
 
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/widgets/table_rows.hpp"
 
@@ -159,8 +160,8 @@ TableEvent Table::begin_column_drag(std::size_t column) {
 
 TableEvent Table::drop_column(Ui& ui, const TableWidgets& widgets) {
     const std::optional<std::size_t> dragged = std::exchange(dragged_column, std::nullopt);
-    if (!dragged || !ui.pointer().inside) return TableEvent::changed();
-    const Point at = ui.pointer().position;
+    if (!dragged || !UiInternal::pointer(ui).inside) return TableEvent::changed();
+    const Point at = UiInternal::pointer(ui).position;
     const std::optional<ColumnDrop> drop = drop_target(ui, widgets, at.x, at.y);
     if (!drop || drop->column == *dragged) return TableEvent::changed();
     if (!commit_before_action(ui, &widgets)) return TableEvent::changed();

@@ -5,6 +5,7 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {
@@ -215,7 +216,7 @@ std::optional<std::optional<TableEvent>> Table::handle_edit_event(Ui& ui,
         // Before the editor is on screen the body's Enter, Up and Down act as the editor's.
         const bool early = !on_screen && !body.is_none() && key->widget == body;
         if (!in_editor && !early) return std::nullopt;
-        const bool shift = key->modifiers.shift || ui.input_refs().modifiers.shift;
+        const bool shift = key->modifiers.shift || UiInternal::input_refs(ui).modifiers.shift;
         switch (static_cast<KeyAction>(key->action)) {
             case KeyAction::Up: return commit_and_move(ui, &widgets, EditMove::up);
             case KeyAction::Down: return commit_and_move(ui, &widgets, EditMove::down);

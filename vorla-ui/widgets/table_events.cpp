@@ -6,6 +6,7 @@
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/wording.hpp"
 
@@ -134,7 +135,7 @@ std::optional<TableEvent> Table::handle_event(Ui& ui, const TableWidgets& widget
 
     // A press on the button itself is left to the button's click, which closes the menu.
     if (event.get<UiEvent::DismissPopup>() && menu && !widgets.columns_widget.is_none() &&
-        ui.pointer().hovered == widgets.columns_widget)
+        UiInternal::pointer(ui).hovered == widgets.columns_widget)
         return std::nullopt;
 
     if (const auto* context = event.get<UiEvent::ContextMenu>(); context && header_menus) {
@@ -253,9 +254,9 @@ namespace {
 // ancestors; cells after the frozen ones sit in the row's scrolling part.
 std::optional<std::size_t> column_under_pointer(Ui& ui, const TableWidgets& widgets,
                                                 WidgetId row) {
-    if (!ui.pointer().inside || !ui.contains(row)) return std::nullopt;
-    const std::optional<WidgetId> hit = ui.hit_test(ui.pointer().position.x,
-                                                    ui.pointer().position.y);
+    if (!UiInternal::pointer(ui).inside || !ui.contains(row)) return std::nullopt;
+    const std::optional<WidgetId> hit = ui.hit_test(UiInternal::pointer(ui).position.x,
+                                                    UiInternal::pointer(ui).position.y);
     if (!hit) return std::nullopt;
     WidgetId below = WidgetId::none();
     WidgetId inner = WidgetId::none();

@@ -3,6 +3,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {
@@ -12,7 +13,7 @@ namespace vorla {
 std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widgets,
                                               const UiEvent::KeyAction& key) {
     const std::size_t rows = model.display_count();
-    const bool shift = key.modifiers.shift || ui.input_refs().modifiers.shift;
+    const bool shift = key.modifiers.shift || UiInternal::input_refs(ui).modifiers.shift;
     const std::optional<std::size_t> current =
         list.current_row && *list.current_row < rows
             ? std::optional<std::size_t>(static_cast<std::size_t>(*list.current_row))
@@ -74,7 +75,7 @@ std::optional<TableEvent> Table::body_command(Ui& ui, const TableWidgets& widget
             return move_current_column(ui, &widgets,
                                        static_cast<KeyAction>(key.action) == KeyAction::CtrlRight,
                                        key.modifiers != Modifiers{} ||
-                                           ui.input_refs().modifiers != Modifiers{});
+                                           UiInternal::input_refs(ui).modifiers != Modifiers{});
         case KeyAction::Up:
         case KeyAction::Down:
         case KeyAction::Home:

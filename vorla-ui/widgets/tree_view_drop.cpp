@@ -6,6 +6,7 @@
 
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/tree_view.hpp"
 
@@ -22,7 +23,7 @@ DropPosition drop_position(const Rect& row, float y) {
 }
 
 bool widget_drag_in_progress(Ui& ui) {
-    const WidgetDrag& drag = ui.pointer().drag;
+    const WidgetDrag& drag = UiInternal::pointer(ui).drag;
     return drag.exists() && drag.started;
 }
 
@@ -61,7 +62,7 @@ std::optional<TreeEvent> TreeView::handle_dropped(Ui& ui, const TreeWidgets& wid
         if (!own) return std::nullopt;
         dragging = false;
         dragged_id = own->second->id;
-        const PointerState& pointer = ui.pointer();
+        const PointerState& pointer = UiInternal::pointer(ui);
         if (pointer.inside)
             if (const std::optional<DropSpot> spot = drop_spot(ui, widgets, pointer.position);
                 spot && spot->valid)
@@ -83,7 +84,7 @@ std::optional<TreeEvent> TreeView::drop_target(Ui& ui, const TreeWidgets& widget
     const WidgetId marker = widgets.drop_marker;
     if (!marker.is_none() && ui.contains(marker)) {
         bool placed = false;
-        const PointerState& pointer = ui.pointer();
+        const PointerState& pointer = UiInternal::pointer(ui);
         const std::optional<Rect> viewport = ui.rect(widgets.list.viewport);
         if (dragging && in_progress && pointer.inside && viewport) {
             const std::optional<DropSpot> spot = drop_spot(ui, widgets, pointer.position);

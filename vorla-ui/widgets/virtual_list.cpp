@@ -1,3 +1,4 @@
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/virtual_list.hpp"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ std::optional<ListEvent> VirtualList::handle_input(Ui& ui, const ListWidgets& wi
 
     auto move_to = [&](std::uint64_t target) -> std::optional<ListEvent> {
         if (!multi_selection) return set_current_row(ui, widgets, target);
-        return select_extend(ui, widgets, target, ui.input_refs().modifiers.shift, false);
+        return select_extend(ui, widgets, target, UiInternal::input_refs(ui).modifiers.shift, false);
     };
 
     if (const auto* key = event.get<UiEvent::KeyAction>()) {

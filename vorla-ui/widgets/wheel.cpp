@@ -1,3 +1,4 @@
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/wheel.hpp"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ class WheelArrival final : public WidgetHook {
     bool advance(Instant now) override {
         if (done_) return true;
         const std::optional<float> at =
-            AnimatedValue::current(ui_.hooks().find(list_), list_, offset_slot, now);
+            AnimatedValue::current(UiInternal::hooks(ui_).find(list_), list_, offset_slot, now);
         if (at && *at != target_) {
             place_wheel_list(ui_, list_, *at);
             return false;
@@ -106,7 +107,7 @@ class WheelArrival final : public WidgetHook {
 };
 
 void disarm_arrival(Ui& ui, WidgetId list) {
-    HookList* hooks = ui.hooks().find(list);
+    HookList* hooks = UiInternal::hooks(ui).find(list);
     if (!hooks) return;
     for (HookEntry& entry : *hooks)
         if (entry.key == arrival_key)
@@ -293,7 +294,7 @@ void Wheel::scroll_to(Ui& ui, WidgetId list, const Wheel& wheel, WheelCellWriter
             const std::optional<float> recentre =
                 wheel.cyclic ? std::optional<float>(pitch * static_cast<float>(wheel.middle_row(index)))
                              : std::nullopt;
-            ui.hooks().entry(list).push_back(HookEntry{
+            UiInternal::hooks(ui).entry(list).push_back(HookEntry{
                 arrival_key, std::make_unique<WheelArrival>(ui, list, scrolls.cell(), position,
                                                             target, recentre)});
             ui.mark_frame();

@@ -25,6 +25,7 @@
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/text/utf8.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -67,7 +68,7 @@ bool access_item_action(Ui& ui, WidgetId widget, std::uint64_t item, AccessActio
     if (!ui.contains(widget) || ui.node(widget).disabled) return false;
     bool answer = false;
     if (action == AccessAction::focus) {
-        const std::unique_ptr<CustomWidget>* custom = ui.custom_widgets().find(widget);
+        const std::unique_ptr<CustomWidget>* custom = UiInternal::custom_widgets(ui).find(widget);
         const bool can_focus =
             ui.node(widget).focusable || (custom && *custom && (*custom)->focusable());
         if (can_focus) {
@@ -75,22 +76,22 @@ bool access_item_action(Ui& ui, WidgetId widget, std::uint64_t item, AccessActio
             answer = true;
         }
     }
-    const Rect* laid_out = ui.layout_pass_state().rects.find(widget);
-    std::unique_ptr<CustomWidget>* stored = ui.custom_widgets().find(widget);
+    const Rect* laid_out = UiInternal::layout_pass_state(ui).rects.find(widget);
+    std::unique_ptr<CustomWidget>* stored = UiInternal::custom_widgets(ui).find(widget);
     if (!laid_out || !stored || !*stored) return answer;
 
     // Out of the table while it runs, so that the widget cannot reach itself.
     std::unique_ptr<CustomWidget> value = std::move(*stored);
-    ui.custom_widgets().vacate(widget);
+    UiInternal::custom_widgets(ui).vacate(widget);
     EventContext context;
     context.now = ui.now();
     context.id = widget;
-    context.events = &ui.pending_events().events;
+    context.events = &UiInternal::pending_events(ui).events;
     context.rect = Rect{laid_out->x / ui.scale_factor(), laid_out->y / ui.scale_factor(),
                         laid_out->width / ui.scale_factor(), laid_out->height / ui.scale_factor()};
     context.scale_factor = ui.scale_factor();
     const bool done = value->access_action(item, action, context);
-    ui.custom_widgets().entry(widget) = std::move(value);
+    UiInternal::custom_widgets(ui).entry(widget) = std::move(value);
     if (context.request_layout) ui.mark_layout_dirty(widget);
     if (!done) {
         ui.mark_frame();
@@ -127,11 +128,11 @@ bool access_widget_action(Ui& ui, WidgetId widget, ActionRequest& request) {
             const auto* text = std::get_if<std::string>(&request.data);
             if (!text || kind != WidgetKindTag::text_input) return app_event();
             const bool password = record.secret;
-            if (ui.focus_state().focused != widget || ui.focus_state().edited != widget)
+            if (UiInternal::focus_state(ui).focused != widget || UiInternal::focus_state(ui).edited != widget)
                 ui.focus(widget);
             // Only into the target: were its focus refused, the text would land in whichever
             // field has the carets, a password one too.
-            if (ui.focus_state().focused != widget || ui.focus_state().edited != widget) {
+            if (UiInternal::focus_state(ui).focused != widget || UiInternal::focus_state(ui).edited != widget) {
                 if (password || ui.edited_text_is_password()) wipe_request_text(request);
                 return app_event();
             }
@@ -178,7 +179,7 @@ bool access_widget_action(Ui& ui, WidgetId widget, ActionRequest& request) {
 // The text input whose cache holds the run `id` names; none for a group or a gone run.
 std::optional<WidgetId> text_input_of_run(Ui& ui, AccessNodeId id) {
     if (id_run_number(id) == 0) return std::nullopt;
-    for (const auto& [widget, cache] : ui.access_state().text_runs)
+    for (const auto& [widget, cache] : UiInternal::access_state(ui).text_runs)
         for (const RunParagraph& paragraph : cache.paragraphs)
             if (paragraph.key == id_run_key(id)) {
                 if (paragraph.runs.size() >= id_run_number(id)) return widget;

@@ -24,6 +24,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
+#include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {
@@ -198,9 +199,9 @@ void put_text_runs(Ui& ui, WidgetId id, AccessNode& access, std::vector<AccessNo
     for (const RunGroup& group : cache.groups) children.push_back(access_group_id(group.key));
 
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selection;
-    if (ui.focus_state().focused == id && ui.focus_state().edited == id) {
-        selection.emplace(ui.focus_state().anchor.value_or(ui.focus_state().caret),
-                          ui.focus_state().caret);
+    if (UiInternal::focus_state(ui).focused == id && UiInternal::focus_state(ui).edited == id) {
+        selection.emplace(UiInternal::focus_state(ui).anchor.value_or(UiInternal::focus_state(ui).caret),
+                          UiInternal::focus_state(ui).caret);
     } else if (const std::optional<RememberedSelection> kept = ui.remembered_selection(id)) {
         selection.emplace(kept->caret == kept->start ? kept->end : kept->start, kept->caret);
     }
@@ -212,7 +213,7 @@ void put_text_runs(Ui& ui, WidgetId id, AccessNode& access, std::vector<AccessNo
             offset = std::min<std::uint64_t>(offset, text.size());
             if (hidden_password(record)) {
                 const char32_t mask =
-                    record.build.effective_style.mask_char.value_or(ui.text_state().mask_in_use());
+                    record.build.effective_style.mask_char.value_or(UiInternal::text_state(ui).mask_in_use());
                 return masked_offset_of(text, offset, text::utf8_length(mask));
             }
             if (composition && offset > composition->offset) offset += composition->text.size();
