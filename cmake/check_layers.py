@@ -10,8 +10,6 @@ library, <module>/tests/ its test executables, bench/<module>/ its benchmarks, a
 <module>/fuzz/ the module's library. The framework (vorla-*) includes nothing of the app or
 the cube modules, whatever it links. A module's internal headers (*_internal.hpp) are for the
 module itself, its tests and its benchmarks (bench/<module>/), never for a module above it.
-test-support/ holds fixtures that tests of both sides share: it includes no module, and only
-tests and benchmarks include it.
 """
 import re
 import sys
@@ -19,7 +17,6 @@ from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 CODE = {".cpp", ".hpp", ".h", ".cc"}
-SUPPORT = "test-support"
 
 
 def read_targets(path):
@@ -93,9 +90,6 @@ def main(root, layers):
         parts = relative.parts
         if relative in rules or parts[0] == "build" or parts[0].startswith("."):
             continue
-        if parts[0] == SUPPORT:
-            add_rule(relative, set(), True, SUPPORT)
-            continue
         if parts[0] not in modules and parts[0] != "bench":
             continue
         if parts[0] == "bench" or (len(parts) > 2 and parts[1] == "tests"):
@@ -117,13 +111,9 @@ def main(root, layers):
                 continue
             included = Path(match.group(1)).parts
             top = included[0]
-            where = f"{relative}:{number}: includes {match.group(1)}"
-            if top == SUPPORT:
-                if not fixtures:
-                    faults.append(f"{where}: test support is for tests and benchmarks, not {who}")
-                continue
             if top not in modules:
                 continue
+            where = f"{relative}:{number}: includes {match.group(1)}"
             inside = own == top or (own == "bench" and len(relative.parts) > 1 and relative.parts[1] == top)
             if own.startswith("vorla-") and not top.startswith("vorla-"):
                 faults.append(f"{where}: the framework includes nothing of the app or the cube modules")

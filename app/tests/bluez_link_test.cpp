@@ -4,7 +4,7 @@
 #include "app/tests/link_harness.hpp"
 #include "app/tests/mocked_cube.hpp"
 #include "smartcube/bluez/bluez_central.hpp"
-#include "smartcube/tests/bluez_mock.hpp"
+#include "app/tests/bluez_mock.hpp"
 #include "smartcube/tests/gen4_messages.hpp"
 
 namespace tarvolen {

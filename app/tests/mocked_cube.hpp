@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/tests/link_harness.hpp"
-#include "smartcube/tests/bluez_mock.hpp"
+#include "app/tests/bluez_mock.hpp"
 
 namespace tarvolen::testing {
 

@@ -4,8 +4,7 @@
 usage: check_layers_test.py <check_layers.py>
 
 The tree: `low` and `high` (high links low), a framework module `vorla-x`, a test
-executable of `high`, a benchmark of `low`, an internal header of `low`, and the shared
-test support.
+executable of `high`, a benchmark of `low`, and an internal header of `low`.
 """
 import subprocess
 import sys
@@ -47,9 +46,7 @@ clean = {
     "bench/low/low_bench.cpp": '#include "low/low_internal.hpp"\n',
     "high/high.hpp": '#include "low/low.hpp"\n',
     "high/high.cpp": '#include "high/high.hpp"\n#include <vector>\n',
-    "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n'
-                                '#include "test-support/bus.hpp"\n',
-    "test-support/bus.hpp": "#include <string>\n",
+    "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n',
     "vorla-x/x.cpp": "#include <string>\n",
 }
 status, output = run(clean)
@@ -62,8 +59,6 @@ crossings = [
     ("high/high.cpp", '#include "low/tests/fixture.hpp"\n', "test fixtures are for tests and benchmarks, not high"),
     ("vorla-x/x.cpp", '#include "low/low.hpp"\n', "the framework includes nothing of the app or the cube modules"),
     ("low/low.hpp", '#include "high/high.hpp"\n', "low/low.hpp:1: includes high/high.hpp, but low links nothing of high"),
-    ("test-support/bus.hpp", '#include "low/low.hpp"\n', "test-support/bus.hpp:1: includes low/low.hpp, but test-support links nothing of low"),
-    ("high/high.hpp", '#include "test-support/bus.hpp"\n', "test support is for tests and benchmarks, not high"),
     ("high/high.cpp", '#include "low/low_internal.hpp"\n', "high/high.cpp:1: includes low/low_internal.hpp: low_internal.hpp is internal to low"),
     ("high/tests/high_test.cpp", '#include "low/low_internal.hpp"\n', "low_internal.hpp is internal to low"),
 ]

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "test-support/private_bus.hpp"
+#include "vorla-host/tests/private_bus.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
 
 namespace vorla::testing {

@@ -1,9 +1,8 @@
 #pragma once
 // A private D-Bus daemon for tests: started with the configuration a test gives it, its
-// address read from its first line of output, and ended again. The framework's and the
-// smart-cube link's tests put their mocks on one, so that none reaches the machine's own
-// buses. This folder stands below every module: it includes none of them, and only tests
-// and benchmarks include it.
+// address read from its first line of output, and ended again. The host's portal mock and
+// the app's BlueZ mock each put their services on one, so that no test reaches the
+// machine's own buses.
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "test-support/private_bus.hpp"
+#include "vorla-host/tests/private_bus.hpp"
 
 extern char** environ;
 
