@@ -1,7 +1,7 @@
 # Shared build rules for every module.
 
 option(TARVOLEN_LLD "Link with lld (faster than ld.bfd on large test executables)" OFF)
-option(TARVOLEN_UNITY "Compile each test executable's sources in batches of eight" OFF)
+option(TARVOLEN_UNITY "Compile each library's and test executable's sources in batches of eight" OFF)
 option(TARVOLEN_TEST_BATCHES
        "Also register each test executable as batches of its tests, one process each (label batch)" OFF)
 
@@ -51,15 +51,30 @@ if(TARVOLEN_LLD)
   endif()
 endif()
 
-# tarvolen_module(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# tarvolen_module(<target> SOURCES ... [ALONE ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per module folder. Headers sit beside their sources and are
 # included as "<module-folder>/<file>.hpp" from the repository root.
+#
+# With TARVOLEN_UNITY (the ci preset) the library's sources are compiled in batches of eight,
+# as the tests' are, which halves the compiler's work on the framework's many small sources.
+# So two sources of a module never give different things one name in an unnamed namespace:
+# a rule both need lives once in a header. ALONE sources are compiled each on its own: those
+# that include Xlib (whose macros, None among them, would reach the sources after them) and
+# coroutine sources, where GCC 12 with eight files in view reports false mismatches of a
+# frame's allocation and release.
 function(tarvolen_module target)
-  cmake_parse_arguments(arg "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${target} STATIC ${arg_SOURCES})
+  cmake_parse_arguments(arg "" "" "SOURCES;ALONE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set_source_files_properties(${arg_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_library(${target} STATIC ${arg_SOURCES} ${arg_ALONE})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE tarvolen_warnings ${arg_PRIVATE_LIBS})
   set_target_properties(${target} PROPERTIES TARVOLEN_MODULE ON)
+  if(TARVOLEN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # In a batch every source but the batch file counts as a header to GCC, which then
+    # reports each class of a source that holds a type of that source's unnamed namespace.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # tarvolen_tests(<target> SOURCES ... [ALONE ...] LIBS ... [FILTER <gtest filter>]

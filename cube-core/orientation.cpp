@@ -44,7 +44,7 @@ constexpr Mat transpose(const Mat& a) {
     return {a[0], a[3], a[6], a[1], a[4], a[7], a[2], a[5], a[8]};
 }
 
-constexpr Vec apply(const Mat& a, const Vec& v) {
+constexpr Vec rotated(const Mat& a, const Vec& v) {
     return {a[0] * v[0] + a[1] * v[1] + a[2] * v[2], a[3] * v[0] + a[4] * v[1] + a[5] * v[2],
             a[6] * v[0] + a[7] * v[1] + a[8] * v[2]};
 }
@@ -113,11 +113,11 @@ int Orientation::index() const {
 }
 
 Face Orientation::rotate_face(Face face) const {
-    return face_with_direction(apply(m, face_direction[face.index % 6]));
+    return face_with_direction(rotated(m, face_direction[face.index % 6]));
 }
 
 Face Orientation::unrotate_face(Face face) const {
-    return face_with_direction(apply(transpose(m), face_direction[face.index % 6]));
+    return face_with_direction(rotated(transpose(m), face_direction[face.index % 6]));
 }
 
 void Orientation::turn(int axis, TurnAmount amount) {
@@ -128,8 +128,8 @@ CubieCube CubieCube::facelets_in(const Orientation& orientation) const {
     const std::string from = to_facelets();
     std::string to(54, ' ');
     for (int g = 0; g < 54; ++g) {
-        const Vec position = apply(orientation.m, facelet_geometry[g].position);
-        const Vec direction = apply(orientation.m, facelet_geometry[g].direction);
+        const Vec position = rotated(orientation.m, facelet_geometry[g].position);
+        const Vec direction = rotated(orientation.m, facelet_geometry[g].direction);
         int source = 0;
         while (source < 54 && !(facelet_geometry[source].position == position &&
                                 facelet_geometry[source].direction == direction))

@@ -8,12 +8,6 @@
 namespace tarvolen {
 namespace {
 
-// The same keys as the pure functions sort: ms for a time, above every time for DNF.
-constexpr std::uint64_t dnf_key = std::numeric_limits<std::uint64_t>::max();
-std::uint64_t key(SolveTime t) {
-    return t.is_dnf() ? dnf_key : t.ms;
-}
-
 // Puts `added` into the ascending keys, in place of `removed` when one leaves the window:
 // the entries between the two places move by one.
 void replace_key(std::vector<std::uint64_t>& sorted, std::optional<std::uint64_t> removed,
@@ -90,13 +84,13 @@ void SessionStats::slide(Window& w, SolveTime time) {
     std::optional<std::uint64_t> leaving;
     if (times_.size() > w.n) {
         const SolveTime old = times_[times_.size() - 1 - w.n];
-        leaving = key(old);
+        leaving = old.sort_key();
         if (old.is_dnf())
             --w.dnfs;
         else
             w.finished_sum -= old.ms;
     }
-    replace_key(w.sorted, leaving, key(time));
+    replace_key(w.sorted, leaving, time.sort_key());
     if (time.is_dnf())
         ++w.dnfs;
     else

@@ -39,6 +39,11 @@ struct SolveTime {
     constexpr bool is_dnf() const { return dnf != 0; }
     constexpr bool is_time() const { return dnf == 0; }
 
+    // The key statistics sort by: the ms of a time, above every time for DNF. Equal keys are
+    // interchangeable results.
+    static constexpr std::uint64_t dnf_sort_key = ~std::uint64_t{0};
+    constexpr std::uint64_t sort_key() const { return is_dnf() ? dnf_sort_key : ms; }
+
     // "DNF", or the timer text of ms.
     std::string format() const;
 

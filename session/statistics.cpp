@@ -7,13 +7,6 @@
 namespace tarvolen {
 namespace {
 
-// Sort keys: the ms of a time, above every time for DNF. Equal values are interchangeable, so
-// sorting keys gives the same kept values as sorting the results.
-constexpr std::uint64_t dnf_key = std::numeric_limits<std::uint64_t>::max();
-std::uint64_t key(SolveTime t) {
-    return t.is_dnf() ? dnf_key : t.ms;
-}
-
 // Insertion sort: the cheapest for the small windows of ao5 and ao12.
 void sort_small(std::vector<std::uint64_t>& keys) {
     for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -44,7 +37,7 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
     if (kept == 0) return std::nullopt;
     keys.clear();
     for (SolveTime t : window)
-        keys.push_back(key(t));
+        keys.push_back(t.sort_key());
     if (n <= 20) {
         sort_small(keys);
     } else {
@@ -52,7 +45,7 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
     }
     std::uint64_t sum = 0;
     for (std::size_t i = trim; i < trim + kept; ++i) {
-        if (keys[i] == dnf_key) return SolveTime::not_finished();
+        if (keys[i] == SolveTime::dnf_sort_key) return SolveTime::not_finished();
         sum += keys[i];
     }
     return SolveTime::time(static_cast<std::uint32_t>((sum + kept / 2) / kept));

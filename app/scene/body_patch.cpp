@@ -8,7 +8,6 @@
 namespace tarvolen {
 namespace {
 
-constexpr float body_half = 0.49f;
 
 // Parameters along one axis of a face, from -0.49 to 0.49, denser over the rounded rims.
 std::vector<float> profile(float radius, bool rounded) {

@@ -26,7 +26,7 @@ enum Shape : std::size_t {
 SceneParameters SceneParameters::of(const CubeLook& look) {
     SceneParameters out;
     out.radius = 0.2f * setting(look, roundness);
-    out.flat_half = 0.49f - out.radius;
+    out.flat_half = body_half - out.radius;
     out.sticker_half =
         std::min(0.485f + 0.29289323f * out.radius, 0.502f) - 0.14f * setting(look, space);
     out.edge_bulge = 0.25f * setting(look, edge_curve) * out.sticker_half;

@@ -7,7 +7,6 @@ namespace tarvolen {
 namespace {
 
 constexpr float sticker_half = 0.502f;  // half size of the box the stickers lie on
-constexpr float body_half = 0.49f;      // half size of the cubie body under them
 
 // A 2D point of the face frame placed on the box: straight up from the flat part, along
 // the rim's normal past it.

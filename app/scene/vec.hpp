@@ -8,6 +8,8 @@
 namespace tarvolen {
 
 inline constexpr float degree = std::numbers::pi_v<float> / 180.0f;
+// Half the size of a cubie's body; the cube's pieces are one unit apart.
+inline constexpr float body_half = 0.49f;
 
 struct Vec2 {
     float x = 0.0f;

@@ -45,7 +45,7 @@ const FoundZone& system_zone_lookup() {
 std::string SolveDates::format(std::int64_t ms) {
     using namespace std::chrono;
     if (ms < earliest_ms || ms > latest_ms) return format_solve_date(ms, zone_);
-    const auto instant = floor<seconds>(sys_time<milliseconds>{milliseconds{ms}});
+    const auto instant = floor<std::chrono::seconds>(sys_time<milliseconds>{milliseconds{ms}});
     if (!zone_) return format_solve_date(ms, nullptr);
     if (!info_ || instant < info_->begin || instant >= info_->end) {
         try {

@@ -20,7 +20,7 @@ using vorla::Series;
 using vorla::SeriesKind;
 using vorla::StyleLength;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double no_value = std::numeric_limits<double>::quiet_NaN();
 
 Series colored(Series series, vorla::Rgba color) {
     series.color = color;
@@ -88,7 +88,7 @@ std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
 }
 
 double seconds_of(std::optional<SolveTime> time) {
-    if (!time || time->is_dnf()) return nan;
+    if (!time || time->is_dnf()) return no_value;
     return static_cast<double>(time->ms) / 1000.0;
 }
 
@@ -181,7 +181,7 @@ Chart steps_chart(std::span<const AnalysedSolve> analysed) {
         xs.push_back(static_cast<double>(solve.number));
         for (int part = 0; part < part_count; ++part) {
             const auto totals = case_step_totals(solve.reconstruction, part);
-            ys[part].push_back(totals ? static_cast<double>(totals->time_ms) / 1000.0 : nan);
+            ys[part].push_back(totals ? static_cast<double>(totals->time_ms) / 1000.0 : no_value);
         }
     }
     static constexpr std::array<const char*, part_count> names{"Cross", "F2L", "OLL", "PLL"};

@@ -11,7 +11,6 @@ list(APPEND VORLA_RENDER_SOURCES
   gpu_device.cpp
   gl_objects.cpp
   offscreen_surface.cpp
-  sdl_window_surface.cpp
   framebuffer.cpp
   readback.cpp
   gpu_records.cpp
@@ -19,6 +18,8 @@ list(APPEND VORLA_RENDER_SOURCES
   shaders.cpp
   pipelines.cpp
   bind_groups.cpp)
+# The window surface asks GLX through Xlib: compiled alone (see tarvolen_module).
+list(APPEND VORLA_RENDER_ALONE sdl_window_surface.cpp)
 list(APPEND VORLA_RENDER_PRIVATE_LIBS PkgConfig::vorla_gl_libs fmt::fmt)
 list(APPEND VORLA_RENDER_TEST_SOURCES
   tests/draw_harness.cpp

@@ -20,7 +20,6 @@ constexpr double seconds_per_week = 604800;
 constexpr std::size_t max_time_ticks = 1000;
 constexpr std::size_t max_tick_decimals = 12;
 // Ends closer than this many units of their magnitude are moved apart.
-constexpr double double_epsilon = 2.220446049250313e-16;
 
 // -floor(log10 |value|), clamped to 0..12; 0 when that is not a number.
 std::size_t decimals_for(double value) {
@@ -116,7 +115,7 @@ PlotSpan guarded_span(AxisScale scale, double lo, double hi) {
     const bool log = scale == AxisScale::Log;
     const double low = to_axis_units(log, std::min(lo, hi));
     const double high = to_axis_units(log, std::max(lo, hi));
-    if (high - low > std::max({std::fabs(low), std::fabs(high), 1.0}) * double_epsilon)
+    if (high - low > std::max({std::fabs(low), std::fabs(high), 1.0}) * std::numeric_limits<double>::epsilon())
         return axis_span(scale, lo, hi);
     const double apart = log ? 0.1 : std::max(0.05 * std::fabs(low), 1.0);
     return axis_span(scale, from_axis_units(log, low - apart), from_axis_units(log, high + apart));

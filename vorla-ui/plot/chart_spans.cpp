@@ -17,7 +17,6 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
-constexpr double double_epsilon = 2.220446049250313e-16;
 
 struct Range {
     double low = infinity;
@@ -60,7 +59,7 @@ PlotSpan vertical_span(const Axis& axis, const Range& data) {
         const double p = std::max(0.05 * (b - a), 0.1);
         return axis_span(axis.scale, from_axis_units(true, a - p), from_axis_units(true, b + p));
     }
-    if (hi - lo > std::max({std::fabs(lo), std::fabs(hi), 1.0}) * double_epsilon) {
+    if (hi - lo > std::max({std::fabs(lo), std::fabs(hi), 1.0}) * std::numeric_limits<double>::epsilon()) {
         const double p = 0.05 * (hi - lo);
         return axis_span(axis.scale, lo == 0 ? 0.0 : lo - p, hi + p);
     }

@@ -28,11 +28,6 @@ namespace vorla {
 
 namespace {
 
-const FieldText* field_of(const WidgetNode& record) {
-    const auto* input = std::get_if<TextInputContent>(&record.content);
-    return input ? &input->text : nullptr;
-}
-
 std::size_t link_count(const WidgetNode& record) {
     const auto* rich = std::get_if<RichTextContent>(&record.content);
     return rich ? text_runs_merged(rich->spans).size() : 0;

@@ -24,11 +24,6 @@ namespace vorla {
 
 namespace {
 
-const FieldText* field_of(const WidgetNode& record) {
-    const auto* input = std::get_if<TextInputContent>(&record.content);
-    return input ? &input->text : nullptr;
-}
-
 const TextEditConfig& config_of(const WidgetNode& record) {
     return TextEditConfig::of(record.build.effective_style.edit_config);
 }

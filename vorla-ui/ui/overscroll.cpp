@@ -26,8 +26,6 @@ constexpr float band = 0.55f;
 constexpr float spring_rate = 14.0f;  // per second, critically damped
 constexpr float refresh_distance = 64.0f;
 
-float& on_axis(Point& p, std::uint8_t axis) { return axis == axis_x ? p.x : p.y; }
-
 }  // namespace
 
 float rubber_band(float pull, float extent) {

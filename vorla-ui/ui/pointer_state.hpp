@@ -20,6 +20,11 @@
 
 namespace vorla {
 
+// Presses closer together than this count as a double (or triple) press.
+inline constexpr std::chrono::milliseconds in_a_row{400};
+// What Ui::window_zone_at answers where no frame role applies.
+inline constexpr std::uint8_t no_zone = 254;
+
 // A scroll-bar thumb being dragged: `grab` is the pointer's coordinate along the axis less
 // the thumb's start.
 struct ThumbDrag {

@@ -24,9 +24,7 @@ namespace vorla {
 
 namespace {
 
-constexpr std::chrono::milliseconds in_a_row{400};
 constexpr std::uint8_t move_region = 255;
-constexpr std::uint8_t no_zone = 254;
 
 bool auxiliary_release(Ui& ui, std::uint8_t button) {
     PointerState& pointer = UiInternal::pointer(ui);

@@ -22,11 +22,6 @@ bool scrolls_on(const WidgetNode& record, std::uint8_t axis) {
     return axis == axis_x ? record.scroll_x : record.scroll_y;
 }
 
-bool is_container(const WidgetNode& record) { return record.scroll_x || record.scroll_y; }
-
-float& on_axis(Point& p, std::uint8_t axis) { return axis == axis_x ? p.x : p.y; }
-float on_axis(const Point& p, std::uint8_t axis) { return axis == axis_x ? p.x : p.y; }
-
 // The slack a no-wrap text keeps after its widest line.
 constexpr float text_slack = 6.0f;
 
@@ -34,7 +29,7 @@ constexpr float text_slack = 6.0f;
 
 std::optional<ScrollExtent> Ui::scroll_extents(WidgetId id, std::uint8_t axis) const {
     const WidgetNode& record = node(id);
-    if (!is_container(record)) return text_extents(id, axis);
+    if (!is_scroll_container(record)) return text_extents(id, axis);
     if (!scrolls_on(record, axis)) return std::nullopt;
     const Rect* box = layout_pass_->rects.find(id);
     const ContentSize* content = scroll_->content_sizes.find(id);
@@ -59,7 +54,7 @@ std::optional<ScrollExtent> Ui::text_extents(WidgetId id, std::uint8_t axis) con
 
 float Ui::scroll_axis_offset(WidgetId id, std::uint8_t axis) const {
     const WidgetNode& record = node(id);
-    if (is_container(record)) return on_axis(stored_scroll_offset(id), axis);
+    if (is_scroll_container(record)) return on_axis(stored_scroll_offset(id), axis);
     const float* stored = axis == axis_x ? scroll_->text_scroll_x.find(id)
                                          : scroll_->text_scroll_y.find(id);
     const float value = stored ? *stored : 0.0f;
@@ -82,7 +77,7 @@ void Ui::store_scroll_offset(WidgetId id, Point offset) {
 void Ui::scroll_to(WidgetId id, float x, float y) {
     if (!contains(id)) broken_invariant("Ui::scroll_to: " + to_string(id) + " was removed");
     const WidgetNode& record = node(id);
-    if (!is_container(record))
+    if (!is_scroll_container(record))
         broken_invariant("Ui::scroll_to: " + to_string(id) + " is not a scroll container");
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const std::optional<ScrollExtent> across = scroll_extents(id, axis_x);
@@ -112,7 +107,7 @@ void Ui::set_axis_offset(WidgetId id, std::uint8_t axis, float value) {
     if (!std::isfinite(value)) return;
     end_smooth_scroll(id);
     show_scrollbars(id);
-    if (is_container(record)) {
+    if (is_scroll_container(record)) {
         Point offset = stored_scroll_offset(id);
         on_axis(offset, axis) = value;
         store_scroll_offset(id, offset);
@@ -132,7 +127,7 @@ bool Ui::scroll_axis_by(WidgetId id, std::uint8_t axis, float delta, bool smooth
     const std::optional<ScrollExtent> extent = scroll_extents(id, axis);
     if (!extent) return false;
     const float range = extent->range();
-    const bool container = is_container(node(id));
+    const bool container = is_scroll_container(node(id));
     if (smooth && (axis == axis_y || container)) {
         // Notches add up on where the running scroll is heading, not on what it shows.
         Point target = pending_scroll_offset(id);
@@ -153,7 +148,7 @@ bool Ui::scroll_axis_by(WidgetId id, std::uint8_t axis, float delta, bool smooth
 bool Ui::apply_scroll_delta(WidgetId id, float dx, float dy, bool smooth) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     bool offered = false;
-    if (!is_container(node(id))) {
+    if (!is_scroll_container(node(id))) {
         // A text widget scrolls its own text first.
         for (const std::uint8_t axis : {axis_y, axis_x}) {
             float& delta = axis == axis_x ? dx : dy;
@@ -208,7 +203,7 @@ std::span<const WidgetId> Ui::scroll_chain(WidgetId id, std::uint8_t axis) const
 std::optional<WidgetId> Ui::nearest_scroll_container(WidgetId id) const {
     for (WidgetId at = id; !at.is_none();) {
         const WidgetNode& record = node(at);
-        if (is_container(record)) return at;
+        if (is_scroll_container(record)) return at;
         at = record.parent;
     }
     return std::nullopt;
@@ -242,7 +237,7 @@ void Ui::scroll_box_into_view(WidgetId id, Rect box) {
         const WidgetNode& record = node(at);
         const WidgetId above = record.parent;
         const Rect* view = layout_pass_->rects.find(at);
-        if (!is_container(record) || !view) {
+        if (!is_scroll_container(record) || !view) {
             at = above;
             continue;
         }
@@ -276,7 +271,7 @@ std::span<const WidgetId> Ui::path_to_scroll_container(WidgetId id) const {
     for (WidgetId at = id; !at.is_none();) {
         const WidgetNode& record = node(at);
         path.push_back(at);
-        if (is_container(record) || std::find(layers.begin(), layers.end(), at) != layers.end())
+        if (is_scroll_container(record) || std::find(layers.begin(), layers.end(), at) != layers.end())
             break;
         at = record.parent;
     }

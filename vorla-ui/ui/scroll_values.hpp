@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/widget_id.hpp"
 
@@ -11,6 +12,10 @@ namespace vorla {
 
 inline constexpr std::uint8_t axis_x = 0;
 inline constexpr std::uint8_t axis_y = 1;
+
+// A point's coordinate on an axis.
+inline float& on_axis(Point& p, std::uint8_t axis) { return axis == axis_x ? p.x : p.y; }
+inline float on_axis(const Point& p, std::uint8_t axis) { return axis == axis_x ? p.x : p.y; }
 
 // How much of the content a widget shows on one axis, and how long the content is.
 struct ScrollExtent {

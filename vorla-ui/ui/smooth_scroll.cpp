@@ -14,7 +14,6 @@ namespace vorla {
 
 namespace {
 
-bool is_container(const WidgetNode& record) { return record.scroll_x || record.scroll_y; }
 
 bool instant_scroll_at(const Ui& ui, WidgetId id) {
     for (WidgetId at = id; !at.is_none();) {
@@ -49,7 +48,7 @@ void Ui::smooth_scroll_to(WidgetId id, float x, float y) {
     if (motion) {
         scroll_->smooth.entry(id) =
             SmoothScroll{Tween2{at, motion->duration, motion->easing, current, target}};
-    } else if (is_container(record)) {
+    } else if (is_scroll_container(record)) {
         store_scroll_offset(id, target);
     } else {
         scroll_->text_scroll_y.entry(id) = y;
@@ -58,7 +57,7 @@ void Ui::smooth_scroll_to(WidgetId id, float x, float y) {
 }
 
 Point Ui::current_scroll_offset(WidgetId id) const {
-    if (is_container(node(id))) return stored_scroll_offset(id);
+    if (is_scroll_container(node(id))) return stored_scroll_offset(id);
     return Point{0.0f, scroll_axis_offset(id, axis_y)};
 }
 
@@ -88,7 +87,7 @@ void Ui::advance_smooth_scrolls(Instant now) {
         const Tween2& motion = running.motion;
         const bool finished = motion.finished_at(now);
         const Point value = finished ? motion.to : motion.value_at(now);
-        if (is_container(record))
+        if (is_scroll_container(record))
             scroll.offsets.entry(id) = value;
         else
             scroll.text_scroll_y.entry(id) = value.y;
@@ -102,7 +101,7 @@ void Ui::finish_smooth_scrolls() {
     ScrollState& scroll = *scroll_;
     if (scroll.smooth.live_count() == 0) return;
     scroll.smooth.for_each([&](WidgetId id, const SmoothScroll& running) {
-        if (is_container(node(id)))
+        if (is_scroll_container(node(id)))
             scroll.offsets.entry(id) = running.motion.to;
         else
             scroll.text_scroll_y.entry(id) = running.motion.to.y;

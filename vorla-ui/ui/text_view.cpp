@@ -37,12 +37,6 @@ namespace {
 constexpr float slack = 6.0f;         // after the widest line
 constexpr float caret_width = 1.5f;
 constexpr float caret_margin = 3.0f;  // above and below a single-line caret
-constexpr std::chrono::milliseconds in_a_row{400};
-
-const FieldText* field_of(const WidgetNode& record) {
-    const auto* input = std::get_if<TextInputContent>(&record.content);
-    return input ? &input->text : nullptr;
-}
 
 float line_height_of(const WidgetNode& record) { return record.text_size * record.line_height_factor; }
 

@@ -34,7 +34,6 @@ constexpr float slop = 8.0f;
 constexpr float handle_grab = 22.0f * 0.5f + 12.0f;
 constexpr std::chrono::milliseconds feedback_delay{100};
 constexpr std::chrono::milliseconds long_press_delay{500};
-constexpr std::uint8_t no_zone = 254;
 
 float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -43,11 +43,6 @@ struct MenuEntry {
     KeyAction action;
 };
 
-const FieldText* field_of(const WidgetNode& record) {
-    const auto* input = std::get_if<TextInputContent>(&record.content);
-    return input ? &input->text : nullptr;
-}
-
 // Whether [start, end) holds a character other than white space.
 bool has_ink(const FieldText& text, std::uint64_t start, std::uint64_t end) {
     for (const std::string_view piece : text.chunks(start, end))

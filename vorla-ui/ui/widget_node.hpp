@@ -142,4 +142,13 @@ struct WidgetNode {
 // clickable widget.
 bool is_interactive(const WidgetNode& node);
 
+// The text of a text input's record; none for any other widget.
+inline const FieldText* field_of(const WidgetNode& record) {
+    const auto* input = std::get_if<TextInputContent>(&record.content);
+    return input ? &input->text : nullptr;
+}
+
+// Whether the record scrolls its children on either axis.
+inline bool is_scroll_container(const WidgetNode& record) { return record.scroll_x || record.scroll_y; }
+
 }  // namespace vorla

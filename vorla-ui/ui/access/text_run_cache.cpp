@@ -13,7 +13,6 @@ namespace vorla {
 
 namespace {
 
-constexpr std::uint64_t most_runs = 1'048'575;
 constexpr const char* too_many_runs = "a paragraph wraps into fewer than a million lines";
 
 AccessTextPosition position_in(const RunParagraph& paragraph, std::size_t run, std::uint64_t character) {

@@ -21,6 +21,9 @@
 
 namespace vorla {
 
+// The most runs one paragraph of an accessible text may have: a run's index fits 20 bits of its id.
+inline constexpr std::uint64_t most_runs = 1'048'575;
+
 struct RunParagraph {
     std::vector<RunRecord> runs;
     std::uint64_t key = 0;

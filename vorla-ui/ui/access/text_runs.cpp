@@ -31,7 +31,6 @@ namespace {
 
 constexpr std::uint64_t single_group_most = 128;
 constexpr std::uint64_t split_group_size = 64;
-constexpr std::uint64_t most_runs = 1'048'575;
 
 // `items` [first, end) become `with`, in place: what fits is moved over, the rest erased or
 // inserted, so a keystroke that keeps the count moves nothing else.
