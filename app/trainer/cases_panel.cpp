@@ -12,12 +12,13 @@
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
 #include "app/trainer/side_column_looks.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -43,13 +44,6 @@ AppBinding show(TrainerPanel panel) {
     return AppBinding::message(app_message::Trainer{trainer_action::ShowPanel{panel}});
 }
 
-// A row of options: gap 10, items centred.
-Style option_row() {
-    Style style = vorla::gapped(StyleLayout::Direction::row, 10);
-    style.layout.align_items = StyleLayout::Align::center;
-    return style;
-}
-
 std::string set_noun(CaseKind set) {
     return set == CaseKind::Cross ? "levels" : "cases";
 }
@@ -66,15 +60,15 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     if (set != CaseKind::Cross) mode_control.built = mode_control.control.build(ui, parent);
     bold_label(ui, parent, "Cases");
     set_control.built = set_control.control.build(ui, parent);
-    const WidgetId colour_row = ui.panel(parent, option_row());
+    const WidgetId colour_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(colour_row, "Cross on", growing(Style{}));
     cross_color_select.show(ui, colour_row);
     if (set == CaseKind::Cross) {
-        const WidgetId row = ui.panel(parent, option_row());
+        const WidgetId row = ui.panel(parent, trainer_look::centred_row(10));
         ui.label(row, "Inspection", growing(Style{}));
         inspection_control.built = inspection_control.control.build(ui, row);
     }
-    const WidgetId chosen_row = ui.panel(parent, option_row());
+    const WidgetId chosen_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(chosen_row,
              fmt::format("{} of {} {} {} chosen", selection.size(), all_cases(set).size(),
                          case_kind_label(set), set_noun(set)),
@@ -84,7 +78,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     const WidgetId choose = ui.add(chosen_row, vorla::ButtonContent{"Choose " + set_noun(set)}, plain);
     bind_message(bindings, choose, show(TrainerPanel::Selection));
 
-    const WidgetId order_row = ui.panel(parent, option_row());
+    const WidgetId order_row = ui.panel(parent, trainer_look::centred_row(10));
     order_control.built = order_control.control.build(ui, order_row);
     ui.panel(order_row, growing(Style{}));
     Style icon_button;
@@ -101,7 +95,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     name_icon_button(ui, statistics, "Case statistics");
     bind_message(bindings, statistics, show(TrainerPanel::CaseView));
 
-    Style cube_row = option_row();
+    Style cube_row = trainer_look::centred_row(10);
     cube_row.hidden = linked || quiz;
     cube_control.built = cube_control.control.build(ui, ui.panel(parent, cube_row));
 

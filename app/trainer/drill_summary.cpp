@@ -16,7 +16,7 @@
 #include "cube-core/algorithm.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 

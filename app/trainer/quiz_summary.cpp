@@ -12,7 +12,7 @@
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/analysis_view/page_styles.hpp"
 #include "app/kit/view_kit.hpp"
+#include "app/trainer/trainer_looks.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/gapped_style.hpp"
+#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::side_column {
 
@@ -32,9 +32,9 @@ inline vorla::Style sized(vorla::Style style, float size) {
 // A summary's card: raised, with the medium radius.
 inline vorla::Style raised_card(const vorla::Theme& theme, vorla::StyleLayout::Direction direction, float gap) {
     vorla::Style style = vorla::gapped(direction, gap);
-    page_style::padding(style, 12, 12);
+    vorla::padding(style, 12, 12);
     style.background = theme.palette.surface_alt;
-    page_style::rounded(style, theme.metrics.radius_medium);
+    vorla::rounded(style, theme.metrics.radius_medium);
     return style;
 }
 
@@ -44,15 +44,8 @@ template <class Record, class Fill>
 void recent_list(vorla::Ui& ui, vorla::WidgetId parent, const std::vector<Record>& records,
                  std::string_view empty, Fill&& row) {
     using vorla::StyleLayout;
-    using vorla::StyleLength;
     const vorla::Theme& theme = ui.theme();
-    vorla::Style list = vorla::gapped(StyleLayout::Direction::column, 0);
-    list.layout.flex_grow = 1;
-    list.layout.min_size.height = StyleLength::px(0);
-    list.layout.padding.right = StyleLength::px(12);
-    list.clip = true;
-    list.scroll_y = true;
-    const vorla::WidgetId column = ui.panel(parent, list);
+    const vorla::WidgetId column = ui.panel(parent, trainer_look::scrolled_list(0));
     if (records.empty()) {
         ui.label(column, empty, text_look(theme.palette.text_muted, vorla::no_text_role, 400));
         return;
@@ -61,7 +54,7 @@ void recent_list(vorla::Ui& ui, vorla::WidgetId parent, const std::vector<Record
     for (std::size_t i = 0; i < shown; ++i) {
         const Record& record = records[records.size() - 1 - i];
         vorla::Style look = vorla::gapped(StyleLayout::Direction::row, 10);
-        page_style::rounded(page_style::padding(look, 8, 4), theme.metrics.radius_small);
+        vorla::rounded(vorla::padding(look, 8, 4), theme.metrics.radius_small);
         if (i % 2 == 1) look.background = theme.palette.surface_alt;
         ui.key(record.id);
         row(ui.panel(column, look), record);
