@@ -7,6 +7,7 @@
 
 #include "vorla-ui/flex/alignment.hpp"
 #include "vorla-ui/flex/engine.hpp"
+#include "vorla-ui/flex/final_query.hpp"
 
 namespace vorla::flex::detail {
 namespace {
@@ -183,21 +184,16 @@ Output Engine::compute_flex(std::uint32_t n, const Query& q, bool perform) {
                 baseline_from_aligned = aligned;
             }
             if (perform) {
-                Query fq;
-                fq.known_w = w;
-                fq.known_h = h;
-                fq.avail_w = AvailableSpace::definite(w);
-                fq.avail_h = AvailableSpace::definite(h);
-                fq.parent_w = pct_w;
-                fq.parent_h = pct_h;
                 const bool main_from_content = !has(pct_main) && !has(it.size_main);
                 const bool stretched = al.keyword == Align::Stretch && !has(it.size_cross) &&
                                        !it.margin_auto[ax.cross_start] &&
                                        !it.margin_auto[ax.cross_end];
                 const bool cross_from_content = !has(it.size_cross) && !stretched;
-                fq.content_w = row ? main_from_content : cross_from_content;
-                fq.content_h = row ? cross_from_content : main_from_content;
-                compute(c, fq, true);
+                compute(
+                    c,
+                    final_query(w, h, pct_w, pct_h, row ? main_from_content : cross_from_content,
+                                row ? cross_from_content : main_from_content),
+                    true);
                 nodes_[c].unrounded.x = x;
                 nodes_[c].unrounded.y = y;
             }
