@@ -167,11 +167,22 @@ class FlexLayout {
     struct Placed {
         float x, y, w, h;
     };
+    // A line while its flexible lengths are resolved.
+    struct FlexingLine {
+        std::uint32_t begin, end;
+        float gaps;
+        float used_main;
+        bool growing;
+    };
 
     float auto_min_main(std::uint32_t child, const Query& item_q);
     float min_content_contribution(std::uint32_t child, const Query& item_q);
     Query open_query(const ItemScratch& it) const;
     void resolve_line(std::uint32_t lb, std::uint32_t le, float used_main);
+    float flex_factor(const FlexingLine& line, std::uint32_t i) const;
+    float free_space(const FlexingLine& line) const;
+    float share_free_space(const FlexingLine& line, float initial_free);
+    std::uint32_t freeze_violations(const FlexingLine& line, float total_violation);
     Placed placed(const ItemScratch& it, float width) const;
 
     Alignment self_alignment(std::uint32_t child) const {
@@ -368,12 +379,11 @@ void FlexLayout::resolve_flexible_lengths(float used_main) {
 // Flexes the items [lb, le) of one line into `used_main`: each round shares the free space by the
 // factors, clamps, and freezes the items on the side of the total violation.
 void FlexLayout::resolve_line(std::uint32_t lb, std::uint32_t le, float used_main) {
-    const Axes& ax = c_.ax;
     const float gaps = gaps_between(c_.gap_main, le - lb);
     float sum_hypo = gaps;
     for (std::uint32_t i = lb; i < le; ++i)
         sum_hypo += outer_hypo_main(nodes_[items_[i]].item);
-    const bool growing = sum_hypo < used_main;
+    const FlexingLine line{lb, le, gaps, used_main, sum_hypo < used_main};
     if (sum_hypo == used_main) {
         // No free space: every item keeps its hypothetical size.
         for (std::uint32_t i = lb; i < le; ++i) {
@@ -382,20 +392,16 @@ void FlexLayout::resolve_line(std::uint32_t lb, std::uint32_t le, float used_mai
         }
         return;
     }
-    auto factor_of = [&](std::uint32_t i) {
-        const Style& cs = nodes_[items_[i]].style;
-        return factor(growing ? cs.flex_grow : cs.flex_shrink);
-    };
     std::uint32_t unfrozen = 0;
     for (std::uint32_t i = lb; i < le; ++i) {
         ItemScratch& it = nodes_[items_[i]].item;
         it.target = it.hypo_main;
-        const float f = factor_of(i);
-        it.frozen = f == 0.0f || (growing && it.basis > it.hypo_main) ||
-                    (!growing && it.basis < it.hypo_main);
+        const float f = flex_factor(line, i);
+        it.frozen = f == 0.0f || (line.growing && it.basis > it.hypo_main) ||
+                    (!line.growing && it.basis < it.hypo_main);
         if (!it.frozen) ++unfrozen;
     }
-    if (!growing) {
+    if (!line.growing) {
         // Shrinking may reach the automatic minimum, so it is needed now.
         for (std::uint32_t i = lb; i < le; ++i) {
             const std::uint32_t c = items_[i];
@@ -404,61 +410,82 @@ void FlexLayout::resolve_line(std::uint32_t lb, std::uint32_t le, float used_mai
             auto_min_main(c, open_query(it));
         }
     }
-    auto space_left = [&] {
-        float used = gaps;
-        for (std::uint32_t i = lb; i < le; ++i) {
-            const ItemScratch& it = nodes_[items_[i]].item;
-            used += (it.frozen ? it.target : it.basis) + it.margin[ax.main_start] +
-                    it.margin[ax.main_end];
-        }
-        return used_main - used;
-    };
-    const float initial_free = space_left();
+    const float initial_free = free_space(line);
     // Each round freezes at least one item, so the loop ends.
-    for (std::uint32_t round = 0; unfrozen > 0 && round <= le - lb; ++round) {
-        float free = space_left();
-        float sum_factors = 0.0f, sum_scaled = 0.0f;
-        for (std::uint32_t i = lb; i < le; ++i) {
-            const ItemScratch& it = nodes_[items_[i]].item;
-            if (it.frozen) continue;
-            const float f = factor_of(i);
-            sum_factors += f;
-            sum_scaled += f * std::max(it.basis - it.pb_main, 0.0f);
+    for (std::uint32_t round = 0; unfrozen > 0 && round <= le - lb; ++round)
+        unfrozen -= freeze_violations(line, share_free_space(line, initial_free));
+}
+
+float FlexLayout::flex_factor(const FlexingLine& line, std::uint32_t i) const {
+    const Style& cs = nodes_[items_[i]].style;
+    return factor(line.growing ? cs.flex_grow : cs.flex_shrink);
+}
+
+// The main space the line leaves: frozen items at their targets, the others at their bases.
+float FlexLayout::free_space(const FlexingLine& line) const {
+    const Axes& ax = c_.ax;
+    float used = line.gaps;
+    for (std::uint32_t i = line.begin; i < line.end; ++i) {
+        const ItemScratch& it = nodes_[items_[i]].item;
+        used +=
+            (it.frozen ? it.target : it.basis) + it.margin[ax.main_start] + it.margin[ax.main_end];
+    }
+    return line.used_main - used;
+}
+
+// One round: gives the unfrozen items their shares of the free space (shrinking by factor times
+// inner basis), clamped by their limits; returns the total violation of the clamps.
+float FlexLayout::share_free_space(const FlexingLine& line, float initial_free) {
+    float free = free_space(line);
+    float sum_factors = 0.0f, sum_scaled = 0.0f;
+    for (std::uint32_t i = line.begin; i < line.end; ++i) {
+        const ItemScratch& it = nodes_[items_[i]].item;
+        if (it.frozen) continue;
+        const float f = flex_factor(line, i);
+        sum_factors += f;
+        sum_scaled += f * std::max(it.basis - it.pb_main, 0.0f);
+    }
+    if (sum_factors < 1.0f) {
+        const float scaled = initial_free * sum_factors;
+        if (std::abs(scaled) < std::abs(free)) free = scaled;
+    }
+    float total_violation = 0.0f;
+    for (std::uint32_t i = line.begin; i < line.end; ++i) {
+        ItemScratch& it = nodes_[items_[i]].item;
+        if (it.frozen) continue;
+        const float f = flex_factor(line, i);
+        float t = it.basis;
+        if (std::isfinite(free)) {
+            if (line.growing && sum_factors > 0.0f)
+                t = it.basis + free * f / sum_factors;
+            else if (!line.growing && sum_scaled > 0.0f)
+                t = it.basis + free * f * std::max(it.basis - it.pb_main, 0.0f) / sum_scaled;
         }
-        if (sum_factors < 1.0f) {
-            const float scaled = initial_free * sum_factors;
-            if (std::abs(scaled) < std::abs(free)) free = scaled;
-        }
-        float total_violation = 0.0f;
-        for (std::uint32_t i = lb; i < le; ++i) {
-            ItemScratch& it = nodes_[items_[i]].item;
-            if (it.frozen) continue;
-            const float f = factor_of(i);
-            float t = it.basis;
-            if (std::isfinite(free)) {
-                if (growing && sum_factors > 0.0f)
-                    t = it.basis + free * f / sum_factors;
-                else if (!growing && sum_scaled > 0.0f)
-                    t = it.basis + free * f * std::max(it.basis - it.pb_main, 0.0f) / sum_scaled;
-            }
-            const float lo = it.min_ready ? it.min_main : it.pb_main;
-            const float clamped = std::max(clamp_opt(t, lo, it.max_main), it.pb_main);
-            it.violation = clamped - t;
-            total_violation += it.violation;
-            it.target = clamped;
-        }
-        for (std::uint32_t i = lb; i < le; ++i) {
-            ItemScratch& it = nodes_[items_[i]].item;
-            if (it.frozen) continue;
-            const bool freeze = total_violation == 0.0f ||
-                                (total_violation > 0.0f && it.violation > 0.0f) ||
-                                (total_violation < 0.0f && it.violation < 0.0f);
-            if (freeze) {
-                it.frozen = true;
-                --unfrozen;
-            }
+        const float lo = it.min_ready ? it.min_main : it.pb_main;
+        const float clamped = std::max(clamp_opt(t, lo, it.max_main), it.pb_main);
+        it.violation = clamped - t;
+        total_violation += it.violation;
+        it.target = clamped;
+    }
+    return total_violation;
+}
+
+// Freezes every unfrozen item when the clamps cancel out, else those clamped the same way as the
+// total; returns how many it froze.
+std::uint32_t FlexLayout::freeze_violations(const FlexingLine& line, float total_violation) {
+    std::uint32_t frozen = 0;
+    for (std::uint32_t i = line.begin; i < line.end; ++i) {
+        ItemScratch& it = nodes_[items_[i]].item;
+        if (it.frozen) continue;
+        const bool freeze = total_violation == 0.0f ||
+                            (total_violation > 0.0f && it.violation > 0.0f) ||
+                            (total_violation < 0.0f && it.violation < 0.0f);
+        if (freeze) {
+            it.frozen = true;
+            ++frozen;
         }
     }
+    return frozen;
 }
 
 // Hypothetical cross sizes at the flexed main sizes, with baselines where items align by them.
