@@ -248,8 +248,6 @@ class Engine {
     // Appends the node's in-flow children to items_ in order (hiding display: none subtrees
     // when `perform`); gives the range they take.
     std::pair<std::uint32_t, std::uint32_t> gather_in_flow_items(std::uint32_t n, bool perform);
-    float auto_min_main(std::uint32_t child, bool row, const Query& item_q);
-    float min_content_contribution(std::uint32_t child, bool row, const Query& item_q);
 
     std::vector<Node>& nodes_;
     std::vector<std::uint32_t>& items_;

@@ -6,6 +6,7 @@
 
 #include "vorla-ui/flex/alignment.hpp"
 #include "vorla-ui/flex/engine.hpp"
+#include "vorla-ui/flex/final_query.hpp"
 
 namespace vorla::flex::detail {
 namespace {
@@ -418,16 +419,10 @@ Output Engine::compute_grid(std::uint32_t n, const Query& q, bool perform) {
         const float y = pb.top + row.offset + it.margin[2] + off_y;
         if (i == base) out.baseline = y + h;
         if (perform) {
-            Query fq;
-            fq.known_w = w;
-            fq.known_h = h;
-            fq.avail_w = AvailableSpace::definite(w);
-            fq.avail_h = AvailableSpace::definite(h);
-            fq.parent_w = pct_w;
-            fq.parent_h = pct_h;
-            fq.content_w = !has(cown.w) && !it.frozen;
-            fq.content_h = !has(cown.h) && !stretched_h;
-            compute(c, fq, true);
+            compute(c,
+                    final_query(w, h, pct_w, pct_h, !has(cown.w) && !it.frozen,
+                                !has(cown.h) && !stretched_h),
+                    true);
             nodes_[c].unrounded.x = x;
             nodes_[c].unrounded.y = y;
         }

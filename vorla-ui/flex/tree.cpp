@@ -4,6 +4,7 @@
 
 #include "vorla-ui/flex/alignment.hpp"
 #include "vorla-ui/flex/engine.hpp"
+#include "vorla-ui/flex/final_query.hpp"
 
 namespace vorla::flex {
 
@@ -449,14 +450,7 @@ void Engine::layout_absolute(std::uint32_t n, float width, float height, const E
             w = o.width;
             h = o.height;
         }
-        Query fq;
-        fq.known_w = w;
-        fq.known_h = h;
-        fq.avail_w = AvailableSpace::definite(w);
-        fq.avail_h = AvailableSpace::definite(h);
-        fq.parent_w = cbw;
-        fq.parent_h = cbh;
-        compute(c, fq, true);
+        compute(c, final_query(w, h, cbw, cbh), true);
 
         // Without insets a box keeps its static place: where it would sit as the only item.
         const float content_w = std::max(width - pb.left - pb.right, 0.0f);

@@ -174,6 +174,359 @@ void fill_box(MeshPainter& canvas, double x0, double y0, double x1, double y1, R
                      color);
 }
 
+bool y_visible(const Rect& plot, double py) { return py >= plot.y - 0.5 && py <= plot.y + plot.height + 0.5; }
+
+// With a right axis, a side's labels take the colour of the one series on it.
+Rgba side_color(const ChartWidget& chart, std::span<const Series> shown, AxisSide side, const Palette& colors) {
+    if (!chart.has_right_axis) return colors.text_muted;
+    std::size_t count = 0;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < chart.series.size(); ++i)
+        if (chart.series[i].side == side) ++count, found = i;
+    return count == 1 ? chart.series_color(shown, found) : colors.text_muted;
+}
+
+// The axis furniture: grid lines and tick labels on each axis, the titles and the plot's left
+// and bottom edges.
+void paint_axes(const ChartWidget& chart, MeshPainter& canvas, const Theme& theme, std::span<const Series> shown,
+                const ScreenMap& left_map, const ScreenMap& right_map) {
+    const float s = canvas.scale_factor();
+    const Palette& colors = theme.palette;
+    const Rgba grid = times_alpha(colors.border, 0.6f);
+    const Rect& plot = chart.plot_rect;
+    const Rect& bounds = chart.bounds;
+    const Rgba left_color = side_color(chart, shown, AxisSide::Left, colors);
+    const Rgba right_color = side_color(chart, shown, AxisSide::Right, colors);
+
+    for (const TickLabel& tick : chart.y_ticks) {
+        const double py = left_map.py(tick.value);
+        if (!y_visible(plot, py)) continue;
+        canvas.line(plot.x, float(py), plot.x + plot.width, float(py), s, grid);
+        canvas.text(tick.label.buffer, plot.x - 6.0f * s, float(py) - 0.5f * tick.label.line_height, 2, left_color);
+    }
+    if (chart.has_right_axis) {
+        const float edge = plot.x + plot.width;
+        for (const TickLabel& tick : chart.right_ticks) {
+            const double py = right_map.py(tick.value);
+            if (!y_visible(plot, py)) continue;
+            canvas.line(edge, float(py), edge + 4.0f * s, float(py), s, colors.border);
+            canvas.text(tick.label.buffer, edge + 6.0f * s, float(py) - 0.5f * tick.label.line_height, 0,
+                        right_color);
+        }
+        canvas.line(edge, plot.y, edge, plot.y + plot.height, s, colors.border);
+    }
+    for (const TickLabel& tick : chart.x_ticks) {
+        const double px = left_map.px(tick.value);
+        if (!(px >= plot.x - 0.5 && px <= plot.x + plot.width + 0.5)) continue;
+        canvas.line(float(px), plot.y, float(px), plot.y + plot.height, s, grid);
+        canvas.text(tick.label.buffer, float(px), plot.y + plot.height + 4.0f * s, 1, colors.text_muted);
+    }
+    if (chart.x_title_text)
+        canvas.text(chart.x_title_text->buffer, plot.x + 0.5f * plot.width,
+                    bounds.y + bounds.height - chart.x_title_text->line_height, 1, colors.text);
+    if (chart.y_title_text) canvas.text(chart.y_title_text->buffer, bounds.x, bounds.y, 0, colors.text);
+    if (chart.right_title_text)
+        canvas.text(chart.right_title_text->buffer, bounds.x + bounds.width, bounds.y, 2, colors.text);
+    canvas.line(plot.x, plot.y + plot.height, plot.x + plot.width, plot.y + plot.height, s, colors.border);
+    canvas.line(plot.x, plot.y, plot.x, plot.y + plot.height, s, colors.border);
+}
+
+// What the series of one paint share: the canvas, the plot and its x span in axis units, and
+// the slots bars and boxes divide between the series of their kind; stacked bars add up in
+// `sums`.
+struct SeriesPass {
+    MeshPainter& canvas;
+    float s;
+    const Rect& plot;
+    const ChartSpans& spans;
+    Extended extended;
+    bool log_x;
+    bool stacked;
+    double x_low, x_high;
+    std::vector<std::size_t> bars;
+    std::vector<std::size_t> boxes;
+    std::size_t histograms;
+    double bar_gap, box_gap;
+    StackSums sums;
+
+    bool inside_plot(double px, double py) const {
+        return plot.x <= px && px < plot.x + plot.width && plot.y <= py && py < plot.y + plot.height;
+    }
+};
+
+SeriesPass series_pass(const ChartWidget& chart, MeshPainter& canvas, const PlotFrame& frame) {
+    const std::span<const Series> shown = frame.series;
+    const bool log_x = chart.x_axis.scale == AxisScale::Log;
+    std::vector<std::size_t> bars = ChartWidget::series_of_kind(shown, SeriesKind::Bars);
+    std::vector<std::size_t> boxes = ChartWidget::series_of_kind(shown, SeriesKind::Boxes);
+    const std::size_t histograms = ChartWidget::series_of_kind(shown, SeriesKind::HistogramBars).size();
+    const double bar_gap = bars.empty() ? 1.0 : smallest_gap(shown, bars, log_x);
+    const double box_gap = boxes.empty() ? 1.0 : smallest_gap(shown, boxes, log_x);
+    return SeriesPass{
+        .canvas = canvas,
+        .s = canvas.scale_factor(),
+        .plot = chart.plot_rect,
+        .spans = frame.spans,
+        .extended = Extended::of(chart.plot_rect),
+        .log_x = log_x,
+        .stacked = chart.stacked,
+        .x_low = to_axis_units(log_x, frame.spans.x.lo),
+        .x_high = to_axis_units(log_x, frame.spans.x.hi),
+        .bars = std::move(bars),
+        .boxes = std::move(boxes),
+        .histograms = histograms,
+        .bar_gap = bar_gap,
+        .box_gap = box_gap,
+        .sums = {},
+    };
+}
+
+// One series as it is painted: index i of the shown list, its points reduced for this frame,
+// the mapping of its y side, its colour and the y its bars and areas rise from.
+struct SeriesPaint {
+    const Series& one;
+    std::size_t i;
+    std::span<const PlotPoint> reduced;
+    const ScreenMap& map;
+    Rgba color;
+    double baseline;
+};
+
+void paint_line(const SeriesPass& pass, const SeriesPaint& sp) {
+    const std::vector<PlotPoint> screen = screen_points(sp.map, sp.reduced);
+    draw_runs(pass.canvas, screen, pass.extended, 2.0f * pass.s, sp.color);
+    // One value makes no segment: it shows as a dot of the line's width.
+    if (screen.size() == 1 && pass.inside_plot(screen[0].x, screen[0].y))
+        pass.canvas.circle(float(screen[0].x), float(screen[0].y), 2.0f * pass.s, sp.color);
+}
+
+void paint_points(const SeriesPass& pass, const SeriesPaint& sp) {
+    for (const PlotPoint& p : sp.reduced) {
+        const double px = sp.map.px(p.x);
+        const double py = sp.map.py(p.y);
+        if (pass.inside_plot(px, py)) pass.canvas.circle(float(px), float(py), 3.0f * pass.s, sp.color);
+    }
+}
+
+void paint_area(const SeriesPass& pass, const SeriesPaint& sp) {
+    const std::vector<PlotPoint> screen = screen_points(sp.map, sp.reduced);
+    if (screen.size() < 2) return;
+    const Rect& plot = pass.plot;
+    const double base = std::clamp(sp.map.py(sp.baseline), double(plot.y), double(plot.y) + plot.height);
+    fill_area(pass.canvas, screen, base, pass.extended, times_alpha(sp.color, 0.3f));
+    draw_runs(pass.canvas, screen, pass.extended, 2.0f * pass.s, sp.color);
+}
+
+void paint_steps(const SeriesPass& pass, const SeriesPaint& sp) {
+    const std::span<const PlotPoint> reduced = sp.reduced;
+    const ScreenMap& map = sp.map;
+    std::vector<PlotPoint> screen;
+    if (!reduced.empty()) {
+        screen.reserve(2 * reduced.size() - 1);
+        screen.push_back(PlotPoint{map.px(reduced[0].x), map.py(reduced[0].y)});
+        for (std::size_t k = 1; k < reduced.size(); ++k) {
+            const double px = map.px(reduced[k].x);
+            screen.push_back(PlotPoint{px, map.py(reduced[k - 1].y)});
+            screen.push_back(PlotPoint{px, map.py(reduced[k].y)});
+        }
+    }
+    draw_runs(pass.canvas, screen, pass.extended, 2.0f * pass.s, sp.color);
+}
+
+// Bars side by side in the slot of their x, or stacked on the sums of the series before.
+void paint_bars(SeriesPass& pass, const SeriesPaint& sp) {
+    const std::vector<double>& xs = *sp.one.xs;
+    const std::vector<double>& ys = *sp.one.ys;
+    const ScreenMap& map = sp.map;
+    const Extended& extended = pass.extended;
+    const std::size_t n = std::min(xs.size(), ys.size());
+    const double g = pass.bar_gap;
+    const double w = 0.8 * g;
+    const double slot = double(std::ranges::find(pass.bars, sp.i) - pass.bars.begin());
+    const double count = double(std::max<std::size_t>(1, pass.bars.size()));
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = xs[k];
+        const double y = ys[k];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const double u = to_axis_units(pass.log_x, x);
+        if (u < pass.x_low - g || u > pass.x_high + g) continue;
+        double left, right, from, to;
+        if (pass.stacked) {
+            left = u - 0.4 * g;
+            right = u + 0.4 * g;
+            auto& [negative, positive] =
+                pass.sums[StackKey{std::uint64_t(sp.one.side), std::bit_cast<std::uint64_t>(x)}];
+            double& sum = y >= 0.0 ? positive : negative;
+            from = sum;
+            to = sum + y;
+            sum = to;
+        } else {
+            left = u - 0.4 * g + slot * w / count;
+            right = left + w / count;
+            from = sp.baseline;
+            to = y;
+        }
+        fill_box(pass.canvas, extended.cx(map.px_units(left)), extended.cy(map.py(from)),
+                 extended.cx(map.px_units(right)), extended.cy(map.py(to)), sp.color);
+    }
+}
+
+// One bar per bin between its edges, lighter where histograms overlap.
+void paint_histogram_bars(const SeriesPass& pass, const SeriesPaint& sp) {
+    const std::vector<double>& xs = *sp.one.xs;
+    const std::vector<double>& ys = *sp.one.ys;
+    if (xs.size() < 2) return;
+    const ScreenMap& map = sp.map;
+    const Extended& extended = pass.extended;
+    const float s = pass.s;
+    const std::size_t n = std::min(ys.size(), xs.size() - 1);
+    const Rgba fill = pass.histograms >= 2 ? times_alpha(sp.color, 0.55f) : sp.color;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x0 = xs[k];
+        const double x1 = xs[k + 1];
+        const double y = ys[k];
+        if (map.log_y ? !(y > 0.0) : y == 0.0) continue;
+        if (!std::isfinite(y) || !std::isfinite(x0) || !std::isfinite(x1)) continue;
+        if (x1 <= pass.spans.x.lo || x0 >= pass.spans.x.hi) continue;
+        const double ax = extended.cx(map.px(x0));
+        const double bx = extended.cx(map.px(x1));
+        const double ay = extended.cy(map.py(sp.baseline));
+        const double by = extended.cy(map.py(y));
+        const double left = std::min(ax, bx);
+        const double right = std::max(ax, bx);
+        const double top = std::min(ay, by);
+        const double bottom = std::max(ay, by);
+        const double gap = right - left >= 4.0 * s ? 0.5 * s : 0.0;
+        pass.canvas.fill_rect(
+            Rect{float(left + gap), float(top), float(right - left - 2.0 * gap), float(bottom - top)}, fill);
+    }
+}
+
+// Box plots: whiskers with caps, the quartile box, the median and the outliers.
+void paint_boxes(const SeriesPass& pass, const SeriesPaint& sp) {
+    MeshPainter& canvas = pass.canvas;
+    const std::vector<double>& xs = *sp.one.xs;
+    const std::vector<BoxSummary>& summaries = *sp.one.boxes;
+    const ScreenMap& map = sp.map;
+    const Extended& extended = pass.extended;
+    const float s = pass.s;
+    const Rgba color = sp.color;
+    const std::size_t n = std::min(xs.size(), summaries.size());
+    const double g = pass.box_gap;
+    const double b = 0.6 * g;
+    const double slot = double(std::ranges::find(pass.boxes, sp.i) - pass.boxes.begin());
+    const double k = b / double(std::max<std::size_t>(1, pass.boxes.size()));
+    const float thin = 1.5f * s;
+    for (std::size_t p = 0; p < n; ++p) {
+        const BoxSummary& box = summaries[p];
+        const double x = xs[p];
+        if (!std::isfinite(x) || !std::isfinite(box.low) || !std::isfinite(box.q1) || !std::isfinite(box.median) ||
+            !std::isfinite(box.q3) || !std::isfinite(box.high))
+            continue;
+        const double u = to_axis_units(pass.log_x, x);
+        if (u < pass.x_low - g || u > pass.x_high + g) continue;
+        const double left = u - 0.3 * g + slot * k;
+        auto cx = [&](double units) { return float(extended.cx(map.px_units(units))); };
+        auto cy = [&](double value) { return float(extended.cy(map.py(value))); };
+        const float middle = cx(left + k / 2);
+        const float cap_left = cx(left + k / 4);
+        const float cap_right = cx(left + 3 * k / 4);
+        if (box.high > box.q3) {
+            canvas.line(middle, cy(box.q3), middle, cy(box.high), thin, color);
+            canvas.line(cap_left, cy(box.high), cap_right, cy(box.high), thin, color);
+        }
+        if (box.low < box.q1) {
+            canvas.line(middle, cy(box.q1), middle, cy(box.low), thin, color);
+            canvas.line(cap_left, cy(box.low), cap_right, cy(box.low), thin, color);
+        }
+        const float x0 = cx(left);
+        const float x1 = cx(left + k);
+        const float y0 = std::min(cy(box.q1), cy(box.q3));
+        const float y1 = std::max(cy(box.q1), cy(box.q3));
+        canvas.rounded_rect(Rect{std::min(x0, x1), y0, std::abs(x1 - x0), y1 - y0}, times_alpha(color, 0.25f),
+                            2.0f * s, thin, color);
+        canvas.line(x0, cy(box.median), x1, cy(box.median), 2.0f * s, color);
+        for (const double v : box.outliers) {
+            if (!std::isfinite(v)) continue;
+            const double px = map.px_units(left + k / 2);
+            const double py = map.py(v);
+            if (pass.inside_plot(px, py)) canvas.circle(float(px), float(py), 2.5f * s, color);
+        }
+    }
+}
+
+// Every visible series in list order, each by its kind.
+void paint_series(const ChartWidget& chart, MeshPainter& canvas, const PlotFrame& frame, const ScreenMap& left_map,
+                  const ScreenMap& right_map) {
+    const std::span<const Series> shown = frame.series;
+    SeriesPass pass = series_pass(chart, canvas, frame);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Series& one = shown[i];
+        if (!one.visible) continue;
+        const ScreenMap& map = one.side == AxisSide::Left ? left_map : right_map;
+        const PlotSpan& y_span = one.side == AxisSide::Left ? frame.spans.left : frame.spans.right;
+        const SeriesPaint sp{
+            .one = one,
+            .i = i,
+            .reduced = i < frame.points.size() ? std::span<const PlotPoint>(frame.points[i])
+                                               : std::span<const PlotPoint>(),
+            .map = map,
+            .color = chart.series_color(shown, i),
+            .baseline = map.log_y ? y_span.lo : 0.0,
+        };
+        switch (one.kind) {
+            case SeriesKind::Line:
+                paint_line(pass, sp);
+                break;
+            case SeriesKind::Points:
+                paint_points(pass, sp);
+                break;
+            case SeriesKind::Area:
+                paint_area(pass, sp);
+                break;
+            case SeriesKind::Steps:
+                paint_steps(pass, sp);
+                break;
+            case SeriesKind::Bars:
+                paint_bars(pass, sp);
+                break;
+            case SeriesKind::HistogramBars:
+                paint_histogram_bars(pass, sp);
+                break;
+            case SeriesKind::Boxes:
+                paint_boxes(pass, sp);
+                break;
+        }
+    }
+}
+
+// The zoom box while Shift-dragging.
+void paint_zoom_box(const ChartWidget& chart, MeshPainter& canvas, const Palette& colors) {
+    const auto* box = std::get_if<ChartDrag::ZoomBox>(&chart.drag.value);
+    if (!box) return;
+    const float s = canvas.scale_factor();
+    const Rect& bounds = chart.bounds;
+    const float ax = bounds.x + box->press.x;
+    const float ay = bounds.y + box->press.y;
+    const float bx = bounds.x + box->current.x;
+    const float by = bounds.y + box->current.y;
+    canvas.rounded_rect(Rect{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)},
+                        with_alpha(colors.accent, 0.15f), 0.0f, s, colors.accent);
+}
+
+// The pointer's line and read-out, while it rests over the plot.
+void paint_pointer(const ChartWidget& chart, MeshPainter& canvas, const Theme& theme) {
+    if (!chart.hover_point || !std::holds_alternative<ChartDrag::Idle>(chart.drag.value) ||
+        chart.hover_labels.empty())
+        return;
+    const Rect& plot = chart.plot_rect;
+    const float hx = chart.bounds.x + chart.hover_point->x;
+    const float hy = chart.bounds.y + chart.hover_point->y;
+    if (!plot.contains(hx, hy)) return;
+    canvas.line(hx, plot.y, hx, plot.y + plot.height, canvas.scale_factor(), theme.palette.border);
+    paint_hover_readout(canvas, theme, chart.hover_labels, hx, hy, chart.bounds);
+}
+
 }  // namespace
 
 void paint_hover_readout(MeshPainter& canvas, const Theme& theme, std::span<const HoverLabel> labels, float hx,
@@ -238,260 +591,18 @@ void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& conte
 }
 
 void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hovered, const PlotFrame& frame) const {
-    const float s = canvas.scale_factor();
-    const Palette& colors = theme.palette;
-    const Rgba grid = times_alpha(colors.border, 0.6f);
-    const Rect& plot = plot_rect;
-    const ChartSpans& spans = frame.spans;
-    const std::span<const Series> shown = frame.series;
+    const ScreenMap left_map = screen_map(*this, frame.spans, AxisSide::Left);
+    const ScreenMap right_map = screen_map(*this, frame.spans, AxisSide::Right);
+    paint_axes(*this, canvas, theme, frame.series, left_map, right_map);
 
-    // With a right axis, a side's labels take the colour of the one series on it.
-    auto side_color = [&](AxisSide side) {
-        if (!has_right_axis) return colors.text_muted;
-        std::size_t count = 0;
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < series.size(); ++i)
-            if (series[i].side == side) ++count, found = i;
-        return count == 1 ? series_color(shown, found) : colors.text_muted;
-    };
-    const Rgba left_color = side_color(AxisSide::Left);
-    const Rgba right_color = side_color(AxisSide::Right);
-
-    const ScreenMap left_map = screen_map(*this, spans, AxisSide::Left);
-    const ScreenMap right_map = screen_map(*this, spans, AxisSide::Right);
-    auto side_map = [&](AxisSide side) -> const ScreenMap& {
-        return side == AxisSide::Left ? left_map : right_map;
-    };
-    auto y_visible = [&](double py) { return py >= plot.y - 0.5 && py <= plot.y + plot.height + 0.5; };
-
-    for (const TickLabel& tick : y_ticks) {
-        const double py = left_map.py(tick.value);
-        if (!y_visible(py)) continue;
-        canvas.line(plot.x, float(py), plot.x + plot.width, float(py), s, grid);
-        canvas.text(tick.label.buffer, plot.x - 6.0f * s, float(py) - 0.5f * tick.label.line_height, 2, left_color);
-    }
-    if (has_right_axis) {
-        const float edge = plot.x + plot.width;
-        for (const TickLabel& tick : right_ticks) {
-            const double py = right_map.py(tick.value);
-            if (!y_visible(py)) continue;
-            canvas.line(edge, float(py), edge + 4.0f * s, float(py), s, colors.border);
-            canvas.text(tick.label.buffer, edge + 6.0f * s, float(py) - 0.5f * tick.label.line_height, 0,
-                        right_color);
-        }
-        canvas.line(edge, plot.y, edge, plot.y + plot.height, s, colors.border);
-    }
-    for (const TickLabel& tick : x_ticks) {
-        const double px = left_map.px(tick.value);
-        if (!(px >= plot.x - 0.5 && px <= plot.x + plot.width + 0.5)) continue;
-        canvas.line(float(px), plot.y, float(px), plot.y + plot.height, s, grid);
-        canvas.text(tick.label.buffer, float(px), plot.y + plot.height + 4.0f * s, 1, colors.text_muted);
-    }
-    if (x_title_text)
-        canvas.text(x_title_text->buffer, plot.x + 0.5f * plot.width,
-                    bounds.y + bounds.height - x_title_text->line_height, 1, colors.text);
-    if (y_title_text) canvas.text(y_title_text->buffer, bounds.x, bounds.y, 0, colors.text);
-    if (right_title_text) canvas.text(right_title_text->buffer, bounds.x + bounds.width, bounds.y, 2, colors.text);
-    canvas.line(plot.x, plot.y + plot.height, plot.x + plot.width, plot.y + plot.height, s, colors.border);
-    canvas.line(plot.x, plot.y, plot.x, plot.y + plot.height, s, colors.border);
-
-    canvas.push_clip(plot);
-    paint_marks(canvas, theme, spans, true);
-
-    const Extended extended = Extended::of(plot);
-    const bool log_x = x_axis.scale == AxisScale::Log;
-    const std::vector<std::size_t> bars = series_of_kind(shown, SeriesKind::Bars);
-    const std::vector<std::size_t> boxes = series_of_kind(shown, SeriesKind::Boxes);
-    const std::size_t histograms = series_of_kind(shown, SeriesKind::HistogramBars).size();
-    const double bar_gap = bars.empty() ? 1.0 : smallest_gap(shown, bars, log_x);
-    const double box_gap = boxes.empty() ? 1.0 : smallest_gap(shown, boxes, log_x);
-    const double x_low = to_axis_units(log_x, spans.x.lo);
-    const double x_high = to_axis_units(log_x, spans.x.hi);
-    StackSums sums;
-    auto inside_plot = [&](double px, double py) {
-        return plot.x <= px && px < plot.x + plot.width && plot.y <= py && py < plot.y + plot.height;
-    };
-
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const Series& one = shown[i];
-        if (!one.visible) continue;
-        const Rgba color = series_color(shown, i);
-        const ScreenMap& map = side_map(one.side);
-        const std::span<const PlotPoint> reduced =
-            i < frame.points.size() ? std::span<const PlotPoint>(frame.points[i]) : std::span<const PlotPoint>();
-        const PlotSpan& y_span = one.side == AxisSide::Left ? spans.left : spans.right;
-        const double baseline = map.log_y ? y_span.lo : 0.0;
-        switch (one.kind) {
-            case SeriesKind::Line: {
-                const std::vector<PlotPoint> screen = screen_points(map, reduced);
-                draw_runs(canvas, screen, extended, 2.0f * s, color);
-                // One value makes no segment: it shows as a dot of the line's width.
-                if (screen.size() == 1 && inside_plot(screen[0].x, screen[0].y))
-                    canvas.circle(float(screen[0].x), float(screen[0].y), 2.0f * s, color);
-                break;
-            }
-            case SeriesKind::Points:
-                for (const PlotPoint& p : reduced) {
-                    const double px = map.px(p.x);
-                    const double py = map.py(p.y);
-                    if (inside_plot(px, py)) canvas.circle(float(px), float(py), 3.0f * s, color);
-                }
-                break;
-            case SeriesKind::Area: {
-                const std::vector<PlotPoint> screen = screen_points(map, reduced);
-                if (screen.size() < 2) break;
-                const double base = std::clamp(map.py(baseline), double(plot.y), double(plot.y) + plot.height);
-                fill_area(canvas, screen, base, extended, times_alpha(color, 0.3f));
-                draw_runs(canvas, screen, extended, 2.0f * s, color);
-                break;
-            }
-            case SeriesKind::Steps: {
-                std::vector<PlotPoint> screen;
-                if (!reduced.empty()) {
-                    screen.reserve(2 * reduced.size() - 1);
-                    screen.push_back(PlotPoint{map.px(reduced[0].x), map.py(reduced[0].y)});
-                    for (std::size_t k = 1; k < reduced.size(); ++k) {
-                        const double px = map.px(reduced[k].x);
-                        screen.push_back(PlotPoint{px, map.py(reduced[k - 1].y)});
-                        screen.push_back(PlotPoint{px, map.py(reduced[k].y)});
-                    }
-                }
-                draw_runs(canvas, screen, extended, 2.0f * s, color);
-                break;
-            }
-            case SeriesKind::Bars: {
-                const std::vector<double>& xs = *one.xs;
-                const std::vector<double>& ys = *one.ys;
-                const std::size_t n = std::min(xs.size(), ys.size());
-                const double g = bar_gap;
-                const double w = 0.8 * g;
-                const double slot = double(std::ranges::find(bars, i) - bars.begin());
-                const double count = double(std::max<std::size_t>(1, bars.size()));
-                for (std::size_t k = 0; k < n; ++k) {
-                    const double x = xs[k];
-                    const double y = ys[k];
-                    if (!std::isfinite(x) || !std::isfinite(y)) continue;
-                    const double u = to_axis_units(log_x, x);
-                    if (u < x_low - g || u > x_high + g) continue;
-                    double left, right, from, to;
-                    if (stacked) {
-                        left = u - 0.4 * g;
-                        right = u + 0.4 * g;
-                        auto& [negative, positive] =
-                            sums[StackKey{std::uint64_t(one.side), std::bit_cast<std::uint64_t>(x)}];
-                        double& sum = y >= 0.0 ? positive : negative;
-                        from = sum;
-                        to = sum + y;
-                        sum = to;
-                    } else {
-                        left = u - 0.4 * g + slot * w / count;
-                        right = left + w / count;
-                        from = baseline;
-                        to = y;
-                    }
-                    fill_box(canvas, extended.cx(map.px_units(left)), extended.cy(map.py(from)),
-                             extended.cx(map.px_units(right)), extended.cy(map.py(to)), color);
-                }
-                break;
-            }
-            case SeriesKind::HistogramBars: {
-                const std::vector<double>& xs = *one.xs;
-                const std::vector<double>& ys = *one.ys;
-                if (xs.size() < 2) break;
-                const std::size_t n = std::min(ys.size(), xs.size() - 1);
-                const Rgba fill = histograms >= 2 ? times_alpha(color, 0.55f) : color;
-                for (std::size_t k = 0; k < n; ++k) {
-                    const double x0 = xs[k];
-                    const double x1 = xs[k + 1];
-                    const double y = ys[k];
-                    if (map.log_y ? !(y > 0.0) : y == 0.0) continue;
-                    if (!std::isfinite(y) || !std::isfinite(x0) || !std::isfinite(x1)) continue;
-                    if (x1 <= spans.x.lo || x0 >= spans.x.hi) continue;
-                    const double ax = extended.cx(map.px(x0));
-                    const double bx = extended.cx(map.px(x1));
-                    const double ay = extended.cy(map.py(baseline));
-                    const double by = extended.cy(map.py(y));
-                    const double left = std::min(ax, bx);
-                    const double right = std::max(ax, bx);
-                    const double top = std::min(ay, by);
-                    const double bottom = std::max(ay, by);
-                    const double gap = right - left >= 4.0 * s ? 0.5 * s : 0.0;
-                    canvas.fill_rect(Rect{float(left + gap), float(top), float(right - left - 2.0 * gap),
-                                          float(bottom - top)},
-                                     fill);
-                }
-                break;
-            }
-            case SeriesKind::Boxes: {
-                const std::vector<double>& xs = *one.xs;
-                const std::vector<BoxSummary>& summaries = *one.boxes;
-                const std::size_t n = std::min(xs.size(), summaries.size());
-                const double g = box_gap;
-                const double b = 0.6 * g;
-                const double slot = double(std::ranges::find(boxes, i) - boxes.begin());
-                const double k = b / double(std::max<std::size_t>(1, boxes.size()));
-                const float thin = 1.5f * s;
-                for (std::size_t p = 0; p < n; ++p) {
-                    const BoxSummary& box = summaries[p];
-                    const double x = xs[p];
-                    if (!std::isfinite(x) || !std::isfinite(box.low) || !std::isfinite(box.q1) ||
-                        !std::isfinite(box.median) || !std::isfinite(box.q3) || !std::isfinite(box.high))
-                        continue;
-                    const double u = to_axis_units(log_x, x);
-                    if (u < x_low - g || u > x_high + g) continue;
-                    const double left = u - 0.3 * g + slot * k;
-                    auto cx = [&](double units) { return float(extended.cx(map.px_units(units))); };
-                    auto cy = [&](double value) { return float(extended.cy(map.py(value))); };
-                    const float middle = cx(left + k / 2);
-                    const float cap_left = cx(left + k / 4);
-                    const float cap_right = cx(left + 3 * k / 4);
-                    if (box.high > box.q3) {
-                        canvas.line(middle, cy(box.q3), middle, cy(box.high), thin, color);
-                        canvas.line(cap_left, cy(box.high), cap_right, cy(box.high), thin, color);
-                    }
-                    if (box.low < box.q1) {
-                        canvas.line(middle, cy(box.q1), middle, cy(box.low), thin, color);
-                        canvas.line(cap_left, cy(box.low), cap_right, cy(box.low), thin, color);
-                    }
-                    const float x0 = cx(left);
-                    const float x1 = cx(left + k);
-                    const float y0 = std::min(cy(box.q1), cy(box.q3));
-                    const float y1 = std::max(cy(box.q1), cy(box.q3));
-                    canvas.rounded_rect(Rect{std::min(x0, x1), y0, std::abs(x1 - x0), y1 - y0},
-                                        times_alpha(color, 0.25f), 2.0f * s, thin, color);
-                    canvas.line(x0, cy(box.median), x1, cy(box.median), 2.0f * s, color);
-                    for (const double v : box.outliers) {
-                        if (!std::isfinite(v)) continue;
-                        const double px = map.px_units(left + k / 2);
-                        const double py = map.py(v);
-                        if (inside_plot(px, py)) canvas.circle(float(px), float(py), 2.5f * s, color);
-                    }
-                }
-                break;
-            }
-        }
-    }
-
-    paint_marks(canvas, theme, spans, false);
+    canvas.push_clip(plot_rect);
+    paint_marks(canvas, theme, frame.spans, true);
+    paint_series(*this, canvas, frame, left_map, right_map);
+    paint_marks(canvas, theme, frame.spans, false);
     canvas.pop_clip();
 
-    if (const auto* box = std::get_if<ChartDrag::ZoomBox>(&drag.value)) {
-        const float ax = bounds.x + box->press.x;
-        const float ay = bounds.y + box->press.y;
-        const float bx = bounds.x + box->current.x;
-        const float by = bounds.y + box->current.y;
-        canvas.rounded_rect(Rect{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)},
-                            with_alpha(colors.accent, 0.15f), 0.0f, s, colors.accent);
-    }
-
-    if (hovered && hover_point && std::holds_alternative<ChartDrag::Idle>(drag.value) && !hover_labels.empty()) {
-        const float hx = bounds.x + hover_point->x;
-        const float hy = bounds.y + hover_point->y;
-        if (plot.contains(hx, hy)) {
-            canvas.line(hx, plot.y, hx, plot.y + plot.height, s, colors.border);
-            paint_hover_readout(canvas, theme, hover_labels, hx, hy, bounds);
-        }
-    }
+    paint_zoom_box(*this, canvas, theme.palette);
+    if (hovered) paint_pointer(*this, canvas, theme);
 }
 
 }  // namespace vorla
