@@ -1,15 +1,21 @@
 // Shaping and layout of 1,000 mixed Latin, Hebrew and Arabic paragraphs (about 450 bytes
 // each, DejaVu Sans at 11 pt and 96 dpi, wrapped at 400 px), of 1,000 paragraphs of about
 // 1 KB in which nearly every word is new, relayout of one edited paragraph, and
-// rasterising 1,000 distinct glyph keys.
+// rasterising 1,000 distinct glyph keys. The cold layouts are set against HarfBuzz and ICU
+// driven as a general text library drives them.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/vorla-ui/harfbuzz_paragraphs.hpp"
 #include "vorla-ui/fonts.hpp"
+#include "vorla-ui/fonts/builtin_fonts.hpp"
 #include "vorla-ui/text/attrs.hpp"
 #include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
@@ -98,35 +104,71 @@ void BM_LayOutThousandParagraphs(benchmark::State& state) {
 BENCHMARK(BM_LayOutThousandParagraphs)->Unit(benchmark::kMillisecond);
 
 // Shapes and lays out the text with a new font system each time, whose creation and end
-// are not timed, so no word starts out shaped.
+// are not timed, so no word starts out shaped. Each iteration also lays the same text out
+// through HarfBuzz and ICU as a general text library does (bench/vorla-ui/harfbuzz_paragraphs.hpp),
+// with new fonts as well: `harfbuzz_ms` is its time, `ratio` the engine's time over it. Both
+// sides are timed in the thread's CPU time, which a busy machine disturbs far less than the
+// wall clock.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 void lay_out_with_new_fonts(benchmark::State& state, const std::string& text) {
+    std::vector<std::string_view> paragraphs;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        paragraphs.push_back(std::string_view(text).substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    double engine = 0, reference = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto setup = std::make_unique<Setup>();
-        state.ResumeTiming();
-        text::TextBuffer buffer({kFontSize, kFontSize * 1.2f});
-        buffer.set_size(kWrap);
-        buffer.set_text(text, setup->attrs);
-        benchmark::DoNotOptimize(buffer.shape_until_done(setup->font_system()));
-        state.PauseTiming();
+        double start = thread_seconds();
+        {
+            text::TextBuffer buffer({kFontSize, kFontSize * 1.2f});
+            buffer.set_size(kWrap);
+            buffer.set_text(text, setup->attrs);
+            benchmark::DoNotOptimize(buffer.shape_until_done(setup->font_system()));
+        }
+        const double seconds = thread_seconds() - start;
         setup.reset();
-        state.ResumeTiming();
+        auto harfbuzz = std::make_unique<bench::HarfBuzzParagraphs>(builtin_fonts());
+        start = thread_seconds();
+        {
+            std::vector<std::vector<bench::HarfBuzzParagraphs::Row>> rows(paragraphs.size());
+            for (std::size_t p = 0; p < paragraphs.size(); ++p)
+                harfbuzz->lay_out(paragraphs[p], kFontSize, kWrap, rows[p]);
+            benchmark::DoNotOptimize(rows.data());
+        }
+        reference += thread_seconds() - start;
+        harfbuzz.reset();
+        engine += seconds;
+        state.SetIterationTime(seconds);
     }
     state.counters["bytes"] = double(text.size());
+    state.counters["harfbuzz_ms"] = 1e3 * reference / double(state.iterations());
+    state.counters["ratio"] = engine / reference;
 }
 
 // The second case makes every word of the text distinct, so nothing is shaped twice.
 void BM_LayOutThousandParagraphsCold(benchmark::State& state) {
     lay_out_with_new_fonts(state, document(1000, state.range(0) != 0));
 }
-BENCHMARK(BM_LayOutThousandParagraphsCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutThousandParagraphsCold)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Text that the word cache cannot help with: 1,000 paragraphs of about 1 KB, nearly every
 // word new.
 void BM_LayOutThousandDistinctParagraphs(benchmark::State& state) {
     lay_out_with_new_fonts(state, document(1000, true, 1000));
 }
-BENCHMARK(BM_LayOutThousandDistinctParagraphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutThousandDistinctParagraphs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RelayOutEditedParagraph(benchmark::State& state) {
     Setup setup;
