@@ -207,7 +207,7 @@ void BM_SessionAfterImport(benchmark::State& bench) {
         const Footprint before = Footprint::now();
         {
             auto exported = parse_cstimer_export(make_export(count)).value();
-            TimingPage::confirm_import(state.statistics, std::move(exported));
+            state.statistics.confirm_import(std::move(exported));
             show();
             auto& pending = std::get<confirm_action::Import>(state.statistics.confirm->action);
             state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
