@@ -56,7 +56,7 @@ endif()
 # included as "<module-folder>/<file>.hpp" from the repository root.
 #
 # With TARVOLEN_UNITY (the ci preset) the library's sources are compiled in batches of eight,
-# as the tests' are, which halves the compiler's work on the framework's many small sources.
+# as the tests' are, which halves the compiler's work on the many small sources.
 # So two sources of a module never give different things one name in an unnamed namespace:
 # a rule both need lives once in a header. ALONE sources are compiled each on its own: those
 # that include Xlib (whose macros, None among them, would reach the sources after them) and

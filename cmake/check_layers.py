@@ -10,6 +10,8 @@ library, <module>/tests/ its test executables, bench/<module>/ its benchmarks, a
 <module>/fuzz/ the module's library. The framework (vorla-*) includes nothing of the app or
 the cube modules, whatever it links. A module's internal headers (*_internal.hpp) are for the
 module itself, its tests and its benchmarks (bench/<module>/), never for a module above it.
+A module's benchmarks may include its test fixtures without linking it (a benchmark that
+drives the built program from outside).
 """
 import re
 import sys
@@ -115,11 +117,13 @@ def main(root, layers):
                 continue
             where = f"{relative}:{number}: includes {match.group(1)}"
             inside = own == top or (own == "bench" and len(relative.parts) > 1 and relative.parts[1] == top)
+            # A module's benchmarks may drive its program through its test fixtures alone.
+            fixture = len(included) > 1 and included[1] == "tests"
             if own.startswith("vorla-") and not top.startswith("vorla-"):
                 faults.append(f"{where}: the framework includes nothing of the app or the cube modules")
             elif included[-1].endswith("_internal.hpp") and not inside:
                 faults.append(f"{where}: {included[-1]} is internal to {top}")
-            elif top != own and top not in folders:
+            elif top != own and top not in folders and not (inside and fixture):
                 faults.append(f"{where}, but {who} links nothing of {top}")
             elif len(included) > 1 and included[1] == "tests" and not fixtures:
                 faults.append(f"{where}: test fixtures are for tests and benchmarks, not {who}")

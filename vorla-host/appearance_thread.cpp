@@ -65,10 +65,11 @@ void AppearanceThread::run() {
         if (!portal) portal = connect_();
         const SystemLook look = read_system_appearance(*portal, once);
         lock.lock();
-        // Requests made while reading are answered by this reading; a retry that found
-        // nothing new has nothing to tell, and an idle loop is not woken for it.
+        // Requests made while a requested reading ran are answered by it; one made during a
+        // retry gets a reading of its own. A retry that found nothing new has nothing to
+        // tell, and an idle loop is not woken for it.
         const bool news = !retrying || look.appearance != latest_.appearance || look.dark != latest_.dark;
-        requested_ = false;
+        if (!retrying) requested_ = false;
         latest_ = look;
         ++finished_count_;
         retry = !look.complete && !retrying;

@@ -4,7 +4,8 @@
 usage: check_layers_test.py <check_layers.py>
 
 The tree: `low` and `high` (high links low), a framework module `vorla-x`, a test
-executable of `high`, a benchmark of `low`, and an internal header of `low`.
+executable of `high`, a benchmark of `low`, a benchmark of `high`'s program that links nothing,
+and an internal header of `low`.
 """
 import subprocess
 import sys
@@ -26,6 +27,7 @@ def run(files):
             ("vorla_x", "ON", "vorla-x", [], ["vorla-x/x.cpp"]),
             ("high_tests", "OFF", "high", ["high"], ["high/tests/high_test.cpp"]),
             ("low_bench", "OFF", "bench/low", ["low"], ["bench/low/low_bench.cpp"]),
+            ("high_program_bench", "OFF", "bench/high", [], ["bench/high/program_bench.cpp"]),
         ]
         lines = []
         for name, module, folder, links, sources in targets:
@@ -44,6 +46,8 @@ clean = {
     "low/low.cpp": '#include "low/low.hpp"\n#include "low/low_internal.hpp"\n',
     "low/tests/fixture.hpp": '#include "low/low_internal.hpp"\n',
     "bench/low/low_bench.cpp": '#include "low/low_internal.hpp"\n',
+    "bench/high/program_bench.cpp": '#include "high/tests/program.hpp"\n',
+    "high/tests/program.hpp": "#include <string>\n",
     "high/high.hpp": '#include "low/low.hpp"\n',
     "high/high.cpp": '#include "high/high.hpp"\n#include <vector>\n',
     "high/tests/high_test.cpp": '#include "high/high.hpp"\n#include "low/tests/fixture.hpp"\n',
@@ -61,6 +65,8 @@ crossings = [
     ("low/low.hpp", '#include "high/high.hpp"\n', "low/low.hpp:1: includes high/high.hpp, but low links nothing of high"),
     ("high/high.cpp", '#include "low/low_internal.hpp"\n', "high/high.cpp:1: includes low/low_internal.hpp: low_internal.hpp is internal to low"),
     ("high/tests/high_test.cpp", '#include "low/low_internal.hpp"\n', "low_internal.hpp is internal to low"),
+    ("bench/high/program_bench.cpp", '#include "high/high.hpp"\n', "bench/high/program_bench.cpp:1: includes high/high.hpp, but high_program_bench links nothing of high"),
+    ("bench/high/program_bench.cpp", '#include "low/tests/fixture.hpp"\n', "includes low/tests/fixture.hpp, but high_program_bench links nothing of low"),
 ]
 for file, text, expected in crossings:
     status, output = run({**clean, file: text})
