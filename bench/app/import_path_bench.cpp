@@ -18,6 +18,7 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "bench/app/cstimer_export.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/import_run.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -25,20 +26,7 @@
 namespace tarvolen {
 namespace {
 
-std::string make_export(std::size_t solves) {
-    std::mt19937 rng(11);
-    std::string text = "{\"session1\":[";
-    for (std::size_t i = 0; i < solves; ++i) {
-        Moves moves;
-        for (int m = 0; m < 20; ++m)
-            moves.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(m % 2 * 3 + rng() % 3)}});
-        const int penalty = rng() % 50 == 0 ? -1 : rng() % 30 == 0 ? 2000 : 0;
-        text += fmt::format("{}[[{},{}],\"{}\",\"\",{}]", i ? "," : "", penalty, 7000 + rng() % 13000,
-                            format_moves(moves), 1'500'000'000 + i * 37);
-    }
-    text += "],\"properties\":{\"sessionData\":\"{\\\"1\\\":{\\\"name\\\":\\\"Main\\\",\\\"opt\\\":{},\\\"rank\\\":1}}\"}}";
-    return text;
-}
+using benchmarks::make_export;
 
 const std::string& export_of(std::size_t solves) {
     static std::map<std::size_t, std::string> made;

@@ -20,12 +20,15 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "bench/app/cstimer_export.hpp"
 #include "bench/app/solve_rows.hpp"
-#include "smartcube/tests/fake_central.hpp"
+#include "bench/app/started_app.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
 namespace {
+
+using benchmarks::StartedApp;
 
 std::size_t heap_in_use() {
     const struct mallinfo2 info = mallinfo2();
@@ -62,16 +65,6 @@ void report(benchmark::State& bench, const Footprint& before, const Footprint& a
     bench.counters["rss_added_MB"] = grown(before.resident, after.resident) / 1e6;
 }
 
-struct NoServices final : HookServices {
-    std::uint64_t open_file_dialog(vorla::FileDialog) override { return 0; }
-    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
-    void quit() override {}
-};
-
-struct QuietWaker final : vorla::ContextSender {
-    bool send(vorla::ContextRequest) override { return true; }
-};
-
 // A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
 // with a scramble each, made once per run.
 const std::filesystem::path& data_folder(std::int64_t count) {
@@ -95,30 +88,6 @@ const std::filesystem::path& data_folder(std::int64_t count) {
     }
     return at->second;
 }
-
-// The program on a Ui without a window, as the start benchmark runs it.
-struct StartedApp {
-    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
-    NoServices services;
-    std::optional<AppState> state;
-
-    void start(const std::filesystem::path& data) {
-        state.emplace(initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16}));
-        StartSeams seams;
-        seams.data_dir = data;
-        seams.context = ContextHandle(std::make_shared<QuietWaker>());
-        seams.central = [](asio::io_context&) { return std::make_shared<testing::FakeCentral>(); };
-        seams.endpoint = UpdateEndpoint{};
-        seams.birthday = std::nullopt;
-        start_app(*state, ui, std::move(seams));
-    }
-    void frame() {
-        HookContext ctx{ui, services};
-        state->update(ctx, {});
-        ui.rebuild([&](vorla::Ui& u) { state->view(u); });
-        benchmark::DoNotOptimize(ui.layout(1000, 760));
-    }
-};
 
 // The start over the session: the Timer page with its session read, then the Statistics page
 // opened and the Timer page again; the figures are what the pages keep after it.
@@ -154,20 +123,7 @@ void BM_SessionAtStart(benchmark::State& bench) {
 }
 BENCHMARK(BM_SessionAtStart)->Arg(100'000)->Arg(620'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-std::string make_export(std::size_t solves) {
-    std::mt19937 rng(11);
-    std::string text = "{\"session1\":[";
-    for (std::size_t i = 0; i < solves; ++i) {
-        Moves moves;
-        for (int m = 0; m < 20; ++m)
-            moves.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(m % 2 * 3 + rng() % 3)}});
-        const int penalty = rng() % 50 == 0 ? -1 : rng() % 30 == 0 ? 2000 : 0;
-        text += fmt::format("{}[[{},{}],\"{}\",\"\",{}]", i ? "," : "", penalty, 7000 + rng() % 13000,
-                            format_moves(moves), 1'500'000'000 + i * 37);
-    }
-    text += "],\"properties\":{\"sessionData\":\"{\\\"1\\\":{\\\"name\\\":\\\"Main\\\",\\\"opt\\\":{},\\\"rank\\\":1}}\"}}";
-    return text;
-}
+using benchmarks::make_export;
 
 // A database of one session of 20 keyboard solves, as a user has before an import.
 std::string usual_database() {

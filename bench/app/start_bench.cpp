@@ -13,21 +13,13 @@
 
 #include "app/main/app_state.hpp"
 #include "bench/app/solve_rows.hpp"
-#include "smartcube/tests/fake_central.hpp"
+#include "bench/app/started_app.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
 namespace {
 
-struct NoServices final : HookServices {
-    std::uint64_t open_file_dialog(vorla::FileDialog) override { return 0; }
-    std::expected<bool, vorla::ImageError> update_image(const vorla::BitmapUpdate&) override { return true; }
-    void quit() override {}
-};
-
-struct QuietWaker final : vorla::ContextSender {
-    bool send(vorla::ContextRequest) override { return true; }
-};
+using benchmarks::StartedApp;
 
 // A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
 // made once per run.
@@ -52,32 +44,6 @@ const std::filesystem::path& data_folder(std::int64_t count) {
     }
     return at->second;
 }
-
-// The program started on a Ui, without a window: a fake Bluetooth central, no update server,
-// nobody's birthday.
-struct StartedApp {
-    vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
-    NoServices services;
-    std::optional<AppState> state;
-
-    void start(const std::filesystem::path& data) {
-        state.emplace(initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2026, 12, 16}));
-        StartSeams seams;
-        seams.data_dir = data;
-        seams.context = ContextHandle(std::make_shared<QuietWaker>());
-        seams.central = [](asio::io_context&) { return std::make_shared<testing::FakeCentral>(); };
-        seams.endpoint = UpdateEndpoint{};
-        seams.birthday = std::nullopt;
-        start_app(*state, ui, std::move(seams));
-    }
-    // One frame as the host makes it: the update, the rebuild and the layout.
-    void frame() {
-        HookContext ctx{ui, services};
-        state->update(ctx, {});
-        ui.rebuild([&](vorla::Ui& u) { state->view(u); });
-        benchmark::DoNotOptimize(ui.layout(1000, 760));
-    }
-};
 
 void BM_StartToFirstFrame(benchmark::State& bench) {
     const std::filesystem::path& data = data_folder(bench.range(0));
