@@ -31,6 +31,7 @@
 
 #include "app/tests/e2e/poll.hpp"
 #include "app/tests/e2e/program_run.hpp"
+#include "bench/app/program_tools.hpp"
 #include "app/tests/e2e/x_session.hpp"
 #include "bench/app/solve_rows.hpp"
 #include "cube-core/move.hpp"
@@ -59,25 +60,9 @@ struct Part {
 constexpr Part statistics_body{112, 84, 864, 656};
 constexpr Part timer_panel{640, 84, 336, 656};
 
-double load_average() {
-    std::ifstream in("/proc/loadavg");
-    double one = 0;
-    in >> one;
-    return one;
-}
-
-int xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    return e2e::run_command(arguments);
-}
-
-struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+using benchmarks::Folder;
+using benchmarks::load_average;
+using benchmarks::xdotool;
 
 // A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s.
 void fill_data_folder(const std::filesystem::path& data, std::int64_t count) {

@@ -28,6 +28,7 @@
 
 #include "app/tests/e2e/poll.hpp"
 #include "app/tests/e2e/program_run.hpp"
+#include "bench/app/program_tools.hpp"
 #include "app/tests/e2e/x_session.hpp"
 
 namespace tarvolen {
@@ -88,25 +89,9 @@ ThreadTimes thread_times(pid_t pid) {
     return times;
 }
 
-double load_average() {
-    std::ifstream in("/proc/loadavg");
-    double one = 0;
-    in >> one;
-    return one;
-}
-
-int xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    return e2e::run_command(arguments);
-}
-
-struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+using benchmarks::Folder;
+using benchmarks::load_average;
+using benchmarks::xdotool;
 
 void RunningClockProgram(benchmark::State& state) {
     const char* length_text = std::getenv("TARVOLEN_CLOCK_SECONDS");
