@@ -20,6 +20,7 @@
 #include "cube-core/two_phase/embedded_tables.hpp"
 #include "cube-core/two_phase/random_state.hpp"
 #include "cube-core/two_phase/search.hpp"
+#include "cube-core/two_phase/steps.hpp"
 #include "cube-core/two_phase/table_file.hpp"
 #include "cube-core/two_phase/tables.hpp"
 

@@ -51,7 +51,7 @@ TEST(TwoPhaseTableFile, LoadedTablesViewTheFile) {
         return at >= file.data() && at + entries.span().size_bytes() <= file.data() + file.size();
     };
     EXPECT_TRUE(inside(t.moves.twist));
-    EXPECT_TRUE(inside(t.steps.slice));
+    EXPECT_TRUE(inside(t.symmetry.flip_class_conj));
     EXPECT_TRUE(inside(t.symmetry.edge_perm.moves));
     EXPECT_TRUE(std::ranges::equal(write_table_file(t), file));
     const std::vector<std::byte> copy = embedded_copy();

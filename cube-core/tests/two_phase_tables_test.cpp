@@ -192,12 +192,12 @@ TEST(TwoPhaseSymmetry, ClassesOfPermutationsFollowTheTurns) {
 // neighbour one less and none two less.
 void expect_exact(const DistanceTable& dist, const PairSpace& space, int step) {
     ASSERT_EQ(dist.size(), space.size());
-    ASSERT_EQ(dist[0], 0);
+    ASSERT_EQ(dist.distance(space, 0), 0);
     for (std::size_t i = 1; i < dist.size(); i += step) {
         int least = 255;
         for (int turn = 0; turn < space.turns; ++turn)
-            least = std::min(least, dist[space.next(i, turn)]);
-        ASSERT_EQ(least + 1, dist[i]) << i;
+            least = std::min(least, dist.distance(space, space.next(i, turn)));
+        ASSERT_EQ(least + 1, dist.distance(space, i)) << i;
     }
 }
 
@@ -216,23 +216,26 @@ TEST(TwoPhasePruningTables, GiveTheSameDistanceToConjugateStates) {
     const Tables& t = tables();
     const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
     const auto all = t.pruning.all();
-    const auto read = [&](int table, const CubieCube& c) {
+    const auto entry = [&](int table, const CubieCube& c) {
         switch (table) {
             case 0:
-                return (*all[0])[spaces[0].index(twist(c), slice(c))];
+                return spaces[0].index(twist(c), slice(c));
             case 1:
-                return (*all[1])[spaces[1].index(flip(c), slice(c))];
+                return spaces[1].index(flip(c), slice(c));
             case 2:
-                return (*all[2])[spaces[2].index(twist(c), flip(c))];
+                return spaces[2].index(twist(c), flip(c));
             case 3:
-                return (*all[3])[spaces[3].index(corner_perm(c.cp), slice_perm(c.ep))];
+                return spaces[3].index(corner_perm(c.cp), slice_perm(c.ep));
             case 4:
-                return (*all[4])[spaces[4].index(edge_perm(c.ep), slice_perm(c.ep))];
+                return spaces[4].index(edge_perm(c.ep), slice_perm(c.ep));
             case 5:
-                return (*all[5])[spaces[5].index(edge_perm(c.ep), corner_comb(c.cp))];
+                return spaces[5].index(edge_perm(c.ep), corner_comb(c.cp));
             default:
-                return (*all[6])[spaces[6].index(corner_perm(c.cp), edge_comb(c.ep))];
+                return spaces[6].index(corner_perm(c.cp), edge_comb(c.ep));
         }
+    };
+    const auto read = [&](int table, const CubieCube& c) {
+        return all[table]->distance(spaces[table], entry(table, c));
     };
     std::mt19937 rng(10);
     std::uniform_int_distribution<int> pick(0, phase2_move_count - 1);

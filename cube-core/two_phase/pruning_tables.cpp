@@ -83,13 +83,42 @@ void distances(const PairSpace& p, std::vector<std::uint8_t>& dist) {
 
 }  // namespace
 
-DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances)
-    : size_(distances.size()) {
-    std::vector<std::uint8_t> packed((distances.size() + 1) / 2);
-    for (std::size_t i = 0; i < distances.size(); ++i)
-        packed[i >> 1] |=
-            static_cast<std::uint8_t>(std::min<int>(distances[i], 15) << ((i & 1) << 2));
+DistanceTable::DistanceTable(const std::vector<std::uint8_t>& distances, Packing packing)
+    : size_(distances.size()), packing_(packing) {
+    const bool exact = packing == Packing::exact;
+    std::vector<std::uint8_t> packed(exact ? (distances.size() + 1) / 2
+                                           : (distances.size() + 3) / 4);
+    double sum = 0;
+    for (std::size_t i = 0; i < distances.size(); ++i) {
+        const int d = distances[i];
+        sum += d == unknown ? unreachable : std::min<int>(d, 15);
+        if (exact)
+            packed[i >> 1] |= static_cast<std::uint8_t>(std::min(d, 15) << ((i & 1) << 2));
+        else
+            packed[i >> 2] |=
+                static_cast<std::uint8_t>((d == unknown ? 3 : d % 3) << ((i & 3) << 1));
+    }
+    mean_ = distances.empty() ? 0 : sum / static_cast<double>(distances.size());
     packed_ = std::move(packed);
+}
+
+int DistanceTable::distance(const PairSpace& space, std::size_t i) const {
+    if (packing_ == Packing::exact) return (*this)[i];
+    // Entry 0, the solved pair, is the only one at distance 0.
+    int d = 0;
+    for (std::size_t at = i; at != 0; ++d) {
+        const int r = residue(at);
+        if (r == 3 || d == unreachable) return unreachable;
+        const int closer = (r + 2) % 3;
+        std::size_t next = at;
+        for (int turn = 0; turn < space.turns && next == at; ++turn) {
+            const std::size_t n = space.next(at, turn);
+            if (residue(n) == closer) next = n;
+        }
+        if (next == at) return unreachable;
+        at = next;
+    }
+    return d;
 }
 
 namespace {
@@ -241,7 +270,7 @@ PruningTables PruningTables::build(const MoveTables& moves, const SymmetryTables
     dist.reserve(s[2].size());
     for (int i = 0; i < table_count; ++i) {
         distances(s[i], dist);
-        *tables[i] = DistanceTable(dist);
+        *tables[i] = DistanceTable(dist, tables[i]->packing());
     }
     return t;
 }

@@ -18,15 +18,38 @@ namespace tarvolen::two_phase {
 
 struct Steps;
 
-// Distances of at most 15, two to a byte so that more of them stay in the caches.
+struct PairSpace;
+
+// Distances in one of two packings. Exact ones, of at most 15, go two to a byte. Residues,
+// the distance modulo 3, go four to a byte, half the bytes, for a search that knows the
+// distance where it comes from: a turn changes it by at most one, so the residue of the
+// entry it leads to tells which. A residue of 3 marks an entry that no turns reach.
 class DistanceTable {
   public:
-    DistanceTable() = default;
-    explicit DistanceTable(const std::vector<std::uint8_t>& distances);
+    enum class Packing { exact, residue };
 
+    explicit DistanceTable(Packing packing = Packing::exact) : packing_(packing) {}
+    DistanceTable(const std::vector<std::uint8_t>& distances, Packing packing);
+
+    // Exact packing: the distance of entry i.
     int operator[](std::size_t i) const { return packed_[i >> 1] >> ((i & 1) << 2) & 15; }
+    // Residue packing: the distance of entry i modulo 3, or 3.
+    int residue(std::size_t i) const { return packed_[i >> 2] >> ((i & 3) << 1) & 3; }
+    // [residue]: the distance of an entry that a turn leads to from an entry at `from`.
+    using Next = std::array<std::uint8_t, 4>;
+    static constexpr Next next_distances(int from) { return next_of[from]; }
+    static int next_distance(int from, int residue) { return next_of[from][residue]; }
+    // The exact distance of entry i in either packing; for residues, by walking down to
+    // the goal one turn at a time.
+    int distance(const PairSpace& space, std::size_t i) const;
+
+    Packing packing() const { return packing_; }
     std::size_t size() const { return size_; }
     std::size_t bytes() const { return packed_.size(); }
+    // The mean distance over the entries, known to tables built here and not to loaded ones.
+    double mean() const { return mean_; }
+
+    static constexpr int unreachable = 15;
 
     // The parts of the table file that hold this table.
     template <typename Visit>
@@ -36,8 +59,21 @@ class DistanceTable {
     }
 
   private:
+    static constexpr std::array<Next, unreachable + 1> next_of = [] {
+        std::array<Next, unreachable + 1> out{};
+        for (int from = 0; from <= unreachable; ++from)
+            for (int r = 0; r < 4; ++r) {
+                // A residue one more is one turn further, one less one closer.
+                const int d = r == 3 ? unreachable : from + (r - from % 3 + 4) % 3 - 1;
+                out[from][r] = static_cast<std::uint8_t>(std::clamp(d, 0, int{unreachable}));
+            }
+        return out;
+    }();
+
     Entries<std::uint8_t> packed_;
     std::size_t size_ = 0;
+    Packing packing_ = Packing::exact;
+    double mean_ = 0;
 };
 
 // Pairs (a, b) with a by class, at entry class(a) * b_count + b conjugated by a's symmetry.
@@ -99,8 +135,9 @@ class NearStates {
   private:
     static constexpr int set_count = 3;
     // [i]: the states within depth - set_count + 1 + i turns, hashed to 2^set_bits[i] bits,
-    // about 18, 12 and 5 bits per state.
-    static constexpr std::array<int, set_count> set_bits{18, 21, 23};
+    // about 1, 6 and 5 bits per state: a smaller set misses the caches less, which pays
+    // for the states further out that it lets through.
+    static constexpr std::array<int, set_count> set_bits{14, 20, 23};
     static std::uint32_t hash(int i, std::uint32_t key) {
         return (key * 0x9e3779b1u) >> (32 - set_bits[i]);
     }
@@ -112,7 +149,9 @@ class NearStates {
 struct PruningTables {
     // Phase 1, in all 18 turns: [twist class * slice_count + slice],
     // [flip class * slice_count + slice] and [twist class * flip_count + flip].
-    DistanceTable twist_slice, flip_slice, twist_flip;
+    // The search follows their distances from the start, so they keep residues.
+    DistanceTable twist_slice{DistanceTable::Packing::residue},
+        flip_slice{DistanceTable::Packing::residue}, twist_flip{DistanceTable::Packing::residue};
     // Phase 2, in its 10 turns: [corner_perm class * slice_perm_count + slice_perm],
     // [edge_perm class * slice_perm_count + slice_perm] and
     // [edge_perm class * corner_comb_count + corner_comb] and

@@ -60,23 +60,26 @@ constexpr std::uint32_t phase1_enders = [] {
     return out;
 }();
 
+// Phase 1's coordinates: twist and flip by class and symmetry, as class << 4 | symmetry,
+// the slice as it is, and the exact distances of the three pair tables.
+struct Phase1 {
+    std::uint16_t twist, flip, slice;
+    std::uint8_t twist_slice, flip_slice, twist_flip;
+};
+
 // The state searched, seen from one axis, perhaps inverted.
 struct Start {
     Orientation frame;
     bool inverse;
     CubieCube cube;
-    int twist, flip, slice, bound;
-};
-
-// The phase-1 coordinates of a state as one axis sees it.
-struct Axis {
-    std::uint16_t twist, flip, slice;
+    Phase1 at;
+    int bound;
 };
 
 // The same state from the two axes that a search does not run on: where each starts, and
 // each turn as it names it.
 struct OtherAxes {
-    std::array<Axis, 2> start;
+    std::array<Phase1, 2> start;
     std::array<std::array<std::uint8_t, move_count>, 2> move;
 };
 
@@ -103,100 +106,160 @@ class Search {
         if (others) other_[0] = others->start;
         total_ = length1 + longest2;
         if (length1 == 0) return phase2_start(0, -1);
-        return phase1(start.twist, start.flip, start.slice, 0, length1, -1);
+        return phase1(start.at, 0, length1, -1);
     }
 
     int length() const { return length_; }
     int move(int i) const { return moves_[i]; }
 
+    // The exact distances of the pair tables at `at`, each found by walking down its table
+    // one turn at a time, turned as the search turns it.
+    void find_distances(Phase1& at) const {
+        const PruningTables& pt = t_.pruning;
+        at.twist_slice = walk(at, pt.twist_slice, [&](const Phase1& p) {
+            return (p.twist >> 4) * slice_count + slice_seen(p.slice, p.twist);
+        });
+        at.flip_slice = walk(at, pt.flip_slice, [&](const Phase1& p) {
+            return (p.flip >> 4) * slice_count + slice_seen(p.slice, p.flip);
+        });
+        at.twist_flip = walk(at, pt.twist_flip, [&](const Phase1& p) {
+            return (p.twist >> 4) * flip_count + flip_seen(p.flip, p.twist);
+        });
+    }
+
   private:
+    // A value by class and symmetry, turned by `turn`: its representative turns by the turn
+    // as its symmetry sees it, and the symmetries compose.
+    template <int turns, typename Conjugates>
+    std::uint16_t turned_class(std::uint16_t cls, const SymClasses& classes, const Conjugates& conj,
+                               int turn) const {
+        const int s = cls & 15;
+        const int step = classes.moves[(cls >> 4) * turns + conj[s][turn]];
+        return static_cast<std::uint16_t>((step & ~15) | t_.symmetry.product[s][step & 15]);
+    }
+    std::uint16_t turned_phase1(std::uint16_t cls, const SymClasses& classes, int m) const {
+        return turned_class<move_count>(cls, classes, t_.symmetry.move_conj, m);
+    }
+    // The turns of a phase-1 value by class and symmetry, for one value.
+    struct ClassTurns {
+        const std::uint16_t* moves;   // its class's row
+        const std::uint8_t* conj;     // the turns as its symmetry sees them
+        const std::uint8_t* product;  // its symmetry times another
+        std::uint16_t operator()(int m) const {
+            const int step = moves[conj[m]];
+            return static_cast<std::uint16_t>((step & ~15) | product[step & 15]);
+        }
+    };
+    ClassTurns class_turns(std::uint16_t cls, const SymClasses& classes) const {
+        const SymmetryTables& st = t_.symmetry;
+        return {&classes.moves[(cls >> 4) * move_count], st.move_conj[cls & 15].data(),
+                st.product[cls & 15].data()};
+    }
+    // The flip conjugated by the twist's symmetry, as the twist_flip table and the near
+    // states read it.
+    int flip_seen(std::uint16_t flip, std::uint16_t twist) const {
+        const SymmetryTables& st = t_.symmetry;
+        return st.flip_class_conj[(flip >> 4) * phase1_symmetry_count +
+                                  st.quotient[flip & 15][twist & 15]];
+    }
+    int slice_seen(int slice, std::uint16_t by) const {
+        return t_.symmetry.slice_conj[slice * phase1_symmetry_count + (by & 15)];
+    }
+
+    // Entry 0 of each pair table is the solved pair, and the only one at distance 0.
+    template <typename Entry>
+    std::uint8_t walk(Phase1 at, const DistanceTable& table, Entry entry) const {
+        const SymmetryTables& st = t_.symmetry;
+        int d = 0;
+        for (std::size_t e = entry(at); e != 0; ++d) {
+            const int r = table.residue(e);
+            if (r == 3 || d == DistanceTable::unreachable) return DistanceTable::unreachable;
+            const int closer = (r + 2) % 3;
+            bool found = false;
+            for (int m = 0; m < move_count && !found; ++m) {
+                Phase1 n = at;
+                n.twist = turned_phase1(at.twist, st.twist, m);
+                n.flip = turned_phase1(at.flip, st.flip, m);
+                n.slice = t_.moves.slice[at.slice * move_count + m];
+                const std::size_t next = entry(n);
+                if (table.residue(next) == closer) {
+                    at = n;
+                    e = next;
+                    found = true;
+                }
+            }
+            if (!found) return DistanceTable::unreachable;
+        }
+        return static_cast<std::uint8_t>(d);
+    }
+
     // The turns that pass the distance tables are gathered first, without branches, which
     // keeps the processor from guessing each table's verdict.
-    bool phase1(int twist, int flip, int slice, int depth, int remaining, int last_face) {
+    bool phase1(const Phase1& at, int depth, int remaining, int last_face) {
         const PruningTables& pt = t_.pruning;
-        // The turned twist and flip from their move tables, each with its class and
-        // symmetry as a step.
-        const std::uint16_t* tw_moves = &t_.moves.twist[twist * move_count];
-        const std::uint16_t* fl_moves = &t_.moves.flip[flip * move_count];
-        std::array<std::uint32_t, move_count> tw_row, fl_row;
-        for (int m = 0; m < move_count; ++m) {
-            tw_row[m] = step_of(tw_moves[m], t_.symmetry.twist);
-            fl_row[m] = step_of(fl_moves[m], t_.symmetry.flip);
-        }
-        // The turned slice from its move table and its conjugates from theirs: two small
-        // tables, where one row of the slice's steps would take five lines of its own.
-        const std::uint16_t* sl_row = &t_.moves.slice[slice * move_count];
-        const auto slice_seen = [&](int m, std::uint32_t s) {
-            return t_.symmetry.slice_conj[sl_row[m] * phase1_symmetry_count + s];
-        };
+        const SymmetryTables& st = t_.symmetry;
+        std::array<Phase1, move_count> next;
+        const std::uint16_t* sl_row = &t_.moves.slice[at.slice * move_count];
+        const ClassTurns twist_turns = class_turns(at.twist, st.twist),
+                         flip_turns = class_turns(at.flip, st.flip);
         const std::uint32_t allowed = followers[last_face + 1];
         std::uint32_t pass = 0;
         if (remaining == 1) {
             // The last turn reaches phase 2 itself, and on a quarter turn of a side face.
             for (std::uint32_t rest = allowed & phase1_enders; rest != 0; rest &= rest - 1) {
                 const int m = std::countr_zero(rest);
-                pass |= static_cast<std::uint32_t>((tw_row[m] | fl_row[m] | sl_row[m]) == 0) << m;
+                const int tw = twist_turns(m), fl = flip_turns(m);
+                pass |= static_cast<std::uint32_t>(((tw | fl) >> 4 | sl_row[m]) == 0) << m;
             }
         } else {
             // Each table in turn, over the turns that the ones before let pass: the smaller
             // pair tables first, whose lines stay in the caches, and the sets of near
             // states last, whose random bits would miss them for most turns.
-            const auto by_twist_slice = [&](std::uint32_t in) {
-                std::uint32_t out = 0;
-                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
+            const DistanceTable::Next twist_slice = DistanceTable::next_distances(at.twist_slice),
+                                      flip_slice = DistanceTable::next_distances(at.flip_slice),
+                                      twist_flip = DistanceTable::next_distances(at.twist_flip);
+            std::uint32_t by_twist_slice = 0;
+            for (std::uint32_t rest = allowed; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                Phase1& n = next[m];
+                n.twist = twist_turns(m);
+                n.slice = sl_row[m];
+                n.twist_slice = twist_slice[pt.twist_slice.residue((n.twist >> 4) * slice_count +
+                                                                   slice_seen(n.slice, n.twist))];
+                by_twist_slice |= static_cast<std::uint32_t>(n.twist_slice < remaining) << m;
+            }
+            std::uint32_t by_flip_slice = 0;
+            for (std::uint32_t rest = by_twist_slice; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                Phase1& n = next[m];
+                n.flip = flip_turns(m);
+                n.flip_slice = flip_slice[pt.flip_slice.residue((n.flip >> 4) * slice_count +
+                                                                slice_seen(n.slice, n.flip))];
+                by_flip_slice |= static_cast<std::uint32_t>(n.flip_slice < remaining) << m;
+            }
+            std::uint32_t by_twist_flip = 0;
+            for (std::uint32_t rest = by_flip_slice; rest != 0; rest &= rest - 1) {
+                const int m = std::countr_zero(rest);
+                Phase1& n = next[m];
+                n.twist_flip = twist_flip[pt.twist_flip.residue((n.twist >> 4) * flip_count +
+                                                                flip_seen(n.flip, n.twist))];
+                by_twist_flip |= static_cast<std::uint32_t>(n.twist_flip < remaining) << m;
+            }
+            pass = by_twist_flip;
+            if (remaining <= NearStates::depth + 1) {
+                pass = 0;
+                for (std::uint32_t rest = by_twist_flip; rest != 0; rest &= rest - 1) {
                     const int m = std::countr_zero(rest);
-                    const std::uint32_t tw = tw_row[m];
-                    const int d = pt.twist_slice[Steps::class_of(tw) * slice_count +
-                                                 slice_seen(m, Steps::symmetry(tw))];
-                    out |= static_cast<std::uint32_t>(d < remaining) << m;
-                }
-                return out;
-            };
-            const auto by_flip_slice = [&](std::uint32_t in) {
-                std::uint32_t out = 0;
-                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
-                    const int m = std::countr_zero(rest);
-                    const std::uint32_t fl = fl_row[m];
-                    const int d = pt.flip_slice[Steps::class_of(fl) * slice_count +
-                                                slice_seen(m, Steps::symmetry(fl))];
-                    out |= static_cast<std::uint32_t>(d < remaining) << m;
-                }
-                return out;
-            };
-            const auto by_twist_flip = [&](std::uint32_t in) {
-                std::uint32_t out = 0;
-                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
-                    const int m = std::countr_zero(rest);
-                    const std::uint32_t tw = tw_row[m];
-                    const int d = pt.twist_flip[Steps::class_of(tw) * flip_count +
-                                                t_.symmetry.flip_conj[Steps::value(fl_row[m]) *
-                                                                          phase1_symmetry_count +
-                                                                      Steps::symmetry(tw)]];
-                    out |= static_cast<std::uint32_t>(d < remaining) << m;
-                }
-                return out;
-            };
-            const auto by_near = [&](std::uint32_t in) {
-                if (remaining > NearStates::depth + 1) return in;
-                std::uint32_t out = 0;
-                for (std::uint32_t rest = in; rest != 0; rest &= rest - 1) {
-                    const int m = std::countr_zero(rest);
-                    const std::uint32_t tw = tw_row[m];
-                    const int s = Steps::symmetry(tw);
+                    const Phase1& n = next[m];
                     const bool within = t_.near.may_be_within(
-                        NearStates::key(
-                            Steps::class_of(tw),
-                            t_.symmetry
-                                .flip_conj[Steps::value(fl_row[m]) * phase1_symmetry_count + s],
-                            slice_seen(m, s)),
+                        NearStates::key(n.twist >> 4, flip_seen(n.flip, n.twist),
+                                        slice_seen(n.slice, n.twist)),
                         remaining - 1);
-                    out |= static_cast<std::uint32_t>(within) << m;
+                    pass |= static_cast<std::uint32_t>(within) << m;
                 }
-                return out;
-            };
-            pass = by_near(by_twist_flip(by_flip_slice(by_twist_slice(allowed))));
+            }
         }
-        std::array<std::array<Axis, 2>, move_count> other_next;
+        std::array<std::array<Phase1, 2>, move_count> other_next;
         if (others_) pass = pass_other_axes(pass, depth, other_next);
         for (; pass != 0; pass &= pass - 1) {
             const int m = std::countr_zero(pass);
@@ -205,60 +268,46 @@ class Search {
             valid_ = std::min(valid_, depth);
             if (remaining == 1) {
                 if (phase2_start(depth + 1, face_of(m))) return true;
-            } else if (phase1(Steps::value(tw_row[m]), Steps::value(fl_row[m]), sl_row[m],
-                              depth + 1, remaining - 1, face_of(m))) {
+            } else if (phase1(next[m], depth + 1, remaining - 1, face_of(m))) {
                 return true;
             }
         }
         return false;
     }
 
-    // A turned value with its class and symmetry, as Steps packs them.
-    static std::uint32_t step_of(std::uint32_t value, const SymClasses& classes) {
-        const std::uint32_t cs = classes.class_symmetry[value];
-        return value | (cs >> 4) << 12 | (cs & 15) << 24;
-    }
-
-    // A lower bound of the turns from phase 1's coordinates to phase 2: the pair tables,
-    // and near phase 2 the sets of near states. `twist` and `flip` are steps, `slice` the
-    // slice's conjugates.
-    int phase1_bound(std::uint32_t twist, std::uint32_t flip, const std::uint16_t* slice,
-                     int turns) const {
+    // `at` turned by m, with its distances; whether it may still reach phase 2 within
+    // `turns`: the pair tables, and near phase 2 the sets of near states.
+    bool turned_within(const Phase1& at, int m, int turns, Phase1& n) const {
         const PruningTables& pt = t_.pruning;
-        const int s = static_cast<int>(Steps::symmetry(twist));
-        const int tc = static_cast<int>(Steps::class_of(twist));
-        const int fl = t_.symmetry.flip_conj[Steps::value(flip) * phase1_symmetry_count + s];
+        const SymmetryTables& st = t_.symmetry;
+        n.twist = turned_phase1(at.twist, st.twist, m);
+        n.flip = turned_phase1(at.flip, st.flip, m);
+        n.slice = t_.moves.slice[at.slice * move_count + m];
+        const int tw_slice = slice_seen(n.slice, n.twist), fl = flip_seen(n.flip, n.twist);
+        n.twist_slice = static_cast<std::uint8_t>(DistanceTable::next_distance(
+            at.twist_slice, pt.twist_slice.residue((n.twist >> 4) * slice_count + tw_slice)));
+        n.flip_slice = static_cast<std::uint8_t>(DistanceTable::next_distance(
+            at.flip_slice,
+            pt.flip_slice.residue((n.flip >> 4) * slice_count + slice_seen(n.slice, n.flip))));
+        n.twist_flip = static_cast<std::uint8_t>(DistanceTable::next_distance(
+            at.twist_flip, pt.twist_flip.residue((n.twist >> 4) * flip_count + fl)));
         if (turns <= NearStates::depth &&
-            !t_.near.may_be_within(NearStates::key(tc, fl, slice[s]), turns))
-            return turns + 1;
-        return std::max(
-            {pt.twist_flip[tc * flip_count + fl], pt.twist_slice[tc * slice_count + slice[s]],
-             pt.flip_slice[Steps::class_of(flip) * slice_count + slice[Steps::symmetry(flip)]]});
+            !t_.near.may_be_within(NearStates::key(n.twist >> 4, fl, tw_slice), turns))
+            return false;
+        return std::max({n.twist_slice, n.flip_slice, n.twist_flip}) <= turns;
     }
 
     // The turns of `candidates` after which the other axes may still reach their phase 2
     // within the turns left; `next` gets their coordinates after each.
     std::uint32_t pass_other_axes(std::uint32_t candidates, int depth,
-                                  std::array<std::array<Axis, 2>, move_count>& next) const {
+                                  std::array<std::array<Phase1, 2>, move_count>& next) const {
         const int left = total_ - depth - 1;
         std::uint32_t pass = 0;
         for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
             const int m = std::countr_zero(rest);
             bool within = true;
-            for (int g = 0; g < 2 && within; ++g) {
-                const Axis& a = other_[depth][g];
-                const int turn = others_->move[g][m];
-                const std::uint32_t tw =
-                    step_of(t_.moves.twist[a.twist * move_count + turn], t_.symmetry.twist);
-                const std::uint32_t fl =
-                    step_of(t_.moves.flip[a.flip * move_count + turn], t_.symmetry.flip);
-                const std::uint16_t* sl =
-                    &t_.symmetry.slice_conj[t_.moves.slice[a.slice * move_count + turn] *
-                                            phase1_symmetry_count];
-                next[m][g] = {static_cast<std::uint16_t>(Steps::value(tw)),
-                              static_cast<std::uint16_t>(Steps::value(fl)), sl[0]};
-                within = phase1_bound(tw, fl, sl, left) <= left;
-            }
+            for (int g = 0; g < 2 && within; ++g)
+                within = turned_within(other_[depth][g], others_->move[g][m], left, next[m][g]);
             pass |= static_cast<std::uint32_t>(within) << m;
         }
         return pass;
@@ -273,12 +322,28 @@ class Search {
         const Permutations& p = perms_[length];
         const SymmetryTables& st = t_.symmetry;
         const int limit = longest2_;
-        const Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)],
-                           st.edge_perm.class_symmetry[edge_perm(p.ep)],
-                           static_cast<std::uint16_t>(slice_perm(p.ep)),
-                           static_cast<std::uint16_t>(corner_comb(p.cp)),
-                           static_cast<std::uint16_t>(edge_comb(p.ep))};
-        const int bound = std::max(shortest2_, distance(start));
+        // The corners' tables first, and no further where they are too far already.
+        Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)], 0,
+                     static_cast<std::uint16_t>(slice_perm(p.ep)), 0,
+                     static_cast<std::uint16_t>(edge_comb(p.ep))};
+        const PruningTables& pt = t_.pruning;
+        const int cs = start.corners & 15;
+        int bound =
+            std::max({shortest2_,
+                      pt.corner_slice[(start.corners >> 4) * slice_perm_count +
+                                      st.slice_perm_conj[start.slice_perm * symmetry_count + cs]],
+                      pt.corner_edge[(start.corners >> 4) * edge_comb_count +
+                                     st.edge_comb_conj[start.edge_comb * symmetry_count + cs]]});
+        if (bound > limit) return false;
+        start.edges = st.edge_perm.class_symmetry[edge_perm(p.ep)];
+        start.corner_comb = static_cast<std::uint16_t>(corner_comb(p.cp));
+        const int es = start.edges & 15;
+        bound = std::max(
+            {bound,
+             pt.edge_slice[(start.edges >> 4) * slice_perm_count +
+                           st.slice_perm_conj[start.slice_perm * symmetry_count + es]],
+             pt.edge_corner[(start.edges >> 4) * corner_comb_count +
+                            st.corner_comb_conj[start.corner_comb * symmetry_count + es]]});
         for (int length2 = bound; length2 <= limit; ++length2)
             if (phase2(start, length1, length2, last_face)) {
                 length_ = length1 + length2;
@@ -293,30 +358,6 @@ class Search {
         std::uint16_t corners, edges, slice_perm, corner_comb, edge_comb;
     };
 
-    int distance(const Phase2& c) const {
-        const SymmetryTables& st = t_.symmetry;
-        const PruningTables& pt = t_.pruning;
-        const int cs = c.corners & 15, es = c.edges & 15;
-        const int d1 = pt.corner_slice[(c.corners >> 4) * slice_perm_count +
-                                       st.slice_perm_conj[c.slice_perm * symmetry_count + cs]];
-        const int d2 = pt.edge_slice[(c.edges >> 4) * slice_perm_count +
-                                     st.slice_perm_conj[c.slice_perm * symmetry_count + es]];
-        const int d3 = pt.edge_corner[(c.edges >> 4) * corner_comb_count +
-                                      st.corner_comb_conj[c.corner_comb * symmetry_count + es]];
-        const int d4 = pt.corner_edge[(c.corners >> 4) * edge_comb_count +
-                                      st.edge_comb_conj[c.edge_comb * symmetry_count + cs]];
-        return std::max({d1, d2, d3, d4});
-    }
-
-    // A permutation by class and symmetry, turned by phase-2 turn k: its representative
-    // turns by the turn as its symmetry sees it.
-    std::uint16_t turned_class(std::uint16_t cls, const SymClasses& classes, int k) const {
-        const SymmetryTables& st = t_.symmetry;
-        const int s = cls & 15;
-        const int step = classes.moves[(cls >> 4) * phase2_move_count + st.phase2_move_conj[s][k]];
-        return static_cast<std::uint16_t>((step & ~15) | st.product[s][step & 15]);
-    }
-
     bool phase2(const Phase2& c, int depth, int remaining, int last_face) {
         // Class 0 holds the solved permutation alone, whatever the symmetry.
         if (remaining == 0) return c.corners >> 4 == 0 && c.edges >> 4 == 0 && c.slice_perm == 0;
@@ -324,31 +365,23 @@ class Search {
         const SymmetryTables& st = t_.symmetry;
         const PruningTables& pt = t_.pruning;
         std::array<Phase2, phase2_move_count> next;
-        // The small tables by the slice edges first, each permutation turned as the turns
-        // before let it; then the larger ones, over the turns still left.
+        // The corners' tables first, the smaller by the slice edges before the one by the
+        // U-D edges' places, then the edges' tables, each over the turns still left and
+        // each permutation turned as the tables before let it.
         std::uint32_t by_corners = 0;
         for (std::uint32_t rest = phase2_followers[last_face + 1]; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
-            n.corners = turned_class(c.corners, st.corner_perm, k);
+            n.corners =
+                turned_class<phase2_move_count>(c.corners, st.corner_perm, st.phase2_move_conj, k);
             n.slice_perm = mt.slice_perm[c.slice_perm * phase2_move_count + k];
             const int d = pt.corner_slice[(n.corners >> 4) * slice_perm_count +
                                           st.slice_perm_conj[n.slice_perm * symmetry_count +
                                                              (n.corners & 15)]];
             by_corners |= static_cast<std::uint32_t>(d < remaining) << k;
         }
-        std::uint32_t by_edges = 0;
-        for (std::uint32_t rest = by_corners; rest != 0; rest &= rest - 1) {
-            const int k = std::countr_zero(rest);
-            Phase2& n = next[k];
-            n.edges = turned_class(c.edges, st.edge_perm, k);
-            const int d =
-                pt.edge_slice[(n.edges >> 4) * slice_perm_count +
-                              st.slice_perm_conj[n.slice_perm * symmetry_count + (n.edges & 15)]];
-            by_edges |= static_cast<std::uint32_t>(d < remaining) << k;
-        }
         std::uint32_t by_edge_comb = 0;
-        for (std::uint32_t rest = by_edges; rest != 0; rest &= rest - 1) {
+        for (std::uint32_t rest = by_corners; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
@@ -357,8 +390,19 @@ class Search {
                                st.edge_comb_conj[n.edge_comb * symmetry_count + (n.corners & 15)]];
             by_edge_comb |= static_cast<std::uint32_t>(d < remaining) << k;
         }
-        std::uint32_t pass = 0;
+        std::uint32_t by_edges = 0;
         for (std::uint32_t rest = by_edge_comb; rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            Phase2& n = next[k];
+            n.edges =
+                turned_class<phase2_move_count>(c.edges, st.edge_perm, st.phase2_move_conj, k);
+            const int d =
+                pt.edge_slice[(n.edges >> 4) * slice_perm_count +
+                              st.slice_perm_conj[n.slice_perm * symmetry_count + (n.edges & 15)]];
+            by_edges |= static_cast<std::uint32_t>(d < remaining) << k;
+        }
+        std::uint32_t pass = 0;
+        for (std::uint32_t rest = by_edges; rest != 0; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
@@ -377,7 +421,7 @@ class Search {
 
     const Tables& t_;
     const OtherAxes* others_ = nullptr;
-    std::array<std::array<Axis, 2>, longest + 1> other_{};
+    std::array<std::array<Phase1, 2>, longest + 1> other_{};
     int total_ = 0;
     int shortest2_ = 0, longest2_ = 0;
     int length_ = 0;
@@ -386,16 +430,14 @@ class Search {
     std::array<Permutations, longest + 1> perms_{};
 };
 
-Start make_start(const CubieCube& state, const Orientation& frame, bool inverse, const Tables& t) {
-    Start s{frame, inverse, (inverse ? state.inverse() : state).facelets_in(frame), 0, 0, 0, 0};
-    s.twist = twist(s.cube);
-    s.flip = flip(s.cube);
-    s.slice = slice(s.cube);
-    const auto spaces = PruningTables::spaces(t.moves, t.symmetry);
-    const PruningTables& pt = t.pruning;
-    s.bound = std::max({pt.twist_slice[spaces[0].index(s.twist, s.slice)],
-                        pt.flip_slice[spaces[1].index(s.flip, s.slice)],
-                        pt.twist_flip[spaces[2].index(s.twist, s.flip)]});
+Start make_start(const CubieCube& state, const Orientation& frame, bool inverse, const Tables& t,
+                 const Search& search) {
+    Start s{frame, inverse, (inverse ? state.inverse() : state).facelets_in(frame), {}, 0};
+    s.at.twist = t.symmetry.twist.class_symmetry[twist(s.cube)];
+    s.at.flip = t.symmetry.flip.class_symmetry[flip(s.cube)];
+    s.at.slice = static_cast<std::uint16_t>(slice(s.cube));
+    search.find_distances(s.at);
+    s.bound = std::max({s.at.twist_slice, s.at.flip_slice, s.at.twist_flip});
     return s;
 }
 
@@ -458,9 +500,7 @@ std::optional<Moves> shortest_first(Search& search, const std::array<Start, 6>& 
     OtherAxes others{};
     for (int i = best % 2, g = 0; i < 6; i += 2) {
         if (i == best) continue;
-        others.start[g] = {static_cast<std::uint16_t>(starts[i].twist),
-                           static_cast<std::uint16_t>(starts[i].flip),
-                           static_cast<std::uint16_t>(starts[i].slice)};
+        others.start[g] = starts[i].at;
         others.move[g++] = frame_moves()[best / 2][i / 2];
     }
     for (int total = start.bound; total <= std::min(max_length, shortest_first_limit); ++total)
@@ -476,10 +516,10 @@ std::optional<Moves> find_solution(const CubieCube& state, int max_length) {
     if (!state.is_solvable() || max_length < 0) return std::nullopt;
     max_length = std::min(max_length, longest - 1);
     const Tables& t = tables();
+    Search search(t);
     std::array<Start, 6> starts{};
     for (int i = 0; i < 6; ++i)
-        starts[i] = make_start(state, axis_frames()[i / 2], i % 2 == 1, t);
-    Search search(t);
+        starts[i] = make_start(state, axis_frames()[i / 2], i % 2 == 1, t, search);
     if (auto solution = shortest_first(search, starts, max_length)) return solution;
     // [length1]: the phase-2 lengths below this are tried for that phase-1 length.
     std::array<int, longest> tried{};

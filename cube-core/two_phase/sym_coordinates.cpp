@@ -74,6 +74,14 @@ void add_phase2_moves(SymClasses& c, const MoveTables& moves, Place place) {
     c.moves = std::move(out);
 }
 
+// The solved cube turned by move m.
+CubieCube turned(int m) {
+    CubieCube c = CubieCube::solved();
+    c.apply_move(TurnAmount{static_cast<std::uint8_t>(m % 3)},
+                 Face{static_cast<std::uint8_t>(m / 3)});
+    return c;
+}
+
 }  // namespace
 
 SymmetryTables SymmetryTables::build(const MoveTables& moves) {
@@ -126,6 +134,23 @@ SymmetryTables SymmetryTables::build(const MoveTables& moves) {
         for (int s2 = 0; s2 < symmetry_count; ++s2)
             t.product[s][s2] = static_cast<std::uint8_t>(symmetry_product(s, s2));
     }
+    for (int s = 0; s < phase1_symmetry_count; ++s) {
+        for (int m = 0; m < move_count; ++m) {
+            const CubieCube conj = conjugate(turned(m), s);
+            for (int m2 = 0; m2 < move_count; ++m2)
+                if (turned(m2) == conj) t.move_conj[s][m] = static_cast<std::uint8_t>(m2);
+        }
+        for (int s2 = 0; s2 < phase1_symmetry_count; ++s2)
+            t.quotient[s][s2] =
+                static_cast<std::uint8_t>(symmetry_product(inverse_symmetry(s), s2));
+    }
+    std::vector<std::uint16_t> flip_class_conj(t.flip.representative.size() *
+                                               phase1_symmetry_count);
+    for (std::size_t c = 0; c < t.flip.representative.size(); ++c)
+        for (int s = 0; s < phase1_symmetry_count; ++s)
+            flip_class_conj[c * phase1_symmetry_count + s] =
+                t.flip_conj[t.flip.representative[c] * phase1_symmetry_count + s];
+    t.flip_class_conj = std::move(flip_class_conj);
     return t;
 }
 

@@ -42,12 +42,18 @@ struct SymmetryTables {
     // Under all 16.
     SymClasses corner_perm, edge_perm;
     // Conjugates, [value * symmetries + s]: phase-1 ones under 8, phase-2 ones under 16.
-    Entries<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj,
-        edge_comb_conj;
+    Entries<std::uint16_t> slice_conj, flip_conj, slice_perm_conj, corner_comb_conj, edge_comb_conj;
     // [s][k]: the phase-2 turn S^-1 * turn k * S.
     std::array<std::array<std::uint8_t, phase2_move_count>, 16> phase2_move_conj;
+    // [s][m]: the turn S^-1 * turn m * S, for the phase-1 symmetries.
+    std::array<std::array<std::uint8_t, move_count>, 8> move_conj;
     // [a][b]: the symmetry S_a * S_b.
     std::array<std::array<std::uint8_t, 16>, 16> product;
+    // [a][b]: the symmetry S_a^-1 * S_b, for the phase-1 symmetries.
+    std::array<std::array<std::uint8_t, 8>, 8> quotient;
+    // [flip class * 8 + s]: the flip representative conjugated by s. A flip by class and
+    // symmetry a, conjugated by b, is the entry [class * 8 + quotient[a][b]].
+    Entries<std::uint16_t> flip_class_conj;
 
     static SymmetryTables build(const MoveTables& moves);
 };

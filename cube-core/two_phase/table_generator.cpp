@@ -34,11 +34,7 @@ struct Describe {
             row(name, entries.size(), entries.size() * sizeof(T), "");
             return;
         }
-        double sum = 0;
-        for (std::size_t i = 0; i < table->size(); ++i)
-            sum += (*table)[i];
-        row(name, table->size(), table->bytes(),
-            fmt::format("{:.2f}", sum / static_cast<double>(table->size())));
+        row(name, table->size(), table->bytes(), fmt::format("{:.2f}", table->mean()));
     }
     template <typename T>
     void operator()(const std::string& name, const T&) {

@@ -1,5 +1,7 @@
 #include "cube-core/two_phase/tables.hpp"
 
+#include "cube-core/two_phase/steps.hpp"
+
 namespace tarvolen::two_phase {
 
 Tables Tables::build() {
@@ -7,8 +9,8 @@ Tables Tables::build() {
     t.moves = MoveTables::build();
     t.symmetry = SymmetryTables::build(t.moves);
     t.pruning = PruningTables::build(t.moves, t.symmetry);
-    t.steps = Steps::build(t.moves, t.symmetry);
-    t.near = NearStates::build(t.moves, t.symmetry, t.steps);
+    // The steps serve building the near states only, so the table file does not keep them.
+    t.near = NearStates::build(t.moves, t.symmetry, Steps::build(t.moves, t.symmetry));
     return t;
 }
 

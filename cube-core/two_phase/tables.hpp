@@ -5,7 +5,6 @@
 
 #include "cube-core/two_phase/move_tables.hpp"
 #include "cube-core/two_phase/pruning_tables.hpp"
-#include "cube-core/two_phase/steps.hpp"
 #include "cube-core/two_phase/sym_coordinates.hpp"
 
 namespace tarvolen::two_phase {
@@ -14,7 +13,6 @@ struct Tables {
     MoveTables moves;
     SymmetryTables symmetry;
     PruningTables pruning;
-    Steps steps;
     NearStates near;
 
     static Tables build();
@@ -41,7 +39,10 @@ struct Tables {
         visit("corner_comb conjugates", symmetry.corner_comb_conj);
         visit("edge_comb conjugates", symmetry.edge_comb_conj);
         visit("phase-2 turn conjugates", symmetry.phase2_move_conj);
+        visit("phase-1 turn conjugates", symmetry.move_conj);
         visit("symmetry products", symmetry.product);
+        visit("symmetry quotients", symmetry.quotient);
+        visit("flip class conjugates", symmetry.flip_class_conj);
         pruning.twist_slice.each_part("twist_slice distances", visit);
         pruning.flip_slice.each_part("flip_slice distances", visit);
         pruning.twist_flip.each_part("twist_flip distances", visit);
@@ -49,9 +50,6 @@ struct Tables {
         pruning.edge_slice.each_part("edge_slice distances", visit);
         pruning.edge_corner.each_part("edge_corner distances", visit);
         pruning.corner_edge.each_part("corner_edge distances", visit);
-        visit("twist steps", steps.twist);
-        visit("flip steps", steps.flip);
-        visit("slice steps", steps.slice);
         near.each_part(visit);
     }
 };
