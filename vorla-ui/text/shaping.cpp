@@ -8,7 +8,7 @@
 #include <limits>
 #include <span>
 
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/text/face.hpp"
 #include "vorla-ui/text/font_system.hpp"
 #include "vorla-ui/text/shaping_scratch.hpp"
@@ -240,6 +240,107 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         bool rtl = (first.level & 1) != 0;
         if (face) {
             hb_script_t script = hb_script_of(first.script);
+            const float scale = size / face->units_per_em;
+            auto shape_hb = [&](std::string_view piece) {
+                hb_buffer_clear_contents(buffer);
+                hb_buffer_add_utf8(buffer, piece.data(), int(piece.size()), 0, int(piece.size()));
+                hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+                hb_buffer_set_script(buffer, script);
+                hb_buffer_set_language(buffer, scratch.language);
+                hb_shape(face->hb, buffer, nullptr, 0);
+            };
+            // Visits the shaped glyphs in logical order as (info, glyph).
+            auto each_glyph = [&](auto&& take) {
+                unsigned count = 0;
+                hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+                hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+                for (unsigned k = 0; k < count; ++k) {
+                    unsigned g = rtl ? count - 1 - k : k;
+                    take(infos[g], CachedGlyph{infos[g].cluster, float(positions[g].x_advance) * scale,
+                                               float(positions[g].x_offset) * scale,
+                                               -float(positions[g].y_offset) * scale,
+                                               infos[g].codepoint});
+                }
+            };
+            auto shape_word = [&](std::string_view word, std::vector<CachedGlyph>& shaped) {
+                shape_hb(word);
+                shaped.reserve(hb_buffer_get_length(buffer));
+                each_glyph([&](const hb_glyph_info_t&, const CachedGlyph& glyph) {
+                    shaped.push_back(glyph);
+                });
+            };
+            auto key_of = [&](std::uint32_t begin, std::uint32_t end) {
+                return WordKey{first.face, size, std::uint32_t(script), rtl,
+                               text.substr(begin, end - begin)};
+            };
+
+            // A call per word costs HarfBuzz far more than the glyphs of the word, so new
+            // words next to each other are shaped as one run [run_begin, run_end) and cut
+            // apart where HarfBuzz marks the cut safe: there the glyphs on each side are
+            // those of shaping that side alone. A word at any other cut is shaped alone.
+            auto& run = scratch.run;
+            std::uint32_t run_begin = 0, run_end = 0;
+            // The end of the last of the new words that follow a new word ending at `end`.
+            auto new_words_end = [&](std::uint32_t end) {
+                std::uint32_t last = end;
+                for (std::uint32_t at = end; at < byte_end;) {
+                    while (at < byte_end && text[at] == ' ')
+                        ++at;
+                    if (at == byte_end) break;
+                    std::uint32_t next = at + 1;
+                    while (next < byte_end && text[next] != ' ')
+                        ++next;
+                    if (scratch.words.contains(key_of(at, next))) break;
+                    last = at = next;
+                }
+                return last;
+            };
+            auto shape_run = [&](std::uint32_t begin, std::uint32_t end) {
+                run.clear();
+                run_begin = begin;
+                run_end = end;
+                shape_hb(text.substr(begin, end - begin));
+                bool ordered = true;
+                each_glyph([&](const hb_glyph_info_t& info, const CachedGlyph& glyph) {
+                    ordered = ordered && (run.empty() || run.back().glyph.cluster <= glyph.cluster);
+                    const bool unsafe =
+                        (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+                    run.push_back({glyph, unsafe});
+                });
+                if (!ordered) run_end = run_begin;
+            };
+            // The first run glyph of the cluster at `at` (run.size() at the run's end), or
+            // none when no cluster starts there or cutting there is unsafe.
+            auto safe_cut = [&](std::uint32_t at, std::size_t from) -> std::optional<std::size_t> {
+                if (at == run_end) return run.size();
+                const std::uint32_t cluster = at - run_begin;
+                std::size_t k = from;
+                while (k < run.size() && run[k].glyph.cluster < cluster)
+                    ++k;
+                if (k == run.size() || run[k].glyph.cluster != cluster) return std::nullopt;
+                if (at == run_begin) return k;
+                for (std::size_t c = k; c < run.size() && run[c].glyph.cluster == cluster; ++c)
+                    if (run[c].unsafe) return std::nullopt;
+                return k;
+            };
+            std::size_t run_at = 0;  // run glyphs before it belong to words already passed
+            auto take_from_run = [&](std::uint32_t begin, std::uint32_t end,
+                                     std::vector<CachedGlyph>& shaped) {
+                if (begin < run_begin || end > run_end || run_begin == run_end) return false;
+                const auto from = safe_cut(begin, run_at);
+                if (!from) return false;
+                const auto to = safe_cut(end, *from);
+                if (!to) return false;
+                shaped.reserve(*to - *from);
+                for (std::size_t k = *from; k < *to; ++k) {
+                    CachedGlyph glyph = run[k].glyph;
+                    glyph.cluster -= begin - run_begin;
+                    shaped.push_back(glyph);
+                }
+                run_at = *to;
+                return true;
+            };
+
             // Words and the spaces between them are shaped apart; neither joins nor kerns
             // across a space in the scripts we shape, and each word is cached.
             std::uint32_t word_begin = byte_begin;
@@ -249,33 +350,22 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                 while (word_end < byte_end && (text[word_end] == ' ') == space)
                     ++word_end;
                 std::string_view word = text.substr(word_begin, word_end - word_begin);
-                const WordKey key{first.face, size, std::uint32_t(script), rtl, word};
-                auto shape = [&](std::vector<CachedGlyph>& shaped) {
-                    hb_buffer_clear_contents(buffer);
-                    hb_buffer_add_utf8(buffer, word.data(), int(word.size()), 0, int(word.size()));
-                    hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-                    hb_buffer_set_script(buffer, script);
-                    hb_buffer_set_language(buffer, scratch.language);
-                    hb_shape(face->hb, buffer, nullptr, 0);
-                    unsigned count = 0;
-                    hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-                    hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-                    float scale = size / face->units_per_em;
-                    shaped.reserve(count);
-                    for (unsigned k = 0; k < count; ++k) {
-                        unsigned g = rtl ? count - 1 - k : k;  // logical order
-                        shaped.push_back({infos[g].cluster, float(positions[g].x_advance) * scale,
-                                          float(positions[g].x_offset) * scale,
-                                          -float(positions[g].y_offset) * scale,
-                                          infos[g].codepoint});
-                    }
-                };
                 const std::vector<CachedGlyph>* glyphs = &scratch.secret_glyphs;
                 if (secret) {
                     scratch.secret_glyphs.clear();
-                    shape(scratch.secret_glyphs);
+                    shape_word(word, scratch.secret_glyphs);
                 } else {
-                    glyphs = &scratch.words.glyphs(key, shape);
+                    glyphs = &scratch.words.glyphs(key_of(word_begin, word_end),
+                                                   [&](std::vector<CachedGlyph>& shaped) {
+                        if (!space && word_end > run_end) {
+                            const std::uint32_t end = new_words_end(word_end);
+                            if (end > word_end) {
+                                shape_run(word_begin, end);
+                                run_at = 0;
+                            }
+                        }
+                        if (!take_from_run(word_begin, word_end, shaped)) shape_word(word, shaped);
+                    });
                 }
                 for (const CachedGlyph& cached : *glyphs) {
                     ShapedGlyph glyph;
