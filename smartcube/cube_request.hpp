@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "smartcube/cube_command.hpp"
+#include "smartcube/gan/cube_command.hpp"
 
 namespace tarvolen {
 

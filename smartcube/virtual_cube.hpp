@@ -6,7 +6,7 @@
 
 #include "cube-core/cubie_cube.hpp"
 #include "cube-core/move.hpp"
-#include "smartcube/cube_event.hpp"
+#include "smartcube/gan/cube_event.hpp"
 
 namespace tarvolen {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "vorla-app/platform_clipboard.hpp"
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

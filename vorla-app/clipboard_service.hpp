@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
-#include "vorla-ui/ui/instant.hpp"
 
 namespace vorla {
 

@@ -16,7 +16,7 @@
 #include "vorla-app/context_handle.hpp"
 #include "vorla-app/system_appearance.hpp"
 #include "vorla-app/window_desc.hpp"
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/widgets/menu_entry.hpp"
 
 namespace vorla {

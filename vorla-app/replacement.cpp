@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "vorla-app/utf8_text.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

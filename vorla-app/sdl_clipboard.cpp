@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "vorla-ui/plot/wipe_bytes.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

@@ -4,7 +4,7 @@
 #include "vorla-app/files.hpp"
 #include "vorla-app/replacement.hpp"
 #include "vorla-app/utf8_text.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

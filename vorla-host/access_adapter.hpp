@@ -8,8 +8,8 @@
 // Node bounds are window coordinates; a reader asks for the screen's too, so the host tells
 // the adapter where the window's client area lies whenever that changes.
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

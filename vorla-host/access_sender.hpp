@@ -3,7 +3,7 @@
 // posts reaches the host as SystemEvent::Access on the loop's thread, in order.
 
 #include "vorla-host/window_system.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

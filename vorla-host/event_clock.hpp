@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 
 namespace vorla {
 

@@ -3,7 +3,7 @@
 #include "vorla-host/host_graphics.hpp"
 #include "vorla-render/gpu_device.hpp"
 #include "vorla-render/renderer.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

@@ -12,6 +12,16 @@
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {
+namespace {
+
+// A key or a button going down or up: what the user waits to see answered. Not a held key's
+// repeats, a move or a wheel, which come many a refresh.
+bool is_press_or_release(const WindowInput& input) {
+    if (const auto* key = std::get_if<WindowInput::KeyPress>(&input.what)) return !key->repeat;
+    return std::holds_alternative<WindowInput::PointerButton>(input.what);
+}
+
+}  // namespace
 
 void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, const SystemEvent::Input& record) {
     const WindowInput& input = record.input;
@@ -38,6 +48,7 @@ void WindowHost::handle_input(WindowEntry& entry, const SystemEvent& event, cons
     if (const auto* focus = std::get_if<WindowInput::Focus>(&input.what)) focus_changed(entry, focus->gained);
     if (entry.ui->wants_frame() || (entry.inspector && entry.inspector->needs_frame(context_->now())))
         entry.frame_asked = true;
+    if (entry.frame_asked && is_press_or_release(input)) entry.input_asked = true;
 }
 
 void WindowHost::focus_changed(WindowEntry& entry, bool focused) {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "vorla-ui/overloaded.hpp"
+#include "vorla-ui/text/lower_case.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/secret.hpp"
-#include "vorla-ui/widgets/lower_case.hpp"
 
 namespace vorla {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
-#include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 
 namespace vorla {

@@ -12,7 +12,7 @@
 #include "vorla-host/window_host.hpp"
 #include "vorla-host/window_placement.hpp"
 #include "vorla-render/rgba_image.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

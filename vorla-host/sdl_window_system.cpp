@@ -19,7 +19,7 @@
 #include "vorla-host/wait_time.hpp"
 #include "vorla-render/rgba_image.hpp"
 #include "vorla-render/sdl_window_surface.hpp"
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
 
 namespace vorla {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 
 namespace vorla {
 

@@ -198,7 +198,7 @@ std::optional<Instant> WindowHost::next_wakeup() const {
     // What a window waits for comes with its next frame, which waits for the display.
     const Instant now = context_->now();
     for (const auto& [key, entry] : windows_) {
-        const Instant drawable = std::min(entry.frame_due, now + entry.frame_period);
+        const Instant drawable = entry.input_asked ? now : std::min(entry.frame_due, now + entry.frame_period);
         if (entry.frame_asked) consider(drawable);
         if (const std::optional<Instant> at = entry.ui->next_wakeup()) consider(std::max(*at, drawable));
     }
@@ -219,8 +219,9 @@ void WindowHost::draw_asked_frames() {
         if (!entry.frame_asked) continue;
         // A clock set back (a test's fixed one) holds no frame for longer than one period.
         const Instant now = context_->now();
-        if (now < entry.frame_due && entry.frame_due - now <= entry.frame_period) continue;
+        if (!entry.input_asked && now < entry.frame_due && entry.frame_due - now <= entry.frame_period) continue;
         entry.frame_asked = false;
+        entry.input_asked = false;
         entry.frame_due = now + entry.frame_period;
         draw_frame(key, entry);
         if (exit_requested_) return;

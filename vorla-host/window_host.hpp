@@ -70,9 +70,12 @@ struct WindowEntry {
     // The window asked for a frame since its last one.
     bool frame_asked = false;
     // Frames are drawn at most once a refresh of the display: the next no earlier than
-    // `frame_due`, however soon a swap returns.
+    // `frame_due`, however soon a swap returns. A frame that a key or a button asked for is
+    // drawn at once, so that what the user did is on screen without a refresh's wait; the
+    // frame after it waits a whole period again.
     std::chrono::nanoseconds frame_period{};
     Instant frame_due{};
+    bool input_asked = false;
     std::uint64_t frames_drawn = 0;
     // What the Ui was last told of the window's frame, and the theme it was last given.
     bool maximized = false;

@@ -20,9 +20,9 @@
 #include "vorla-host/file_dialog.hpp"
 #include "vorla-host/platform_window.hpp"
 #include "vorla-host/window_input.hpp"
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/cursor_shape.hpp"
-#include "vorla-ui/ui/instant.hpp"
 
 namespace vorla {
 

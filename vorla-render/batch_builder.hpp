@@ -21,8 +21,8 @@
 #include "vorla-render/batch.hpp"
 #include "vorla-render/glyph_atlas.hpp"
 #include "vorla-render/tile_set.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

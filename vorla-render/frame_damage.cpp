@@ -81,6 +81,23 @@ void add(std::vector<Scissor>& rects, const Scissor& r) {
 
 }  // namespace
 
+std::vector<Scissor> draw_passes(std::span<const Scissor> rects) {
+    std::vector<Scissor> passes(rects.begin(), rects.end());
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < passes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < passes.size() && !merged; ++j) {
+                const Scissor both = unite(passes[i], passes[j]);
+                if (4 * area(both) > 5 * (area(passes[i]) + area(passes[j]))) continue;
+                passes[i] = both;
+                passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    return passes;
+}
+
 bool DamageTracker::read(std::span<const Batch> batches, const BuiltFrame& arrays,
                          std::uint32_t width, std::uint32_t height) {
     const Scissor target{0, 0, width, height};

@@ -34,6 +34,13 @@ struct FrameDamage {
     bool none() const { return !whole && rects.empty(); }
 };
 
+// The rectangles to draw `rects` in, one pass each. Every pass goes over all the frame's
+// items (a software rasteriser shades each item's vertices in every pass, wherever its
+// scissor lies), so rectangles whose union adds at most a quarter to their own pixels, as
+// overlapping ones do, are drawn as that union. What they draw outside the damage draws as
+// before, so the frame shows the same.
+std::vector<Scissor> draw_passes(std::span<const Scissor> rects);
+
 // What the textures frames draw from hold: the atlas pages' generations and the image
 // store's revision. Any change means that unchanged items may now draw other pixels.
 struct TextureRevision {

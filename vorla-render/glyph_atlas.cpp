@@ -6,8 +6,8 @@
 #include "vorla-render/bits.hpp"
 #include "vorla-render/glyph_rasterizer.hpp"
 #include "vorla-render/parsed_icon_cache.hpp"
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/font_content.hpp"
 
 namespace vorla {
 

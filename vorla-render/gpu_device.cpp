@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "vorla-render/surface.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

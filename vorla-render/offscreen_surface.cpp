@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vorla-render/gpu_instance.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

@@ -7,7 +7,7 @@
 
 #include "vorla-render/gpu_records.hpp"
 #include "vorla-render/shaders.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

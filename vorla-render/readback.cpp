@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "vorla-render/framebuffer.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

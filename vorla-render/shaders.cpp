@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vorla-render/shader_sources.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

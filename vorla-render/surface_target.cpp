@@ -8,7 +8,7 @@
 #include "vorla-render/gpu_device.hpp"
 #include "vorla-render/multisample.hpp"
 #include "vorla-render/render_pass.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 
@@ -130,9 +130,10 @@ void SurfaceTarget::draw_kept_frame(const Gpu& gpu, Renderer& renderer,
     last_damage_ = damage_.next(renderer.target(target_).batches, renderer.last_arrays(),
                                 renderer.texture_revision(), config_.width, config_.height);
     if (last_damage_.none()) return;
-    const Scissor whole{0, 0, config_.width, config_.height};
-    for (const Scissor& rect :
-         last_damage_.whole ? std::span(&whole, 1) : std::span(last_damage_.rects)) {
+    const std::vector<Scissor> passes =
+        last_damage_.whole ? std::vector<Scissor>{{0, 0, config_.width, config_.height}}
+                           : draw_passes(last_damage_.rects);
+    for (const Scissor& rect : passes) {
         const RenderPass pass(kept_frame_->name(), config_.width, config_.height, config_.format,
                               clear_color_for(clear, config_.format), rect);
         renderer.draw(target_, pass);
@@ -149,10 +150,13 @@ void SurfaceTarget::present_kept_frame(const Gpu& gpu, Surface& surface, unsigne
         surface.present();
         return;
     }
-    for (const Scissor& part : last_damage_.rects)
+    // The rectangles drawn are the ones sent: each copy goes through the rasteriser and the
+    // window system again, so overlapping ones would be copied more than once.
+    const std::vector<Scissor> parts = draw_passes(last_damage_.rects);
+    for (const Scissor& part : parts)
         kept_frame_->resolve_into(framebuffer, part);
     gpu.queue->submit();
-    surface.present_parts(last_damage_.rects);
+    surface.present_parts(parts);
 }
 
 std::expected<FrameOutcome, RenderError> SurfaceTarget::render(

@@ -1,6 +1,6 @@
 #include "vorla-render/texture_device.hpp"
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

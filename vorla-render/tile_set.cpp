@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "vorla-render/bits.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

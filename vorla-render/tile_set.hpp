@@ -16,7 +16,7 @@
 #include "vorla-render/bind_groups.hpp"
 #include "vorla-render/rgba_image.hpp"
 #include "vorla-render/texture_device.hpp"
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/base/rect.hpp"
 
 namespace vorla {
 

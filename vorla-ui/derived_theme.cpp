@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "vorla-ui/picker/hsv.hpp"
+#include "vorla-ui/hsv.hpp"
 
 namespace vorla {
 

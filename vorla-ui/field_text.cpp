@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "vorla-ui/rope/rope.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

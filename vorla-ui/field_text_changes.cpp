@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/rope/chunked_text.hpp"
 
 namespace vorla {

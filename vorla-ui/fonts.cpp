@@ -1,9 +1,9 @@
 #include "vorla-ui/fonts.hpp"
 
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts/builtin_fonts.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/text/text_preparation.hpp"
 

@@ -44,7 +44,7 @@ struct FontRef {
 };
 
 // The font database, registered families, emoji family and revision
-// (vorla-ui/text/font_content.hpp).
+// (vorla-ui/font_content.hpp).
 struct FontContent;
 
 class FontSystemGuard;

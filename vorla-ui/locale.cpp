@@ -8,10 +8,10 @@
 #include <limits>
 #include <system_error>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/blanks.hpp"
+#include "vorla-ui/cell_number.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/widgets/blanks.hpp"
-#include "vorla-ui/widgets/cell_number.hpp"
 
 namespace vorla {
 

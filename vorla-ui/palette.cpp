@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

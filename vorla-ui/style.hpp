@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "vorla-ui/access_node.hpp"
+#include "vorla-ui/base/rect.hpp"
+#include "vorla-ui/char_filter.hpp"
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/char_filter.hpp"
-#include "vorla-ui/ui/rect.hpp"
-#include "vorla-ui/ui/tab_input.hpp"
-#include "vorla-ui/ui/theme_id.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/tab_input.hpp"
+#include "vorla-ui/theme_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widget_kind_tag.hpp"
 
 namespace vorla {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/cube_view/cube_view.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "app/analysis_view/replay.hpp"
 #include "app/messages/replay_control.hpp"
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/segmented.hpp"
 
 namespace vorla {

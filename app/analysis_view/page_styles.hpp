@@ -2,8 +2,8 @@
 // The few style settings the Analysis page's two parts repeat: fixed lengths (which are also
 // the minimum), paddings, rounded corners and rows.
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::page_style {
 

@@ -14,7 +14,7 @@
 #include "cube-core/move.hpp"
 #include "session/solve_time.hpp"
 #include "storage/solve_records.hpp"
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 
 namespace tarvolen {
 

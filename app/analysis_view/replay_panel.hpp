@@ -9,7 +9,7 @@
 #include "app/messages/replay_control.hpp"
 #include "cube-core/move.hpp"
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class IconSource;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "smartcube/ble_central.hpp"
-#include "smartcube/cube_command.hpp"
 #include "smartcube/cube_request.hpp"
+#include "smartcube/gan/cube_command.hpp"
 #include "smartcube/gan/gen4_decoder.hpp"
 #include "smartcube/gan_cipher.hpp"
 #include "smartcube/smart_cube_error.hpp"

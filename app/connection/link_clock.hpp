@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "smartcube/cube_event.hpp"
+#include "smartcube/gan/cube_event.hpp"
 
 namespace asio {
 class io_context;

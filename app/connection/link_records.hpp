@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "smartcube/cube_event.hpp"
+#include "smartcube/gan/cube_event.hpp"
 
 namespace tarvolen {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"

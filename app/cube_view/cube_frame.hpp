@@ -12,7 +12,7 @@
 #include "app/cube_view/quaternion.hpp"
 #include "app/scene/facelet_faces.hpp"
 #include "cube-core/cubie_cube.hpp"
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/base/rect.hpp"
 
 namespace tarvolen {
 

@@ -19,7 +19,7 @@
 #include "app/cube_view/quaternion.hpp"
 #include "app/scene/cube_scene.hpp"
 #include "cube-core/cubie_cube.hpp"
-#include "smartcube/cube_event.hpp"
+#include "smartcube/gan/cube_event.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 
 namespace vorla {

@@ -4,11 +4,11 @@
 #include <array>
 
 #include "app/settings/color_scheme.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {

@@ -4,7 +4,7 @@
 // updater (a build that names no server) the button is disabled and says why.
 
 #include "app/main/update_state.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

@@ -4,7 +4,7 @@
 
 #include "app/cube_view/confetti.hpp"
 #include "app/cube_view/cube_view.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

@@ -3,7 +3,7 @@
 // again by id and type at every use, never held. Each lookup marks the Ui for a new layout
 // and paint, since the caller is about to change what the widget shows.
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

@@ -3,10 +3,13 @@
 // (initial_app_state); the window host's init hook completes it with `start` once the window
 // and its Ui exist. From then on only the hooks and handlers change it, on the UI thread.
 // Every failure of the start becomes a text here (database_error, notice); nothing stops.
+//
+// It is the shell's own record, open to the shell's hooks and views, which each read and write
+// several of its independent parts; the pages never see it. What keeps a rule of its own keeps
+// it private behind its operations: the pages, and the recent turns' bound.
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -19,6 +22,7 @@
 #include "app/main/app_start.hpp"
 #include "app/main/greeting.hpp"
 #include "app/main/hook_context.hpp"
+#include "app/main/recent_turns.hpp"
 #include "app/main/update_state.hpp"
 #include "app/messages/app_bindings.hpp"
 #include "app/messages/page.hpp"
@@ -32,7 +36,7 @@
 #include "smartcube/virtual_cube.hpp"
 #include "vorla-app/files.hpp"
 #include "vorla-ui/date/date.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;
@@ -42,15 +46,7 @@ struct UiEvent;
 
 namespace tarvolen {
 
-// A cube turn as the Play page lists it.
-struct RecentTurn {
-    Face face;
-    TurnAmount amount;
-};
-
 struct AppState {
-    static constexpr std::size_t recent_turn_limit = 24;
-
     StatisticsView statistics = StatisticsView::make();
     std::optional<TimingPage> timing;
     std::optional<TrainerPage> trainer;
@@ -78,7 +74,7 @@ struct AppState {
     bool cube_known = true;
     std::uint8_t cube_serial = 0;
     CubieCube cube_state = CubieCube::solved();
-    std::deque<RecentTurn> recent_turns;
+    RecentTurns recent_turns;
     VirtualCube virtual_cube;
     vorla::Date today;
     CubeLook look;

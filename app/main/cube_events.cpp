@@ -14,7 +14,7 @@
 #include "app/main/app_cube_view.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -31,8 +31,7 @@ void on_turn(AppState& state, vorla::Ui& ui, const CubeEvent::Turn& turn, vorla:
         state.cube_state.apply_move(amount, turn.face);
         state.cube_serial = turn.serial;
     }
-    if (state.recent_turns.size() >= AppState::recent_turn_limit) state.recent_turns.pop_front();
-    state.recent_turns.push_back(RecentTurn{turn.face, amount});
+    state.recent_turns.add(RecentTurn{turn.face, amount});
 
     if (state.page == Page::Timer) {
         // Only a connected cube with a known state times; the keyboard cube never does.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

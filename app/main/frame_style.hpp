@@ -4,8 +4,8 @@
 // are logical pixels.
 
 #include "app/analysis_view/page_styles.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::frame_style {
 

@@ -55,18 +55,18 @@ std::string session_line(const TimingPage* page) {
 
 std::string trainer_line(const TrainerPage* page) {
     if (!page) return {};
-    std::string line(set_name(page->set));
+    std::string line(set_name(page->set()));
     line += separator;
     if (page->recognition_mode())
-        line += std::to_string(page->recognitions.size()) + " named";
+        line += std::to_string(page->recognitions().size()) + " named";
     else
-        line += count_noun(page->drills.size(), "attempt");
+        line += count_noun(page->drills().size(), "attempt");
     return line;
 }
 
 bool trainer_covers_cube(const AppState& state) {
     if (state.page != Page::Trainer || !state.trainer) return false;
-    return state.trainer->panel != TrainerPanel::Run || state.trainer->recognition_mode();
+    return state.trainer->panel() != TrainerPanel::Run || state.trainer->recognition_mode();
 }
 
 LinkChip link_chip(const LinkStatus& status, const vorla::Palette& palette) {

@@ -19,7 +19,7 @@ namespace tarvolen {
 
 struct AppState;
 class TimingPage;
-struct TrainerPage;
+class TrainerPage;
 
 std::string_view page_title(Page page);
 std::string page_subtitle(const AppState& state);

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class IconSource;

@@ -76,7 +76,7 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
         const KeyEvent* key = key_of(event);
         // A held Escape repeats: only its first press skips a case.
         if (!key || !key->pressed || key->repeat || !is_named(*key, NamedKey::escape)) continue;
-        if (state.trainer && state.trainer->panel != TrainerPanel::Run) {
+        if (state.trainer && state.trainer->panel() != TrainerPanel::Run) {
             state.handle_message(ctx.ui, app_message::Trainer{trainer_action::ShowPanel{TrainerPanel::Run}});
         } else {
             if (state.trainer) {
@@ -92,7 +92,7 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
         break;
     }
 
-    if (!state.trainer || state.trainer->linked || state.trainer->keyboard_cube) {
+    if (!state.trainer || state.trainer->linked() || state.trainer->keyboard_cube()) {
         state.feed_keyboard_cube(ctx, events, now);
         return;
     }
@@ -149,7 +149,7 @@ void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::Input
     if (cube_linked(*this)) return;
     // The trainer shows the cube held with its cross face down and names the faces so: a
     // letter turns the face at that place.
-    const Orientation hold = page == Page::Trainer && trainer ? orientation_with_face_down(trainer->cross_face)
+    const Orientation hold = page == Page::Trainer && trainer ? orientation_with_face_down(trainer->cross_face())
                                                               : Orientation::identity();
     bool turned = false;
     for (const vorla::InputEvent& event : events) {

@@ -9,7 +9,7 @@
 #include "app/main/app_cube_view.hpp"
 #include "app/main/app_state.hpp"
 #include "app/main/link_events.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

@@ -3,7 +3,7 @@
 // tinted. Activating a tab sends OpenPage with its page.
 
 #include "app/messages/page.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

@@ -22,9 +22,9 @@ namespace {
 // The case a keyboard-timer drill sets up on a real cube, which the view shows in its place;
 // a drill on the keyboard cube shows that cube as it is turned.
 std::optional<CubieCube> attempt_state(const TrainerPage& trainer) {
-    if (!trainer.key_drill) return std::nullopt;
+    if (!trainer.key_drill()) return std::nullopt;
     CubieCube state = CubieCube::solved();
-    state.apply_moves(trainer.key_drill->setup.moves);
+    state.apply_moves(trainer.key_drill()->setup.moves);
     return state;
 }
 
@@ -38,7 +38,7 @@ CubieCube page_state(const AppState& state) {
 
 // The trainer's hold: the cube seen with its cross face down, as the page names the faces.
 std::pair<Face, Face> trainer_hold(const TrainerPage& trainer) {
-    const Orientation hold = orientation_with_face_down(trainer.cross_face);
+    const Orientation hold = orientation_with_face_down(trainer.cross_face());
     return {hold.rotate_face(Face::U), hold.rotate_face(Face::F)};
 }
 

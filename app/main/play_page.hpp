@@ -2,7 +2,7 @@
 // The Play page's side panel: whether the shown cube is solved, the last turns, Mark solved
 // and Reset view, and the keys that drive the virtual cube.
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

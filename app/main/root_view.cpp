@@ -154,9 +154,9 @@ WidgetId side_panel(vorla::Ui& ui, WidgetId content_row, const AppState& state, 
 void build_trainer_body(vorla::Ui& ui, AppState& state, const PageRegions& regions) {
     TrainerPage& trainer = *state.trainer;
     AppBindings& bindings = state.bindings;
-    if (trainer.panel == TrainerPanel::CaseView) {
+    if (trainer.panel() == TrainerPanel::CaseView) {
         trainer.case_view(ui, regions.content, bindings);
-    } else if (trainer.panel == TrainerPanel::Selection) {
+    } else if (trainer.panel() == TrainerPanel::Selection) {
         trainer.case_selection_view(ui, regions.content, bindings);
     } else if (trainer.recognition_mode()) {
         trainer.recognition_view(ui, regions.content, bindings);
@@ -211,9 +211,9 @@ Style::AppKeys page_keys(const AppState& state) {
         if (const auto* timer = std::get_if<KeyTimer>(&state.timing->phase())) return timer_keys(*timer);
     if (state.page == Page::Trainer && state.trainer) {
         const TrainerPage& trainer = *state.trainer;
-        if (trainer.key_drill && !trainer.linked && !trainer.keyboard_cube && trainer.panel == TrainerPanel::Run &&
-            !trainer.recognition_mode())
-            return timer_keys(trainer.key_drill->timer);
+        if (trainer.key_drill() && !trainer.linked() && !trainer.keyboard_cube() &&
+            trainer.panel() == TrainerPanel::Run && !trainer.recognition_mode())
+            return timer_keys(trainer.key_drill()->timer);
     }
     return Style::AppKeys::none;
 }

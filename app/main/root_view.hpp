@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace tarvolen {
 

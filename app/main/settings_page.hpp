@@ -9,7 +9,7 @@
 
 #include "app/settings/color_target.hpp"
 #include "app/settings/cube_look.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/property_grid.hpp"
 
 namespace vorla {

@@ -8,7 +8,7 @@
 #include <date/tz.h>
 
 #include "app/statistics/solve_date.hpp"
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace tarvolen {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "app/messages/app_message.hpp"
 #include "vorla-ui/ui/message_bindings.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

@@ -33,8 +33,8 @@ void StatisticsView::confirm_delete(const TimingPage& page, ConfirmKind kind, st
                                 std::nullopt},
                          confirm_action::DeleteSession{});
             return;
-        case ConfirmKind::StartRenaming: rename_state = RenameState::RenameRequested; return;
-        case ConfirmKind::StopRenaming: rename_state = RenameState::NotRenaming; return;
+        case ConfirmKind::StartRenaming: rename_state_ = RenameState::RenameRequested; return;
+        case ConfirmKind::StopRenaming: rename_state_ = RenameState::NotRenaming; return;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,11 +83,12 @@ std::string part_detail(const PartRow& part) {
 }
 
 // The CFOP tiles, or nothing at all (not even their row) without a completely analysed solve.
-void cfop_tiles(const StatisticsView& view, vorla::Ui& ui, WidgetId parent) {
+void cfop_tiles(std::span<const AnalysedSolve> analysed, std::uint64_t solves_with_turns, vorla::Ui& ui,
+                WidgetId parent) {
     std::vector<const Reconstruction*> list;
-    list.reserve(view.analysed.size());
+    list.reserve(analysed.size());
     std::size_t complete = 0;
-    for (const AnalysedSolve& solve : view.analysed) {
+    for (const AnalysedSolve& solve : analysed) {
         list.push_back(&solve.reconstruction);
         if (solve.reconstruction.steps.size() == 7) ++complete;
     }
@@ -101,7 +104,7 @@ void cfop_tiles(const StatisticsView& view, vorla::Ui& ui, WidgetId parent) {
         stat_tile(ui, row, part_labels[part.part % part_count], format_millis(mean), std::string_view(detail),
                   step_color(part_kinds[part.part % part_count]));
     }
-    const std::string detail = fmt::format("{} of {} solves", complete, view.solves_with_turns);
+    const std::string detail = fmt::format("{} of {} solves", complete, solves_with_turns);
     stat_tile(ui, row, "all steps", format_millis(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 4294967295u))),
               std::string_view(detail), ui.theme().palette.text);
 }
@@ -116,7 +119,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     const WidgetId row = ui.panel(parent, control_row(8));
     build_tab_switch(ui, row);
     spacer(ui, row, 8.0f);
-    if (rename_state == RenameState::NotRenaming) {
+    if (rename_state_ == RenameState::NotRenaming) {
         page.show_session_chooser(ui, row);
         const WidgetId rename = icon_button(ui, row, pencil_icon(), "Rename this session");
         bind_message(bindings, rename,
@@ -132,9 +135,9 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
         bind_message(bindings, name, AppBinding::on_text(TextEvent::submitted, [](std::string_view text) {
                          return timing_message(timing_action::RenameSession{std::string(text)});
                      }));
-        if (rename_state == RenameState::RenameRequested) {
+        if (rename_state_ == RenameState::RenameRequested) {
             ui.set_focus(name);
-            rename_state = RenameState::Renaming;
+            rename_state_ = RenameState::Renaming;
         }
         const WidgetId keep = icon_button(ui, row, cross_icon(), "Keep the name");
         bind_message(bindings, keep, AppBinding::message(app_message::ConfirmDelete{ConfirmKind::StopRenaming, 0}));
@@ -168,8 +171,8 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
         ui.key("import notice");
         ui.label(parent, *page.import_notice(), text_look(palette.success, vorla::no_text_role, 400));
     }
-    if (tab_switch.selected_index() == std::size_t{1}) {
-        cfop_tiles(*this, ui, parent);
+    if (tab_switch_.selected_index() == std::size_t{1}) {
+        cfop_tiles(analysed_, solves_with_turns_, ui, parent);
     } else {
         ui.key("tiles");
         times_tiles(page.stats(), ui, gap_row(ui, parent));

@@ -11,11 +11,11 @@
 #include "app/timing/face_looks.hpp"
 #include "app/timing/timing_page.hpp"
 #include "storage/solve_records.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -184,19 +184,19 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
 }
 
 WidgetId StatisticsView::build_tab_switch(vorla::Ui& ui, WidgetId parent) {
-    tab_built = tab_switch.build(ui, parent);
-    return tab_built->row;
+    tab_built_ = tab_switch_.build(ui, parent);
+    return tab_built_->row;
 }
 
 WidgetId StatisticsView::view(vorla::Ui& ui, WidgetId parent, std::span<const StoredSolve> solves,
                               AppBindings& bindings) {
-    if (tab_switch.selected_index() == std::size_t{1}) {
+    if (tab_switch_.selected_index() == std::size_t{1}) {
         build_cfop_tab(ui, parent);
     } else {
         build_times_tab(ui, parent, solves, bindings);
     }
     WidgetId last = parent;
-    if (confirm) last = confirm->dialog.build(ui, parent).scrim;
+    if (confirm_) last = confirm_->dialog.build(ui, parent).scrim;
     return last;
 }
 
@@ -209,8 +209,8 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     Style left_look = page_column(std::nullopt);
     left_look.layout.min_size.width = StyleLength::px(226);
     const WidgetId left = ui.panel(parent, left_look);
-    chart_card(ui, left, "Times", times, true);
-    chart_card(ui, left, "Spread", spread, false);
+    chart_card(ui, left, "Times", times_, true);
+    chart_card(ui, left, "Spread", spread_, false);
 
     ui.key("right");
     // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
@@ -226,10 +226,10 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     table_look.layout.flex_grow = 1;
     table_look.layout.min_size.height = StyleLength::px(160);
     const WidgetId table_box = ui.panel(right, table_look);
-    solves.built = solves.table.build(ui, table_box);
+    solves_.built = solves_.table.build(ui, table_box);
 
     std::size_t number = 0;
-    const StoredSolve* solve = selected_solve ? find_solve(shown, *selected_solve, &number) : nullptr;
+    const StoredSolve* solve = selected_solve_ ? find_solve(shown, *selected_solve_, &number) : nullptr;
     if (solve != nullptr) {
         detail_card(ui, right, *solve, number, bindings);
     } else {
@@ -242,15 +242,15 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     const vorla::Theme& theme = ui.theme();
     ui.key("left");
     const WidgetId left = ui.panel(parent, page_column(std::nullopt));
-    if (analysed.empty()) {
+    if (analysed_.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         ui.label(card, "No solves with recorded turns yet: time solves on a smart cube to see their steps.",
                  muted(ui));
         return;
     }
-    chart_card(ui, left, "Steps, solve by solve", steps, true);
+    chart_card(ui, left, "Steps, solve by solve", steps_, true);
 
-    const std::vector<TurnShare> shares = turn_shares(turns_per_face);
+    const std::vector<TurnShare> shares = turn_shares(turns_per_face_);
     if (!shares.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         bold_label(ui, card, "Turns per face, by center color");
@@ -286,8 +286,8 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     ui.key("right");
     // The case tables' rows (356) with their padding and the cards' fit the narrowest.
     const WidgetId right = ui.panel(parent, page_column(ColumnWidth{460, 406}));
-    table_card(ui, right, "OLL cases, slowest first", oll);
-    table_card(ui, right, "PLL cases, slowest first", pll);
+    table_card(ui, right, "OLL cases, slowest first", oll_);
+    table_card(ui, right, "PLL cases, slowest first", pll_);
 }
 
 }  // namespace tarvolen

@@ -14,58 +14,46 @@
 
 namespace tarvolen {
 
-StatisticsView StatisticsView::make() {
-    StatisticsView view{
-        .seen_revision = std::nullopt,
-        .times = {times_chart({}), std::nullopt},
-        .spread = {spread_chart({}), std::nullopt},
-        .solves = {times_table({}), std::nullopt},
-        .selected_solve = std::nullopt,
-        .steps = {steps_chart({}), std::nullopt},
-        .oll = {case_table("OLL", {}), std::nullopt},
-        .pll = {case_table("PLL", {}), std::nullopt},
-        .confirm = std::nullopt,
-        .tab_switch = vorla::SegmentedControl({"Times", "CFOP"}, 0),
-        .tab_built = std::nullopt,
-        .analysed = {},
-        .solves_with_turns = 0,
-        .turns_per_face = {},
-        .rename_state = RenameState::NotRenaming,
-        .analyses = 0,
-        .times_values = {},
-        .seen = {},
-    };
-    view.tab_switch.label = "Page";
-    return view;
+StatisticsView::StatisticsView()
+    : times_{times_chart({}), std::nullopt},
+      spread_{spread_chart({}), std::nullopt},
+      solves_{times_table({}), std::nullopt},
+      steps_{steps_chart({}), std::nullopt},
+      oll_{case_table("OLL", {}), std::nullopt},
+      pll_{case_table("PLL", {}), std::nullopt},
+      tab_switch_({"Times", "CFOP"}, 0) {
+    tab_switch_.label = "Page";
 }
+
+StatisticsView StatisticsView::make() { return StatisticsView(); }
 
 void StatisticsView::refresh(const TimingPage& page) {
     refresh(page.solves(), page.stats(), page.revision());
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {
-    if (seen_revision == revision) return;
+    if (seen_revision_ == revision) return;
     refresh(session, SessionStats(effective_times(session)), revision);
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, const SessionStats& stats,
                              std::uint64_t revision) {
-    if (seen_revision == revision) return;
+    if (seen_revision_ == revision) return;
     ensure(stats.times().size() == session.size(), "the kept statistics are the session's");
     // A list that only grew still holds the selected solve, picked from its rows.
-    const std::size_t from = seen.shown_count(session);
+    const std::size_t from = seen_.shown_count(session);
     if (from == 0) {
-        if (selected_solve && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve; })) {
-            selected_solve.reset();
+        if (selected_solve_ && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve_; })) {
+            selected_solve_.reset();
         }
-        seen.clear();
-        solves_with_turns = 0;
-        turns_per_face = {};
-        analysed.clear();
+        seen_.clear();
+        solves_with_turns_ = 0;
+        turns_per_face_ = {};
+        analysed_.clear();
     }
     add_solves(session, stats, from);
-    ++analyses;
-    seen_revision = revision;
+    ++analyses_;
+    seen_revision_ = revision;
 }
 
 void StatisticsView::add_solves(std::span<const StoredSolve> session, const SessionStats& stats,
@@ -74,45 +62,45 @@ void StatisticsView::add_solves(std::span<const StoredSolve> session, const Sess
     const auto ao12 = stats.rolling_averages(12);
     const bool grew = from < session.size();
     if (from == 0 || grew) {
-        times_values.add(session, ao5, ao12, from);
-        times = {times_chart_of(times_values), std::nullopt};
-        spread = {spread_chart_of(times_values), std::nullopt};
+        times_values_.add(session, ao5, ao12, from);
+        times_ = {times_chart_of(times_values_), std::nullopt};
+        spread_ = {spread_chart_of(times_values_), std::nullopt};
     }
     if (from == 0) {
-        this->solves = {times_table(session, ao5, ao12), std::nullopt};
+        solves_ = {times_table(session, ao5, ao12), std::nullopt};
     } else if (grew) {
-        this->solves.table.insert_rows(0, times_table_rows(session, ao5, ao12, system_zone(), from));
-        this->solves.built.reset();
+        solves_.table.insert_rows(0, times_table_rows(session, ao5, ao12, system_zone(), from));
+        solves_.built.reset();
     }
-    this->solves.table.select_row(selected_solve ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve))
-                                                 : std::nullopt);
+    solves_.table.select_row(selected_solve_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve_))
+                                           : std::nullopt);
 
-    const std::size_t analysed_before = analysed.size();
+    const std::size_t analysed_before = analysed_.size();
     for (std::size_t i = from; i < session.size(); ++i) {
         const StoredSolve& solve = session[i];
-        seen.add(solve);
+        seen_.add(solve);
         if (solve.moves.empty()) continue;
-        ++solves_with_turns;
+        ++solves_with_turns_;
         const std::vector<TimedMove> moves = solve.moves.unpacked();
         for (const TimedMove& move : moves) {
-            turns_per_face[move.move.face.index % 6] += move.move.amount == TurnAmount::Half ? 2 : 1;
+            turns_per_face_[move.move.face.index % 6] += move.move.amount == TurnAmount::Half ? 2 : 1;
         }
         auto reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve.scramble), moves);
-        if (reconstruction) analysed.push_back(AnalysedSolve{i + 1, std::move(*reconstruction)});
+        if (reconstruction) analysed_.push_back(AnalysedSolve{i + 1, std::move(*reconstruction)});
     }
-    if (from != 0 && analysed.size() == analysed_before) return;
-    steps = {steps_chart(analysed), std::nullopt};
+    if (from != 0 && analysed_.size() == analysed_before) return;
+    steps_ = {steps_chart(analysed_), std::nullopt};
 
     std::vector<const Reconstruction*> list;
-    list.reserve(analysed.size());
-    for (const AnalysedSolve& solve : analysed) list.push_back(&solve.reconstruction);
-    oll = {case_table("OLL", oll_case_times(list)), std::nullopt};
-    pll = {case_table("PLL", pll_case_times(list)), std::nullopt};
+    list.reserve(analysed_.size());
+    for (const AnalysedSolve& solve : analysed_) list.push_back(&solve.reconstruction);
+    oll_ = {case_table("OLL", oll_case_times(list)), std::nullopt};
+    pll_ = {case_table("PLL", pll_case_times(list)), std::nullopt};
 }
 
 void StatisticsView::open_confirm(Dialog dialog, ConfirmAction action) {
     dialog.built.reset();
-    confirm = PendingConfirm{std::move(dialog), std::move(action)};
+    confirm_ = PendingConfirm{std::move(dialog), std::move(action)};
 }
 
 std::vector<TurnShare> turn_shares(const FaceTurns& turns) {
@@ -185,25 +173,25 @@ TimingAction confirmed(ConfirmAction& action) {
 
 std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events,
                                                         bool& rebuild) {
-    if (tab_built && any_change(events, [&](const vorla::UiEvent& event) {
-            return tab_switch.handle_event(ui, *tab_built, event).has_value();
+    if (tab_built_ && any_change(events, [&](const vorla::UiEvent& event) {
+            return tab_switch_.handle_event(ui, *tab_built_, event).has_value();
         })) {
         rebuild = true;
     }
-    for (BuiltChart* chart : {&times, &spread, &steps}) {
+    for (BuiltChart* chart : {&times_, &spread_, &steps_}) {
         if (chart_events(ui, *chart, events)) rebuild = true;
     }
-    if (table_events(ui, oll, events, nullptr)) rebuild = true;
-    if (table_events(ui, pll, events, nullptr)) rebuild = true;
-    if (table_events(ui, solves, events, &selected_solve)) rebuild = true;
+    if (table_events(ui, oll_, events, nullptr)) rebuild = true;
+    if (table_events(ui, pll_, events, nullptr)) rebuild = true;
+    if (table_events(ui, solves_, events, &selected_solve_)) rebuild = true;
 
-    if (!confirm) return std::nullopt;
-    const std::optional<DialogAnswer> last = confirm->dialog.last_answer(events);
+    if (!confirm_) return std::nullopt;
+    const std::optional<DialogAnswer> last = confirm_->dialog.last_answer(events);
     if (!last) return std::nullopt;
     rebuild = true;
     std::optional<TimingAction> action;
-    if (last->button == std::size_t{0}) action = confirmed(confirm->action);
-    confirm.reset();
+    if (last->button == std::size_t{0}) action = confirmed(confirm_->action);
+    confirm_.reset();
     return action;
 }
 

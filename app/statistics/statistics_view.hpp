@@ -77,39 +77,10 @@ enum class RenameState : std::uint8_t {
 // The turn counters, by face U R F D L B.
 using FaceTurns = std::array<std::uint64_t, 6>;
 
-struct StatisticsView {
-    std::optional<std::uint64_t> seen_revision;
-    BuiltChart times;
-    BuiltChart spread;
-    BuiltTable solves;
-    std::optional<std::int64_t> selected_solve;
-    BuiltChart steps;
-    BuiltTable oll;
-    BuiltTable pll;
-    std::optional<PendingConfirm> confirm;
-    vorla::SegmentedControl tab_switch;
-    std::optional<vorla::SegmentedBuild> tab_built;
-    std::vector<AnalysedSolve> analysed;
-    std::uint64_t solves_with_turns = 0;
-    FaceTurns turns_per_face{};
-    RenameState rename_state = RenameState::NotRenaming;
-    std::uint64_t analyses = 0;     // refreshes that analysed the session, for tests and benches
-    TimesValues times_values;       // the points of `times` and `spread`
-    SeenSolves seen;                // what the charts and tables were made from
-
+class StatisticsView {
+  public:
     // The empty page: the builders over no solves, "Times" chosen.
     static StatisticsView make();
-
-    // Brings everything up to date with the Timer page's session, unless its revision is the
-    // one seen last.
-    void refresh(const TimingPage& page);
-    // `stats` holds the statistics of `solves`' effective times.
-    void refresh(std::span<const StoredSolve> solves, const SessionStats& stats, std::uint64_t revision);
-    // With statistics computed here, for callers without a Timer page.
-    void refresh(std::span<const StoredSolve> solves, std::uint64_t revision);
-
-    // The "Times" | "CFOP" switch under `parent`; its ids are kept for take_events.
-    vorla::WidgetId build_tab_switch(vorla::Ui& ui, vorla::WidgetId parent);
 
     // The panel above the page body: the tab switch, the session chooser or the name field,
     // import and delete, the Timer page's status and import notice, and the tile row of the
@@ -117,8 +88,6 @@ struct StatisticsView {
     void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, TimingPage& page,
                         AppBindings& bindings);
 
-    // Opens the confirm dialog with the action of its first button.
-    void open_confirm(Dialog dialog, ConfirmAction action);
     // The confirmation of deleting a solve of `page`'s session or the session itself, or the
     // start and end of renaming it in the sessions panel.
     void confirm_delete(const TimingPage& page, ConfirmKind kind, std::int64_t solve_id);
@@ -136,11 +105,50 @@ struct StatisticsView {
                                             bool& rebuild);
 
   private:
+    // Tests and benchmarks set up and read a case through it (app/tests/statistics_view_probe.hpp).
+    friend struct StatisticsViewProbe;
+
+    StatisticsView();
+
+    // --- The page's own steps, which only its operations take (tests through the probe) ---
+
+    // Brings everything up to date with the Timer page's session, unless its revision is the
+    // one seen last.
+    void refresh(const TimingPage& page);
+    // `stats` holds the statistics of `solves`' effective times.
+    void refresh(std::span<const StoredSolve> solves, const SessionStats& stats, std::uint64_t revision);
+    // With statistics computed here, for callers without a Timer page.
+    void refresh(std::span<const StoredSolve> solves, std::uint64_t revision);
+
+    // The "Times" | "CFOP" switch under `parent`; its ids are kept for take_events.
+    vorla::WidgetId build_tab_switch(vorla::Ui& ui, vorla::WidgetId parent);
+    // Opens the confirm dialog with the action of its first button.
+    void open_confirm(Dialog dialog, ConfirmAction action);
+
     // Everything made from solves[from..], over what was made of the solves before it.
     void add_solves(std::span<const StoredSolve> session, const SessionStats& stats, std::size_t from);
     void build_times_tab(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,
                          AppBindings& bindings);
     void build_cfop_tab(vorla::Ui& ui, vorla::WidgetId parent);
+
+    std::optional<std::uint64_t> seen_revision_;
+    BuiltChart times_;
+    BuiltChart spread_;
+    BuiltTable solves_;
+    std::optional<std::int64_t> selected_solve_;
+    BuiltChart steps_;
+    BuiltTable oll_;
+    BuiltTable pll_;
+    std::optional<PendingConfirm> confirm_;
+    vorla::SegmentedControl tab_switch_;
+    std::optional<vorla::SegmentedBuild> tab_built_;
+    std::vector<AnalysedSolve> analysed_;
+    std::uint64_t solves_with_turns_ = 0;
+    FaceTurns turns_per_face_{};
+    RenameState rename_state_ = RenameState::NotRenaming;
+    std::uint64_t analyses_ = 0;  // refreshes that analysed the session, for tests and benches
+    TimesValues times_values_;    // the points of `times_` and `spread_`
+    SeenSolves seen_;             // what the charts and tables were made from
 };
 
 // Faces ordered by turn count, most first, equal counts in face order; with each face's

@@ -19,6 +19,7 @@
 #include "app/tests/app_fixture.hpp"
 #include "app/tests/update/raw_server.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "app/update/https_get.hpp"
 #include "smartcube/tests/fake_central.hpp"
 #include "storage/tests/temp_db.hpp"
@@ -358,9 +359,9 @@ TEST_F(StartFixture, SettingsJsonsTrainerRecordReachesTheOpenedTrainer) {
         AppState started = initial_app_state(SmartCubeClock::time_point{}, vorla::Date{2024, 1, 1});
         start_app(started, ui, seams(home.dir()));
         ASSERT_TRUE(started.trainer.has_value()) << c.json;
-        EXPECT_EQ(started.trainer->set, c.set) << c.json;
-        EXPECT_EQ(started.trainer->cross_face, c.cross) << c.json;
-        EXPECT_EQ(started.trainer->recognize, c.recognize) << c.json;
+        EXPECT_EQ(started.trainer->set(), c.set) << c.json;
+        EXPECT_EQ(started.trainer->cross_face(), c.cross) << c.json;
+        EXPECT_EQ(TrainerPageProbe{*started.trainer}.recognize(), c.recognize) << c.json;
         EXPECT_EQ(started.cross_face_chosen, c.cross_chosen) << c.json;
         EXPECT_EQ(started.notice, c.notice) << c.json;
         EXPECT_TRUE(started.settings.has_value()) << c.json;

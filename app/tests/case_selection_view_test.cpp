@@ -33,7 +33,7 @@ TEST_F(SelectionViewTest, HeaderNamesTheSetCountsTheChosenAndSendsItsActions) {
     TrainerPage page = open_with(CaseKind::Oll, {});
     const std::vector<Case> all = all_cases(CaseKind::Oll);
     const std::vector<Case> twelve(all.begin(), all.begin() + 12);
-    page.save_selection(twelve, std::nullopt);
+    probe(page).save_selection(twelve, std::nullopt);
     build_selection(page);
     EXPECT_EQ(header_texts(), (std::vector<std::string>{"Choose OLL cases", "12 of 57", "All",
                                                         "None", "Slowest 10", "Done"}));
@@ -53,8 +53,8 @@ TEST_F(SelectionViewTest, HeaderNamesTheSetCountsTheChosenAndSendsItsActions) {
 
     // The Cross set has too few levels for "Slowest 10"; "Done" keeps its widget.
     const WidgetId done = parts[5];
-    page.change_set(CaseKind::Cross, std::nullopt);
-    page.save_selection({}, std::nullopt);
+    probe(page).change_set(CaseKind::Cross, std::nullopt);
+    probe(page).save_selection({}, std::nullopt);
     build_selection(page);
     EXPECT_EQ(header_texts(),
               (std::vector<std::string>{"Choose Cross levels", "0 of 8", "All", "None", "Done"}));
@@ -66,7 +66,7 @@ TEST_F(SelectionViewTest, GroupsOfferSelectAllUntilFullyChosenThenClear) {
     const std::vector<CaseGroup> groups = case_groups(CaseKind::Pll);
     std::vector<Case> chosen = groups[1].cases;
     chosen.insert(chosen.end(), groups[2].cases.begin() + 1, groups[2].cases.end());
-    page.save_selection(chosen, std::nullopt);
+    probe(page).save_selection(chosen, std::nullopt);
     build_selection(page);
     ASSERT_EQ(children(list()).size(), 2 * groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -88,9 +88,9 @@ TEST_F(SelectionViewTest, GroupsOfferSelectAllUntilFullyChosenThenClear) {
 
 TEST_F(SelectionViewTest, TilesShowChoiceMeanAndPictureAndToggleInPlace) {
     TrainerPage page = open_with(CaseKind::Pll, {Case::pll("T")});
-    page.case_stats[Case::pll("T")].add(DrillResult{{}, 1000, 2500, Case::pll("T"), false});
-    page.case_stats[Case::pll("T")].add(DrillResult{{}, 500, 1000, Case::pll("T"), false});
-    page.case_stats[Case::pll("Y")].add(DrillResult{{}, 500, std::nullopt, Case::pll("Y"), true});
+    probe(page).case_stats()[Case::pll("T")].add(DrillResult{{}, 1000, 2500, Case::pll("T"), false});
+    probe(page).case_stats()[Case::pll("T")].add(DrillResult{{}, 500, 1000, Case::pll("T"), false});
+    probe(page).case_stats()[Case::pll("Y")].add(DrillResult{{}, 500, std::nullopt, Case::pll("Y"), true});
     build_selection(page);
     EXPECT_EQ(header_texts()[1], "1 of 21");
     struct Row {
@@ -116,7 +116,7 @@ TEST_F(SelectionViewTest, TilesShowChoiceMeanAndPictureAndToggleInPlace) {
     }
 
     const WidgetId y = tile_of(Case::pll("Y"));
-    page.save_selection({Case::pll("T"), Case::pll("Y")}, std::nullopt);
+    probe(page).save_selection({Case::pll("T"), Case::pll("Y")}, std::nullopt);
     build_selection(page);
     EXPECT_EQ(tile_of(Case::pll("Y")), y);
     EXPECT_EQ(style(y).background, palette.selected);

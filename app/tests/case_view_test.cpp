@@ -15,9 +15,9 @@ using vorla::WidgetId;
 
 struct CaseViewFixture : CasesViewFixture {
     // Each table row's id and first four cells ("Case", "Group", "Tries", "Mean"), in order.
-    std::vector<std::string> rows() const {
+    std::vector<std::string> rows() {
         std::vector<std::string> out;
-        const vorla::VecModel& model = page.cases_table.table.model;
+        const vorla::VecModel& model = probe(page).cases_table().table.model;
         for (std::size_t r = 0; r < model.display_count(); ++r) {
             const vorla::ModelRow& row = model.rows()[model.display()[r].index];
             out.push_back(std::to_string(row.id) + ":" + row.cells[0] + ":" + row.cells[2] + ":" +
@@ -32,12 +32,12 @@ TEST_F(CaseViewFixture, WithoutAttemptsRowsAreCanonicalAndTheFirstCaseIsShown) {
     build_case_view();
     EXPECT_EQ(rows(), (std::vector<std::string>{"0:1:0:-", "1:2:0:-", "2:3:0:-", "3:4:0:-",
                                                 "4:5:0:-", "5:6:0:-", "6:7:0:-", "7:8:0:-"}));
-    EXPECT_EQ(page.shown_case, Case::cross(1));
-    EXPECT_EQ(page.cases_table.table.current_id, 0u);
-    const vorla::Chart& chart = page.attempts_chart.chart;
+    EXPECT_EQ(probe(page).shown_case(), Case::cross(1));
+    EXPECT_EQ(probe(page).cases_table().table.current_id, 0u);
+    const vorla::Chart& chart = probe(page).attempts_chart().chart;
     EXPECT_EQ(chart.x_axis.range, (vorla::PlotSpan{0.5, 10.5}));
     EXPECT_EQ(chart.y_axis.range->hi, 1.0 * 1.15);
-    EXPECT_TRUE(page.attempts_chart.built.has_value());
+    EXPECT_TRUE(probe(page).attempts_chart().built.has_value());
 }
 
 TEST_F(CaseViewFixture, RowsGoSlowestFirstThenCasesWithoutAMean) {
@@ -49,7 +49,7 @@ TEST_F(CaseViewFixture, RowsGoSlowestFirstThenCasesWithoutAMean) {
     build_case_view();
     EXPECT_EQ(rows(), (std::vector<std::string>{"1:2:1:3.00", "2:3:1:3.00", "4:5:1:2.00", "0:1:0:-",
                                                 "3:4:0:-", "5:6:0:-", "6:7:1:-", "7:8:0:-"}));
-    EXPECT_EQ(page.shown_case, Case::cross(2));
+    EXPECT_EQ(probe(page).shown_case(), Case::cross(2));
 }
 
 struct HeaderCase {
@@ -95,7 +95,7 @@ TEST_F(CaseViewFixture, DetailsShowTheTurnCountAndTheBookAlgorithm) {
     };
     for (const Detail& d : details) {
         on_set(d.set);
-        page.shown_case = d.shown;
+        probe(page).shown_case() = d.shown;
         build_case_view();
         const WidgetId count = find(d.count);
         ASSERT_TRUE(ui.contains(count)) << d.count;
@@ -119,58 +119,58 @@ TEST_F(CaseViewFixture, RowsAndChartAreRemadeOnlyWhenWhatTheyShowChanged) {
     drill(Case::oll(3), 1000, 2000);
     drill(Case::oll(27), 1000, 4000);
     build_case_view();
-    EXPECT_EQ(page.shown_case, Case::oll(27));
+    EXPECT_EQ(probe(page).shown_case(), Case::oll(27));
     // Kept: the same row storage and the chart's built state.
-    const vorla::ModelRow* kept_rows = page.cases_table.table.model.rows().data();
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, false}));
-    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
-    EXPECT_TRUE(page.attempts_chart.built.has_value());
+    const vorla::ModelRow* kept_rows = probe(page).cases_table().table.model.rows().data();
+    EXPECT_EQ(probe(page).refresh_case_view(), (CaseViewRefresh{false, false}));
+    EXPECT_EQ(probe(page).cases_table().table.model.rows().data(), kept_rows);
+    EXPECT_TRUE(probe(page).attempts_chart().built.has_value());
     build_case_view();
-    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
+    EXPECT_EQ(probe(page).cases_table().table.model.rows().data(), kept_rows);
 
     drill(Case::oll(3), 1000, 2000);
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{true, true}));
+    EXPECT_EQ(probe(page).refresh_case_view(), (CaseViewRefresh{true, true}));
 
     // A row chosen in the table names the case by its canonical index.
     const std::vector<Case> all = all_cases(CaseKind::Oll);
     const auto oll3 = static_cast<std::uint64_t>(std::ranges::find(all, Case::oll(3)) - all.begin());
-    page.shown_case = Case::oll(3);
-    kept_rows = page.cases_table.table.model.rows().data();
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, true}));
-    EXPECT_EQ(page.cases_table.table.model.rows().data(), kept_rows);
-    EXPECT_FALSE(page.attempts_chart.built.has_value());
-    EXPECT_EQ(page.cases_table.table.current_id, oll3);
-    EXPECT_EQ(page.attempts_chart.chart.series[0].xs->size(), 2u);
+    probe(page).shown_case() = Case::oll(3);
+    kept_rows = probe(page).cases_table().table.model.rows().data();
+    EXPECT_EQ(probe(page).refresh_case_view(), (CaseViewRefresh{false, true}));
+    EXPECT_EQ(probe(page).cases_table().table.model.rows().data(), kept_rows);
+    EXPECT_FALSE(probe(page).attempts_chart().built.has_value());
+    EXPECT_EQ(probe(page).cases_table().table.current_id, oll3);
+    EXPECT_EQ(probe(page).attempts_chart().chart.series[0].xs->size(), 2u);
 
     // A set change falls back to the new set's slowest case.
-    page.change_set(CaseKind::Pll, std::nullopt);
+    probe(page).change_set(CaseKind::Pll, std::nullopt);
     drill(Case::pll("T"), 1000, 1000);
     drill(Case::pll("Aa"), 1000, 3000);
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{true, true}));
-    EXPECT_EQ(page.shown_case, Case::pll("Aa"));
+    EXPECT_EQ(probe(page).refresh_case_view(), (CaseViewRefresh{true, true}));
+    EXPECT_EQ(probe(page).shown_case(), Case::pll("Aa"));
 }
 
 TEST_F(CaseViewFixture, ClickingARowShowsItsCaseAndRemakesOnlyTheChart) {
     on_set(CaseKind::Cross);
     drill(Case::cross(6), std::nullopt, 4000);
     build_case_view();
-    ASSERT_TRUE(page.cases_table.built);
-    const vorla::TableWidgets& built = *page.cases_table.built;
+    ASSERT_TRUE(probe(page).cases_table().built);
+    const vorla::TableWidgets& built = *probe(page).cases_table().built;
     ASSERT_GE(built.body.rows.size(), 2u);
     ASSERT_EQ(built.row_ids[1], 0u);  // under the slowest, level 1 in canonical order
     const std::vector<vorla::UiEvent> events{vorla::UiEvent::Click{0, 1, built.body.rows[1].widget, {}}};
     EXPECT_TRUE(page.take_events(ui, events, std::nullopt));
-    EXPECT_EQ(page.shown_case, Case::cross(1));
-    EXPECT_EQ(page.refresh_case_view(), (CaseViewRefresh{false, true}));
-    EXPECT_EQ(page.cases_table.table.current_id, 0u);
+    EXPECT_EQ(probe(page).shown_case(), Case::cross(1));
+    EXPECT_EQ(probe(page).refresh_case_view(), (CaseViewRefresh{false, true}));
+    EXPECT_EQ(probe(page).cases_table().table.current_id, 0u);
 }
 
 TEST_F(CaseViewFixture, AShownCaseOfAnotherSetFallsBackToTheSlowest) {
     on_set(CaseKind::Pll);
     drill(Case::pll("Ga"), 2000, 5000);
-    page.shown_case = Case::oll(27);
+    probe(page).shown_case() = Case::oll(27);
     build_case_view();
-    EXPECT_EQ(page.shown_case, Case::pll("Ga"));
+    EXPECT_EQ(probe(page).shown_case(), Case::pll("Ga"));
 }
 
 struct ChartCase {

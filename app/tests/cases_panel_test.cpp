@@ -18,12 +18,12 @@ struct CasesPanelFixture : CasesViewFixture {
 
     // A stored answer; the page's last answer follows it.
     void answer(const Case& shown, const Case& named, std::uint32_t ms) {
-        page.recognitions.push_back(StoredRecognition{next_id++, shown, named, 0, ms});
-        page.last_answer = QuizAnswer{shown, named, ms};
+        probe(page).recognitions().push_back(StoredRecognition{next_id++, shown, named, 0, ms});
+        probe(page).last_answer() = QuizAnswer{shown, named, ms};
     }
     void quiz(CaseKind kind) {
         on_set(kind);
-        page.recognize = true;
+        probe(page).recognize() = true;
     }
     // The texts of the stat tile whose caption is `caption`.
     std::vector<std::string> tile(std::string_view caption) const {
@@ -57,7 +57,7 @@ TEST_F(CasesPanelFixture, OptionsFollowTheSet) {
     };
     for (const OptionsCase& c : cases) {
         on_set(c.set);
-        page.save_selection(c.chosen, std::nullopt);
+        probe(page).save_selection(c.chosen, std::nullopt);
         build_panel();
         EXPECT_EQ(shows("Solve"), c.mode_control) << c.count;
         EXPECT_EQ(shows("Recognize"), c.mode_control) << c.count;
@@ -70,7 +70,8 @@ TEST_F(CasesPanelFixture, OptionsFollowTheSet) {
         ASSERT_TRUE(ui.contains(choose)) << c.choose;
         EXPECT_TRUE(style(choose).flat);
         EXPECT_EQ(shown_panel(choose), TrainerPanel::Selection);
-        EXPECT_TRUE(page.set_control.built && page.order_control.built && page.cube_control.built);
+        EXPECT_TRUE(probe(page).set_control().built && probe(page).order_control().built &&
+                    probe(page).cube_control().built);
     }
 }
 
@@ -101,8 +102,8 @@ TEST_F(CasesPanelFixture, RecognitionModeAndALinkedCubeHideControls) {
     };
     for (const Hiding& c : cases) {
         on_set(c.set);
-        page.recognize = c.recognize;
-        page.linked = c.linked;
+        probe(page).recognize() = c.recognize;
+        probe(page).linked() = c.linked;
         build_panel();
         EXPECT_EQ(hidden(with_tooltip("Case statistics")), c.statistics_hidden) << c.heading;
         EXPECT_EQ(hidden(find("Plain cube")), c.cube_hidden) << c.heading;
@@ -143,7 +144,7 @@ TEST_F(CasesPanelFixture, QuizTilesCountNamedRightAndTheMeanOfRightAnswers) {
         {{true, true, false}, {"named", "3", "2 right"}, {"right", "67%"}, {"mean", "1.00"}},
     };
     for (const Tally& c : cases) {
-        page.recognitions.clear();
+        probe(page).recognitions().clear();
         quiz(CaseKind::Pll);
         for (bool right : c.right) answer(Case::pll("T"), right ? Case::pll("T") : Case::pll("Aa"), 1000);
         build_panel();
@@ -181,9 +182,9 @@ TEST_F(CasesPanelFixture, RecentListsShowTheNewestThirtyAndKeepTheirRows) {
          {"OLL 21", "skipped"}, {"OLL 27", "3.29"}, {"OLL 27", "3.01"}, palette.text_muted},
     };
     for (const RecentCase& c : cases) {
-        page.change_set(CaseKind::Pll, std::nullopt);
+        probe(page).change_set(CaseKind::Pll, std::nullopt);
         quiz(CaseKind::Oll);
-        page.recognize = c.quiz;
+        probe(page).recognize() = c.quiz;
         build_panel();
         EXPECT_EQ(texts(recent_rows().front()), std::vector<std::string>{c.empty}) << c.name;
 
@@ -260,7 +261,7 @@ TEST_F(CasesPanelFixture, LastCaseShowsItsPartsAndTurnsAgainstTheReference) {
     };
     for (const LastCase& c : cases) {
         on_set(c.set);
-        page.last_drill = c.last;
+        probe(page).last_drill() = c.last;
         build_panel();
         const WidgetId name = find(c.card[0]);
         ASSERT_TRUE(ui.contains(name)) << c.card[0];
@@ -293,8 +294,8 @@ TEST_F(CasesPanelFixture, WithoutALastCaseTheSummaryAsksForOne) {
 
 TEST_F(CasesPanelFixture, ACrossWithoutABookAlgorithmShowsItsOptimalSolution) {
     on_set(CaseKind::Cross);
-    page.last_drill = DrillResult{turns("F R"), std::nullopt, 900, Case::cross(2), false};
-    page.solution = parse_moves("F R").value();
+    probe(page).last_drill() = DrillResult{turns("F R"), std::nullopt, 900, Case::cross(2), false};
+    probe(page).solution() = parse_moves("F R").value();
     build_panel();
     const WidgetId line = find("Optimal: F R");
     ASSERT_TRUE(ui.contains(line));

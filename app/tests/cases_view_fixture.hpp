@@ -39,7 +39,7 @@ struct CasesViewFixture : TrainerFixture {
     }
     // The page on `kind`, with the shown case's data.
     void on_set(CaseKind kind) {
-        if (page.set != kind) page.change_set(kind, std::nullopt);
+        if (page.set() != kind) probe(page).change_set(kind, std::nullopt);
     }
 
     const vorla::Style& style(vorla::WidgetId id) const { return ui.node(id).build.given_style; }
@@ -96,7 +96,7 @@ struct CasesViewFixture : TrainerFixture {
     void drill(const Case& c, std::optional<std::uint32_t> recognition,
                std::optional<std::uint32_t> execution, bool skipped = false,
                std::vector<TimedMove> moves = {}) {
-        page.record_drill(DrillResult{std::move(moves), recognition, execution, c, skipped},
+        probe(page).record_drill(DrillResult{std::move(moves), recognition, execution, c, skipped},
                             std::nullopt);
     }
 

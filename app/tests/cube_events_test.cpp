@@ -15,7 +15,7 @@ TEST_F(AppFixture, TheTwentyFifthTurnDropsTheFirst) {
     send(turn(Face::F, 0, 1));
     for (std::uint8_t i = 2; i <= 25; ++i) send(turn(Face::R, 0, i));
     update();
-    ASSERT_EQ(state.recent_turns.size(), AppState::recent_turn_limit);
+    ASSERT_EQ(state.recent_turns.size(), RecentTurns::limit);
     EXPECT_EQ(state.recent_turns.front().face, Face::R);
     EXPECT_EQ(state.cube_serial, 25);
     EXPECT_TRUE(ctx.rebuild);

@@ -20,8 +20,8 @@
 #include "vorla-render/surface_target.hpp"
 #include "vorla-render/tests/draw_harness.hpp"
 #include "vorla-render/tests/image_expect.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/tests/test_values.hpp"
 
 namespace tarvolen {

@@ -46,9 +46,9 @@ struct DrillViewTest : TrainerViewFixture {
     // A page on `kind` with `only` chosen, following the keyboard cube from the solved state.
     TrainerPage cube_page(CaseKind kind, Case only) {
         TrainerPage page = open_with(kind, {only});
-        page.keyboard_cube = true;
+        probe(page).keyboard_cube() = true;
         page.restart_attempt(cube);
-        EXPECT_TRUE(page.drill);
+        EXPECT_TRUE(probe(page).drill());
         return page;
     }
     void turn(TrainerPage& page, Move move) {
@@ -73,8 +73,8 @@ TEST_F(DrillViewTest, ErrorAndEmptySelectionShowTheCardDisabledAndSayWhichSet) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         TrainerPage page = open_with(r.kind, {});
-        page.error = "database: disk I/O error";
-        page.last_drill = r.last;
+        probe(page).error() = "database: disk I/O error";
+        probe(page).last_drill() = r.last;
         build_drill(page);
         const std::vector<WidgetId>& parts = children(root);
         ASSERT_EQ(parts.size(), 4u);
@@ -83,7 +83,7 @@ TEST_F(DrillViewTest, ErrorAndEmptySelectionShowTheCardDisabledAndSayWhichSet) {
         EXPECT_EQ(parts[1], card());
         EXPECT_EQ(row(), (std::vector<MoveLabel>{{"-", palette.text_muted, 400}}));
         EXPECT_TRUE(style(skip_button()).disabled);
-        EXPECT_EQ(parts[2], page.clock);
+        EXPECT_EQ(parts[2], probe(page).clock());
         EXPECT_EQ(text(parts[2]), r.clock);
         EXPECT_EQ(text(parts[3]), r.line);
         EXPECT_EQ(style(parts[3]).text_color, palette.text_muted);
@@ -106,18 +106,18 @@ TEST_F(DrillViewTest, LayoutOfTheCardClockAndInstruction) {
     EXPECT_EQ(row_look.layout.gap.width, vorla::StyleLength::px(12));
     EXPECT_EQ(row_look.layout.align_items, vorla::StyleLayout::Align::center);
 
-    const WidgetId clock = page.clock;
+    const WidgetId clock = probe(page).clock();
     EXPECT_EQ(children(root)[1], clock);
     EXPECT_EQ(style(clock).font_size, 128);
     EXPECT_EQ(style(clock).font_weight, 700);
 
     // The error line comes and goes around the same card and clock.
     const WidgetId kept_card = card();
-    page.error = "cannot lead to the case: the cube state cannot be reached by turning";
+    probe(page).error() = "cannot lead to the case: the cube state cannot be reached by turning";
     build_drill(page);
     EXPECT_EQ(children(root).size(), 4u);
     EXPECT_EQ(card(), kept_card);
-    EXPECT_EQ(page.clock, clock);
+    EXPECT_EQ(probe(page).clock(), clock);
 }
 
 TEST_F(DrillViewTest, KeyboardSetupReadsAsHeldWithTheCrossFaceDown) {
@@ -127,9 +127,9 @@ TEST_F(DrillViewTest, KeyboardSetupReadsAsHeldWithTheCrossFaceDown) {
     };
     for (const Row& r : {Row{Face::U, "L D F'"}, Row{Face::D, "R U F'"}, Row{Face::F, "R F D'"}}) {
         TrainerPage page = open_with(CaseKind::Oll, {Case::oll(21)});
-        page.set_cross_face(r.cross, std::nullopt);
-        ASSERT_TRUE(page.key_drill);
-        page.key_drill->setup.moves = moves_of("R U F'");
+        probe(page).set_cross_face(r.cross, std::nullopt);
+        ASSERT_TRUE(page.key_drill());
+        probe(page).key_drill()->setup.moves = moves_of("R U F'");
         build_drill(page);
         std::vector<MoveLabel> expected;
         for (const Move& m : moves_of(r.shown))
@@ -140,8 +140,8 @@ TEST_F(DrillViewTest, KeyboardSetupReadsAsHeldWithTheCrossFaceDown) {
 
 TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     TrainerPage page = cube_page(CaseKind::Pll, Case::pll("Aa"));
-    const Face face = page.cross_face;
-    const Moves path = std::get<Guiding>(page.drill->phase).guide.path;
+    const Face face = page.cross_face();
+    const Moves path = std::get<Guiding>(probe(page).drill()->phase).guide.path;
     ASSERT_GE(path.size(), 3u);
     build_drill(page);
     std::vector<MoveLabel> fresh{held(std::span(path).first(1), face, palette.accent, 700)};
@@ -154,7 +154,7 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
                     path[0].face};
     turn(page, part);
     build_drill(page);
-    const Move left = std::get<Guiding>(page.drill->phase).guide.pending.front();
+    const Move left = std::get<Guiding>(probe(page).drill()->phase).guide.pending.front();
     ASSERT_EQ(left.face, path[0].face);
     ASSERT_NE(left.amount, path[0].amount);
     std::vector<MoveLabel> partly = held(std::array{left}, face, palette.accent, 700);
@@ -172,8 +172,8 @@ TEST_F(DrillViewTest, GuideShowsDoneNextAndPendingThenTheUndoAfterAWrongTurn) {
     const Move wrong{TurnAmount{0}, path[1].face.opposite()};
     turn(page, wrong);
     build_drill(page);
-    const Moves pending = std::get<Guiding>(page.drill->phase).guide.pending;
-    ASSERT_FALSE(std::get<Guiding>(page.drill->phase).guide.done_count());
+    const Moves pending = std::get<Guiding>(probe(page).drill()->phase).guide.pending;
+    ASSERT_FALSE(std::get<Guiding>(probe(page).drill()->phase).guide.done_count());
     std::vector<MoveLabel> undo{{"Undo:", palette.warning, 400}};
     append(undo, held(pending, face, palette.warning, 700));
     EXPECT_EQ(row(), undo);
@@ -188,9 +188,9 @@ TEST_F(DrillViewTest, PlanningAndSolvingShowTheSetupMuted) {
     for (const DrillPhase& phase :
          {DrillPhase{Inspecting{t0}}, DrillPhase{Solving{{}, std::nullopt, t0, t0}}}) {
         TrainerPage page = cube_page(CaseKind::Oll, Case::oll(45));
-        page.drill->phase = phase;
+        probe(page).drill()->phase = phase;
         build_drill(page);
-        EXPECT_EQ(row(), held(page.drill->setup.moves, page.cross_face, palette.text_muted, 400));
+        EXPECT_EQ(row(), held(probe(page).drill()->setup.moves, page.cross_face(), palette.text_muted, 400));
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(DrillViewTest, SkipIsAnIconButtonSendingSkipWhileACaseIsUnderWay) {
     build_drill(followed);
     EXPECT_EQ(skip_button(), button);
     EXPECT_FALSE(style(button).disabled);
-    followed.drill.reset();
+    probe(followed).drill().reset();
     build_drill(followed);
     EXPECT_EQ(skip_button(), button);
     EXPECT_TRUE(style(button).disabled);
@@ -228,7 +228,7 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
                               std::vector<std::pair<bool, Duration>> keys) {
         return [=, this] {
             TrainerPage page = open_with(kind, {only});
-            page.free_inspection = free;
+            probe(page).free_inspection() = free;
             page.restart_attempt(std::nullopt);
             for (const auto& [down, at] : keys)
                 down ? page.on_space_down(t0 + at) : page.on_space_up(t0 + at);
@@ -238,7 +238,7 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
     const auto followed = [&](CaseKind kind, Case only, std::optional<DrillPhase> phase) {
         return [=, this] {
             TrainerPage page = cube_page(kind, only);
-            if (phase) page.drill->phase = *phase;
+            if (phase) probe(page).drill()->phase = *phase;
             return page;
         };
     };
@@ -275,7 +275,7 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
         {"no attempt",
          [&] {
              TrainerPage page = open_with(CaseKind::Pll, {Case::pll("T")});
-             page.keyboard_cube = true;
+             probe(page).keyboard_cube() = true;
              page.restart_attempt(std::nullopt);
              return page;
          },
@@ -294,7 +294,7 @@ TEST_F(DrillViewTest, InstructionFollowsTheFirstMatchingState) {
         {"green cross",
          [&] {
              TrainerPage page = open_with(CaseKind::Pll, {Case::pll("T")});
-             page.set_cross_face(Face::F, std::nullopt);
+             probe(page).set_cross_face(Face::F, std::nullopt);
              return page;
          },
          false,

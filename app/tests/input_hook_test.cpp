@@ -5,6 +5,7 @@
 #include "analysis/drill_setup.hpp"
 #include "app/tests/app_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 
 namespace tarvolen {
 namespace {
@@ -128,58 +129,58 @@ TEST_F(AppFixture, TheKeyboardCubeTurnsFaceLetters) {
 
 TEST_F(AppFixture, TheTrainersKeyboardCubeTurnsTheFacesAsShownAndTheViewFollowsIt) {
     open_database();
-    state.trainer->keyboard_cube = true;
+    TrainerPageProbe{*state.trainer}.keyboard_cube() = true;
     state.open_page(ui, Page::Trainer);  // white cross down: yellow on top, green in front
-    ASSERT_TRUE(state.trainer->drill.has_value());
-    const auto* guiding = std::get_if<Guiding>(&state.trainer->drill->phase);
+    ASSERT_TRUE(TrainerPageProbe{*state.trainer}.drill().has_value());
+    const auto* guiding = std::get_if<Guiding>(&TrainerPageProbe{*state.trainer}.drill()->phase);
     ASSERT_NE(guiding, nullptr);
     const Moves path = guiding->guide.pending;
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
 
-    const Orientation hold = orientation_with_face_down(state.trainer->cross_face);
+    const Orientation hold = orientation_with_face_down(state.trainer->cross_face());
     for (const Move& move : path) {
         input({text(typed_in_hold(move, hold))});
         EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
-        if (const auto* still = std::get_if<Guiding>(&state.trainer->drill->phase)) {
+        if (const auto* still = std::get_if<Guiding>(&TrainerPageProbe{*state.trainer}.drill()->phase)) {
             ASSERT_TRUE(still->guide.done_count().has_value()) << "a shown turn was taken as a wrong one";
         }
     }
-    ASSERT_TRUE(std::holds_alternative<Inspecting>(state.trainer->drill->phase));
+    ASSERT_TRUE(std::holds_alternative<Inspecting>(TrainerPageProbe{*state.trainer}.drill()->phase));
 
     // Undoing the setup solves the case.
-    const std::size_t stored = state.trainer->drills.size();
+    const std::size_t stored = state.trainer->drills().size();
     for (auto move = path.rbegin(); move != path.rend(); ++move) input({text(typed_in_hold(move->inverse(), hold))});
-    ASSERT_EQ(state.trainer->drills.size(), stored + 1);
-    EXPECT_FALSE(state.trainer->drills.back().skipped);
+    ASSERT_EQ(state.trainer->drills().size(), stored + 1);
+    EXPECT_FALSE(state.trainer->drills().back().skipped);
     EXPECT_EQ(view().target_state(), state.virtual_cube.cube);
 }
 
 TEST_F(AppFixture, EscapeOnTheCaseSelectionGoesBackToTheDrill) {
     open_database();
     state.open_page(ui, Page::Trainer);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    const Case drilled = state.trainer->key_drill->setup.drill_case;
-    state.trainer->panel = TrainerPanel::Selection;
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    const Case drilled = state.trainer->key_drill()->setup.drill_case;
+    TrainerPageProbe{*state.trainer}.panel() = TrainerPanel::Selection;
     input({key(NamedKey::escape), key(NamedKey::escape)});
-    EXPECT_EQ(state.trainer->panel, TrainerPanel::Run);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+    EXPECT_EQ(state.trainer->panel(), TrainerPanel::Run);
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    EXPECT_EQ(state.trainer->key_drill()->setup.drill_case, drilled);
 }
 
 TEST_F(AppFixture, AHeldEscapeOnTheTrainerActsOnce) {
     open_database();
     state.open_page(ui, Page::Trainer);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    const Case drilled = state.trainer->key_drill()->setup.drill_case;
     input({key(NamedKey::space)});
-    ASSERT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Holding);
+    ASSERT_EQ(state.trainer->key_drill()->timer.state(), KeyTimer::State::Holding);
     // The first press cancels the hold and keeps the case; its repeats do nothing more.
     input({key(NamedKey::escape)});
     input({key(NamedKey::escape, true, true), key(NamedKey::escape, true, true)});
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
-    EXPECT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    EXPECT_EQ(state.trainer->key_drill()->setup.drill_case, drilled);
+    EXPECT_EQ(state.trainer->key_drill()->timer.state(), KeyTimer::State::Idle);
 }
 
 TEST_F(AppFixture, ReplayKeysStepThroughTheLoadedSolve) {

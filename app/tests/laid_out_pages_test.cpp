@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/tests/root_view_fixture.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/scroll_values.hpp"
@@ -123,11 +125,11 @@ TEST_F(LaidOutPages, TheSolvesTableFitsAtTheUsualSizeAndScrollsBesideItsBarInThe
     state.page = Page::Statistics;
     const std::vector<std::string> widest = {most_number, "59:59.99+", "59:59.99", "59:59.98",
                                              "9999",      "99.99",     "2026-12-24 23:59"};
-    state.statistics.solves.table.set_rows({vorla::ModelRow{1, widest}});
+    StatisticsViewProbe{state.statistics}.solves().table.set_rows({vorla::ModelRow{1, widest}});
     for (const auto& [width, height] : {std::pair(1000.0f, 760.0f), std::pair(800.0f, 600.0f)}) {
         SCOPED_TRACE(width);
         lay_out(width, height);
-        const vorla::TableWidgets& table = *state.statistics.solves.built;
+        const vorla::TableWidgets& table = *StatisticsViewProbe{state.statistics}.solves().built;
         ASSERT_FALSE(table.hscroll.is_none()) << "the number column stays while the others scroll";
         const vorla::ScrollExtent sideways = ui.scroll_extents(table.hscroll, vorla::axis_x).value();
         EXPECT_EQ(sideways.range() > 0, width < 1000) << "the columns fit the usual window";
@@ -152,9 +154,9 @@ TEST_F(LaidOutPages, ALongTrainerSetupLeavesTheCubeRoomThatTheWheelScrollsTo) {
     with_trainer();
     state.page = Page::Trainer;
     state.trainer->enter(std::nullopt, false);
-    ASSERT_TRUE(state.trainer->key_drill);
+    ASSERT_TRUE(state.trainer->key_drill());
     // 27 moves, five lines of the setup card in the smallest window.
-    state.trainer->key_drill->setup.moves =
+    TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
         moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
     lay_out(800, 600);
     const WidgetId column = child(content_row(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/timing_page_probe.hpp"
 #include "app/update/updater.hpp"
 #include "vorla-ui/ui/key_action.hpp"
@@ -124,8 +125,9 @@ TEST_F(AppFixture, TheReplayIsUnloadedByTheStatisticsDialogAndTheSessionChooserT
     state.open_page(ui, Page::Statistics);
     state.handle_message(ui, m::ConfirmDelete{ConfirmKind::Solve, ids[1]});
     build();
-    ASSERT_TRUE(state.statistics.confirm && state.statistics.confirm->dialog.built);
-    click(state.statistics.confirm->dialog.built->buttons[0]);
+    const std::optional<PendingConfirm>& confirm = StatisticsViewProbe{state.statistics}.confirm();
+    ASSERT_TRUE(confirm && confirm->dialog.built);
+    click(confirm->dialog.built->buttons[0]);
     EXPECT_EQ(state.timing->solves().size(), 1u);
     EXPECT_FALSE(state.analysis.replay.has_value());
 

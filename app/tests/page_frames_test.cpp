@@ -135,7 +135,8 @@ TEST_F(PageFrames, EveryPageBuildsLaysOutAndDrawsOnDisplay) {
     with_timing();
     with_trainer();
     add_session(TimingPageProbe{*state.timing}.store(), "Warm-up", {9870, 11200});
-    state.recent_turns = {{Face::R, TurnAmount::Clockwise}, {Face::U, TurnAmount::CounterClockwise}};
+    state.recent_turns.add({Face::R, TurnAmount::Clockwise});
+    state.recent_turns.add({Face::U, TurnAmount::CounterClockwise});
     state.battery = 64;
     const std::filesystem::path folder = TARVOLEN_PAGE_FRAMES_DIR;
     std::filesystem::create_directories(folder);

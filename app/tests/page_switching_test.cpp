@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "cube-core/orientation.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 
@@ -64,37 +65,37 @@ TEST_F(AppFixture, LeavingAnalysisForTheTimerShowsTheScrambleAtOnce) {
 TEST_F(AppFixture, EveryTrainerEntryRestartsTheAttemptButCaseTimesComeOnce) {
     open_database();
     state.cross_face_chosen = true;
-    state.trainer->set_cross_face(Face::R, std::nullopt);
+    TrainerPageProbe{*state.trainer}.set_cross_face(Face::R, std::nullopt);
     state.open_page(ui, Page::Trainer);
     EXPECT_TRUE(state.case_times_ready);
-    EXPECT_EQ(state.trainer->cross_face, Face::R);  // named by the settings
-    state.trainer->case_times[Case::pll("T")] = 1234.0;  // stands in for the session's figures
+    EXPECT_EQ(state.trainer->cross_face(), Face::R);  // named by the settings
+    TrainerPageProbe{*state.trainer}.case_times()[Case::pll("T")] = 1234.0;  // stands in for the session's figures
 
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
     state.trainer->on_space_down(t0);
     state.trainer->on_space_up(t0 + 1s);
-    ASSERT_NE(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
+    ASSERT_NE(state.trainer->key_drill()->timer.state(), KeyTimer::State::Idle);
     add_solve("R U", timed("U' R'"));
     state.open_page(ui, Page::Play);
     state.open_page(ui, Page::Trainer);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    EXPECT_EQ(state.trainer->key_drill->timer.state(), KeyTimer::State::Idle);
-    EXPECT_EQ(state.trainer->case_times.at(Case::pll("T")), 1234.0);
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    EXPECT_EQ(state.trainer->key_drill()->timer.state(), KeyTimer::State::Idle);
+    EXPECT_EQ(TrainerPageProbe{*state.trainer}.case_times().at(Case::pll("T")), 1234.0);
 }
 
 TEST_F(AppFixture, ReopeningTheShownPageChangesNothing) {
     open_database();
     state.open_page(ui, Page::Trainer);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    const Case drilled = state.trainer->key_drill->setup.drill_case;
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    const Case drilled = state.trainer->key_drill()->setup.drill_case;
     state.trainer->on_space_down(t0);
     state.trainer->on_space_up(t0 + 1s);
-    const KeyTimer::State running = state.trainer->key_drill->timer.state();
+    const KeyTimer::State running = state.trainer->key_drill()->timer.state();
     ASSERT_NE(running, KeyTimer::State::Idle);
     state.handle_message(ui, app_message::OpenPage{Page::Trainer});  // its tab clicked again
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    EXPECT_EQ(state.trainer->key_drill->timer.state(), running);
-    EXPECT_EQ(state.trainer->key_drill->setup.drill_case, drilled);
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    EXPECT_EQ(state.trainer->key_drill()->timer.state(), running);
+    EXPECT_EQ(state.trainer->key_drill()->setup.drill_case, drilled);
 
     state.open_page(ui, Page::Timer);
     state.timing->on_space_down(t0);
@@ -128,24 +129,26 @@ void build_trainer_panel(AppFixture& f) {
 // What the page asks the user to hold: a keyboard-timer case set up from solved, or the
 // keyboard cube as it stands.
 CubieCube attempt_shown(const AppState& state) {
-    if (!state.trainer->key_drill) return state.virtual_cube.cube;
+    if (!state.trainer->key_drill()) return state.virtual_cube.cube;
     CubieCube cube = CubieCube::solved();
-    cube.apply_moves(state.trainer->key_drill->setup.moves);
+    cube.apply_moves(state.trainer->key_drill()->setup.moves);
     return cube;
 }
 
 TEST_F(AppFixture, TrainerOptionsBringTheCubeViewToTheNewAttemptInItsHold) {
     open_database();
     state.open_page(ui, Page::Trainer);
-    ASSERT_TRUE(state.trainer->key_drill.has_value());
-    const auto segment = [&](SegmentedState TrainerPage::*control, std::size_t at) {
+    ASSERT_TRUE(state.trainer->key_drill().has_value());
+    const auto segment = [&](SegmentedState& (TrainerPageProbe::*control)(), std::size_t at) {
         return [=](TrainerPage& page) -> vorla::UiEvent {
-            return vorla::UiEvent::Click{0, 1, (page.*control).built->segments.at(at), {}};
+            TrainerPageProbe probe{page};
+            return vorla::UiEvent::Click{0, 1, (probe.*control)().built->segments.at(at), {}};
         };
     };
     const auto colour = [](vorla::KeyAction step) {
         return [=](TrainerPage& page) -> vorla::UiEvent {
-            return vorla::UiEvent::KeyAction{vorla::action_value(step), page.cross_color_select.last_build->button, {}};
+            const vorla::WidgetId select = TrainerPageProbe{page}.cross_color_select().last_build->button;
+            return vorla::UiEvent::KeyAction{vorla::action_value(step), select, {}};
         };
     };
     struct Step {
@@ -155,20 +158,20 @@ TEST_F(AppFixture, TrainerOptionsBringTheCubeViewToTheNewAttemptInItsHold) {
         bool keyboard_cube;
     };
     const Step steps[] = {
-        {"Plain cube to Keyboard cube", segment(&TrainerPage::cube_control, 1), Face::U, true},
+        {"Plain cube to Keyboard cube", segment(&TrainerPageProbe::cube_control, 1), Face::U, true},
         {"White to Yellow", colour(vorla::KeyAction::Down), Face::D, true},
-        {"Keyboard cube to Plain cube", segment(&TrainerPage::cube_control, 0), Face::D, false},
+        {"Keyboard cube to Plain cube", segment(&TrainerPageProbe::cube_control, 0), Face::D, false},
         {"Yellow to White", colour(vorla::KeyAction::Up), Face::U, false},
-        {"PLL to OLL", segment(&TrainerPage::set_control, 1), Face::U, false},
-        {"OLL to Cross", segment(&TrainerPage::set_control, 0), Face::U, false},
+        {"PLL to OLL", segment(&TrainerPageProbe::set_control, 1), Face::U, false},
+        {"OLL to Cross", segment(&TrainerPageProbe::set_control, 0), Face::U, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         build_trainer_panel(*this);
         const std::vector<vorla::UiEvent> events{step.event(*state.trainer)};
         update(events);
-        ASSERT_EQ(state.trainer->cross_face, step.cross);
-        ASSERT_EQ(state.trainer->key_drill.has_value(), !step.keyboard_cube);
+        ASSERT_EQ(state.trainer->cross_face(), step.cross);
+        ASSERT_EQ(state.trainer->key_drill().has_value(), !step.keyboard_cube);
         const Orientation hold = orientation_with_face_down(step.cross);
         EXPECT_EQ(view().home(), home_orientation(hold.rotate_face(Face::U), hold.rotate_face(Face::F)));
         EXPECT_EQ(view().view(), view().home());
@@ -179,9 +182,9 @@ TEST_F(AppFixture, TrainerOptionsBringTheCubeViewToTheNewAttemptInItsHold) {
     view().put_face_down(Face::R);
     const Quat turned = view().view();
     build_trainer_panel(*this);
-    const std::vector<vorla::UiEvent> slow{segment(&TrainerPage::order_control, 1)(*state.trainer)};
+    const std::vector<vorla::UiEvent> slow{segment(&TrainerPageProbe::order_control, 1)(*state.trainer)};
     update(slow);
-    ASSERT_TRUE(state.trainer->focus_slow);
+    ASSERT_TRUE(TrainerPageProbe{*state.trainer}.focus_slow());
     EXPECT_EQ(view().view(), turned);
 }
 

@@ -12,7 +12,7 @@ struct QuizViewTest : TrainerViewFixture {
     // A page in recognition mode on `kind` with `cases` chosen.
     TrainerPage quiz(CaseKind kind, const std::vector<Case>& cases) {
         TrainerPage page = open_with(kind, cases);
-        page.recognize = true;
+        probe(page).recognize() = true;
         page.restart_attempt(std::nullopt);
         return page;
     }
@@ -33,8 +33,8 @@ TEST_F(QuizViewTest, OllQuestionPictureClockAndEveryCaseWithItsPicture) {
     TrainerPage page = quiz(CaseKind::Oll, {Case::oll(21), Case::oll(45)});
     ui.set_frame_instant(t0);
     build_quiz(page);
-    ASSERT_TRUE(page.question);
-    EXPECT_EQ(page.question->shown_at, t0);
+    ASSERT_TRUE(probe(page).question());
+    EXPECT_EQ(probe(page).question()->shown_at, t0);
 
     const std::vector<WidgetId>& parts = children(card());
     ASSERT_EQ(parts.size(), 2u);
@@ -45,7 +45,7 @@ TEST_F(QuizViewTest, OllQuestionPictureClockAndEveryCaseWithItsPicture) {
     ASSERT_EQ(side.size(), 3u);
     EXPECT_EQ(text(side[0]), "Which OLL case is this?");
     EXPECT_EQ(style(side[0]).text_style, static_cast<std::uint8_t>(vorla::TextRole::title));
-    EXPECT_EQ(side[1], page.clock);
+    EXPECT_EQ(side[1], probe(page).clock());
     EXPECT_EQ(text(side[1]), "0.00");
     EXPECT_EQ(style(side[1]).text_color, palette.accent);
     EXPECT_EQ(style(side[1]).font_size, 56);
@@ -74,9 +74,9 @@ TEST_F(QuizViewTest, OllQuestionPictureClockAndEveryCaseWithItsPicture) {
     ui.set_frame_instant(t0 + 1'500ms);
     page.update_clock(ui);
     EXPECT_EQ(text(side[1]), "1.50");
-    const Question first = *page.question;
+    const Question first = *probe(page).question();
     build_quiz(page);
-    EXPECT_EQ(page.question->shown_at, first.shown_at);
+    EXPECT_EQ(probe(page).question()->shown_at, first.shown_at);
 }
 
 TEST_F(QuizViewTest, PllTilesHaveNamesOnlyAndAnswerWithTheirCaseKeepingTheirIds) {
@@ -95,7 +95,7 @@ TEST_F(QuizViewTest, PllTilesHaveNamesOnlyAndAnswerWithTheirCaseKeepingTheirIds)
     ASSERT_TRUE(sent);
     EXPECT_EQ(std::get<trainer_action::Answer>(*sent).which, Case::pll("Z"));
 
-    page.question.reset();
+    probe(page).question().reset();
     build_quiz(page);
     EXPECT_EQ(tiles(), before);
     EXPECT_EQ(std::get<trainer_action::Answer>(click(z).value()).which, Case::pll("Z"));
@@ -125,9 +125,9 @@ TEST_F(QuizViewTest, TheAnswersAreInTheTabOrderAndEnterAnswers) {
 
 TEST_F(QuizViewTest, EmptySelectionShowsOnlyTheErrorAndTheNothingChosenLine) {
     TrainerPage page = quiz(CaseKind::Pll, {});
-    page.error = "the answer could not be saved: database: disk I/O error";
+    probe(page).error() = "the answer could not be saved: database: disk I/O error";
     build_quiz(page);
-    EXPECT_FALSE(page.question);
+    EXPECT_FALSE(probe(page).question());
     const std::vector<WidgetId>& parts = children(card());
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(text(parts[0]), "the answer could not be saved: database: disk I/O error");
@@ -141,7 +141,7 @@ TEST_F(QuizViewTest, LongErrorWrapsInsideTheCard) {
     std::string long_error = "the answer could not be saved:";
     for (int i = 0; i < 30; ++i)
         long_error += " database is locked";
-    page.error = long_error;
+    probe(page).error() = long_error;
     build_quiz(page);
     ASSERT_TRUE(ui.layout(600, 800));
     const std::optional<vorla::Rect> error = ui.rect(children(card())[0]);

@@ -14,6 +14,7 @@
 
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -33,7 +34,7 @@ struct RootViewFixture : TimingFixture {
 
     void with_timing() {
         state.timing.emplace(open());
-        state.statistics.refresh(*state.timing);
+        StatisticsViewProbe{state.statistics}.refresh(*state.timing);
     }
     void with_trainer() {
         auto page = TrainerPage::open(db.path(), TrainerSources{[this] { return wall; }, nullptr, 7});

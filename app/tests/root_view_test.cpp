@@ -12,6 +12,7 @@
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom.hpp"
@@ -80,15 +81,15 @@ TEST_F(RootViewFixture, SubtitleFollowsThePageAndItsState) {
         {"trainer", Page::Trainer,
          [](RootViewFixture& f) {
              f.with_trainer();
-             f.state.trainer->set = CaseKind::Oll;
-             f.state.trainer->drills.resize(3);
+             TrainerPageProbe{*f.state.trainer}.set() = CaseKind::Oll;
+             TrainerPageProbe{*f.state.trainer}.drills().resize(3);
          },
          "Trainer", "OLL  \xC2\xB7  3 attempts"},
         {"trainer recognising", Page::Trainer,
          [](RootViewFixture& f) {
              f.with_trainer();
-             f.state.trainer->recognize = true;
-             f.state.trainer->recognitions.resize(2);
+             TrainerPageProbe{*f.state.trainer}.recognize() = true;
+             TrainerPageProbe{*f.state.trainer}.recognitions().resize(2);
          },
          "Trainer", "PLL  \xC2\xB7  2 named"},
         {"analysis", Page::Analysis, nothing, "Analysis", "A solve split into its CFOP steps, replayed."},
@@ -308,9 +309,9 @@ TEST_F(RootViewFixture, TrainerPanelsCoverTheCube) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.panel) * 10 + c.recognize);
-        state.trainer->panel = c.panel;
-        state.trainer->recognize = c.recognize;
-        state.trainer->set = c.set;
+        TrainerPageProbe{*state.trainer}.panel() = c.panel;
+        TrainerPageProbe{*state.trainer}.recognize() = c.recognize;
+        TrainerPageProbe{*state.trainer}.set() = c.set;
         state.notice.reset();
         build();
         EXPECT_EQ(hidden(child(region(1), 0)), c.covered);
@@ -356,8 +357,8 @@ TEST_F(RootViewFixture, EveryControlOnEveryPageHasANameToRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         state.page = c.page;
-        state.trainer->panel = c.panel;
-        state.trainer->recognize = c.recognize;
+        TrainerPageProbe{*state.trainer}.panel() = c.panel;
+        TrainerPageProbe{*state.trainer}.recognize() = c.recognize;
         build();
         std::size_t named = 0;
         for (const vorla::AccessRecord& record : ui.access_tree().nodes) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/statistics/statistics_view.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
 #include "app/timing/count_noun.hpp"
@@ -269,6 +270,7 @@ TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenam
     const std::int64_t id = page.solves()[0].id;
     page.handle(ta::SetPenalty{id, Penalty::PlusTwo}, std::nullopt);
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     struct Case {
         ConfirmKind kind;
         std::int64_t solve_id;
@@ -282,23 +284,23 @@ TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenam
                   "Delete \"Cubes\" and its 1 solves? This cannot be undone."},
          }) {
         view.confirm_delete(page, c.kind, c.solve_id);
-        ASSERT_TRUE(view.confirm);
-        const Dialog& dialog = view.confirm->dialog;
+        ASSERT_TRUE(probe.confirm());
+        const Dialog& dialog = probe.confirm()->dialog;
         EXPECT_EQ(dialog.title, c.title);
         EXPECT_EQ(dialog.message, c.message);
         EXPECT_EQ(dialog.buttons, (std::vector<std::string>{"Delete", "Cancel"}));
         EXPECT_EQ(dialog.buttons[dialog.focused_button], "Cancel");
         if (c.kind == ConfirmKind::Solve) {
-            EXPECT_EQ(std::get<confirm_action::DeleteSolve>(view.confirm->action).solve_id, c.solve_id);
+            EXPECT_EQ(std::get<confirm_action::DeleteSolve>(probe.confirm()->action).solve_id, c.solve_id);
         } else {
-            EXPECT_TRUE(std::holds_alternative<confirm_action::DeleteSession>(view.confirm->action));
+            EXPECT_TRUE(std::holds_alternative<confirm_action::DeleteSession>(probe.confirm()->action));
         }
     }
     view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
-    EXPECT_EQ(view.rename_state, RenameState::RenameRequested);
+    EXPECT_EQ(probe.rename_state(), RenameState::RenameRequested);
     view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
-    EXPECT_EQ(view.rename_state, RenameState::NotRenaming);
-    EXPECT_EQ(view.confirm->dialog.title, "Delete session?");
+    EXPECT_EQ(probe.rename_state(), RenameState::NotRenaming);
+    EXPECT_EQ(probe.confirm()->dialog.title, "Delete session?");
 }
 
 // One 3x3x3 session of one solve, a 2x2 session of three, and two entries that cannot be read.
@@ -315,13 +317,14 @@ TEST_F(ActionsFixture, ConfirmImportSumsUpTheExport) {
     CsTimerExport one;
     one.sessions.push_back(CsTimerSession{"Main", "333", {NewSolve{}}, {}});
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     view.confirm_import(one);
-    ASSERT_TRUE(view.confirm);
-    EXPECT_EQ(view.confirm->dialog.title, "Import from csTimer?");
-    EXPECT_EQ(view.confirm->dialog.message, "1 session with 1 solve. Solves already here are left out.");
-    EXPECT_EQ(view.confirm->dialog.buttons, (std::vector<std::string>{"Import", "Cancel"}));
-    EXPECT_EQ(view.confirm->dialog.buttons[view.confirm->dialog.focused_button], "Import");
-    EXPECT_EQ(std::get<confirm_action::Import>(view.confirm->action).exported.sessions, one.sessions);
+    ASSERT_TRUE(probe.confirm());
+    EXPECT_EQ(probe.confirm()->dialog.title, "Import from csTimer?");
+    EXPECT_EQ(probe.confirm()->dialog.message, "1 session with 1 solve. Solves already here are left out.");
+    EXPECT_EQ(probe.confirm()->dialog.buttons, (std::vector<std::string>{"Import", "Cancel"}));
+    EXPECT_EQ(probe.confirm()->dialog.buttons[probe.confirm()->dialog.focused_button], "Import");
+    EXPECT_EQ(std::get<confirm_action::Import>(probe.confirm()->action).exported.sessions, one.sessions);
 
     auto mixed = parse_cstimer_export(mixed_export);
     ASSERT_TRUE(mixed) << mixed.error().format();
@@ -329,7 +332,7 @@ TEST_F(ActionsFixture, ConfirmImportSumsUpTheExport) {
     ASSERT_EQ(mixed->sessions[0].problems.size(), 2u);
     const std::string first_problem = mixed->sessions[0].problems[0];
     view.confirm_import(std::move(*mixed));
-    EXPECT_EQ(view.confirm->dialog.message,
+    EXPECT_EQ(probe.confirm()->dialog.message,
               "1 session with 1 solve. Solves already here are left out."
               "\n\nOther puzzles, left out: Two (222so, 3 solves)."
               "\n\n2 solves cannot be read and left out, the first: " +

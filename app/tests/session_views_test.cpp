@@ -8,6 +8,7 @@
 #include "app/kit/step_colors.hpp"
 #include "app/messages/app_bindings.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/stored_solves.hpp"
 #include "app/tests/timing_fixture.hpp"
 #include "app/tests/timing_page_probe.hpp"
@@ -413,6 +414,7 @@ TEST_F(PanelFixture, ChoosingASessionSwitchesToItAndAFailedReadKeepsTheChooser) 
 
 struct SessionsFixture : ViewsFixture {
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
 
     // The children of the panel: the control row, the status, the notice, the tile row.
     void build_panel(TimingPage& page) {
@@ -430,7 +432,7 @@ struct SessionsFixture : ViewsFixture {
 TEST_F(SessionsFixture, ControlRowAndItsMessages) {
     TimingPage page = open();
     build_panel(page);
-    EXPECT_EQ(view.seen_revision, page.revision()) << "the panel refreshes first";
+    EXPECT_EQ(probe.seen_revision(), page.revision()) << "the panel refreshes first";
     ASSERT_EQ(ui.children(controls()).size(), 7u);
     EXPECT_EQ(texts(control(0)), (std::vector<std::string>{"Times", "CFOP"}));
     EXPECT_EQ(style(control(1)).layout.size.width, vorla::StyleLength::px(8));
@@ -463,7 +465,7 @@ TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     EXPECT_EQ(style(field).layout.size.width, vorla::StyleLength::px(240));
     EXPECT_EQ(style(field).tooltip, "Enter saves the new name");
     EXPECT_EQ(ui.focused(), field);
-    EXPECT_EQ(view.rename_state, RenameState::Renaming);
+    EXPECT_EQ(probe.rename_state(), RenameState::Renaming);
     EXPECT_EQ(style(control(3)).tooltip, "Keep the name");
     EXPECT_EQ(confirm_kind(control(3)), ConfirmKind::StopRenaming);
 
@@ -531,7 +533,7 @@ TEST_F(SessionsFixture, TimesTiles) {
 TEST_F(SessionsFixture, CfopTilesOnlyWithACompleteAnalysis) {
     TimingPage page = open();
     give(page, {smart(1, false), keyboard(2, 9'000)});
-    view.tab_switch.select(1);
+    probe.tab_switch().select(1);
     build_panel(page);
     EXPECT_EQ(ui.children(root).size(), 1u) << "no tile row";
 
@@ -560,7 +562,7 @@ TEST_F(SessionsFixture, CfopTilesOnlyWithACompleteAnalysis) {
     EXPECT_EQ(tiles_of(*this, ui.children(root)[1]).front(), (Tile{"Cross", "0.00", "look 0.00, 0.0 moves"}));
 
     // The switch changes only the tile row.
-    view.tab_switch.select(0);
+    probe.tab_switch().select(0);
     build_panel(page);
     EXPECT_EQ(tiles_of(*this, ui.children(root)[1]).front().label, "best single");
     EXPECT_EQ(ui.children(controls()).size(), 7u);

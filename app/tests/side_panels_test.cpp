@@ -11,8 +11,8 @@
 #include "app/main/settings_page.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace tarvolen {
 namespace {
@@ -81,8 +81,9 @@ TEST_F(PlayPanel, LastTurnsOldestFirstWithTheNewestMarked) {
     EXPECT_EQ(ui.text(child(part(3), 0)), "None yet");
     EXPECT_EQ(style(child(part(3), 0)).text_color, palette.text_muted);
 
-    state.recent_turns = {{Face::R, TurnAmount::Clockwise}, {Face::U, TurnAmount::Half},
-                          {Face::F, TurnAmount::CounterClockwise}};
+    state.recent_turns.add({Face::R, TurnAmount::Clockwise});
+    state.recent_turns.add({Face::U, TurnAmount::Half});
+    state.recent_turns.add({Face::F, TurnAmount::CounterClockwise});
     build();
     const std::vector<WidgetId>& turns = ui.children(part(3));
     ASSERT_EQ(turns.size(), 3u);
@@ -138,8 +139,8 @@ struct PlayPanelLaidOut : PlayPanel {
 };
 
 TEST_F(PlayPanelLaidOut, TwentyFourTurnsWrapWithinThePanel) {
-    for (std::size_t i = 0; i < AppState::recent_turn_limit; ++i)
-        state.recent_turns.push_back({Face{static_cast<std::uint8_t>(i % 6)}, TurnAmount{static_cast<std::uint8_t>(i % 3)}});
+    for (std::size_t i = 0; i < RecentTurns::limit; ++i)
+        state.recent_turns.add({Face{static_cast<std::uint8_t>(i % 6)}, TurnAmount{static_cast<std::uint8_t>(i % 3)}});
     build();
     ASSERT_TRUE(ui.layout(1000, 760));
     const vorla::Rect row = ui.rect(part(3)).value();

@@ -12,6 +12,7 @@
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/theme.hpp"
@@ -107,10 +108,11 @@ TEST(StatisticsCharts, SpreadLeavesDnfOutAndCountsPlusTwo) {
 
 TEST(StatisticsCharts, StepsDrawOnlyCompleteReconstructionsAtTheirNumbers) {
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     const std::vector<StoredSolve> solves = {keyboard(1, 9000), keyboard(2, 9000), smart(3), smart(4, false)};
-    view.refresh(solves, 1);
-    ASSERT_EQ(view.analysed.size(), 2u);
-    const vorla::Chart& chart = view.steps.chart;
+    probe.refresh(solves, 1);
+    ASSERT_EQ(probe.analysed().size(), 2u);
+    const vorla::Chart& chart = probe.steps().chart;
     ASSERT_EQ(chart.series.size(), 4u);
     const std::vector<std::string> names = {chart.series[0].name, chart.series[1].name, chart.series[2].name,
                                             chart.series[3].name};
@@ -204,23 +206,24 @@ TEST(StatisticsTables, CaseRowsRoundTheirMeans) {
 
 TEST(StatisticsRefresh, RunsOnlyWhenTheRevisionMoved) {
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     StoredSolve a = smart(1);
     a.moves = PackedTimedMoves(timed("R2 U'"));
     std::vector<StoredSolve> solves = {a, keyboard(2, 9000)};
-    view.selected_solve = 2;
-    view.refresh(solves, 5);
-    view.refresh(solves, 5);
-    EXPECT_EQ(view.analyses, 1u);
-    EXPECT_EQ(view.solves_with_turns, 1u);
-    EXPECT_EQ(view.turns_per_face, (FaceTurns{1, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(view.selected_solve, 2);
-    EXPECT_EQ(view.solves.table.current_id, 2u);
+    probe.selected_solve() = 2;
+    probe.refresh(solves, 5);
+    probe.refresh(solves, 5);
+    EXPECT_EQ(probe.analyses(), 1u);
+    EXPECT_EQ(probe.solves_with_turns(), 1u);
+    EXPECT_EQ(probe.turns_per_face(), (FaceTurns{1, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(probe.selected_solve(), 2);
+    EXPECT_EQ(probe.solves().table.current_id, 2u);
 
     solves.pop_back();
-    view.refresh(solves, 6);
-    EXPECT_EQ(view.analyses, 2u);
-    EXPECT_FALSE(view.selected_solve);
-    EXPECT_FALSE(view.solves.table.current_id);
+    probe.refresh(solves, 6);
+    EXPECT_EQ(probe.analyses(), 2u);
+    EXPECT_FALSE(probe.selected_solve());
+    EXPECT_FALSE(probe.solves().table.current_id);
 }
 
 // What a view shows of a session, as values that compare: chart points (NaN as -1), the
@@ -235,9 +238,10 @@ struct Shown {
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
-Shown shown(const StatisticsView& view) {
+Shown shown(StatisticsView& view) {
+    StatisticsViewProbe probe{view};
     Shown out;
-    for (const BuiltChart* chart : {&view.times, &view.spread, &view.steps}) {
+    for (const BuiltChart* chart : {&probe.times(), &probe.spread(), &probe.steps()}) {
         for (const vorla::Series& series : chart->chart.series) {
             for (const auto* values : {series.xs.get(), series.ys.get()}) {
                 out.points.emplace_back();
@@ -245,17 +249,17 @@ Shown shown(const StatisticsView& view) {
             }
         }
     }
-    for (const BuiltTable* table : {&view.solves, &view.oll, &view.pll}) {
+    for (const BuiltTable* table : {&probe.solves(), &probe.oll(), &probe.pll()}) {
         const vorla::VecModel& model = table->table.model;
         for (std::size_t r = 0; r < model.display_count(); ++r) {
             out.rows.push_back({std::to_string(model.id_at(r))});
             for (std::size_t c = 0; c < table->table.columns.size(); ++c) out.rows.back().push_back(model.cell(r, c).text);
         }
     }
-    for (const AnalysedSolve& solve : view.analysed) out.analysed.push_back(solve.number);
-    out.with_turns = view.solves_with_turns;
-    out.turns = view.turns_per_face;
-    out.current_row = view.solves.table.current_id;
+    for (const AnalysedSolve& solve : probe.analysed()) out.analysed.push_back(solve.number);
+    out.with_turns = probe.solves_with_turns();
+    out.turns = probe.turns_per_face();
+    out.current_row = probe.solves().table.current_id;
     return out;
 }
 
@@ -270,8 +274,9 @@ TEST(StatisticsRefresh, FollowingChangesShowsWhatAFreshRefreshShows) {
     std::vector<StoredSolve> solves = {keyboard(1, 9000), smart(2), keyboard(3, 11000, Penalty::PlusTwo)};
     SessionStats stats(effective_times(solves));
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     std::uint64_t revision = 1;
-    view.refresh(solves, stats, revision);
+    probe.refresh(solves, stats, revision);
     std::int64_t next_id = 4;
     auto add = [&] {
         const std::int64_t id = next_id++;
@@ -294,16 +299,17 @@ TEST(StatisticsRefresh, FollowingChangesShowsWhatAFreshRefreshShows) {
                 solves.erase(solves.begin() + 1);
                 stats.assign(effective_times(solves));
                 break;
-            case Step::Selected: view.selected_solve = solves[0].id; break;
+            case Step::Selected: probe.selected_solve() = solves[0].id; break;
             case Step::Emptied:
                 solves.clear();
                 stats.assign({});
                 break;
         }
-        view.refresh(solves, stats, ++revision);
+        probe.refresh(solves, stats, ++revision);
         StatisticsView fresh = StatisticsView::make();
-        fresh.selected_solve = view.selected_solve;
-        fresh.refresh(solves, revision);
+        StatisticsViewProbe fresh_probe{fresh};
+        fresh_probe.selected_solve() = probe.selected_solve();
+        fresh_probe.refresh(solves, revision);
         EXPECT_EQ(shown(view), shown(fresh));
     }
 }
@@ -330,12 +336,13 @@ struct StatisticsPageFixture : ::testing::Test {
     AppBindings bindings;
     WidgetId root;
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     std::vector<StoredSolve> solves;
 
     void build() {
         ui.rebuild([&](vorla::Ui& u) {
             root = u.set_root(vorla::Style{});
-            view.build_tab_switch(u, root);
+            probe.build_tab_switch(u, root);
             view.view(u, root, solves, bindings);
         });
     }
@@ -373,8 +380,8 @@ struct StatisticsPageFixture : ::testing::Test {
     }
     static vorla::UiEvent click(WidgetId id) { return vorla::UiEvent::Click{0, 1, id, {}}; }
     void open_delete() {
-        view.open_confirm(Dialog{"Delete solve?", "It cannot be undone.", {"Delete", "Cancel"}, 1, 0, std::nullopt},
-                          confirm_action::DeleteSolve{7});
+        probe.open_confirm(Dialog{"Delete solve?", "It cannot be undone.", {"Delete", "Cancel"}, 1, 0, std::nullopt},
+                           confirm_action::DeleteSolve{7});
     }
 };
 
@@ -383,21 +390,21 @@ TEST_F(StatisticsPageFixture, TimesTabWithoutSelectionShowsTheHint) {
     EXPECT_TRUE(shows("Times"));
     EXPECT_TRUE(shows("Spread"));
     EXPECT_TRUE(shows("Select a solve to see it in detail."));
-    EXPECT_EQ(view.tab_switch.label, "Page");
-    ASSERT_TRUE(view.times.built && view.spread.built && view.solves.built);
+    EXPECT_EQ(probe.tab_switch().label, "Page");
+    ASSERT_TRUE(probe.times().built && probe.spread().built && probe.solves().built);
 }
 
 TEST_F(StatisticsPageFixture, LegendClicksHideAndShowASeries) {
     solves = {keyboard(1, 9000), keyboard(2, 9500)};
-    view.refresh(solves, 1);
+    probe.refresh(solves, 1);
     for (const bool visible : {false, true}) {
         build();
-        ASSERT_TRUE(view.times.built);
-        ASSERT_FALSE(view.times.built->legend_rows.empty());
+        ASSERT_TRUE(probe.times().built);
+        ASSERT_FALSE(probe.times().built->legend_rows.empty());
         bool rebuilt = false;
-        frame({click(view.times.built->legend_rows[0].first)}, &rebuilt);
+        frame({click(probe.times().built->legend_rows[0].first)}, &rebuilt);
         EXPECT_TRUE(rebuilt);
-        EXPECT_EQ(view.times.chart.series[0].visible, visible);
+        EXPECT_EQ(probe.times().chart.series[0].visible, visible);
     }
 }
 
@@ -406,11 +413,11 @@ TEST_F(StatisticsPageFixture, TheTimesChartDrawsEverySolveUpToTheNewest) {
         SCOPED_TRACE(count);
         solves.clear();
         for (std::uint32_t i = 1; i <= count; ++i) solves.push_back(keyboard(i, 9000 + 100 * i));
-        view.refresh(solves, count);
+        probe.refresh(solves, count);
         build();
         ASSERT_TRUE(ui.layout(1000, 760).has_value());
-        const vorla::Rgba single = view.times.chart.series[0].color.value();
-        const vorla::Rgba ao5 = view.times.chart.series[1].color.value();
+        const vorla::Rgba single = probe.times().chart.series[0].color.value();
+        const vorla::Rgba ao5 = probe.times().chart.series[1].color.value();
         std::size_t points = 0, ao5_dots = 0;
         for (const vorla::DrawCommand& command : ui.paint_frame())
             if (const auto* box = std::get_if<vorla::DrawCommand::Box>(&command.value);
@@ -441,16 +448,16 @@ TEST_F(StatisticsPageFixture, SolveAxesAreLabelledWithWholeSolves) {
         for (std::int64_t i = 1; i < count; ++i) solves.push_back(keyboard(i, 9000));
         solves.push_back(smart(count));
         view = StatisticsView::make();
-        view.refresh(solves, count);
+        probe.refresh(solves, count);
         for (const std::uint32_t width : {1000u, 2400u}) {
             build();
             ASSERT_TRUE(ui.layout(width, 760).has_value());
-            EXPECT_TRUE(ticks_are_whole(view.times)) << width;
-            view.tab_switch.select(1);
+            EXPECT_TRUE(ticks_are_whole(probe.times())) << width;
+            probe.tab_switch().select(1);
             build();
             ASSERT_TRUE(ui.layout(width, 760).has_value());
-            EXPECT_TRUE(ticks_are_whole(view.steps)) << width;  // the one smart solve
-            view.tab_switch.select(0);
+            EXPECT_TRUE(ticks_are_whole(probe.steps())) << width;  // the one smart solve
+            probe.tab_switch().select(0);
         }
     }
 }
@@ -471,10 +478,10 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
         SCOPED_TRACE(session.size());
         solves = session;
         view = StatisticsView::make();
-        view.refresh(solves, 1);
+        probe.refresh(solves, 1);
         build();
         ASSERT_TRUE(ui.layout(1000, 760).has_value());
-        for (const BuiltChart* chart : {&view.times, &view.spread}) {
+        for (const BuiltChart* chart : {&probe.times(), &probe.spread()}) {
             ASSERT_TRUE(chart->built);
             const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart->built->chart);
             ASSERT_NE(widget, nullptr);
@@ -497,17 +504,17 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
 
 TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
     solves = {keyboard(1, 9000), keyboard(2, 9000), keyboard(3, 10000, Penalty::PlusTwo)};
-    view.refresh(solves, 1);
+    probe.refresh(solves, 1);
     build();
-    ASSERT_TRUE(view.solves.built);
+    ASSERT_TRUE(probe.solves().built);
     bool rebuilt = false;
-    EXPECT_FALSE(frame({click(view.solves.built->header_cells[1])}, &rebuilt));
-    EXPECT_FALSE(view.selected_solve);
+    EXPECT_FALSE(frame({click(probe.solves().built->header_cells[1])}, &rebuilt));
+    EXPECT_FALSE(probe.selected_solve());
     build();
-    select_in(view.solves, 3);
+    select_in(probe.solves(), 3);
     frame({}, &rebuilt);
     EXPECT_TRUE(rebuilt);
-    EXPECT_EQ(view.selected_solve, 3);
+    EXPECT_EQ(probe.selected_solve(), 3);
 }
 
 TEST_F(StatisticsPageFixture, DetailCardLines) {
@@ -530,9 +537,9 @@ TEST_F(StatisticsPageFixture, DetailCardLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         solves = {keyboard(1, 9000), keyboard(2, 9000), c.solve};
-        view.seen_revision.reset();
-        view.refresh(solves, 1);
-        view.selected_solve = 3;
+        probe.seen_revision().reset();
+        probe.refresh(solves, 1);
+        probe.selected_solve() = 3;
         build();
         for (const std::string& text : c.shown) EXPECT_TRUE(shows(text)) << text;
         for (const std::string& text : c.absent) EXPECT_FALSE(shows(text)) << text;
@@ -545,8 +552,8 @@ TEST_F(StatisticsPageFixture, DetailCardLines) {
 
 TEST_F(StatisticsPageFixture, CfopTabWithOnlyKeyboardSolves) {
     solves = {keyboard(1, 9000)};
-    view.refresh(solves, 1);
-    view.tab_switch.select(1);
+    probe.refresh(solves, 1);
+    probe.tab_switch().select(1);
     build();
     EXPECT_TRUE(shows("No solves with recorded turns yet: time solves on a smart cube to see their steps."));
     EXPECT_FALSE(shows("Steps, solve by solve"));
@@ -555,21 +562,21 @@ TEST_F(StatisticsPageFixture, CfopTabWithOnlyKeyboardSolves) {
 
 TEST_F(StatisticsPageFixture, CfopTabShowsStepsTurnsAndCases) {
     solves = {keyboard(1, 9000), smart(2)};
-    view.refresh(solves, 1);
+    probe.refresh(solves, 1);
     build();
-    frame({click(view.tab_built->segments[1])});
+    frame({click(probe.tab_built()->segments[1])});
     build();
     EXPECT_TRUE(shows("Steps, solve by solve"));
     EXPECT_TRUE(shows("Turns per face, by center color"));
     EXPECT_TRUE(shows("OLL cases, slowest first"));
     EXPECT_TRUE(shows("PLL cases, slowest first"));
-    ASSERT_TRUE(view.oll.built);
+    ASSERT_TRUE(probe.oll().built);
     // Case rows select nothing of the page.
-    select_in(view.oll, 0);
+    select_in(probe.oll(), 0);
     bool rebuilt = false;
     frame({}, &rebuilt);
     EXPECT_TRUE(rebuilt);
-    EXPECT_FALSE(view.selected_solve);
+    EXPECT_FALSE(probe.selected_solve());
 }
 
 TEST_F(StatisticsPageFixture, ConfirmDialogAnswers) {
@@ -589,14 +596,14 @@ TEST_F(StatisticsPageFixture, ConfirmDialogAnswers) {
         open_delete();
         EXPECT_FALSE(frame({}));  // not built yet: nothing is answered
         build();
-        const vorla::DialogHandle built = *view.confirm->dialog.built;
+        const vorla::DialogHandle built = *probe.confirm()->dialog.built;
         std::vector<vorla::UiEvent> events;
         for (std::size_t b : c.buttons) {
             events.push_back(b == 9 ? vorla::UiEvent(vorla::UiEvent::DismissPopup{built.scrim})
                                     : click(built.buttons[b]));
         }
         const auto action = frame(events);
-        EXPECT_FALSE(view.confirm);
+        EXPECT_FALSE(probe.confirm());
         ASSERT_EQ(action.has_value(), c.deletes);
         if (action) {
             EXPECT_EQ(std::get<timing_action::DeleteSolve>(*action).solve_id, 7);
@@ -607,13 +614,13 @@ TEST_F(StatisticsPageFixture, ConfirmDialogAnswers) {
 
 TEST_F(StatisticsPageFixture, ImportGivesACopyOfTheExport) {
     CsTimerExport exported;
-    view.open_confirm(Dialog{"Import from csTimer?", "", {"Import", "Cancel"}, 0, std::nullopt, std::nullopt},
-                      confirm_action::Import{exported});
+    probe.open_confirm(Dialog{"Import from csTimer?", "", {"Import", "Cancel"}, 0, std::nullopt, std::nullopt},
+                       confirm_action::Import{exported});
     build();
-    const auto action = frame({click(view.confirm->dialog.built->buttons[0])});
+    const auto action = frame({click(probe.confirm()->dialog.built->buttons[0])});
     ASSERT_TRUE(action);
     EXPECT_TRUE(std::holds_alternative<timing_action::ImportCsTimer>(*action));
-    EXPECT_FALSE(view.confirm);
+    EXPECT_FALSE(probe.confirm());
 }
 
 }  // namespace

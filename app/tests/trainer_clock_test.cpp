@@ -11,14 +11,14 @@ struct TrainerClockTest : TrainerViewFixture {
     // A page with only `only` chosen, following the keyboard cube, its drill in `phase`.
     TrainerPage cube_drill(Case only, DrillPhase phase) {
         TrainerPage page = open_with(only.kind, {only});
-        page.keyboard_cube = true;
+        probe(page).keyboard_cube() = true;
         page.restart_attempt(CubieCube::solved());
-        EXPECT_TRUE(page.drill);
-        if (page.drill) page.drill->phase = std::move(phase);
+        EXPECT_TRUE(probe(page).drill());
+        if (probe(page).drill()) probe(page).drill()->phase = std::move(phase);
         return page;
     }
-    TrainerClock at(const TrainerPage& page, Duration after) const {
-        return page.clock_text(t0 + after, ui);
+    TrainerClock at(TrainerPage& page, Duration after) const {
+        return probe(page).clock_text(t0 + after, ui);
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(TrainerClockTest, CountdownRoundsUpAndOverrunsWithoutEnd) {
 
 TEST_F(TrainerClockTest, KeyboardCrossWithInspectionThroughEveryState) {
     TrainerPage page = open_with(CaseKind::Cross, {Case::cross(3)});
-    ASSERT_TRUE(page.key_drill && page.key_drill->timer.inspection());
+    ASSERT_TRUE(page.key_drill() && page.key_drill()->timer.inspection());
     struct Step {
         const char* what;
         std::optional<bool> space_down;  // none: only time passes
@@ -79,7 +79,7 @@ TEST_F(TrainerClockTest, KeyboardCrossWithInspectionThroughEveryState) {
 
 TEST_F(TrainerClockTest, ShortHoldWithoutInspectionShowsTheLastTotalInTheErrorColour) {
     TrainerPage page = open_with(CaseKind::Oll, {Case::oll(27)});
-    page.last_drill = DrillResult{{}, 400, 1800, Case::oll(27), false};
+    probe(page).last_drill() = DrillResult{{}, 400, 1800, Case::oll(27), false};
     page.on_space_down(t0);
     EXPECT_EQ(at(page, 100ms), (TrainerClock{"2.20", palette.danger}));
     EXPECT_EQ(at(page, 300ms), (TrainerClock{"0.00", palette.success}));
@@ -102,7 +102,7 @@ TEST_F(TrainerClockTest, LastTotalOrZero) {
     };
     TrainerPage page = open_with(CaseKind::Oll, {});
     for (const Row& row : rows) {
-        page.last_drill = row.last;
+        probe(page).last_drill() = row.last;
         EXPECT_EQ(at(page, 0s), (TrainerClock{row.text, palette.text})) << row.what;
     }
 }
@@ -130,21 +130,21 @@ TEST_F(TrainerClockTest, CubeDrillsCountFromThePhasesStart) {
     };
     for (const Row& row : rows) {
         TrainerPage page = cube_drill(row.only, row.phase);
-        page.free_inspection = row.free;
+        probe(page).free_inspection() = row.free;
         EXPECT_EQ(at(page, row.after), row.shown) << row.what;
     }
 }
 
 TEST_F(TrainerClockTest, RecognitionCountsFromTheQuestionsDisplay) {
     TrainerPage page = open_with(CaseKind::Pll, {});
-    page.recognize = true;
+    probe(page).recognize() = true;
     page.restart_attempt(std::nullopt);
-    page.next_question(t0);
+    probe(page).next_question(t0);
     EXPECT_EQ(at(page, 1s), (TrainerClock{"0.00", palette.text}));  // nothing chosen, nothing asked
     EXPECT_FALSE(page.clock_runs());
 
-    page.save_selection({Case::pll("T")}, std::nullopt);
-    page.next_question(t0 + 2s);
+    probe(page).save_selection({Case::pll("T")}, std::nullopt);
+    probe(page).next_question(t0 + 2s);
     EXPECT_TRUE(page.clock_runs());
     EXPECT_EQ(at(page, 2s), (TrainerClock{"0.00", palette.accent}));
     EXPECT_EQ(at(page, 4'567ms), (TrainerClock{"2.56", palette.accent}));
@@ -154,7 +154,7 @@ TEST_F(TrainerClockTest, UpdateClockRewritesTheLiveLabelOnlyUntilItIsGone) {
     TrainerPage page = open_with(CaseKind::Cross, {Case::cross(3)});
     page.update_clock(ui);  // nothing built yet
     build_drill(page);
-    const vorla::WidgetId label = page.clock;
+    const vorla::WidgetId label = probe(page).clock();
     const std::uint32_t widgets = ui.live_widgets();
     EXPECT_FALSE(page.clock_runs());
 
@@ -175,12 +175,12 @@ TEST_F(TrainerClockTest, UpdateClockRewritesTheLiveLabelOnlyUntilItIsGone) {
 
     // A rebuild without the view leaves `clock` stale: nothing happens, nothing stops.
     build([](vorla::Ui&, vorla::WidgetId) {});
-    ASSERT_FALSE(ui.contains(page.clock));
+    ASSERT_FALSE(ui.contains(probe(page).clock()));
     page.update_clock(ui);
     const std::uint32_t left = ui.live_widgets();
     build_drill(page);
-    EXPECT_NE(page.clock, label);
-    EXPECT_TRUE(ui.contains(page.clock));
+    EXPECT_NE(probe(page).clock(), label);
+    EXPECT_TRUE(ui.contains(probe(page).clock()));
     EXPECT_GT(ui.live_widgets(), left);
 }
 

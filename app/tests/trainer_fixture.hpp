@@ -1,6 +1,6 @@
 #pragma once
 // A Trainer page over a database in a temporary folder, with a wall clock the test sets, a
-// fixed seed and the program's own solver.
+// fixed seed and the program's own solver; its internals through TrainerPageProbe.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/tests/trainer_page_probe.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "storage/tests/temp_db.hpp"
 
@@ -25,6 +26,9 @@ struct TrainerFixture : ::testing::Test {
         return TrainerSources{[this] { return wall; }, nullptr, 7};
     }
 
+    // The page's fields and own steps, as the tests set them up and read them.
+    static TrainerPageProbe probe(TrainerPage& page) { return TrainerPageProbe{page}; }
+
     TrainerPage open() {
         auto page = TrainerPage::open(db.path(), sources());
         if (!page) ADD_FAILURE() << page.error().format();
@@ -34,8 +38,8 @@ struct TrainerFixture : ::testing::Test {
     // A page on `kind` with only `cases` chosen, timed with the keyboard timer.
     TrainerPage open_with(CaseKind kind, const std::vector<Case>& cases) {
         TrainerPage page = open();
-        if (kind != page.set) page.change_set(kind, std::nullopt);
-        page.save_selection(cases, std::nullopt);
+        if (kind != page.set()) probe(page).change_set(kind, std::nullopt);
+        probe(page).save_selection(cases, std::nullopt);
         page.restart_attempt(std::nullopt);
         return page;
     }

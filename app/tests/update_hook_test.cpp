@@ -9,7 +9,9 @@
 
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/app_fixture.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/tests/timing_page_probe.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/tls_server.hpp"
 #include "app/update/sha256.hpp"
@@ -215,21 +217,21 @@ TEST_F(UpdateHook, APickedColourIsStoredOpaqueInTheLookAndTheGrid) {
 TEST_F(UpdateHook, TheTrainersRunningClockIsRewrittenInPlaceOnlyOnItsPage) {
     open_database();
     TrainerPage& trainer = *state.trainer;
-    trainer.change_set(CaseKind::Oll, std::nullopt);
-    trainer.save_selection({Case::oll(21)}, std::nullopt);
-    trainer.recognize = true;
+    TrainerPageProbe{trainer}.change_set(CaseKind::Oll, std::nullopt);
+    TrainerPageProbe{trainer}.save_selection({Case::oll(21)}, std::nullopt);
+    TrainerPageProbe{trainer}.recognize() = true;
     trainer.restart_attempt(std::nullopt);
     trainer.recognition_view(ui, root, state.bindings);
     ASSERT_TRUE(trainer.clock_runs());
-    ASSERT_EQ(ui.text(trainer.clock), "0.00");
+    ASSERT_EQ(ui.text(TrainerPageProbe{trainer}.clock()), "0.00");
 
     ui.set_frame_instant(t0 + 1500ms);
     state.page = Page::Timer;
     update();
-    EXPECT_EQ(ui.text(trainer.clock), "0.00");
+    EXPECT_EQ(ui.text(TrainerPageProbe{trainer}.clock()), "0.00");
     state.page = Page::Trainer;
     update();
-    EXPECT_EQ(ui.text(trainer.clock), "1.50");
+    EXPECT_EQ(ui.text(TrainerPageProbe{trainer}.clock()), "1.50");
     EXPECT_TRUE(ctx.animate);
     EXPECT_FALSE(ctx.rebuild);
 }
@@ -304,14 +306,15 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
         ASSERT_TRUE(zenity.answer->files.has_value());
         TimingPageProbe{*state.timing}.status().reset();
         state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
+        const std::optional<PendingConfirm>& confirm = StatisticsViewProbe{state.statistics}.confirm();
         if (c.confirmed) {
-            ASSERT_TRUE(state.statistics.confirm.has_value());
-            EXPECT_TRUE(std::holds_alternative<confirm_action::Import>(state.statistics.confirm->action));
+            ASSERT_TRUE(confirm.has_value());
+            EXPECT_TRUE(std::holds_alternative<confirm_action::Import>(confirm->action));
         } else {
             ASSERT_TRUE(state.timing->status().has_value());
             EXPECT_TRUE(state.timing->status()->starts_with(file.string() + ": not a csTimer export: "))
                 << *state.timing->status();
-            EXPECT_FALSE(state.statistics.confirm.has_value());
+            EXPECT_FALSE(confirm.has_value());
         }
     }
 }
@@ -336,7 +339,7 @@ TEST_F(UpdateHook, AConfirmedImportRunsBesideTheFramesAndItsCancelStoresNothing)
         ASSERT_TRUE(exported.has_value());
         state.statistics.confirm_import(std::move(*exported));
         build();
-        click(state.statistics.confirm->dialog.built->buttons.at(0));
+        click(StatisticsViewProbe{state.statistics}.confirm()->dialog.built->buttons.at(0));
     };
     const std::size_t sessions = TimingPageProbe{*state.timing}.store().sessions().value().size();
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/kit/view_kit.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 

@@ -4,7 +4,7 @@
 
 #include "app/kit/view_kit.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace tarvolen {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vorla-ui/ui/dialog.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

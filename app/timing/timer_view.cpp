@@ -9,11 +9,11 @@
 #include "app/messages/app_bindings.hpp"
 #include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/fitted_line.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {

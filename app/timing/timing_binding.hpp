@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/messages/app_message.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace tarvolen {
 

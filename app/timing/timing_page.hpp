@@ -34,7 +34,7 @@
 #include "session/session_stats.hpp"
 #include "session/statistics.hpp"
 #include "storage/store.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/select.hpp"
 #include "vorla-ui/widgets/virtual_list.hpp"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "analysis/drill_case.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 class Ui;

@@ -48,10 +48,10 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
                                           AppBindings& bindings) const {
     const vorla::Theme& theme = ui.theme();
     const vorla::Palette& palette = theme.palette;
-    const std::string set_name(case_kind_label(set));
-    const std::vector<Case> cases = all_cases(set);
+    const std::string set_name(case_kind_label(set_));
+    const std::vector<Case> cases = all_cases(set_);
     const auto chosen = [&](const Case& c) {
-        return std::ranges::find(selection, c) != selection.end();
+        return std::ranges::find(selection_, c) != selection_.end();
     };
 
     Style card_look = card_style(ui);
@@ -64,11 +64,11 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     Style header_look = centred_row(8);
     header_look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     const WidgetId header = ui.panel(card, header_look);
-    ui.label(header, "Choose " + set_name + (set == CaseKind::Cross ? " levels" : " cases"),
+    ui.label(header, "Choose " + set_name + (set_ == CaseKind::Cross ? " levels" : " cases"),
              text_look(std::nullopt, title_text, 700));
     Style count_look = text_look(palette.text_muted, small_text, 400);
     count_look.layout.flex_grow = 1;
-    ui.label(header, std::to_string(selection.size()) + " of " + std::to_string(cases.size()),
+    ui.label(header, std::to_string(selection_.size()) + " of " + std::to_string(cases.size()),
              count_look);
     button(ui, header, bindings, "All", plain_button, trainer(trainer_action::SelectAll{true}));
     button(ui, header, bindings, "None", plain_button, trainer(trainer_action::SelectAll{false}));
@@ -93,7 +93,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
     tiles_look.layout.min_size.width = StyleLength::px(0);
     const Style time_look = text_look(palette.text_muted, small_text, 400);
 
-    const std::vector<CaseGroup> groups = case_groups(set);
+    const std::vector<CaseGroup> groups = case_groups(set_);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const CaseGroup& group = groups[i];
         const bool full = std::ranges::all_of(group.cases, chosen);
@@ -118,7 +118,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
             ui.key(name);
             const WidgetId tile = ui.panel(tiles, look);
             const std::optional<CaseDiagram> picture = c.diagram();
-            if (picture) case_picture(ui, tile, *picture, cross_face, set == CaseKind::Oll, 13);
+            if (picture) case_picture(ui, tile, *picture, cross_face_, set_ == CaseKind::Oll, 13);
             Style name_look =
                 text_look(on ? palette.accent : palette.text_muted, vorla::no_text_role, 700);
             if (!picture) {
@@ -127,7 +127,7 @@ WidgetId TrainerPage::case_selection_view(vorla::Ui& ui, WidgetId parent,
                 name_look.layout.padding.right = StyleLength::px(18);
             }
             ui.label(tile, name, name_look);
-            ui.label(tile, mean_text(case_stats, c), time_look);
+            ui.label(tile, mean_text(case_stats_, c), time_look);
             bind_message(bindings, tile,
                          AppBinding::message(trainer(trainer_action::ToggleCase{c})));
         }

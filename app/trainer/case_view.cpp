@@ -14,10 +14,10 @@
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "cube-core/algorithm.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -58,38 +58,38 @@ constexpr auto column_direction = vorla::StyleLayout::Direction::column;
 }  // namespace
 
 CaseViewRefresh TrainerPage::refresh_case_view() {
-    const std::vector<Case> cases = all_cases(set);
-    const std::vector<std::size_t> order = slowest_first(cases, case_stats);
-    if (!index_in(cases, shown_case))
-        shown_case = order.empty() ? std::nullopt : std::optional<Case>(cases[order.front()]);
+    const std::vector<Case> cases = all_cases(set_);
+    const std::vector<std::size_t> order = slowest_first(cases, case_stats_);
+    if (!index_in(cases, shown_case_))
+        shown_case_ = order.empty() ? std::nullopt : std::optional<Case>(cases[order.front()]);
 
     CaseViewRefresh remade;
-    const auto set_byte = static_cast<std::uint8_t>(set);
-    if (chart_key.set != set_byte || chart_key.drills != drills.size()) {
+    const auto set_byte = static_cast<std::uint8_t>(set_);
+    if (chart_key_.set != set_byte || chart_key_.drills != drills_.size()) {
         std::vector<vorla::ModelRow> rows;
         rows.reserve(order.size());
         for (std::size_t index : order) {
-            const auto found = case_stats.find(cases[index]);
-            const DrillStats* stats = found == case_stats.end() ? nullptr : &found->second;
-            std::array<std::string, 8> cells = case_stats_row(cases[index], stats, set);
+            const auto found = case_stats_.find(cases[index]);
+            const DrillStats* stats = found == case_stats_.end() ? nullptr : &found->second;
+            std::array<std::string, 8> cells = case_stats_row(cases[index], stats, set_);
             rows.push_back({index, {std::make_move_iterator(cells.begin()),
                                     std::make_move_iterator(cells.end())}});
         }
-        cases_table.table.set_rows(std::move(rows));
+        cases_table_.table.set_rows(std::move(rows));
         remade.rows = true;
-    } else if (chart_key.shown == shown_case) {
+    } else if (chart_key_.shown == shown_case_) {
         return remade;
     }
 
-    const std::optional<std::size_t> row = index_in(cases, shown_case);
-    cases_table.table.select_row(row ? std::optional<std::uint64_t>(*row) : std::nullopt);
+    const std::optional<std::size_t> row = index_in(cases, shown_case_);
+    cases_table_.table.select_row(row ? std::optional<std::uint64_t>(*row) : std::nullopt);
     std::vector<const StoredDrill*> attempts;
-    if (shown_case)
-        for (const StoredDrill& drill : drills)
-            if (drill.drill_case == *shown_case) attempts.push_back(&drill);
-    attempts_chart = ChartState{case_attempts_chart(attempts), std::nullopt};
+    if (shown_case_)
+        for (const StoredDrill& drill : drills_)
+            if (drill.drill_case == *shown_case_) attempts.push_back(&drill);
+    attempts_chart_ = ChartState{case_attempts_chart(attempts), std::nullopt};
     remade.chart = true;
-    chart_key = ChartKey{set_byte, drills.size(), shown_case};
+    chart_key_ = ChartKey{set_byte, drills_.size(), shown_case_};
     return remade;
 }
 
@@ -97,7 +97,7 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     refresh_case_view();
     const vorla::Theme& theme = ui.theme();
     const Style muted = text_look(theme.palette.text_muted, vorla::no_text_role, 400);
-    const bool cross = set == CaseKind::Cross;
+    const bool cross = set_ == CaseKind::Cross;
 
     Style card_look = card_style(ui);
     vorla::even_gap(vorla::grows(card_look), 14);
@@ -107,15 +107,15 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
 
     const WidgetId header = ui.panel(card, vorla::gapped(row_direction, 8));
     ui.label(header,
-             std::string(case_kind_label(set)) + (cross ? " level" : " case") + " statistics",
+             std::string(case_kind_label(set_)) + (cross ? " level" : " case") + " statistics",
              Style{});
-    const std::vector<Case> cases = all_cases(set);
+    const std::vector<Case> cases = all_cases(set_);
     std::size_t with_stats = 0;
-    for (const Case& c : cases) with_stats += case_stats.contains(c) ? 1 : 0;
+    for (const Case& c : cases) with_stats += case_stats_.contains(c) ? 1 : 0;
     Style grow = muted;
     grow.layout.flex_grow = 1;
     ui.label(header,
-             counted(drills.size(), "attempt") + " at " + std::to_string(with_stats) + " of " +
+             counted(drills_.size(), "attempt") + " at " + std::to_string(with_stats) + " of " +
                  std::to_string(cases.size()) + (cross ? " levels" : " cases"),
              grow);
     const WidgetId done = ui.add(header, vorla::ButtonContent{"Done"}, Style{});
@@ -128,10 +128,10 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     table_box.layout.flex_basis = StyleLength::px(0);
     table_box.layout.flex_grow = 1;
     table_box.layout.min_size.height = StyleLength::px(160);
-    cases_table.built = cases_table.table.build(ui, ui.panel(card, table_box));
+    cases_table_.built = cases_table_.table.build(ui, ui.panel(card, table_box));
 
-    if (!shown_case) return;
-    const Case& shown = *shown_case;
+    if (!shown_case_) return;
+    const Case& shown = *shown_case_;
     // The case beside its chart, or above it where the card is too narrow for both.
     Style details = vorla::gapped(row_direction, 18);
     details.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
@@ -143,7 +143,7 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     column_look.layout.min_size.width = StyleLength::px(0);
     const WidgetId column = ui.panel(row, column_look);
     const WidgetId title = ui.panel(column, vorla::gapped(row_direction, 14));
-    case_picture(ui, title, shown, cross_face, shown.kind == CaseKind::Oll, 20);
+    case_picture(ui, title, shown, cross_face_, shown.kind == CaseKind::Oll, 20);
     Style names = vorla::gapped(column_direction, 2);
     names.layout.min_size.width = StyleLength::px(0);
     const WidgetId name_column = ui.panel(title, names);
@@ -167,7 +167,7 @@ void TrainerPage::case_view(vorla::Ui& ui, WidgetId parent, AppBindings& binding
     chart_box.layout.min_size.width = StyleLength::px(160);
     chart_box.layout.size.height = StyleLength::px(240);
     chart_box.layout.min_size.height = StyleLength::px(240);
-    attempts_chart.built = ui.chart(attempts_chart.chart, ui.panel(row, chart_box));
+    attempts_chart_.built = ui.chart(attempts_chart_.chart, ui.panel(row, chart_box));
 }
 
 }  // namespace tarvolen

@@ -14,11 +14,11 @@
 #include "app/trainer/side_column_looks.hpp"
 #include "app/trainer/trainer_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 namespace {
@@ -57,29 +57,29 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     const bool quiz = recognition_mode();
 
     // Options.
-    if (set != CaseKind::Cross) mode_control.built = mode_control.control.build(ui, parent);
+    if (set_ != CaseKind::Cross) mode_control_.built = mode_control_.control.build(ui, parent);
     bold_label(ui, parent, "Cases");
-    set_control.built = set_control.control.build(ui, parent);
+    set_control_.built = set_control_.control.build(ui, parent);
     const WidgetId colour_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(colour_row, "Cross on", growing(Style{}));
-    cross_color_select.show(ui, colour_row);
-    if (set == CaseKind::Cross) {
+    cross_color_select_.show(ui, colour_row);
+    if (set_ == CaseKind::Cross) {
         const WidgetId row = ui.panel(parent, trainer_look::centred_row(10));
         ui.label(row, "Inspection", growing(Style{}));
-        inspection_control.built = inspection_control.control.build(ui, row);
+        inspection_control_.built = inspection_control_.control.build(ui, row);
     }
     const WidgetId chosen_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(chosen_row,
-             fmt::format("{} of {} {} {} chosen", selection.size(), all_cases(set).size(),
-                         case_kind_label(set), set_noun(set)),
+             fmt::format("{} of {} {} {} chosen", selection_.size(), all_cases(set_).size(),
+                         case_kind_label(set_), set_noun(set_)),
              growing(small_muted));
     Style plain;
     plain.flat = true;
-    const WidgetId choose = ui.add(chosen_row, vorla::ButtonContent{"Choose " + set_noun(set)}, plain);
+    const WidgetId choose = ui.add(chosen_row, vorla::ButtonContent{"Choose " + set_noun(set_)}, plain);
     bind_message(bindings, choose, show(TrainerPanel::Selection));
 
     const WidgetId order_row = ui.panel(parent, trainer_look::centred_row(10));
-    order_control.built = order_control.control.build(ui, order_row);
+    order_control_.built = order_control_.control.build(ui, order_row);
     ui.panel(order_row, growing(Style{}));
     Style icon_button;
     icon_button.layout.align_items = StyleLayout::Align::center;
@@ -96,8 +96,8 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     bind_message(bindings, statistics, show(TrainerPanel::CaseView));
 
     Style cube_row = trainer_look::centred_row(10);
-    cube_row.hidden = linked || quiz;
-    cube_control.built = cube_control.control.build(ui, ui.panel(parent, cube_row));
+    cube_row.hidden = linked_ || quiz;
+    cube_control_.built = cube_control_.control.build(ui, ui.panel(parent, cube_row));
 
     if (quiz)
         quiz_summary(ui, parent);

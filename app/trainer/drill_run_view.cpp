@@ -46,11 +46,12 @@ class HeldMoves {
     Orientation hold_;
 };
 
-void fill_moves(const TrainerPage& page, const vorla::Palette& palette, HeldMoves& row) {
-    if (page.key_drill) return row.moves(page.key_drill->setup.moves, palette.text, 400);
-    if (!page.drill) return row.text("-", palette.text_muted, 400);
-    const auto* guiding = std::get_if<Guiding>(&page.drill->phase);
-    if (!guiding) return row.moves(page.drill->setup.moves, palette.text_muted, 400);
+void fill_moves(const std::optional<KeyDrill>& key_drill, const std::optional<Drill>& drill,
+                const vorla::Palette& palette, HeldMoves& row) {
+    if (key_drill) return row.moves(key_drill->setup.moves, palette.text, 400);
+    if (!drill) return row.text("-", palette.text_muted, 400);
+    const auto* guiding = std::get_if<Guiding>(&drill->phase);
+    if (!guiding) return row.moves(drill->setup.moves, palette.text_muted, 400);
     const Guide& guide = guiding->guide;
     const std::optional<std::size_t> done = guide.done_count();
     if (!done) {
@@ -77,14 +78,16 @@ std::string hold_text(Face cross_face) {
            std::string(color_name(hold.rotate_face(Face::F))) + " in front";
 }
 
-std::string instruction(const TrainerPage& page, bool waiting) {
+}  // namespace
+
+std::string TrainerPage::instruction(bool waiting) const {
     if (waiting) return "Waiting for the cube to report its state.";
-    const bool cross = page.set == CaseKind::Cross;
-    if (page.selection.empty())
-        return "No " + std::string(case_kind_label(page.set)) + (cross ? " levels" : " cases") +
+    const bool cross = set_ == CaseKind::Cross;
+    if (selection_.empty())
+        return "No " + std::string(case_kind_label(set_)) + (cross ? " levels" : " cases") +
                " chosen.";
-    if (page.key_drill) {
-        switch (page.key_drill->timer.state()) {
+    if (key_drill_) {
+        switch (key_drill_->timer.state()) {
             case KeyTimer::State::Armed:
             case KeyTimer::State::Inspecting:
                 return "Inspecting: hold Space and release to start. Esc cancels.";
@@ -96,21 +99,21 @@ std::string instruction(const TrainerPage& page, bool waiting) {
             case KeyTimer::State::Stopped:
                 break;
         }
-        const std::string hold = hold_text(page.cross_face);
+        const std::string hold = hold_text(cross_face_);
         if (!cross)
             return hold +
                    ", set the case up, then hold Space until the time turns green and "
                    "release to start.";
-        if (page.free_inspection)
+        if (free_inspection_)
             return hold +
                    ", turn these from a solved cross, then hold Space until the time "
                    "turns green and release to start.";
         return hold + ", turn these from a solved cross, then press Space to start inspecting.";
     }
-    if (!page.drill) return "";
-    const DrillPhase& phase = page.drill->phase;
+    if (!drill_) return "";
+    const DrillPhase& phase = drill_->phase;
     if (std::holds_alternative<Guiding>(phase))
-        return hold_text(page.cross_face) +
+        return hold_text(cross_face_) +
                (cross ? ", and set the cross up." : ", and set the case up.");
     if (std::holds_alternative<Inspecting>(phase))
         return cross ? "Plan the cross: the first turn starts the clock. Esc skips."
@@ -119,14 +122,12 @@ std::string instruction(const TrainerPage& page, bool waiting) {
     return "";
 }
 
-}  // namespace
-
 WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bindings,
                                  bool waiting) {
     const vorla::Palette& palette = ui.theme().palette;
-    if (error) {
+    if (error_) {
         ui.key("error");
-        ui.label(parent, *error, text_look(palette.danger, vorla::no_text_role, 400));
+        ui.label(parent, *error_, text_look(palette.danger, vorla::no_text_role, 400));
     }
 
     Style card_look = card_style(ui);
@@ -143,15 +144,15 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;
     row_look.layout.align_items = StyleLayout::Align::center;
     row_look.layout.justify_content = StyleLayout::Align::center;
-    HeldMoves row(ui, ui.panel(card, row_look), cross_face);
-    fill_moves(*this, palette, row);
+    HeldMoves row(ui, ui.panel(card, row_look), cross_face_);
+    fill_moves(key_drill_, drill_, palette, row);
 
     Style button_look;
     button_look.layout.align_items = StyleLayout::Align::center;
     button_look.layout.justify_content = StyleLayout::Align::center;
     button_look.icon_only = true;
     button_look.tooltip = "Skip this case (Esc)";
-    button_look.disabled = !drill && !key_drill;
+    button_look.disabled = !drill_ && !key_drill_;
     const WidgetId skip_button = ui.add(card, vorla::ButtonContent{""}, button_look);
     Style icon_look;
     icon_look.layout.size = {vorla::StyleLength::px(20), vorla::StyleLength::px(20)};
@@ -166,11 +167,11 @@ WidgetId TrainerPage::drill_view(vorla::Ui& ui, WidgetId parent, AppBindings& bi
     clock_look.font_family = 1;
     clock_look.font_size = 128;
     ui.key("clock");
-    clock = ui.label(parent, shown.text, clock_look);
-    vorla::fit_text_to_line(ui, clock);
+    clock_ = ui.label(parent, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, clock_);
 
     ui.key("instruction");
-    return ui.label(parent, instruction(*this, waiting),
+    return ui.label(parent, instruction(waiting),
                     text_look(palette.text_muted, vorla::no_text_role, 400));
 }
 

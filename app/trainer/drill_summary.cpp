@@ -14,9 +14,9 @@
 #include "app/trainer/side_column_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "cube-core/algorithm.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 
@@ -35,17 +35,17 @@ void TrainerPage::drill_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
     const Style small_muted = text_look(palette.text_muted, small_text, 400);
 
     bold_label(ui, parent, "Last case");
-    if (!last_drill) {
+    if (!last_drill_) {
         ui.label(parent,
-                 fmt::format("Solve {} to see it here.", set == CaseKind::Cross ? "a cross" : "a case"),
+                 fmt::format("Solve {} to see it here.", set_ == CaseKind::Cross ? "a cross" : "a case"),
                  muted);
     } else {
-        const DrillResult& last = *last_drill;
+        const DrillResult& last = *last_drill_;
         const Case& c = last.drill_case;
         const std::optional<Algorithm> book = c.book_algorithm();
         const WidgetId card = ui.panel(parent, raised_card(theme, StyleLayout::Direction::column, 6));
         const WidgetId top = ui.panel(card, vorla::gapped(StyleLayout::Direction::row, 14));
-        case_picture(ui, top, c, cross_face, c.kind == CaseKind::Oll, 20);
+        case_picture(ui, top, c, cross_face_, c.kind == CaseKind::Oll, 20);
         Style lines = growing(vorla::gapped(StyleLayout::Direction::column, 2));
         lines.layout.min_size.width = StyleLength::px(0);
         const WidgetId column = ui.panel(top, lines);
@@ -79,8 +79,8 @@ void TrainerPage::drill_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
         std::optional<std::string> notation;
         if (book)
             notation = book->format();
-        else if (solution && !solution->empty())
-            notation = "Optimal: " + format_moves(*solution);
+        else if (solution_ && !solution_->empty())
+            notation = "Optimal: " + format_moves(*solution_);
         if (notation) {
             Style mono = text_look(std::nullopt, mono_text, 400);
             mono.layout.flex_wrap = StyleLayout::Wrap::wrap;
@@ -92,19 +92,19 @@ void TrainerPage::drill_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
     std::uint64_t skipped = 0;
     std::uint64_t timed = 0;
     std::uint64_t timed_sum = 0;
-    for (const auto& [c, stats] : case_stats) {
+    for (const auto& [c, stats] : case_stats_) {
         skipped += stats.skipped;
         timed += stats.timed_count;
         timed_sum += stats.timed_sum;
     }
     const WidgetId tiles = gap_row(ui, parent);
-    stat_tile(ui, tiles, "attempts", std::to_string(drills.size()), fmt::format("{} skipped", skipped));
+    stat_tile(ui, tiles, "attempts", std::to_string(drills_.size()), fmt::format("{} skipped", skipped));
     stat_tile(ui, tiles, "mean",
               timed == 0 ? std::string("-")
                          : format_millis(static_cast<std::uint32_t>(
                                std::min<std::uint64_t>(timed_sum / timed, UINT32_MAX))));
     bold_label(ui, parent, "Recent");
-    side_column::recent_list(ui, parent, drills, "No attempts yet", [&](WidgetId row, const StoredDrill& d) {
+    side_column::recent_list(ui, parent, drills_, "No attempts yet", [&](WidgetId row, const StoredDrill& d) {
         ui.label(row, d.drill_case.format(), growing(Style{}));
         const std::optional<std::uint32_t> total = stored_total_ms(d);
         if (total)

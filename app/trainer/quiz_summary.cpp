@@ -10,9 +10,9 @@
 #include "app/trainer/case_picture.hpp"
 #include "app/trainer/side_column_looks.hpp"
 #include "app/trainer/trainer_page.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen {
 
@@ -30,13 +30,13 @@ void TrainerPage::quiz_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
     const Style small_muted = text_look(palette.text_muted, small_text, 400);
 
     bold_label(ui, parent, "Last answer");
-    if (!last_answer) {
+    if (!last_answer_) {
         ui.label(parent, "Name a case to see it here.", muted);
     } else {
-        const QuizAnswer& answer = *last_answer;
+        const QuizAnswer& answer = *last_answer_;
         const bool right = answer.answer.equals(answer.shown);
         const WidgetId card = ui.panel(parent, raised_card(theme, StyleLayout::Direction::row, 14));
-        case_picture(ui, card, answer.shown, cross_face, set == CaseKind::Oll, 18);
+        case_picture(ui, card, answer.shown, cross_face_, set_ == CaseKind::Oll, 18);
         Style lines = vorla::gapped(StyleLayout::Direction::column, 3);
         lines.layout.min_size.width = StyleLength::px(0);
         const WidgetId column = ui.panel(card, lines);
@@ -47,7 +47,7 @@ void TrainerPage::quiz_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
                  sized(text_look(std::nullopt, vorla::no_text_role, 700), 22));
     }
     CaseTally tally;
-    for (const StoredRecognition& r : recognitions) tally.add(QuizAnswer{r.shown, r.answer, r.time_ms});
+    for (const StoredRecognition& r : recognitions_) tally.add(QuizAnswer{r.shown, r.answer, r.time_ms});
     const WidgetId tiles = gap_row(ui, parent);
     stat_tile(ui, tiles, "named", std::to_string(tally.answers), fmt::format("{} right", tally.right));
     // Rounded half away from zero: 1 of 8 reads 13%.
@@ -61,7 +61,7 @@ void TrainerPage::quiz_summary(vorla::Ui& ui, vorla::WidgetId parent) const {
                   : format_millis(static_cast<std::uint32_t>(
                         std::min<std::uint64_t>(tally.right_ms / tally.right, UINT32_MAX))));
     bold_label(ui, parent, "Recent");
-    side_column::recent_list(ui, parent, recognitions, "No answers yet", [&](WidgetId row, const StoredRecognition& r) {
+    side_column::recent_list(ui, parent, recognitions_, "No answers yet", [&](WidgetId row, const StoredRecognition& r) {
         ui.label(row, r.shown.format(), growing(Style{}));
         if (r.answer.equals(r.shown))
             ui.label(row, format_millis(r.time_ms), text_look(palette.text, vorla::no_text_role, 400));

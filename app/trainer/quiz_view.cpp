@@ -39,8 +39,8 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     next_question(ui.now());
     const vorla::Theme& theme = ui.theme();
     const vorla::Palette& palette = theme.palette;
-    const std::string set_name(case_kind_label(set));
-    const bool oll = set == CaseKind::Oll;
+    const std::string set_name(case_kind_label(set_));
+    const bool oll = set_ == CaseKind::Oll;
 
     Style card_look = card_style(ui);
     vorla::even_gap(card_look, 16);
@@ -48,13 +48,13 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     ui.key("quiz");
     const WidgetId card = ui.panel(parent, card_look);
 
-    if (error) {
+    if (error_) {
         Style look = text_look(palette.danger, vorla::no_text_role, 400);
         look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
         ui.key("error");
-        ui.label(card, *error, look);
+        ui.label(card, *error_, look);
     }
-    if (!question)
+    if (!question_)
         return ui.label(card, "No " + set_name + " cases chosen.",
                         text_look(palette.text_muted, vorla::no_text_role, 400));
 
@@ -63,7 +63,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     question_look.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
     ui.key("question");
     const WidgetId asked = ui.panel(card, question_look);
-    case_picture(ui, asked, question->picture, cross_face, oll, 40);
+    case_picture(ui, asked, question_->picture, cross_face_, oll, 40);
     Style side_look = vorla::gapped(vorla::StyleLayout::Direction::column, 8);
     side_look.layout.flex_basis = StyleLength::px(160);
     side_look.layout.flex_grow = 1;
@@ -75,8 +75,8 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     Style clock_look = text_look(shown.color, vorla::no_text_role, 700);
     clock_look.font_family = 1;
     clock_look.font_size = 56;
-    clock = ui.label(side, shown.text, clock_look);
-    vorla::fit_text_to_line(ui, clock);
+    clock_ = ui.label(side, shown.text, clock_look);
+    vorla::fit_text_to_line(ui, clock_);
     ui.label(side, "Click its name below. Esc shows another without counting.",
              text_look(palette.text_muted, small_text, 400));
 
@@ -87,7 +87,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
     Style tiles_look = wrapping_row(8);
     const Style name_look = text_look(std::nullopt, vorla::no_text_role, 700);
     WidgetId last = list;
-    for (const CaseGroup& group : case_groups(set)) {
+    for (const CaseGroup& group : case_groups(set_)) {
         bold_label(ui, list, group.name);
         const WidgetId tiles = ui.panel(list, tiles_look);
         for (const Case& c : group.cases) {
@@ -96,7 +96,7 @@ WidgetId TrainerPage::recognition_view(vorla::Ui& ui, WidgetId parent, AppBindin
             const WidgetId button = ui.panel(tiles, tile);
             if (oll)
                 if (const std::optional<CaseDiagram> picture = c.diagram())
-                    case_picture(ui, button, *picture, cross_face, true, 9);
+                    case_picture(ui, button, *picture, cross_face_, true, 9);
             last = ui.label(button, name, name_look);
             bind_message(bindings, button,
                          AppBinding::message(app_message::Trainer{trainer_action::Answer{c}}));

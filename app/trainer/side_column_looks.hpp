@@ -10,9 +10,9 @@
 
 #include "app/kit/view_kit.hpp"
 #include "app/trainer/trainer_looks.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::side_column {
 

@@ -21,113 +21,113 @@ std::uint32_t whole_ms(Instant from, Instant to) {
 }  // namespace
 
 void TrainerPage::ensure_attempt(const std::optional<CubieCube>& state, bool now_linked) {
-    if (now_linked != linked) {
-        linked = now_linked;
-        drill.reset();
-        key_drill.reset();
+    if (now_linked != linked_) {
+        linked_ = now_linked;
+        drill_.reset();
+        key_drill_.reset();
     }
     if (recognition_mode()) {
-        drill.reset();
-        key_drill.reset();
+        drill_.reset();
+        key_drill_.reset();
         return;
     }
-    if (!linked && !keyboard_cube) {
-        drill.reset();
-        if (!key_drill) start_drill(state);
+    if (!linked_ && !keyboard_cube_) {
+        drill_.reset();
+        if (!key_drill_) start_drill(state);
         return;
     }
-    key_drill.reset();
+    key_drill_.reset();
     if (!state) {
-        drill.reset();
+        drill_.reset();
         return;
     }
-    if (!drill) start_drill(state);
+    if (!drill_) start_drill(state);
 }
 
 void TrainerPage::restart_attempt(const std::optional<CubieCube>& state) {
-    drill.reset();
-    key_drill.reset();
-    question.reset();
-    ensure_attempt(state, linked);
+    drill_.reset();
+    key_drill_.reset();
+    question_.reset();
+    ensure_attempt(state, linked_);
 }
 
 void TrainerPage::start_drill(const std::optional<CubieCube>& state) {
     std::optional<Case> previous;
-    if (drill)
-        previous = drill->setup.drill_case;
-    else if (key_drill)
-        previous = key_drill->setup.drill_case;
-    else if (last_drill)
-        previous = last_drill->drill_case;
-    drill.reset();
+    if (drill_)
+        previous = drill_->setup.drill_case;
+    else if (key_drill_)
+        previous = key_drill_->setup.drill_case;
+    else if (last_drill_)
+        previous = last_drill_->drill_case;
+    drill_.reset();
     std::optional<KeyTimer> kept_timer;
-    if (key_drill) kept_timer = std::move(key_drill->timer);
-    key_drill.reset();
+    if (key_drill_) kept_timer = std::move(key_drill_->timer);
+    key_drill_.reset();
 
-    const std::optional<Case> next = pick_next_case(selection, rng, focus_slow, case_stats, previous);
+    const std::optional<Case> next = pick_next_case(selection_, rng_, focus_slow_, case_stats_, previous);
     if (!next) return;
-    const bool key_timing = !linked && !keyboard_cube;
+    const bool key_timing = !linked_ && !keyboard_cube_;
     if (!key_timing && !state) return;
     const CubieCube from = key_timing ? CubieCube::solved() : *state;
-    DrillSetup setup = drill_setup(rng, *next, cross_face, from);
+    DrillSetup setup = drill_setup(rng_, *next, cross_face_, from);
 
     if (!key_timing) {
         auto made = Drill::create(std::move(setup), *state, solver());
         if (made)
-            drill = std::move(*made);
+            drill_ = std::move(*made);
         else
-            error = "cannot lead to the case: " + made.error().format();
+            error_ = "cannot lead to the case: " + made.error().format();
         return;
     }
     KeyTimer timer = kept_timer ? std::move(*kept_timer) : KeyTimer(setup.moves, false);
     timer.set_scramble(setup.moves);
     timer.set_inspection(key_inspection());
-    key_drill = KeyDrill{std::move(timer), std::move(setup)};
+    key_drill_ = KeyDrill{std::move(timer), std::move(setup)};
 }
 
 CaseStats TrainerPage::recognition_stats() const {
     CaseStats stats;
-    for (const StoredRecognition& r : recognitions)
+    for (const StoredRecognition& r : recognitions_)
         stats[r.shown].add(DrillResult::from_answer(QuizAnswer{r.shown, r.answer, r.time_ms}));
     return stats;
 }
 
 void TrainerPage::next_question(Instant now) {
-    if (question) return;
+    if (question_) return;
     const std::optional<Case> previous =
-        last_answer ? std::optional<Case>(last_answer->shown) : std::nullopt;
+        last_answer_ ? std::optional<Case>(last_answer_->shown) : std::nullopt;
     const std::optional<Case> asked =
-        pick_next_case(selection, rng, focus_slow, recognition_stats(), previous);
+        pick_next_case(selection_, rng_, focus_slow_, recognition_stats(), previous);
     if (!asked) return;
-    const auto [before, after] = rng.next_pair();
+    const auto [before, after] = rng_.next_pair();
     if (auto picture = asked->diagram_with_auf(before, after))
-        question = Question{now, *asked, *picture};
+        question_ = Question{now, *asked, *picture};
 }
 
 void TrainerPage::answer(const Case& named, Instant now) {
-    if (!question) return;
+    if (!question_) return;
     // An answer naming no case of the question's set is no answer.
-    const std::vector<Case> answers = all_cases(question->asked.kind);
+    const std::vector<Case> answers = all_cases(question_->asked.kind);
     if (std::ranges::find(answers, named) == answers.end()) return;
-    const Question asked = *question;
-    question.reset();
+    const Question asked = *question_;
+    question_.reset();
     const std::uint32_t time_ms = whole_ms(asked.shown_at, now);
     const std::int64_t ended_at = now_ms();
-    if (auto id = store.add_recognition(asked.asked, named, time_ms, ended_at))
-        recognitions.push_back(StoredRecognition{*id, asked.asked, named, ended_at, time_ms});
+    if (auto id = store_.add_recognition(asked.asked, named, time_ms, ended_at))
+        recognitions_.push_back(StoredRecognition{*id, asked.asked, named, ended_at, time_ms});
     else
-        error = "the answer could not be saved: " + id.error().format();
-    last_answer = QuizAnswer{asked.asked, named, time_ms};
+        error_ = "the answer could not be saved: " + id.error().format();
+    last_answer_ = QuizAnswer{asked.asked, named, time_ms};
     next_question(now);
 }
 
 bool TrainerPage::on_turn(Move move, std::optional<std::uint32_t> cube_time,
                           std::optional<Instant> instant, const CubieCube& after,
                           std::optional<std::string_view> device) {
-    if (!drill) return false;
-    std::optional<DrillResult> result = drill->on_turn(move.amount, move.face, cube_time, instant, after);
+    if (!drill_) return false;
+    std::optional<DrillResult> result = drill_->on_turn(move.amount, move.face, cube_time, instant, after);
     if (!result) return false;
-    solution = drill->cross_solution;
+    solution_ = drill_->cross_solution;
     record_drill(std::move(*result), device);
     start_drill(after);
     return true;
@@ -135,70 +135,70 @@ bool TrainerPage::on_turn(Move move, std::optional<std::uint32_t> cube_time,
 
 void TrainerPage::skip(const std::optional<CubieCube>& state,
                        std::optional<std::string_view> device) {
-    const bool under_way = drill && (std::holds_alternative<Inspecting>(drill->phase) ||
-                                     std::holds_alternative<Solving>(drill->phase));
+    const bool under_way = drill_ && (std::holds_alternative<Inspecting>(drill_->phase) ||
+                                     std::holds_alternative<Solving>(drill_->phase));
     if (under_way) {
-        std::optional<DrillResult> result = drill->skip();
-        solution = drill->cross_solution;
+        std::optional<DrillResult> result = drill_->skip();
+        solution_ = drill_->cross_solution;
         if (result) record_drill(std::move(*result), device);
         start_drill(state);
         return;
     }
     // A timer left holding or running would time the next case with this one's start.
-    if (key_drill && key_timer_busy(key_drill->timer.state())) key_drill->timer.reset();
+    if (key_drill_ && key_timer_busy(key_drill_->timer.state())) key_drill_->timer.reset();
     start_drill(state);
 }
 
 void TrainerPage::on_escape(const std::optional<CubieCube>& state,
                             std::optional<std::string_view> device) {
     if (recognition_mode()) {
-        question.reset();
+        question_.reset();
         return;
     }
-    if (key_drill && key_timer_busy(key_drill->timer.state())) {
-        key_drill->timer.reset();
+    if (key_drill_ && key_timer_busy(key_drill_->timer.state())) {
+        key_drill_->timer.reset();
         return;
     }
     skip(state, device);
 }
 
 void TrainerPage::on_space_down(Instant now) {
-    if (!key_drill) return;
-    if (std::optional<Solve> timed = key_drill->timer.press(now)) finish_key_drill(*timed);
+    if (!key_drill_) return;
+    if (std::optional<Solve> timed = key_drill_->timer.press(now)) finish_key_drill(*timed);
 }
 
 void TrainerPage::on_space_up(Instant now) {
-    if (key_drill) key_drill->timer.release(now);
+    if (key_drill_) key_drill_->timer.release(now);
 }
 
 void TrainerPage::on_key_down(Instant now) {
-    if (!key_drill) return;
-    if (std::optional<Solve> timed = key_drill->timer.stop(now)) finish_key_drill(*timed);
+    if (!key_drill_) return;
+    if (std::optional<Solve> timed = key_drill_->timer.stop(now)) finish_key_drill(*timed);
 }
 
 void TrainerPage::finish_key_drill(const Solve& timed) {
-    if (!key_drill) return;
-    const DrillSetup& setup = key_drill->setup;
+    if (!key_drill_) return;
+    const DrillSetup& setup = key_drill_->setup;
     DrillResult result{{}, timed.inspection_ms, timed.time_ms, setup.drill_case, false};
     record_drill(std::move(result), std::nullopt);
-    solution = cross_solution(setup, CubieCube::from_moves(setup.moves));
+    solution_ = cross_solution(setup, CubieCube::from_moves(setup.moves));
     start_drill(std::nullopt);
 }
 
 void TrainerPage::record_drill(DrillResult result, std::optional<std::string_view> device) {
     const std::int64_t ended_at = now_ms();
-    if (auto id = store.add_drill(result, ended_at, device)) {
+    if (auto id = store_.add_drill(result, ended_at, device)) {
         StoredDrill stored{*id,          result.drill_case,    ended_at, result.recognition_ms,
                            result.execution_ms, result.skipped, result.moves, std::nullopt};
         if (device) stored.device = std::string(*device);
-        drills.push_back(std::move(stored));
+        drills_.push_back(std::move(stored));
         // Appending to the oldest-first list is the same as rebuilding from it.
-        case_stats[result.drill_case].add(result);
+        case_stats_[result.drill_case].add(result);
     } else {
-        error = "the attempt at " + result.drill_case.format() + " could not be saved: " +
+        error_ = "the attempt at " + result.drill_case.format() + " could not be saved: " +
                 id.error().format();
     }
-    last_drill = std::move(result);
+    last_drill_ = std::move(result);
 }
 
 }  // namespace tarvolen

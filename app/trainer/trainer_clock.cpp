@@ -30,18 +30,18 @@ TrainerClock trainer_countdown(Duration inspected, vorla::Rgba counting, vorla::
 }
 
 std::string TrainerPage::last_total_text() const {
-    const std::optional<std::uint32_t> total = last_drill ? last_drill->total_ms() : std::nullopt;
+    const std::optional<std::uint32_t> total = last_drill_ ? last_drill_->total_ms() : std::nullopt;
     return format_millis(total.value_or(0));
 }
 
 TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
     const vorla::Palette& palette = ui.theme().palette;
     if (recognition_mode()) {
-        if (!question) return {"0.00", palette.text};
-        return {time_since(question->shown_at, now), palette.accent};
+        if (!question_) return {"0.00", palette.text};
+        return {time_since(question_->shown_at, now), palette.accent};
     }
-    if (key_drill) {
-        const KeyTimer& timer = key_drill->timer;
+    if (key_drill_) {
+        const KeyTimer& timer = key_drill_->timer;
         switch (timer.state()) {
             case KeyTimer::State::Armed:
                 return {"15", palette.accent};
@@ -65,17 +65,17 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
         }
         return {last_total_text(), palette.text};
     }
-    if (drill) {
-        if (const auto* planning = std::get_if<Inspecting>(&drill->phase)) {
-            if (set != CaseKind::Cross)
+    if (drill_) {
+        if (const auto* planning = std::get_if<Inspecting>(&drill_->phase)) {
+            if (set_ != CaseKind::Cross)
                 return {time_since(planning->inspection_start, now), palette.accent};
-            if (free_inspection) return {"0.00", palette.accent};
+            if (free_inspection_) return {"0.00", palette.accent};
             return trainer_countdown(elapsed(planning->inspection_start, now), palette.accent,
                                      palette.warning);
         }
-        if (const auto* solving = std::get_if<Solving>(&drill->phase)) {
+        if (const auto* solving = std::get_if<Solving>(&drill_->phase)) {
             const Instant from =
-                set == CaseKind::Cross ? solving->solve_start : solving->inspection_start;
+                set_ == CaseKind::Cross ? solving->solve_start : solving->inspection_start;
             return {time_since(from, now), palette.text};
         }
     }
@@ -83,21 +83,21 @@ TrainerClock TrainerPage::clock_text(Instant now, const vorla::Ui& ui) const {
 }
 
 bool TrainerPage::clock_runs() const {
-    if (recognition_mode()) return question.has_value();
-    if (key_drill) {
-        const KeyTimer::State state = key_drill->timer.state();
+    if (recognition_mode()) return question_.has_value();
+    if (key_drill_) {
+        const KeyTimer::State state = key_drill_->timer.state();
         return state != KeyTimer::State::Idle && state != KeyTimer::State::Stopped;
     }
-    return drill && (std::holds_alternative<Inspecting>(drill->phase) ||
-                     std::holds_alternative<Solving>(drill->phase));
+    return drill_ && (std::holds_alternative<Inspecting>(drill_->phase) ||
+                     std::holds_alternative<Solving>(drill_->phase));
 }
 
 void TrainerPage::update_clock(vorla::Ui& ui) const {
-    if (clock.is_none() || !ui.contains(clock)) return;
+    if (clock_.is_none() || !ui.contains(clock_)) return;
     TrainerClock shown = clock_text(ui.now(), ui);
-    ui.set_text(clock, std::move(shown.text));
-    if (ui.node(clock).build.given_style.text_color != shown.color)
-        ui.edit_style(clock, [&](vorla::Style& style) { style.text_color = shown.color; });
+    ui.set_text(clock_, std::move(shown.text));
+    if (ui.node(clock_).build.given_style.text_color != shown.color)
+        ui.edit_style(clock_, [&](vorla::Style& style) { style.text_color = shown.color; });
 }
 
 }  // namespace tarvolen

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace tarvolen::trainer_look {
 

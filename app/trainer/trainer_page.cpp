@@ -147,38 +147,38 @@ TrainerPage& TrainerPage::operator=(TrainerPage&&) noexcept = default;
 TrainerPage::~TrainerPage() = default;
 
 TrainerPage::TrainerPage(Store opened, TrainerSources given)
-    : cases_table{case_table(), std::nullopt},
-      attempts_chart{case_attempts_chart({}), std::nullopt},
-      set_control(set_segments(CaseKind::Pll)),
-      cross_color_select(cross_select(Face::U)),
-      order_control(order_segments(false)),
-      cube_control(cube_segments(false)),
-      mode_control(mode_segments(false)),
-      inspection_control(inspection_segments(false)),
-      store(std::move(opened)),
-      rng(given.seed ? Rng{*given.seed} : Rng::from_random_device()),
-      sources(std::move(given)) {}
+    : cases_table_{case_table(), std::nullopt},
+      attempts_chart_{case_attempts_chart({}), std::nullopt},
+      set_control_(set_segments(CaseKind::Pll)),
+      cross_color_select_(cross_select(Face::U)),
+      order_control_(order_segments(false)),
+      cube_control_(cube_segments(false)),
+      mode_control_(mode_segments(false)),
+      inspection_control_(inspection_segments(false)),
+      store_(std::move(opened)),
+      rng_(given.seed ? Rng{*given.seed} : Rng::from_random_device()),
+      sources_(std::move(given)) {}
 
 std::expected<TrainerPage, StoreError> TrainerPage::open(std::string_view path,
                                                          TrainerSources sources) {
     auto store = Store::open(path);
     if (!store) return std::unexpected(std::move(store.error()));
     TrainerPage page(std::move(*store), std::move(sources));
-    auto loaded = load_set(page.store, page.set);
+    auto loaded = load_set(page.store_, page.set_);
     if (!loaded) return std::unexpected(std::move(loaded.error()));
-    page.drills = std::move(loaded->drills);
-    page.recognitions = std::move(loaded->recognitions);
-    page.selection = std::move(loaded->selection);
-    page.case_stats = std::move(loaded->stats);
-    page.last_drill = last_result(page.drills);
-    page.last_answer = last_quiz_answer(page.recognitions);
+    page.drills_ = std::move(loaded->drills);
+    page.recognitions_ = std::move(loaded->recognitions);
+    page.selection_ = std::move(loaded->selection);
+    page.case_stats_ = std::move(loaded->stats);
+    page.last_drill_ = last_result(page.drills_);
+    page.last_answer_ = last_quiz_answer(page.recognitions_);
     return page;
 }
 
 void TrainerPage::first_entry(std::span<const Reconstruction* const> solves,
                               bool settings_named_cross, const std::optional<CubieCube>& state) {
     if (!settings_named_cross) set_cross_face(most_used_cross_face(solves), state);
-    case_times = case_times_of(solves);
+    case_times_ = case_times_of(solves);
 }
 
 void TrainerPage::enter(const std::optional<CubieCube>& state, bool now_linked) {
@@ -187,11 +187,11 @@ void TrainerPage::enter(const std::optional<CubieCube>& state, bool now_linked) 
 }
 
 CubeSolver& TrainerPage::solver() const {
-    return sources.solver ? *sources.solver : default_solver();
+    return sources_.solver ? *sources_.solver : default_solver();
 }
 
 std::int64_t TrainerPage::now_ms() const {
-    return millis_since_1970(sources.wall_clock());
+    return millis_since_1970(sources_.wall_clock());
 }
 
 std::expected<void, std::string> TrainerPage::apply_settings(const TrainerSettings& settings,
@@ -202,7 +202,7 @@ std::expected<void, std::string> TrainerPage::apply_settings(const TrainerSettin
         if (*settings.set == "oll") kind = CaseKind::Oll;
         if (*settings.set == "pll") kind = CaseKind::Pll;
         if (!kind) return std::unexpected("unknown case set " + *settings.set + " in the settings");
-        set_control = set_segments(*kind);
+        set_control_ = set_segments(*kind);
         change_set(*kind, state);
     }
     if (settings.cross) {
@@ -211,97 +211,97 @@ std::expected<void, std::string> TrainerPage::apply_settings(const TrainerSettin
         if (!face) return std::unexpected("unknown cross color " + *settings.cross + " in the settings");
         set_cross_face(*face, state);
     }
-    focus_slow = settings.focus_slow;
-    keyboard_cube = settings.keyboard_cube;
-    recognize = settings.recognize;
-    free_inspection = settings.free_inspection;
-    order_control = order_segments(focus_slow);
-    cube_control = cube_segments(keyboard_cube);
-    mode_control = mode_segments(recognize);
-    inspection_control = inspection_segments(free_inspection);
+    focus_slow_ = settings.focus_slow;
+    keyboard_cube_ = settings.keyboard_cube;
+    recognize_ = settings.recognize;
+    free_inspection_ = settings.free_inspection;
+    order_control_ = order_segments(focus_slow_);
+    cube_control_ = cube_segments(keyboard_cube_);
+    mode_control_ = mode_segments(recognize_);
+    inspection_control_ = inspection_segments(free_inspection_);
     return {};
 }
 
 TrainerSettings TrainerPage::settings() const {
-    return TrainerSettings{std::string(case_kind_text(set)), std::string(1, cross_face.letter()),
-                           focus_slow, keyboard_cube, recognize, free_inspection};
+    return TrainerSettings{std::string(case_kind_text(set_)), std::string(1, cross_face_.letter()),
+                           focus_slow_, keyboard_cube_, recognize_, free_inspection_};
 }
 
 void TrainerPage::set_cross_face(Face face, const std::optional<CubieCube>& state) {
-    cross_face = face;
-    cross_color_select = cross_select(face);
+    cross_face_ = face;
+    cross_color_select_ = cross_select(face);
     restart_attempt(state);
 }
 
 void TrainerPage::change_set(CaseKind kind, const std::optional<CubieCube>& state) {
-    auto loaded = load_set(store, kind);
+    auto loaded = load_set(store_, kind);
     if (loaded) {
-        set = kind;
-        drills = std::move(loaded->drills);
-        recognitions = std::move(loaded->recognitions);
-        selection = std::move(loaded->selection);
-        case_stats = std::move(loaded->stats);
-        last_drill = last_result(drills);
-        last_answer = last_quiz_answer(recognitions);
-        solution.reset();
+        set_ = kind;
+        drills_ = std::move(loaded->drills);
+        recognitions_ = std::move(loaded->recognitions);
+        selection_ = std::move(loaded->selection);
+        case_stats_ = std::move(loaded->stats);
+        last_drill_ = last_result(drills_);
+        last_answer_ = last_quiz_answer(recognitions_);
+        solution_.reset();
     } else {
-        error = loaded.error().format();
+        error_ = loaded.error().format();
     }
     // The control follows the set that is loaded, also when it was clicked to another.
-    set_control.control.select(static_cast<std::size_t>(set));
+    set_control_.control.select(static_cast<std::size_t>(set_));
     restart_attempt(state);
 }
 
 bool TrainerPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events,
                               const std::optional<CubieCube>& state) {
     bool changed = false;
-    for (std::size_t index : chosen_segments(ui, set_control, events)) {
+    for (std::size_t index : chosen_segments(ui, set_control_, events)) {
         changed = true;
         const auto kind = static_cast<CaseKind>(index);
-        if (index < set_labels.size() && kind != set) change_set(kind, state);
+        if (index < set_labels.size() && kind != set_) change_set(kind, state);
     }
-    for (const vorla::SelectChange& change : cross_color_select.take_changes(ui, events)) {
+    for (const vorla::SelectChange& change : cross_color_select_.take_changes(ui, events)) {
         changed = true;
         if (change.kind != vorla::SelectChange::selected || change.index >= cross_color_faces.size())
             continue;
-        cross_face = cross_color_faces[change.index];
+        cross_face_ = cross_color_faces[change.index];
         restart_attempt(state);
     }
-    const auto* table_widgets = cases_table.built ? &*cases_table.built : nullptr;
-    for (const vorla::TableEvent& event : cases_table.table.take_events(table_widgets, ui, events)) {
+    const auto* table_widgets = cases_table_.built ? &*cases_table_.built : nullptr;
+    for (const vorla::TableEvent& event : cases_table_.table.take_events(table_widgets, ui, events)) {
         changed = true;
         std::optional<std::uint64_t> row;
         if (const auto* selected = event.get<vorla::TableEvent::Selected>()) row = selected->row;
         if (const auto* activated = event.get<vorla::TableEvent::Activated>()) row = activated->row;
-        const std::vector<Case> cases = all_cases(set);
-        if (row && *row < cases.size()) shown_case = cases[*row];
+        const std::vector<Case> cases = all_cases(set_);
+        if (row && *row < cases.size()) shown_case_ = cases[*row];
     }
-    if (attempts_chart.built) {
+    if (attempts_chart_.built) {
         for (const vorla::UiEvent& event : events) {
             const vorla::ChartEvent answer =
-                attempts_chart.chart.handle_event(ui, *attempts_chart.built, event);
+                attempts_chart_.chart.handle_event(ui, *attempts_chart_.built, event);
             if (!std::holds_alternative<vorla::ChartEvent::NotMine>(answer.value)) changed = true;
         }
     }
-    for (std::size_t index : chosen_segments(ui, mode_control, events)) {
+    for (std::size_t index : chosen_segments(ui, mode_control_, events)) {
         changed = true;
-        recognize = index == 1;
-        mode_control = mode_segments(recognize);
+        recognize_ = index == 1;
+        mode_control_ = mode_segments(recognize_);
         restart_attempt(state);
     }
-    for (std::size_t index : chosen_segments(ui, inspection_control, events)) {
+    for (std::size_t index : chosen_segments(ui, inspection_control_, events)) {
         changed = true;
-        free_inspection = index == 1;
-        if (key_drill) key_drill->timer.set_inspection(key_inspection());
+        free_inspection_ = index == 1;
+        if (key_drill_) key_drill_->timer.set_inspection(key_inspection());
     }
-    for (std::size_t index : chosen_segments(ui, cube_control, events)) {
+    for (std::size_t index : chosen_segments(ui, cube_control_, events)) {
         changed = true;
-        keyboard_cube = index == 1;
+        keyboard_cube_ = index == 1;
         restart_attempt(state);
     }
-    for (std::size_t index : chosen_segments(ui, order_control, events)) {
+    for (std::size_t index : chosen_segments(ui, order_control_, events)) {
         changed = true;
-        focus_slow = index == 1;
+        focus_slow_ = index == 1;
     }
     return changed;
 }
@@ -311,30 +311,30 @@ void TrainerPage::handle(const TrainerAction& action, const std::optional<CubieC
     namespace act = trainer_action;
     if (std::holds_alternative<act::Skip>(action)) {
         if (recognition_mode())
-            question.reset();
+            question_.reset();
         else
             skip(state, device);
     } else if (const auto* show = std::get_if<act::ShowPanel>(&action)) {
-        panel = show->panel;
+        panel_ = show->panel;
     } else if (const auto* toggle = std::get_if<act::ToggleCase>(&action)) {
-        if (toggle->which.kind != set) return;
-        std::vector<Case> cases = selection;
+        if (toggle->which.kind != set_) return;
+        std::vector<Case> cases = selection_;
         if (const auto at = std::ranges::find(cases, toggle->which); at != cases.end())
             cases.erase(at);
         else
             cases.push_back(toggle->which);
         save_selection(cases, state);
     } else if (const auto* group = std::get_if<act::SelectGroup>(&action)) {
-        std::vector<CaseGroup> groups = case_groups(set);
+        std::vector<CaseGroup> groups = case_groups(set_);
         if (group->group >= groups.size()) return;
         const std::vector<Case>& members = groups[group->group].cases;
         std::vector<Case> cases;
-        for (const Case& c : selection)
+        for (const Case& c : selection_)
             if (std::ranges::find(members, c) == members.end()) cases.push_back(c);
         if (group->on) cases.insert(cases.end(), members.begin(), members.end());
         save_selection(cases, state);
     } else if (const auto* all = std::get_if<act::SelectAll>(&action)) {
-        save_selection(all->all ? all_cases(set) : std::vector<Case>{}, state);
+        save_selection(all->all ? all_cases(set_) : std::vector<Case>{}, state);
     } else if (std::holds_alternative<act::SelectSlowest>(action)) {
         select_slowest(state);
     } else if (const auto* answered = std::get_if<act::Answer>(&action)) {
@@ -344,35 +344,35 @@ void TrainerPage::handle(const TrainerAction& action, const std::optional<CubieC
 
 void TrainerPage::save_selection(const std::vector<Case>& cases,
                                  const std::optional<CubieCube>& state) {
-    selection.clear();
-    for (const Case& c : all_cases(set))
-        if (std::ranges::find(cases, c) != cases.end()) selection.push_back(c);
-    if (auto saved = store.save_drill_selection(set, selection); !saved)
-        error = "the chosen cases could not be saved: " + saved.error().format();
+    selection_.clear();
+    for (const Case& c : all_cases(set_))
+        if (std::ranges::find(cases, c) != cases.end()) selection_.push_back(c);
+    if (auto saved = store_.save_drill_selection(set_, selection_); !saved)
+        error_ = "the chosen cases could not be saved: " + saved.error().format();
     std::optional<Case> current;
-    if (drill)
-        current = drill->setup.drill_case;
-    else if (key_drill)
-        current = key_drill->setup.drill_case;
-    if (current && std::ranges::find(selection, *current) != selection.end()) return;
+    if (drill_)
+        current = drill_->setup.drill_case;
+    else if (key_drill_)
+        current = key_drill_->setup.drill_case;
+    if (current && std::ranges::find(selection_, *current) != selection_.end()) return;
     restart_attempt(state);
 }
 
 void TrainerPage::select_slowest(const std::optional<CubieCube>& state) {
-    const std::vector<Case> cases = all_cases(set);
+    const std::vector<Case> cases = all_cases(set_);
     std::vector<std::pair<double, Case>> ranked;
     for (const Case& c : cases)
-        if (auto mean = case_mean_time(case_stats, c)) ranked.emplace_back(*mean, c);
+        if (auto mean = case_mean_time(case_stats_, c)) ranked.emplace_back(*mean, c);
     if (ranked.size() < 10) {
         ranked.clear();
         for (const Case& c : cases)
-            if (const auto at = case_times.find(c); at != case_times.end())
+            if (const auto at = case_times_.find(c); at != case_times_.end())
                 ranked.emplace_back(at->second, c);
     }
     std::ranges::stable_sort(ranked, [](const auto& a, const auto& b) { return a.first > b.first; });
     if (ranked.size() > 10) ranked.resize(10);
     if (ranked.empty()) {
-        error = "no " + std::string(case_kind_label(set)) + " times yet to find the slowest cases";
+        error_ = "no " + std::string(case_kind_label(set_)) + " times yet to find the slowest cases";
         return;
     }
     std::vector<Case> slowest;

@@ -20,6 +20,7 @@
 #include "app/main/app_theme.hpp"
 #include "bench/app/cstimer_export.hpp"
 #include "app/statistics/statistics_view.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/timing/import_run.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
@@ -206,10 +207,11 @@ void BM_ImportWholePath(benchmark::State& state) {
             auto exported = parse_cstimer_export(text).value();
             program.state.statistics.confirm_import(std::move(exported));
             program.show();
-            auto& pending = std::get<confirm_action::Import>(program.state.statistics.confirm->action);
+            std::optional<PendingConfirm>& confirm = StatisticsViewProbe{program.state.statistics}.confirm();
+            auto& pending = std::get<confirm_action::Import>(confirm->action);
             program.state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
             program.state.timing->wait_for_import();
-            program.state.statistics.confirm.reset();
+            confirm.reset();
             program.show();
             if (program.state.timing->solves().size() != static_cast<std::size_t>(state.range(0)))
                 state.SkipWithError("the import did not open its session");

@@ -64,7 +64,10 @@ using benchmarks::Folder;
 using benchmarks::load_average;
 using benchmarks::xdotool;
 
-// A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s.
+// A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
+// the first 1,000 of them 0.4 to 0.6 s: the bests of every kind lie below the benchmark's own
+// solves of about 1.1 s, so that a stop sets no record and starts no celebration, as most
+// stops do not.
 void fill_data_folder(const std::filesystem::path& data, std::int64_t count) {
     std::filesystem::create_directories(data / "tarvolen");
     const std::string path = (data / "tarvolen" / "tarvolen.db").string();
@@ -78,7 +81,8 @@ void fill_data_folder(const std::filesystem::path& data, std::int64_t count) {
         Moves scramble;
         for (int m = 0; m < 20; ++m)
             scramble.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}});
-        const auto time_ms = static_cast<std::int64_t>(7000 + rng() % 13000);
+        const auto time_ms = i < 1000 ? static_cast<std::int64_t>(400 + rng() % 200)
+                                      : static_cast<std::int64_t>(7000 + rng() % 13000);
         rows.add(1, 1'700'000'000'000 + i * 20'000, format_moves(scramble), time_ms,
                  std::int64_t{rng() % 50 == 0 ? -1 : 0});
     }
@@ -245,7 +249,9 @@ const std::filesystem::path& data_of(std::int64_t count) {
     static std::map<std::int64_t, Folder> made;
     auto [at, added] = made.try_emplace(count);
     if (added) {
-        at->second.path = std::filesystem::temp_directory_path() / ("tarvolen-latency-data-" + std::to_string(count));
+        // Named after this process too: two runs at once must not remove each other's.
+        at->second.path = std::filesystem::temp_directory_path() /
+                          ("tarvolen-latency-data-" + std::to_string(getpid()) + "-" + std::to_string(count));
         std::filesystem::remove_all(at->second.path);
         fill_data_folder(at->second.path, count);
     }

@@ -23,6 +23,7 @@
 #include "bench/app/cstimer_export.hpp"
 #include "bench/app/solve_rows.hpp"
 #include "bench/app/started_app.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace tarvolen {
@@ -165,10 +166,11 @@ void BM_SessionAfterImport(benchmark::State& bench) {
             auto exported = parse_cstimer_export(make_export(count)).value();
             state.statistics.confirm_import(std::move(exported));
             show();
-            auto& pending = std::get<confirm_action::Import>(state.statistics.confirm->action);
+            std::optional<PendingConfirm>& confirm = StatisticsViewProbe{state.statistics}.confirm();
+            auto& pending = std::get<confirm_action::Import>(confirm->action);
             state.timing->handle(timing_action::ImportCsTimer{std::move(pending.exported)}, std::nullopt);
             state.timing->wait_for_import();
-            state.statistics.confirm.reset();
+            confirm.reset();
         }
         show();
         state.page = Page::Timer;

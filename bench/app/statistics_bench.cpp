@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/statistics/statistics_view.hpp"
+#include "app/tests/statistics_view_probe.hpp"
 #include "app/timing/timing_page.hpp"
 
 namespace tarvolen {
@@ -45,8 +46,9 @@ void BM_RefreshSmartSession(benchmark::State& state) {
     const std::vector<StoredSolve> solves = session(1000, true);
     for (auto _ : state) {
         StatisticsView view = StatisticsView::make();
-        view.refresh(solves, 1);
-        benchmark::DoNotOptimize(view.analysed.data());
+        StatisticsViewProbe probe{view};
+        probe.refresh(solves, 1);
+        benchmark::DoNotOptimize(probe.analysed().data());
     }
 }
 BENCHMARK(BM_RefreshSmartSession)->Unit(benchmark::kMillisecond);
@@ -54,10 +56,11 @@ BENCHMARK(BM_RefreshSmartSession)->Unit(benchmark::kMillisecond);
 void BM_RefreshUnchanged(benchmark::State& state) {
     const std::vector<StoredSolve> solves = session(1000, true);
     StatisticsView view = StatisticsView::make();
-    view.refresh(solves, 1);
+    StatisticsViewProbe probe{view};
+    probe.refresh(solves, 1);
     for (auto _ : state) {
-        view.refresh(solves, 1);
-        benchmark::DoNotOptimize(view.seen_revision);
+        probe.refresh(solves, 1);
+        benchmark::DoNotOptimize(probe.seen_revision());
     }
 }
 BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kNanosecond);
@@ -97,9 +100,10 @@ void BM_OpenPage(benchmark::State& state) {
     const SessionStats stats = stats_of(solves);
     for (auto _ : state) {
         StatisticsView view = StatisticsView::make();
-        view.refresh(solves, stats, 1);
+        StatisticsViewProbe probe{view};
+        probe.refresh(solves, stats, 1);
         read_tile_figures(stats);
-        benchmark::DoNotOptimize(view.solves.table.model.display_count());
+        benchmark::DoNotOptimize(probe.solves().table.model.display_count());
     }
 }
 BENCHMARK(BM_OpenPage)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -113,17 +117,18 @@ void BM_RefreshAfterASolve(benchmark::State& state) {
     solves.reserve(solves.size() + 200'000);
     SessionStats stats = stats_of(solves);
     StatisticsView view = StatisticsView::make();
+    StatisticsViewProbe probe{view};
     std::uint64_t revision = 1;
-    view.refresh(solves, stats, revision);
-    view.selected_solve = solves.front().id;
-    if (state.range(1) == 1) (void)view.solves.table.sort_by(1);
+    probe.refresh(solves, stats, revision);
+    probe.selected_solve() = solves.front().id;
+    if (state.range(1) == 1) (void)probe.solves().table.sort_by(1);
     std::size_t i = 0;
     for (auto _ : state) {
         StoredSolve solve = next[i++ % next.size()];
         solve.id = static_cast<std::int64_t>(solves.size() + 1);
         stats.push(effective_time(solve));
         solves.push_back(std::move(solve));
-        view.refresh(solves, stats, ++revision);
+        probe.refresh(solves, stats, ++revision);
         read_tile_figures(stats);
     }
     state.counters["solves_at_end"] = static_cast<double>(solves.size());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/messages/app_bindings.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
@@ -27,7 +28,7 @@ TrainerPage fresh_page(const char* name) {
 
 void BM_UpdateClockOfDrillView(benchmark::State& state) {
     TrainerPage page = fresh_page("tarvolen-bench-trainer-clock.db");
-    page.change_set(CaseKind::Oll, std::nullopt);
+    TrainerPageProbe{page}.change_set(CaseKind::Oll, std::nullopt);
     vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
     AppBindings bindings;
     int builds = 0;
@@ -53,8 +54,8 @@ BENCHMARK(BM_UpdateClockOfDrillView)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildOllQuiz(benchmark::State& state) {
     TrainerPage page = fresh_page("tarvolen-bench-trainer-quiz.db");
-    page.change_set(CaseKind::Oll, std::nullopt);
-    page.recognize = true;
+    TrainerPageProbe{page}.change_set(CaseKind::Oll, std::nullopt);
+    TrainerPageProbe{page}.recognize() = true;
     page.restart_attempt(std::nullopt);
     vorla::Ui ui{vorla::Fonts::with_builtin_fonts()};
     AppBindings bindings;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/messages/app_bindings.hpp"
+#include "app/tests/trainer_page_probe.hpp"
 #include "app/trainer/trainer_page.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/timed_moves_text.hpp"
@@ -65,7 +66,7 @@ const std::string& filled_database() {
 
 TrainerPage oll_page() {
     TrainerPage page = TrainerPage::open(filled_database(), TrainerSources{system_wall_clock(), nullptr, 1}).value();
-    page.change_set(CaseKind::Oll, std::nullopt);
+    TrainerPageProbe{page}.change_set(CaseKind::Oll, std::nullopt);
     return page;
 }
 
@@ -79,14 +80,14 @@ void rebuilds(benchmark::State& state, TrainerPage& page, View view) {
     build();
     for (auto _ : state) {
         build();
-        benchmark::DoNotOptimize(page.chart_key.drills);
+        benchmark::DoNotOptimize(TrainerPageProbe{page}.chart_key().drills);
     }
-    state.counters["drills"] = static_cast<double>(page.drills.size());
+    state.counters["drills"] = static_cast<double>(page.drills().size());
 }
 
 void BM_CaseViewUnchanged(benchmark::State& state) {
     TrainerPage page = oll_page();
-    page.panel = TrainerPanel::CaseView;
+    TrainerPageProbe{page}.panel() = TrainerPanel::CaseView;
     rebuilds(state, page, [](TrainerPage& p, vorla::Ui& ui, vorla::WidgetId parent, AppBindings& b) {
         p.case_view(ui, parent, b);
     });
@@ -103,7 +104,7 @@ BENCHMARK(BM_CasesPanelDrills)->Unit(benchmark::kMillisecond);
 
 void BM_CasesPanelAnswers(benchmark::State& state) {
     TrainerPage page = oll_page();
-    page.recognize = true;
+    TrainerPageProbe{page}.recognize() = true;
     rebuilds(state, page, [](TrainerPage& p, vorla::Ui& ui, vorla::WidgetId parent, AppBindings& b) {
         p.cases_panel(ui, parent, b);
     });

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "vorla-host/entry/run.hpp"
 #include "vorla-host/host_graphics.hpp"
-#include "vorla-host/run.hpp"
 #include "vorla-host/sdl_window_system.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/custom.hpp"

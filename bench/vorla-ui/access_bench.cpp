@@ -9,7 +9,7 @@
 #include "button_window.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

@@ -5,7 +5,7 @@
 
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench/vorla-ui/harfbuzz_paragraphs.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/fonts/builtin_fonts.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 

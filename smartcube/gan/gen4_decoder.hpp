@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "smartcube/cube_command.hpp"
-#include "smartcube/cube_event.hpp"
+#include "smartcube/gan/cube_command.hpp"
+#include "smartcube/gan/cube_event.hpp"
 #include "smartcube/gan/gen4_error.hpp"
 
 namespace tarvolen {

@@ -15,7 +15,7 @@
 #include "vorla-app/platform_clipboard.hpp"
 #include "vorla-app/sdl_clipboard.hpp"
 #include "vorla-ui/tests/memory_probe.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 namespace {

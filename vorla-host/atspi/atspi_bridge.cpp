@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "vorla-host/atspi/tree_events.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

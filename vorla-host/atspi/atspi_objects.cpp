@@ -16,7 +16,7 @@
 #include "vorla-host/atspi/input_text.hpp"
 #include "vorla-host/atspi/tree_events.hpp"
 #include "vorla-ui/overloaded.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla::atspi {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/access/access_tree_mirror.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace sdbus {
 class IConnection;

@@ -1,6 +1,6 @@
 #include "vorla-host/atspi/atspi_roles.hpp"
 
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla::atspi {
 

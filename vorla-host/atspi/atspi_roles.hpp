@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 
 namespace vorla::atspi {
 

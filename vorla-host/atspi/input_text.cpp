@@ -7,8 +7,8 @@
 
 #include "vorla-host/atspi/atspi_roles.hpp"
 #include "vorla-ui/field_text_positions.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla::atspi {
 

@@ -8,8 +8,8 @@
 
 #include "vorla-host/atspi/atspi_roles.hpp"
 #include "vorla-host/atspi/input_text.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla::atspi {
 

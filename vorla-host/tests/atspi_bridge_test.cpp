@@ -17,7 +17,7 @@
 #include "vorla-host/atspi/atspi_roles.hpp"
 #include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vorla-host/atspi/input_text.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla::atspi {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "vorla-host/run.hpp"
+#include "vorla-host/entry/run.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "vorla-host/entry/run.hpp"
 #include "vorla-host/host_window.hpp"
-#include "vorla-host/run.hpp"
 #include "vorla-host/sdl_window_system.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -95,6 +95,7 @@ struct CountingSystem final : WindowSystem {
     void wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) override {
         sdl.wait_events(deadline, events);
         ++waits;
+        if (!events.empty()) ++eventful_waits;
         if (std::ranges::any_of(events, [](const SystemEvent& e) { return std::holds_alternative<SystemEvent::Request>(e.what); }))
             wake_turn = waits.load();
     }
@@ -104,6 +105,9 @@ struct CountingSystem final : WindowSystem {
 
     SdlWindowSystem& sdl;
     std::atomic<int> waits = 0;
+    // Turns that brought an event: a late one (a slow appearance reading, a configure) may
+    // still ask for an update while the window idles.
+    std::atomic<int> eventful_waits = 0;
     std::atomic<int> wake_turn = -1;
 };
 
@@ -171,6 +175,7 @@ TEST(SdlLoop, ShowsTheWindowSleepsWhileIdleAndWakesFromAnotherThreadOnOwnDisplay
 
     Counts settled{};
     Counts idle{};
+    int idle_events = 0;
     std::thread waker([&] {
         {
             std::unique_lock lock(app.mutex);
@@ -186,8 +191,10 @@ TEST(SdlLoop, ShowsTheWindowSleepsWhileIdleAndWakesFromAnotherThreadOnOwnDisplay
             quiet = now == settled ? quiet + 1 : 0;
             settled = now;
         }
+        const int events_before = system.eventful_waits;
         std::this_thread::sleep_for(std::chrono::seconds(2));
         idle = {app.views, app.updates};
+        idle_events = system.eventful_waits - events_before;
         app.woken = true;
         app.handle.wake();
     });
@@ -195,7 +202,10 @@ TEST(SdlLoop, ShowsTheWindowSleepsWhileIdleAndWakesFromAnotherThreadOnOwnDisplay
     waker.join();
     ASSERT_TRUE(ran) << ran.error().format();
     EXPECT_EQ(app.size, (std::pair<float, float>{1000.0f, 760.0f}));
-    EXPECT_EQ(idle, settled) << "idle: no frame, no update, no rebuild";
+    // Idle: no frame, no update and no rebuild that no event brought.
+    EXPECT_LE(idle.updates - settled.updates, idle_events) << "updates while idle";
+    EXPECT_LE(idle.views - settled.views, idle_events) << "rebuilds while idle";
+    EXPECT_LE(idle_events, 3) << "events while idle: a few late ones, not a stream";
     EXPECT_EQ(app.update_turn, system.wake_turn) << "the wake's update ran in the turn that took it";
     const std::array<int, 3> clear{51, 102, 153};
     for (std::size_t c = 0; c < clear.size(); ++c) EXPECT_NEAR(app.pixel[c], clear[c], 2) << "channel " << c;

@@ -2,8 +2,8 @@
 // CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include "vorla-host/entry/run.hpp"
 #include "vorla-host/host_window.hpp"
-#include "vorla-host/run.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 

@@ -18,7 +18,7 @@
 #include "fake_window_system.hpp"
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/platform_clipboard.hpp"
-#include "vorla-host/run.hpp"
+#include "vorla-host/entry/run.hpp"
 #include "vorla-host/sdl_window_system.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/tests/memory_probe.hpp"

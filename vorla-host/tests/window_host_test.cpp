@@ -11,9 +11,9 @@
 #include "vorla-app/clipboard_service.hpp"
 #include "vorla-app/platform_clipboard.hpp"
 #include "vorla-host/recording_access_adapter.hpp"
-#include "vorla-host/run.hpp"
+#include "vorla-host/entry/run.hpp"
 #include "vorla-render/rgba_image.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/window_request.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -568,6 +568,38 @@ TEST_F(Frames, AnAnimatingWindowIsDrawnAtMostOnceARefreshOfItsDisplay) {
         host.context().set_fixed_clock(entry().frame_due);
         host.draw_asked_frames();
         EXPECT_EQ(entry().frames_drawn, drawn + 1) << "drawn once the display refreshed";
+    }
+}
+
+TEST_F(Frames, AKeyOrButtonIsAnsweredAtOnceAndTheFrameAfterWaitsARefreshAgain) {
+    system.refresh_hz = 50.0;
+    WindowInput repeat = press("a");
+    std::get<WindowInput::KeyPress>(repeat.what).repeat = true;
+    struct Case {
+        const char* what;
+        WindowInput input;
+        bool at_once;
+    };
+    const Case cases[] = {
+        {"a key's press", press("a"), true},
+        {"a button's press", WindowInput{WindowInput::PointerButton{.pressed = true, .button = 0}}, true},
+        {"a held key's repeat", repeat, false},
+        {"a pointer move", WindowInput{WindowInput::PointerMoved{10.0f, 10.0f}}, false},
+    };
+    for (const Case& c : cases) {
+        WindowHost& host = opened();
+        Ui& ui = *entry().ui;
+        ASSERT_TRUE(ui.root());
+        ui.animate(*ui.root(), 1, 0.0f, 1.0f, Motion::timed(std::chrono::hours(1), Easing::linear), false);
+        host.ask_due_frames();
+        host.draw_asked_frames();
+        const std::uint64_t drawn = entry().frames_drawn;
+        input(c.input);
+        host.draw_asked_frames();
+        EXPECT_EQ(entry().frames_drawn, drawn + (c.at_once ? 1 : 0)) << c.what;
+        host.ask_due_frames();
+        host.draw_asked_frames();
+        EXPECT_EQ(entry().frames_drawn, drawn + (c.at_once ? 1 : 0)) << c.what << ": the next frame is paced";
     }
 }
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla::testing {
 

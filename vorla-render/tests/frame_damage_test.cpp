@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vorla-render/frame_damage.hpp"
 #include "vorla-render/surface_target.hpp"
 #include "vorla-render/tests/frame_fixture.hpp"
 #include "vorla-render/tests/image_expect.hpp"
@@ -130,6 +131,31 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
             ASSERT_TRUE(f.renderer.update_image(image, solid(0, 0, 255), 4, 4).value());
         }
     }
+}
+
+// Every pass over the damage shades all of the frame's items, so rectangles that overlap or
+// nearly fill their union are drawn in one; rectangles far apart keep their own passes.
+TEST(FrameDamage, OverlappingDamageIsDrawnInOnePassAndDamageFarApartInItsOwn) {
+    struct Case {
+        std::string name;
+        std::vector<Scissor> rects;
+        std::vector<Scissor> passes;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one", {{4, 4, 8, 8}}, {{4, 4, 8, 8}}},
+        {"a moved quad's two places", {{20, 4, 8, 8}, {22, 6, 8, 8}}, {{20, 4, 10, 10}}},
+        {"far apart", {{0, 0, 4, 4}, {60, 40, 4, 4}}, {{0, 0, 4, 4}, {60, 40, 4, 4}}},
+        // A page switch: the body, two strips of the header and a card inside the body.
+        {"a page switch",
+         {{7, 83, 969, 657}, {113, 19, 700, 45}, {112, 21, 832, 40}, {358, 225, 618, 481}},
+         {{7, 19, 969, 721}}},
+        // Side by side they fill their union; a third far off stays apart.
+        {"neighbours and one far off",
+         {{0, 0, 10, 10}, {10, 0, 10, 10}, {100, 100, 2, 2}},
+         {{0, 0, 20, 10}, {100, 100, 2, 2}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(draw_passes(c.rects), c.passes) << c.name;
 }
 
 // A frame that changes nothing is not shown again, until the window system has lost what the

@@ -12,8 +12,8 @@
 #include "vorla-render/tests/atlas_fixture.hpp"
 #include "vorla-render/tests/draw_harness.hpp"
 #include "vorla-render/tests/fake_surface.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/invariant.hpp"
 
 namespace vorla::testing {
 

@@ -15,9 +15,9 @@
 #include "vorla-render/tests/draw_harness.hpp"
 #include "vorla-render/tests/image_expect.hpp"
 #include "vorla-render/tile_set.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/fonts_config_test.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 

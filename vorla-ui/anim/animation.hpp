@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/point.hpp"
 
 namespace vorla {
 

@@ -2,7 +2,7 @@
 # the overrides that stock widgets put on their Styles.
 list(APPEND VORLA_UI_SOURCES
   ui/access/access_build.cpp
-  ui/access/access_node.cpp
+  access_node.cpp
   ui/access/announcements.cpp
   ui/access/property_grid_access.cpp
   ui/access/table_access.cpp

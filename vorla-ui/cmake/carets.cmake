@@ -1,7 +1,7 @@
 # Carets and selections: the multi-caret store of the edited text input, the occurrence
 # search, selections and inserted text, and the character filters of text inputs.
 list(APPEND VORLA_UI_SOURCES
-  ui/char_filter.cpp
+  char_filter.cpp
   ui/selection.cpp
   ui/text_search.cpp)
 list(APPEND VORLA_UI_TEST_SOURCES

@@ -11,11 +11,11 @@ list(APPEND VORLA_UI_SOURCES
   ui/clipboard.cpp
   ui/node_table.cpp
   ui/scoped.cpp
-  ui/theme_id.cpp
+  theme_id.cpp
   ui/tree.cpp
   ui/ui.cpp
   ui/widget_hooks.cpp
-  ui/widget_id.cpp
+  widget_id.cpp
   ui/widget_kind.cpp
   ui/widget_node.cpp)
 list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt)

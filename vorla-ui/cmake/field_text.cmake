@@ -10,7 +10,7 @@ list(APPEND VORLA_UI_SOURCES
   field_text_positions.cpp
   rope/rope.cpp
   rope/chunked_text.cpp
-  ui/secret.cpp)
+  text/secret.cpp)
 list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt PkgConfig::VORLA_ICU)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/rope_test.cpp

@@ -1,6 +1,6 @@
 # The charts' arithmetic: series, axes and ticks, plot number texts, histograms, the data
-# spans, reduction for painting and shape clipping; beside them the wipe of secret buffers
-# and the tests of the cached text indexes and group summaries.
+# spans, reduction for painting and shape clipping; beside them the tests of the cached text
+# indexes and group summaries.
 find_package(fmt REQUIRED)
 
 list(APPEND VORLA_UI_SOURCES
@@ -10,8 +10,7 @@ list(APPEND VORLA_UI_SOURCES
   plot/plot_number.cpp
   plot/reduce.cpp
   plot/series.cpp
-  plot/shape.cpp
-  plot/wipe_bytes.cpp)
+  plot/shape.cpp)
 list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/plot_axis_test.cpp

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vorla-ui/widgets/blanks.hpp"
+#include "vorla-ui/blanks.hpp"
 
 namespace vorla {
 

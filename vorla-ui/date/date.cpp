@@ -6,7 +6,7 @@
 #include <chrono>
 #include <limits>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "vorla-ui/widgets/cell_number.hpp"
+#include "vorla-ui/cell_number.hpp"
 #include "vorla-ui/widgets/cell_order.hpp"
 
 namespace {

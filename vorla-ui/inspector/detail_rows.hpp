@@ -9,7 +9,7 @@
 
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/inspector/widget_tree_item.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/inspector/inspector.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 

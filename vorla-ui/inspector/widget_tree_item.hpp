@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/tree_item.hpp"
 
 namespace vorla {

@@ -4,16 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/color/color.hpp"
 #include "vorla-ui/field_text.hpp"
-#include "vorla-ui/picker/hsv.hpp"
+#include "vorla-ui/hsv.hpp"
 #include "vorla-ui/picker/picker_bitmaps.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 

@@ -14,10 +14,10 @@
 #include <span>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/image_id.hpp"
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/color/color.hpp"
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/picker/hsv.hpp"
+#include "vorla-ui/hsv.hpp"
 
 namespace vorla {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/date/date.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/plot/plot_number.hpp"
 

@@ -18,7 +18,7 @@
 #include "vorla-ui/plot/axis.hpp"
 #include "vorla-ui/plot/series.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

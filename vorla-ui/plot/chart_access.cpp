@@ -1,9 +1,9 @@
 // The chart's accessible label: the app's description, else a sentence of the visible
 // series and the ranges in view.
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/plot/plot_number.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 
 namespace vorla {
 

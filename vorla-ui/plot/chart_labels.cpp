@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/axis.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 

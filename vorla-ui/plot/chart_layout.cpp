@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
-#include "vorla-ui/text/font_content.hpp"
 
 namespace vorla {
 

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/plot/axis.hpp"
@@ -24,8 +26,6 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {

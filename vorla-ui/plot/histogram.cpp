@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/plot/axis.hpp"
 #include "vorla-ui/plot/plot_number.hpp"
 #include "vorla-ui/plot/series.hpp"

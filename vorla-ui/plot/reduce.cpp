@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/plot/chart_spans.hpp"
 #include "vorla-ui/plot/series.hpp"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

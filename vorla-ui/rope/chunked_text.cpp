@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla::rope {
 

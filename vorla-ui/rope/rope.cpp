@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
 
 namespace vorla::rope {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "input_fixture.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

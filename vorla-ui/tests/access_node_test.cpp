@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 
 namespace vorla {
 namespace {

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/access/access_tree_mirror.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "vorla-ui/widgets/cell_number.hpp"
+#include "vorla-ui/cell_number.hpp"
 
 namespace vorla {
 namespace {

@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/char_filter.hpp"
+#include "vorla-ui/char_filter.hpp"
 
 #include <gtest/gtest.h>
 

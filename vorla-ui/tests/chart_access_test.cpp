@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/tests/chart_fixture.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 
 namespace vorla {
 namespace {

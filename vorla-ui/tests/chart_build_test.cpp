@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/input_event.hpp"

@@ -11,7 +11,7 @@
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/painter.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla::testing {

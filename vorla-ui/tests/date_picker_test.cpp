@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "vorla-ui/tests/test_values.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"

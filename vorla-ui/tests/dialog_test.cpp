@@ -6,10 +6,10 @@
 #include <chrono>
 #include <variant>
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/dialog.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/tests/text_view_fixture.hpp"
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/caret_state.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/fonts_config_test.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 
 namespace vorla {

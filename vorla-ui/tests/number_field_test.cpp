@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/test_values.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/key_action.hpp"

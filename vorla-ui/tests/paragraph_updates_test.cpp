@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"

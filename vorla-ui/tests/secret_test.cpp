@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 #include <gtest/gtest.h>
 

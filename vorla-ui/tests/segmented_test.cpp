@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input_fixture.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/segmented.hpp"

@@ -7,7 +7,7 @@
 
 #include "access_nodes.hpp"
 #include "table_fixture.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {

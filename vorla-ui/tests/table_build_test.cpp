@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "table_fixture.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/text_state.hpp"

@@ -10,7 +10,7 @@
 
 #include "table_fixture.hpp"
 #include "typing_fixture.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"

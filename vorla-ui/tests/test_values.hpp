@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/date/date.hpp"
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 
 namespace vorla::testing {

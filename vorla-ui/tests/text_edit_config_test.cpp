@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "vorla-ui/widgets/text_edit_config.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 
 namespace vorla {
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/field_text_positions.hpp"
-#include "vorla-ui/plot/wipe_bytes.hpp"
 #include "vorla-ui/widgets/column_summary.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 

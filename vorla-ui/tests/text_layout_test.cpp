@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 
 namespace vorla {

@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/text/attrs.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/tests/row_fixture.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 

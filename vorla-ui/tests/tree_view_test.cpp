@@ -7,7 +7,7 @@
 
 #include "access_nodes.hpp"
 #include "input_fixture.hpp"
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

@@ -11,7 +11,7 @@
 #include "vorla-ui/tests/caret_fixture.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/history.hpp"
-#include "vorla-ui/widgets/text_edit_config.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 
 namespace vorla::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/tests/row_fixture.hpp"
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/visual_step.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/instant.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"

@@ -61,6 +61,13 @@ struct ShapeScratch {
     WordCache words;
     // The glyphs of a secret paragraph's word, which never enter `words`.
     std::vector<CachedGlyph> secret_glyphs;
+    // A run of new words shaped in one call, in logical order, clusters from the run's
+    // start; `unsafe` marks the glyphs HarfBuzz flags unsafe to break before.
+    struct RunGlyph {
+        CachedGlyph glyph;
+        bool unsafe;
+    };
+    std::vector<RunGlyph> run;
 
     std::vector<CharInfo> chars;
     std::vector<char16_t> utf16;

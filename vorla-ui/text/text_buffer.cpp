@@ -1,6 +1,6 @@
 #include "vorla-ui/text/text_buffer.hpp"
 
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 #include <unicode/uchar.h>
 

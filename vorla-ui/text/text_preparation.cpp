@@ -2,8 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/field_text_positions.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/text/utf8.hpp"
 
 namespace vorla {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/access_node.hpp"
+#include "vorla-ui/base/rect.hpp"
 
 namespace vorla {
 

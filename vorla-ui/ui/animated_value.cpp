@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

@@ -7,7 +7,7 @@
 
 #include "vorla-ui/anim/animation.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

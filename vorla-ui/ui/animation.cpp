@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/animation_slots.hpp"

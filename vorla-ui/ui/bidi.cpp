@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_util.hpp"

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

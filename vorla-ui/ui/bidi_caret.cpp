@@ -8,10 +8,10 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/style.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/caret.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/visual_step.hpp"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

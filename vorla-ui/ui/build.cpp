@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/flex/style.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/field_text_changes.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/ui.hpp"

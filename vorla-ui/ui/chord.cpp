@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "vorla-ui/text/lower_case.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 #include "vorla-ui/ui/shortcuts.hpp"
-#include "vorla-ui/widgets/lower_case.hpp"
 
 namespace vorla {
 

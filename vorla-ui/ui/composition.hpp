@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "vorla-ui/ui/secret.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/text/secret.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

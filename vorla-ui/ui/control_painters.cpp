@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
 #include "vorla-ui/ui/animation_slots.hpp"
@@ -19,7 +20,6 @@
 #include "vorla-ui/ui/widget_hooks.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 

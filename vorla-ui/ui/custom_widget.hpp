@@ -14,11 +14,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

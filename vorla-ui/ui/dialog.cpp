@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 
 namespace vorla {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

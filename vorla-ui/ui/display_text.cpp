@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/field_text.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/bidi.hpp"

@@ -17,12 +17,12 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/image_id.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

@@ -14,12 +14,12 @@
 #include "vorla-ui/ui/history.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/widgets/text_edit_config.hpp"
 
 namespace vorla {
 

@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <string>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/field_text_positions.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/widgets/text_edit_config.hpp"
 
 namespace vorla {
 

@@ -13,7 +13,7 @@
 #include "vorla-ui/ui/caret.hpp"
 #include "vorla-ui/ui/history.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

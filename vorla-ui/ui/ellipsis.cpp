@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <variant>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"

@@ -4,7 +4,7 @@
 // size again where there is room. A setting of the built widget, kept while it lives, as a
 // tooltip is.
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -13,12 +13,12 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/history.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_view.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/widgets/text_edit_config.hpp"
 
 namespace vorla {
 

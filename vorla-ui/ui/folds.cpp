@@ -12,7 +12,7 @@
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
-#include "vorla-ui/widgets/text_edit_config.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 
 namespace vorla {
 

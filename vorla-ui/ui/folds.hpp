@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/paragraph_ranges.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

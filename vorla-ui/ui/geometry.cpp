@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/flex/tree.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"

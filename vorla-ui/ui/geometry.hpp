@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 
 namespace vorla {
 

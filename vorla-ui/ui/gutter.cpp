@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 
 namespace vorla {
 

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <span>
 
+#include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/field_text_positions.hpp"
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

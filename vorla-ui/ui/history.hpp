@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/ui/caret.hpp"
-#include "vorla-ui/ui/instant.hpp"
 
 namespace vorla {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/base/rect.hpp"
 
 namespace vorla {
 

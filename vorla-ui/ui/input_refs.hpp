@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/secret.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -3,7 +3,7 @@
 // call ran. The frame upkeep compares each new snapshot with it and starts control motions
 // only for the controls whose hover or press changed, so an idle frame does nothing.
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/edit_state.hpp"
@@ -15,7 +16,6 @@
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_search.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"

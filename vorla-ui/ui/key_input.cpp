@@ -5,13 +5,13 @@
 
 #include <utility>
 
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/chord_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"

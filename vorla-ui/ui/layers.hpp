@@ -10,7 +10,7 @@
 
 #include "vorla-ui/ui/anchor.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

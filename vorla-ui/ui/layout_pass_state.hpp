@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/child_ranges.hpp"
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vorla-ui/flex/tree.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

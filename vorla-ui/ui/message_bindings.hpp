@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

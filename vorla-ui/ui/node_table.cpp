@@ -1,6 +1,6 @@
 #include "vorla-ui/ui/node_table.hpp"
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
 namespace vorla {

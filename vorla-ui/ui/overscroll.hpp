@@ -3,8 +3,8 @@
 // finger more the further it pulls, its inverse for a finger that catches a pull springing
 // back, and the critically damped spring (14 per second) it springs back on.
 
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
 
 namespace vorla {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/text_paint_tables.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

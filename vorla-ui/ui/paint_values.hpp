@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/palette.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

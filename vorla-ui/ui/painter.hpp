@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/text/glyph_raster.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

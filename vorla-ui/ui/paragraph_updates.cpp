@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/text/font_content.hpp"
 #include "vorla-ui/text/text_preparation.hpp"
 #include "vorla-ui/ui/text_layout.hpp"
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/wakeup_deadlines.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/interaction_snapshot.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/ui/window_request.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/base/point.hpp"
 
 namespace vorla {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "vorla-ui/ui/u64_index.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/ui/widget_id_set.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/field_text.hpp"

@@ -1,7 +1,7 @@
 #include "vorla-ui/ui/rich_text_layout.hpp"
 
 #include "vorla-ui/fonts.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/sip_hash.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"

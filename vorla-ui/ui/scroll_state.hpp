@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "vorla-ui/anim/animation.hpp"
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/ui/paint_values.hpp"
-#include "vorla-ui/ui/point.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

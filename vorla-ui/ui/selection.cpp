@@ -6,11 +6,11 @@
 
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/locale.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"

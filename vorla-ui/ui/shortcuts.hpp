@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vorla-ui/ui/key_chord.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -8,7 +8,7 @@
 
 #include "vorla-ui/anim/animation.hpp"
 #include "vorla-ui/ui/side_table.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

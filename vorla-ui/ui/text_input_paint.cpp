@@ -20,7 +20,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/text_glyph_walk.hpp"
 #include "vorla-ui/ui/text_input_paint.hpp"
 #include "vorla-ui/ui/text_paint.hpp"

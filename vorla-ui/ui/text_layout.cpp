@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/text_preparation.hpp"
 #include "vorla-ui/ui/line_sizes.hpp"
-#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 

@@ -8,9 +8,10 @@
 #include <limits>
 
 #include "vorla-ui/flex/tree.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/locale.hpp"
-#include "vorla-ui/text/font_content.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/composition.hpp"
@@ -19,7 +20,6 @@
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/caret.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 
 namespace vorla {

@@ -1,6 +1,6 @@
 #include "vorla-ui/ui/text_state.hpp"
 
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

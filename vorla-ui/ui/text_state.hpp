@@ -21,7 +21,7 @@
 #include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/text_measure.hpp"
 #include "vorla-ui/ui/text_paint_tables.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 
 namespace vorla {
 

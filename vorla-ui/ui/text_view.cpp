@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/ui/bidi.hpp"
 #include "vorla-ui/ui/caret.hpp"
@@ -21,7 +22,6 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
-#include "vorla-ui/ui/secret.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/text_util.hpp"
 #include "vorla-ui/ui/text_view.hpp"

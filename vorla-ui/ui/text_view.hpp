@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/paint_values.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/secret.hpp"
 
 namespace vorla {
 

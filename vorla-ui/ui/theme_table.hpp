@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/theme_id.hpp"
+#include "vorla-ui/theme_id.hpp"
 
 namespace vorla {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/base/point.hpp"
 
 namespace vorla {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/instant.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/blink_state.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/caret_state.hpp"

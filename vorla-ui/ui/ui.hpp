@@ -79,15 +79,15 @@
 #include "vorla-ui/ui/clipboard.hpp"
 #include "vorla-ui/ui/forward.hpp"
 #include "vorla-ui/ui/geometry.hpp"
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/layout_error.hpp"
-#include "vorla-ui/ui/point.hpp"
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/ui/key_hash.hpp"
 #include "vorla-ui/ui/paint_values.hpp"
-#include "vorla-ui/ui/rect.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/scroll_values.hpp"
-#include "vorla-ui/ui/theme_id.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/theme_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -17,9 +17,9 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

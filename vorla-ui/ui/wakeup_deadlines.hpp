@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 
 namespace vorla {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "vorla-ui/ui/instant.hpp"
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 
 namespace vorla {

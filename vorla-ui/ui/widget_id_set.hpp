@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "vorla-ui/ui/u64_index.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

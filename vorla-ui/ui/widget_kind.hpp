@@ -15,24 +15,10 @@
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
+#include "vorla-ui/widget_kind_tag.hpp"
 
 namespace vorla {
-
-// The tag of each kind; the index of its alternative in WidgetKind.
-enum class WidgetKindTag : std::uint8_t {
-    panel,
-    label,
-    rich_text,
-    button,
-    checkbox,
-    text_input,
-    image,
-    slider,
-    custom,
-    icon,
-    splitter,
-};
 
 // One styled range of a RichText widget's text.
 struct RichSpan {

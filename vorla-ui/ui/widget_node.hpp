@@ -11,9 +11,9 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
-#include "vorla-ui/ui/theme_id.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/theme_id.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

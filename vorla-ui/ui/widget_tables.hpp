@@ -15,8 +15,8 @@
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/spring_slots.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
 #include "vorla-ui/ui/widget_id_set.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

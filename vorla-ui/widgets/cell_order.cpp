@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "vorla-ui/blanks.hpp"
+#include "vorla-ui/cell_number.hpp"
+#include "vorla-ui/text/lower_case.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/widgets/blanks.hpp"
-#include "vorla-ui/widgets/cell_number.hpp"
-#include "vorla-ui/widgets/lower_case.hpp"
 
 namespace vorla {
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <optional>
 
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/widgets/blanks.hpp"
-#include "vorla-ui/widgets/cell_number.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/blanks.hpp"
+#include "vorla-ui/cell_number.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 
 namespace vorla {

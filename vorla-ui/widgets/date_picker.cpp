@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
@@ -16,7 +16,7 @@
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
-#include "vorla-ui/widgets/blanks.hpp"
+#include "vorla-ui/blanks.hpp"
 #include "vorla-ui/wording.hpp"
 
 namespace vorla {

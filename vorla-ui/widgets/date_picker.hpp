@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "vorla-ui/date/date.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/wheel.hpp"
 
 namespace vorla {

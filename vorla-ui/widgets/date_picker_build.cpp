@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style.hpp"
@@ -14,7 +15,6 @@
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
 #include "vorla-ui/wording.hpp"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/menu_entry.hpp"
 
 namespace vorla {

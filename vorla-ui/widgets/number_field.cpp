@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/field_text.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/ui/builtin_icons.hpp"
 #include "vorla-ui/ui/input_refs.hpp"

@@ -1,14 +1,14 @@
 #include <utility>
 
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/color/color.hpp"
 #include "vorla-ui/field_text.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/property_grid_access.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"
 #include "vorla-ui/wording.hpp"
 

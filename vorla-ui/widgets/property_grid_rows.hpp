@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "vorla-ui/picker/color_picker.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/property_editor.hpp"
 #include "vorla-ui/widgets/property_grid_view.hpp"
 #include "vorla-ui/widgets/property_value.hpp"

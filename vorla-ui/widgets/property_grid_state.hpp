@@ -29,10 +29,10 @@
 
 #include <fmt/format.h>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/picker/color_picker.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/property_editor.hpp"
 #include "vorla-ui/widgets/property_grid_model.hpp"
 #include "vorla-ui/widgets/property_grid_rows.hpp"

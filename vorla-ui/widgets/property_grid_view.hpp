@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vorla-ui/picker/color_picker.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/date_picker.hpp"
 #include "vorla-ui/widgets/number_field.hpp"
 #include "vorla-ui/widgets/select.hpp"

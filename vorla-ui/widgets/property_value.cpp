@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/color/color.hpp"
-#include "vorla-ui/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/overloaded.hpp"
 #include "vorla-ui/widgets/number_field.hpp"

@@ -11,7 +11,7 @@
 
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/icon_source.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

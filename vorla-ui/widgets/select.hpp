@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/menu.hpp"
 
 namespace vorla {

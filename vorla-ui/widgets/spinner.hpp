@@ -3,8 +3,8 @@
 // 0.9 s. Its only state is the instant it was built at; every build renews it, so the arc
 // starts again at angle 0. While painted it keeps asking for frames; it takes no input.
 
+#include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
-#include "vorla-ui/ui/instant.hpp"
 
 namespace vorla {
 

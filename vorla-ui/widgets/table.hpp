@@ -23,10 +23,10 @@
 #include <variant>
 #include <vector>
 
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/menu.hpp"
 #include "vorla-ui/widgets/validator.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"

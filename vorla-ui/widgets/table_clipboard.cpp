@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/widgets/clipboard_text.hpp"
 #include "vorla-ui/widgets/table.hpp"

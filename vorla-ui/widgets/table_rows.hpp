@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/palette.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/access/table_access.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/table.hpp"
 
 namespace vorla {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "vorla-ui/base/point.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/point.hpp"
-#include "vorla-ui/ui/rect.hpp"
 #include "vorla-ui/ui/u64_index.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 #include "vorla-ui/widgets/tree_item.hpp"
 #include "vorla-ui/widgets/virtual_list.hpp"
 

@@ -1,6 +1,6 @@
 #include "vorla-ui/widgets/validator.hpp"
 
-#include "vorla-ui/widgets/blanks.hpp"
+#include "vorla-ui/blanks.hpp"
 
 namespace vorla {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 namespace vorla {
 

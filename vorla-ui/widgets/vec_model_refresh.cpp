@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "vorla-ui/text/lower_case.hpp"
 #include "vorla-ui/widgets/cell_order.hpp"
-#include "vorla-ui/widgets/lower_case.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 
 namespace vorla {

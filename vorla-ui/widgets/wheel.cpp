@@ -8,7 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/animated_value.hpp"
@@ -16,7 +17,6 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 #include "vorla-ui/ui/widget_hooks.hpp"
-#include "vorla-ui/widgets/box_style.hpp"
 #include "vorla-ui/widgets/wheel_offset.hpp"
 
 namespace vorla {

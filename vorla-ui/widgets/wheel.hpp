@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

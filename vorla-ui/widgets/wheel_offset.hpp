@@ -1,7 +1,7 @@
 #pragma once
 // The one place where the wheel reads and sets its list's stored scroll offset.
 
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -128,6 +128,9 @@ constexpr ScreenPoint yellow_option{876, 289};  // in the open select
 TEST_F(EndToEnd, TheTrainersCubeShowsTheKeyboardCubeInTheHoldOfEachOptionChange) {
     start_program();
     click(points::trainer_tab);
+    // The page shown and settled first: on a busy machine a click sent before the page is
+    // laid out can miss its control (seen: "Keyboard cube" not chosen).
+    settled_screenshot("trainer");
     const auto shows_figure = [&](const std::string& name) {
         const std::optional<vorla::ReadbackImage> reference = read_reference(name);
         // Made afresh from what settles (with TARVOLEN_E2E_MAKE_REFERENCES=1), cropped to the cube.

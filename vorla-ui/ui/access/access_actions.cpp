@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "vorla-ui/plot/wipe_bytes.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
-#include "vorla-ui/ui/access/text_run_cache.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/text_run_cache.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -19,7 +19,7 @@
 #include "vorla-ui/ui/node_table.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/rich_text_layout.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"

@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
-#include "vorla-ui/ui/access/text_run_cache.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/text_run_cache.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/layers.hpp"

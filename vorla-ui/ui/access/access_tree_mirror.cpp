@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla {
 

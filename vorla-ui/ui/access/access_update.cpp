@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/ui.hpp"

@@ -5,8 +5,8 @@
 
 #include "vorla-ui/field_text_positions.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/access_state.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vorla-ui/ui/access/access_ids.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "vorla-ui/style.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

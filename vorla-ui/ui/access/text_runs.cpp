@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/access/text_run_cache.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/ui/text_run_cache.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 
 namespace vorla {
 

@@ -1,4 +1,4 @@
-#include "smartcube/cube_command.hpp"
+#include "smartcube/gan/cube_command.hpp"
 
 namespace tarvolen {
 

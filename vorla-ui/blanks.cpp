@@ -1,4 +1,4 @@
-#include "vorla-ui/widgets/blanks.hpp"
+#include "vorla-ui/blanks.hpp"
 
 #include <cstddef>
 

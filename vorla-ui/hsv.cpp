@@ -1,4 +1,4 @@
-#include "vorla-ui/picker/hsv.hpp"
+#include "vorla-ui/hsv.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 // Where a byte offset of a text input's displayed text lies among its runs.
 
-#include "vorla-ui/ui/access/text_run_cache.hpp"
+#include "vorla-ui/ui/text_run_cache.hpp"
 
 #include <algorithm>
 
-#include "vorla-ui/invariant.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/text/secret.hpp"
 #include "vorla-ui/text/utf8.hpp"
-#include "vorla-ui/ui/access/access_ids.hpp"
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/ui/access_ids.hpp"
 
 namespace vorla {
 

@@ -1,4 +1,4 @@
-#include "vorla-host/run.hpp"
+#include "vorla-host/entry/run.hpp"
 
 #include "vorla-host/atspi/atspi_bridge.hpp"
 #include "vorla-host/sdl_window_system.hpp"

@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

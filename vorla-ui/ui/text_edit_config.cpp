@@ -1,4 +1,4 @@
-#include "vorla-ui/widgets/text_edit_config.hpp"
+#include "vorla-ui/ui/text_edit_config.hpp"
 
 #include <algorithm>
 

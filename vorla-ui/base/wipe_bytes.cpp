@@ -1,4 +1,4 @@
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
 
 #include <string.h>
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_node.hpp"
+#include "vorla-ui/access_node.hpp"
 #include "vorla-ui/ui/access_runs.hpp"
 
 namespace vorla {

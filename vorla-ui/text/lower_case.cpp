@@ -1,4 +1,4 @@
-#include "vorla-ui/widgets/lower_case.hpp"
+#include "vorla-ui/text/lower_case.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

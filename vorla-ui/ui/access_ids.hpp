@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/access_node.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 namespace vorla {
 

@@ -13,9 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vorla-ui/ui/access/access_node.hpp"
-#include "vorla-ui/ui/access/text_run_cache.hpp"
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/access_node.hpp"
+#include "vorla-ui/ui/text_run_cache.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 namespace vorla {
 

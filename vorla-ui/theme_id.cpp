@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/theme_id.hpp"
+#include "vorla-ui/theme_id.hpp"
 
 #include <fmt/format.h>
 

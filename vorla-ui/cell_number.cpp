@@ -1,4 +1,4 @@
-#include "vorla-ui/widgets/cell_number.hpp"
+#include "vorla-ui/cell_number.hpp"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <system_error>
 
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/widgets/blanks.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/blanks.hpp"
 
 namespace vorla {
 

@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/widget_id.hpp"
+#include "vorla-ui/widget_id.hpp"
 
 #include <fmt/format.h>
 

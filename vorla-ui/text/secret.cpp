@@ -1,4 +1,4 @@
-#include "vorla-ui/ui/secret.hpp"
+#include "vorla-ui/text/secret.hpp"
 
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/text/utf8.hpp"
@@ -9,8 +9,8 @@
 #include <span>
 #include <utility>
 
-#include "vorla-ui/invariant.hpp"
-#include "vorla-ui/plot/wipe_bytes.hpp"
+#include "vorla-ui/base/invariant.hpp"
+#include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/rope/chunked_text.hpp"
 
 namespace vorla {
