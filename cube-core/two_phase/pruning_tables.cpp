@@ -166,7 +166,7 @@ NearStates NearStates::build(const MoveTables& moves, const SymmetryTables& symm
     NearStates n;
     std::array<std::vector<std::uint64_t>, set_count> sets;
     for (int i = 0; i < set_count; ++i)
-        sets[i].assign(set_words[i], 0);
+        sets[i].assign(std::size_t{1} << (set_bits[i] - 6), 0);
     const auto add = [&](int i, std::uint32_t key) {
         const std::uint32_t h = hash(i, key);
         sets[i][h >> 6] |= std::uint64_t{1} << (h & 63);

@@ -134,16 +134,12 @@ class NearStates {
 
   private:
     static constexpr int set_count = 3;
-    // [i]: the states within depth - set_count + 1 + i turns, hashed to set_words[i] 64-bit
-    // words, about 1, 3 and 4 bits per state, which lets some 58%, 27% and 23% of the states
-    // further out through: a smaller set misses the caches less and takes less memory, which
-    // pays for the states further out that it lets through.
-    static constexpr std::array<std::uint32_t, set_count> set_words{1u << 8, 1u << 13,
-                                                                    7u << 14};
-    // A bit of set i: the key's multiplicative hash scaled to the set's size.
+    // [i]: the states within depth - set_count + 1 + i turns, hashed to 2^set_bits[i] bits,
+    // about 1, 6 and 5 bits per state: a smaller set misses the caches less, which pays
+    // for the states further out that it lets through.
+    static constexpr std::array<int, set_count> set_bits{14, 20, 23};
     static std::uint32_t hash(int i, std::uint32_t key) {
-        return static_cast<std::uint32_t>(
-            static_cast<std::uint64_t>(key * 0x9e3779b1u) * (set_words[i] * 64ull) >> 32);
+        return (key * 0x9e3779b1u) >> (32 - set_bits[i]);
     }
 
     std::array<Entries<std::uint64_t>, set_count> within_;
