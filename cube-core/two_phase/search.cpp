@@ -90,8 +90,7 @@ constexpr int shortest_first_limit = 9;
 
 class Search {
   public:
-    explicit Search(const Tables& t)
-        : t_(t), spaces_(PruningTables::spaces(t.moves, t.symmetry)) {}
+    explicit Search(const Tables& t) : t_(t), spaces_(PruningTables::spaces(t.moves, t.symmetry)) {}
 
     // Looks for a solution whose phase 1 has exactly `length1` turns and whose phase 2 has
     // `shortest2` to `longest2`. With `others`, phase 1 also stops where the state is
@@ -329,10 +328,10 @@ class Search {
                      static_cast<std::uint16_t>(edge_comb(p.ep)), 0, 0};
         const PruningTables& pt = t_.pruning;
         const int cs = start.corners & 15;
-        int bound =
-            std::max(shortest2_,
-                     int{pt.corner_slice[(start.corners >> 4) * slice_perm_count +
-                                         st.slice_perm_conj[start.slice_perm * symmetry_count + cs]]});
+        int bound = std::max(
+            shortest2_, int{pt.corner_slice[(start.corners >> 4) * slice_perm_count +
+                                            st.slice_perm_conj[start.slice_perm * symmetry_count +
+                                                               cs]]});
         if (bound > limit) return false;
         start.edges = st.edge_perm.class_symmetry[edge_perm(p.ep)];
         const int es = start.edges & 15;
@@ -342,8 +341,9 @@ class Search {
         if (bound > limit) return false;
         // The residue tables last: each is walked down to its goal.
         start.corner_edge = static_cast<std::uint8_t>(pt.corner_edge.distance(
-            spaces_[corner_edge_space], (start.corners >> 4) * edge_comb_count +
-                                            st.edge_comb_conj[start.edge_comb * symmetry_count + cs]));
+            spaces_[corner_edge_space],
+            (start.corners >> 4) * edge_comb_count +
+                st.edge_comb_conj[start.edge_comb * symmetry_count + cs]));
         bound = std::max(bound, int{start.corner_edge});
         if (bound > limit) return false;
         start.corner_comb = static_cast<std::uint16_t>(corner_comb(p.cp));
