@@ -155,8 +155,11 @@ struct PruningTables {
     // Phase 2, in its 10 turns: [corner_perm class * slice_perm_count + slice_perm],
     // [edge_perm class * slice_perm_count + slice_perm] and
     // [edge_perm class * corner_comb_count + corner_comb] and
-    // [corner_perm class * edge_comb_count + edge_comb].
-    DistanceTable corner_slice, edge_slice, edge_corner, corner_edge;
+    // [corner_perm class * edge_comb_count + edge_comb]. The two small ones stay exact and
+    // decide most phase-2 starts alone; the two large ones keep residues, and a start that
+    // passes the small ones walks them down once for its exact distances.
+    DistanceTable corner_slice, edge_slice, edge_corner{DistanceTable::Packing::residue},
+        corner_edge{DistanceTable::Packing::residue};
 
     static constexpr int table_count = 7;
     // The tables above, in that order, and the pairs they are about.

@@ -90,7 +90,7 @@ constexpr int shortest_first_limit = 9;
 
 class Search {
   public:
-    explicit Search(const Tables& t) : t_(t) {}
+    explicit Search(const Tables& t) : t_(t), spaces_(PruningTables::spaces(t.moves, t.symmetry)) {}
 
     // Looks for a solution whose phase 1 has exactly `length1` turns and whose phase 2 has
     // `shortest2` to `longest2`. With `others`, phase 1 also stops where the state is
@@ -322,28 +322,36 @@ class Search {
         const Permutations& p = perms_[length];
         const SymmetryTables& st = t_.symmetry;
         const int limit = longest2_;
-        // The corners' tables first, and no further where they are too far already.
+        // The exact tables first, and no further wherever one is too far already.
         Phase2 start{st.corner_perm.class_symmetry[corner_perm(p.cp)], 0,
                      static_cast<std::uint16_t>(slice_perm(p.ep)), 0,
-                     static_cast<std::uint16_t>(edge_comb(p.ep))};
+                     static_cast<std::uint16_t>(edge_comb(p.ep)), 0, 0};
         const PruningTables& pt = t_.pruning;
         const int cs = start.corners & 15;
-        int bound =
-            std::max({shortest2_,
-                      pt.corner_slice[(start.corners >> 4) * slice_perm_count +
-                                      st.slice_perm_conj[start.slice_perm * symmetry_count + cs]],
-                      pt.corner_edge[(start.corners >> 4) * edge_comb_count +
-                                     st.edge_comb_conj[start.edge_comb * symmetry_count + cs]]});
+        int bound = std::max(
+            shortest2_, int{pt.corner_slice[(start.corners >> 4) * slice_perm_count +
+                                            st.slice_perm_conj[start.slice_perm * symmetry_count +
+                                                               cs]]});
         if (bound > limit) return false;
         start.edges = st.edge_perm.class_symmetry[edge_perm(p.ep)];
-        start.corner_comb = static_cast<std::uint16_t>(corner_comb(p.cp));
         const int es = start.edges & 15;
         bound = std::max(
-            {bound,
-             pt.edge_slice[(start.edges >> 4) * slice_perm_count +
-                           st.slice_perm_conj[start.slice_perm * symmetry_count + es]],
-             pt.edge_corner[(start.edges >> 4) * corner_comb_count +
-                            st.corner_comb_conj[start.corner_comb * symmetry_count + es]]});
+            bound, int{pt.edge_slice[(start.edges >> 4) * slice_perm_count +
+                                     st.slice_perm_conj[start.slice_perm * symmetry_count + es]]});
+        if (bound > limit) return false;
+        // The residue tables last: each is walked down to its goal.
+        start.corner_edge = static_cast<std::uint8_t>(pt.corner_edge.distance(
+            spaces_[corner_edge_space],
+            (start.corners >> 4) * edge_comb_count +
+                st.edge_comb_conj[start.edge_comb * symmetry_count + cs]));
+        bound = std::max(bound, int{start.corner_edge});
+        if (bound > limit) return false;
+        start.corner_comb = static_cast<std::uint16_t>(corner_comb(p.cp));
+        start.edge_corner = static_cast<std::uint8_t>(pt.edge_corner.distance(
+            spaces_[edge_corner_space],
+            (start.edges >> 4) * corner_comb_count +
+                st.corner_comb_conj[start.corner_comb * symmetry_count + es]));
+        bound = std::max(bound, int{start.edge_corner});
         for (int length2 = bound; length2 <= limit; ++length2)
             if (phase2(start, length1, length2, last_face)) {
                 length_ = length1 + length2;
@@ -354,9 +362,13 @@ class Search {
 
     // The phase-2 coordinates: corner and U-D edge permutations as class << 4 | symmetry,
     // the symmetry taking the permutation to its class's representative.
+    // With the exact distances of the two residue tables.
     struct Phase2 {
         std::uint16_t corners, edges, slice_perm, corner_comb, edge_comb;
+        std::uint8_t corner_edge, edge_corner;
     };
+    // The places of those tables' pairs in PruningTables::spaces.
+    static constexpr int edge_corner_space = 5, corner_edge_space = 6;
 
     bool phase2(const Phase2& c, int depth, int remaining, int last_face) {
         // Class 0 holds the solved permutation alone, whatever the symmetry.
@@ -365,6 +377,8 @@ class Search {
         const SymmetryTables& st = t_.symmetry;
         const PruningTables& pt = t_.pruning;
         std::array<Phase2, phase2_move_count> next;
+        const DistanceTable::Next corner_edge = DistanceTable::next_distances(c.corner_edge),
+                                  edge_corner = DistanceTable::next_distances(c.edge_corner);
         // The corners' tables first, the smaller by the slice edges before the one by the
         // U-D edges' places, then the edges' tables, each over the turns still left and
         // each permutation turned as the tables before let it.
@@ -385,10 +399,10 @@ class Search {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.edge_comb = mt.edge_comb[c.edge_comb * phase2_move_count + k];
-            const int d =
-                pt.corner_edge[(n.corners >> 4) * edge_comb_count +
-                               st.edge_comb_conj[n.edge_comb * symmetry_count + (n.corners & 15)]];
-            by_edge_comb |= static_cast<std::uint32_t>(d < remaining) << k;
+            n.corner_edge = corner_edge[pt.corner_edge.residue(
+                (n.corners >> 4) * edge_comb_count +
+                st.edge_comb_conj[n.edge_comb * symmetry_count + (n.corners & 15)])];
+            by_edge_comb |= static_cast<std::uint32_t>(n.corner_edge < remaining) << k;
         }
         std::uint32_t by_edges = 0;
         for (std::uint32_t rest = by_edge_comb; rest != 0; rest &= rest - 1) {
@@ -406,10 +420,10 @@ class Search {
             const int k = std::countr_zero(rest);
             Phase2& n = next[k];
             n.corner_comb = mt.corner_comb[c.corner_comb * phase2_move_count + k];
-            const int d = pt.edge_corner[(n.edges >> 4) * corner_comb_count +
-                                         st.corner_comb_conj[n.corner_comb * symmetry_count +
-                                                             (n.edges & 15)]];
-            pass |= static_cast<std::uint32_t>(d < remaining) << k;
+            n.edge_corner = edge_corner[pt.edge_corner.residue(
+                (n.edges >> 4) * corner_comb_count +
+                st.corner_comb_conj[n.corner_comb * symmetry_count + (n.edges & 15)])];
+            pass |= static_cast<std::uint32_t>(n.edge_corner < remaining) << k;
         }
         for (; pass != 0; pass &= pass - 1) {
             const int k = std::countr_zero(pass);
@@ -420,6 +434,7 @@ class Search {
     }
 
     const Tables& t_;
+    const std::array<PairSpace, PruningTables::table_count> spaces_;
     const OtherAxes* others_ = nullptr;
     std::array<std::array<Phase1, 2>, longest + 1> other_{};
     int total_ = 0;

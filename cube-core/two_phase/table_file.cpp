@@ -17,7 +17,7 @@ namespace tarvolen::two_phase {
 namespace {
 
 constexpr std::array<char, 8> magic{'T', 'V', 'S', 'O', 'L', 'V', 'E', 'R'};
-constexpr std::uint32_t format_version = 2;
+constexpr std::uint32_t format_version = 3;
 // Written as a number, so that a file of the other byte order does not read.
 constexpr std::uint32_t byte_order = 0x01020304;
 constexpr std::size_t alignment = 64;
