@@ -192,8 +192,9 @@ void Renderer::draw_layers(Target& target) {
             continue;
         }
         if (!pipeline) pipeline = &pipelines_.get(shaders_, layer_format).mesh;
-        layer.draw(device_, *queue_, *pipeline, *mesh, frame_.vertices, frame_.indices,
-                   target.vertices.buffer, target.indices.buffer);
+        if (layer.draw(device_, *queue_, *pipeline, *mesh, frame_.vertices, frame_.indices,
+                       target.vertices.buffer, target.indices.buffer))
+            ++last_upload_.layers_made;
         ++last_upload_.layers_drawn;
     }
     target.layers.resize(used);

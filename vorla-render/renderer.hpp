@@ -102,9 +102,11 @@ struct UploadStats {
     std::uint32_t array_writes = 0;
     std::size_t array_bytes = 0;
     std::uint32_t buffers_grown = 0;
-    // Mesh layers drawn again, and those kept as the last frame left them.
+    // Mesh layers drawn again, and those kept as the last frame left them; of those drawn,
+    // the ones whose frames were made for it.
     std::uint32_t layers_drawn = 0;
     std::uint32_t layers_kept = 0;
+    std::uint32_t layers_made = 0;
 };
 
 class Renderer {
