@@ -133,6 +133,61 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
     }
 }
 
+// Changes far apart keep rectangles of their own, so that a frame that changes in many
+// places at once (a few labels, a picture, a list) is drawn there alone rather than in the
+// union of them all; changes whose union adds
+// little, and those past the most rectangles kept, become one. The frame is 1024 x 768, so a
+// union adding more than 24,576 pixels keeps its two rectangles apart.
+TEST(FrameDamage, ChangesFarApartKeepRectanglesOfTheirOwnUpToALimit) {
+    FrameFixture f;
+    const PaintList before{rect(0, 0, 1024, 768, grey)};
+    const auto with = [&](const std::vector<Rect>& changes) {
+        PaintList list = before;
+        for (const Rect& r : changes)
+            list.push_back(rect(r.x, r.y, r.width, r.height, red));
+        return list;
+    };
+    std::vector<Rect> bars;
+    std::string bars_damage = "10,10 1000x36";
+    for (int i = 0; i < 13; ++i) {
+        bars.push_back({10, 10 + 34.0f * i, 1000, 2});
+        if (i >= 2) bars_damage += " + 10," + std::to_string(10 + 34 * i) + " 1000x2";
+    }
+    struct Case {
+        std::string name;
+        std::vector<Rect> changes;
+        std::string damage;
+    };
+    const Case cases[] = {
+        {"five far apart",
+         {{10, 10, 40, 40}, {974, 10, 40, 40}, {10, 718, 40, 40}, {974, 718, 40, 40},
+          {492, 364, 40, 40}},
+         "10,10 40x40 + 974,10 40x40 + 10,718 40x40 + 974,718 40x40 + 492,364 40x40"},
+        {"two of five near each other",
+         {{10, 10, 40, 40}, {60, 10, 40, 40}, {10, 718, 40, 40}, {974, 718, 40, 40},
+          {492, 364, 40, 40}},
+         "10,10 90x40 + 10,718 40x40 + 974,718 40x40 + 492,364 40x40"},
+        {"two of six overlapping",
+         {{10, 10, 40, 40}, {974, 10, 40, 40}, {492, 364, 40, 40}, {494, 366, 40, 40},
+          {10, 718, 40, 40}, {974, 718, 40, 40}},
+         "10,10 40x40 + 974,10 40x40 + 492,364 42x42 + 10,718 40x40 + 974,718 40x40"},
+        // Each union of two adds 32,000 pixels or more, but thirteen are one too many.
+        {"thirteen bars", bars, bars_damage},
+    };
+    for (const Case& c : cases) {
+        SurfaceTarget window = f.window(1024, 768);
+        f.draw(window, before);
+        const PaintList after = with(c.changes);
+        const ReadbackImage shown = f.draw(window, after);
+        EXPECT_EQ(damage_text(window.last_damage()), c.damage) << c.name;
+        EXPECT_LE(window.last_damage().rects.size(), most_damage_rects) << c.name;
+        SurfaceTarget fresh = f.window(1024, 768);
+        EXPECT_EQ(shown.rgba, f.draw(fresh, after).rgba) << c.name;
+        fresh.close(f.renderer);
+        window.close(f.renderer);
+    }
+}
+
 // Every pass over the damage shades all of the frame's items, so rectangles that overlap or
 // nearly fill their union are drawn in one; rectangles far apart keep their own passes.
 TEST(FrameDamage, OverlappingDamageIsDrawnInOnePassAndDamageFarApartInItsOwn) {
