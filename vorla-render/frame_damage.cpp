@@ -103,6 +103,29 @@ std::vector<Scissor> draw_passes(std::span<const Scissor> rects) {
     return passes;
 }
 
+Scissor batch_reach(const Batch& batch, const BuiltFrame& arrays) {
+    const auto over = [](std::span<const Instance> instances, std::uint32_t first,
+                         std::uint32_t end, const Scissor& scissor) {
+        Scissor reach{};
+        for (std::uint32_t i = first; i < end; ++i) {
+            Scissor pixels;
+            if (!covered_pixels(instances[i], pixels)) return scissor;
+            reach = unite(reach, intersect(pixels, scissor));
+        }
+        return reach;
+    };
+    if (const auto* quads = std::get_if<Batch::Quads>(&batch.value))
+        return over(arrays.quads, quads->first, quads->end, quads->scissor);
+    if (const auto* glyphs = std::get_if<Batch::ColorGlyphs>(&batch.value))
+        return over(arrays.images, glyphs->first, glyphs->end, glyphs->scissor);
+    if (const auto* image = std::get_if<Batch::Image>(&batch.value))
+        return over(arrays.images, image->instance, image->instance + 1, image->scissor);
+    if (const auto* tile = std::get_if<Batch::Tile>(&batch.value))
+        return over(arrays.images, tile->instance, tile->instance + 1, tile->scissor);
+    if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value)) return mesh->bounds;
+    return {};
+}
+
 bool DamageTracker::read(std::span<const Batch> batches, const BuiltFrame& arrays,
                          std::uint32_t width, std::uint32_t height) {
     const Scissor target{0, 0, width, height};

@@ -44,6 +44,11 @@ struct FrameDamage {
 // before, so the frame shows the same.
 std::vector<Scissor> draw_passes(std::span<const Scissor> rects);
 
+// The pixels that `batch`, of a frame whose arrays are `arrays`, can touch: its items'
+// rectangles (a mesh's bounds) inside its scissor, as the damage reads them; its scissor when
+// an edge is not a number. A pass over other pixels need not replay it.
+Scissor batch_reach(const Batch& batch, const BuiltFrame& arrays);
+
 // What the textures frames draw from hold: the atlas pages' generations and the image
 // store's revision. Any change means that unchanged items may now draw other pixels.
 struct TextureRevision {

@@ -82,8 +82,10 @@ struct Target {
     // itself keeps `format`'s count); the layers follow the frame's meshes in order.
     std::uint32_t mesh_samples = 1;
     std::vector<MeshLayer> layers;
-    // Of the last prepare, replayed by draw.
+    // Of the last prepare, replayed by draw; and the pixels each batch can touch (see
+    // batch_reach), so that a pass over other pixels skips it.
     std::vector<Batch> batches;
+    std::vector<Scissor> reaches;
     // "screen projection": the Screen block.
     GlBuffer screen_buffer;
     DataBuffer quads{.label = "quad instances"};

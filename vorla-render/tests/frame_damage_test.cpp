@@ -213,6 +213,38 @@ TEST(FrameDamage, OverlappingDamageIsDrawnInOnePassAndDamageFarApartInItsOwn) {
     for (const Case& c : cases) EXPECT_EQ(draw_passes(c.rects), c.passes) << c.name;
 }
 
+// A pass replays only the batches that can touch its pixels: each batch's reach is what its
+// items cover inside its scissor, or its whole scissor when an edge is no number.
+TEST(FrameDamage, EachBatchReachesWhatItsItemsCoverInsideItsScissor) {
+    FrameFixture f;
+    const ImageId image = *f.renderer.register_image(solid(0, 0, 255), 4, 4);
+    const PaintList list{
+        rect(2, 3, 10, 4),
+        rect(20.5f, 30.25f, 3, 3),
+        DrawCommand::Image{.image = image, .rect = {40, 30, 8, 8}},
+        triangle(40, 4),
+        DrawCommand::PushClip{{16, 8, 32, 24}},
+        rect(4, 4, 8, 8),
+        DrawCommand::PopClip{},
+        DrawCommand::PushClip{{16, 8, 32, 24}},
+        rect(10, 10, 10, 4),
+        DrawCommand::PopClip{},
+        DrawCommand::PushClip{{0, 0, 8, 8}},
+        rect(2, 2, NAN, 2),
+        DrawCommand::PopClip{},
+    };
+    f.prepare(f.renderer.main_target(), list, 64, 48);
+    const std::vector<Scissor> expected = {
+        {2, 3, 22, 31},   // two quads: 2,3 .. 12,7 and 20,30 .. 24,34
+        {40, 30, 8, 8},   // the image
+        {40, 4, 10, 10},  // the mesh
+        {},               // clipped away
+        {16, 10, 4, 4},   // cut by its clip
+        {0, 0, 8, 8},     // no number: its clip
+    };
+    EXPECT_EQ(f.renderer.target(f.renderer.main_target()).reaches, expected);
+}
+
 // A frame that changes nothing is not shown again, until the window system has lost what the
 // window showed.
 TEST(FrameDamage, AnUnchangedFrameIsShownAgainOnlyAfterAnExpose) {
