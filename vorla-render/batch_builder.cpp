@@ -282,13 +282,15 @@ struct BatchRun {
                          .vertex_end = offset + static_cast<std::uint32_t>(v),
                          .bounds = mesh_bounds(c.vertices),
                          .layer = static_cast<std::uint32_t>(out.images.size())};
-        // The layer's texture holds its rows bottom-up, as GL draws them.
+        // The layer's texture holds the bounds from its bottom-left corner, rows bottom-up as
+        // GL draws them; its coordinates are texels, as the texture may be larger.
         Instance& layer = add_image();
+        const auto w = static_cast<float>(mesh.bounds.width);
+        const auto h = static_cast<float>(mesh.bounds.height);
         layer.pos = {static_cast<float>(mesh.bounds.x), static_cast<float>(mesh.bounds.y)};
-        layer.size = {static_cast<float>(mesh.bounds.width),
-                      static_cast<float>(mesh.bounds.height)};
-        layer.uv_min = {0.0f, 1.0f};
-        layer.uv_max = {1.0f, 0.0f};
+        layer.size = {w, h};
+        layer.uv_min = {0.0f, h};
+        layer.uv_max = {w, 0.0f};
         layer.color = {1.0f, 1.0f, 1.0f, 1.0f};
         out.batches.push_back(mesh);
         for (const MeshVertex& vertex : c.vertices)

@@ -59,24 +59,29 @@ bool covered_pixels(const Instance& instance, Scissor& out) {
 }
 
 // Adds `r` to the damage; past damage_rects rectangles, the two whose union adds the least
-// area become their union.
-void add(std::vector<Scissor>& rects, const Scissor& r) {
+// area become their union, unless it adds more than `dear` pixels and there are no more
+// than most_damage_rects. Another pass costs about as much as that many pixels.
+void add(std::vector<Scissor>& rects, const Scissor& r, std::uint64_t dear) {
     if (empty(r)) return;
     for (const Scissor& held : rects)
         if (unite(held, r) == held) return;
     rects.push_back(r);
-    if (rects.size() <= damage_rects) return;
-    std::size_t a = 0;
-    std::size_t b = 1;
-    std::uint64_t least = UINT64_MAX;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        for (std::size_t j = i + 1; j < rects.size(); ++j) {
-            const std::uint64_t added =
-                area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
-            if (added < least) least = added, a = i, b = j;
-        }
-    rects[a] = unite(rects[a], rects[b]);
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+    while (rects.size() > damage_rects) {
+        std::size_t a = 0;
+        std::size_t b = 1;
+        std::uint64_t least = UINT64_MAX;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                // Overlapping rectangles add nothing.
+                const std::uint64_t both = area(rects[i]) + area(rects[j]);
+                const std::uint64_t united = area(unite(rects[i], rects[j]));
+                const std::uint64_t added = united > both ? united - both : 0;
+                if (added < least) least = added, a = i, b = j;
+            }
+        if (least > dear && rects.size() <= most_damage_rects) return;
+        rects[a] = unite(rects[a], rects[b]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+    }
 }
 
 }  // namespace
@@ -96,6 +101,29 @@ std::vector<Scissor> draw_passes(std::span<const Scissor> rects) {
             }
     }
     return passes;
+}
+
+Scissor batch_reach(const Batch& batch, const BuiltFrame& arrays) {
+    const auto over = [](std::span<const Instance> instances, std::uint32_t first,
+                         std::uint32_t end, const Scissor& scissor) {
+        Scissor reach{};
+        for (std::uint32_t i = first; i < end; ++i) {
+            Scissor pixels;
+            if (!covered_pixels(instances[i], pixels)) return scissor;
+            reach = unite(reach, intersect(pixels, scissor));
+        }
+        return reach;
+    };
+    if (const auto* quads = std::get_if<Batch::Quads>(&batch.value))
+        return over(arrays.quads, quads->first, quads->end, quads->scissor);
+    if (const auto* glyphs = std::get_if<Batch::ColorGlyphs>(&batch.value))
+        return over(arrays.images, glyphs->first, glyphs->end, glyphs->scissor);
+    if (const auto* image = std::get_if<Batch::Image>(&batch.value))
+        return over(arrays.images, image->instance, image->instance + 1, image->scissor);
+    if (const auto* tile = std::get_if<Batch::Tile>(&batch.value))
+        return over(arrays.images, tile->instance, tile->instance + 1, tile->scissor);
+    if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value)) return mesh->bounds;
+    return {};
 }
 
 bool DamageTracker::read(std::span<const Batch> batches, const BuiltFrame& arrays,
@@ -189,6 +217,7 @@ FrameDamage DamageTracker::next(std::span<const Batch> batches, const BuiltFrame
                                              new_items[new_items.size() - 1 - end], next_))
             ++end;
         damage.whole = false;
+        const std::uint64_t dear = std::uint64_t{width} * height / 32;
         // Between the shared ends, items that both frames still draw in the same order are
         // matched as the walk finds them again; the rest are damage.
         std::size_t i = start;
@@ -213,19 +242,19 @@ FrameDamage DamageTracker::next(std::span<const Batch> batches, const BuiltFrame
             const std::size_t in_old = found(new_items[j], next_, old_items, i + 1, old_end, last_);
             if (in_new < new_end && (in_old == old_end || in_new - j <= in_old - i)) {
                 for (; j < in_new; ++j)
-                    add(damage.rects, new_items[j].touched);
+                    add(damage.rects, new_items[j].touched, dear);
             } else if (in_old < old_end) {
                 for (; i < in_old; ++i)
-                    add(damage.rects, old_items[i].touched);
+                    add(damage.rects, old_items[i].touched, dear);
             } else {
-                add(damage.rects, old_items[i++].touched);
-                add(damage.rects, new_items[j++].touched);
+                add(damage.rects, old_items[i++].touched, dear);
+                add(damage.rects, new_items[j++].touched, dear);
             }
         }
         for (; i < old_end; ++i)
-            add(damage.rects, old_items[i].touched);
+            add(damage.rects, old_items[i].touched, dear);
         for (; j < new_end; ++j)
-            add(damage.rects, new_items[j].touched);
+            add(damage.rects, new_items[j].touched, dear);
     }
     std::swap(last_, next_);
     textures_ = textures;

@@ -8,8 +8,10 @@
 // frames draw, byte for byte and in the same order (the shared start and end, and between
 // them the items a walk finds again within a short reach), draw alike; so a pixel that none
 // of the other items of either frame touches keeps its colour, and the damage covers those
-// other items' pixels, in at most `damage_rects` rectangles (where there are more, the two
-// whose union adds the least area become one). Textures that changed under unchanged items
+// other items' pixels, in a few rectangles: past `damage_rects`, the two whose union adds the
+// least area become one, unless that union would add more than a 32nd of the frame's pixels
+// (changes far apart: a few labels, a picture and a list at once); past `most_damage_rects`,
+// always. Textures that changed under unchanged items
 // (a new atlas page, an image's new pixels) damage the whole frame, as does an item whose
 // bounds are not numbers.
 
@@ -23,12 +25,13 @@
 namespace vorla {
 
 inline constexpr std::size_t damage_rects = 4;
+inline constexpr std::size_t most_damage_rects = 12;
 
 struct FrameDamage {
     // The whole target must be drawn.
     bool whole = true;
-    // Otherwise these pixels (origin top-left, none empty, at most damage_rects); none when
-    // nothing differs.
+    // Otherwise these pixels (origin top-left, none empty, at most most_damage_rects); none
+    // when nothing differs.
     std::vector<Scissor> rects;
 
     bool none() const { return !whole && rects.empty(); }
@@ -40,6 +43,11 @@ struct FrameDamage {
 // overlapping ones do, are drawn as that union. What they draw outside the damage draws as
 // before, so the frame shows the same.
 std::vector<Scissor> draw_passes(std::span<const Scissor> rects);
+
+// The pixels that `batch`, of a frame whose arrays are `arrays`, can touch: its items'
+// rectangles (a mesh's bounds) inside its scissor, as the damage reads them; its scissor when
+// an edge is not a number. A pass over other pixels need not replay it.
+Scissor batch_reach(const Batch& batch, const BuiltFrame& arrays);
 
 // What the textures frames draw from hold: the atlas pages' generations and the image
 // store's revision. Any change means that unchanged items may now draw other pixels.

@@ -9,6 +9,13 @@
 //
 // A layer that holds the mesh a frame asks for (the same bounds, vertices and indices) is
 // not drawn again: a running clock beside a still cube draws no samples at all.
+//
+// A mesh is drawn into the bottom-left corner of the layer's frames, which are kept while
+// its bounds fit in them: making frames again costs a software rasteriser their memory and
+// its first touch, and a mesh whose bounds grow or shrink by a few pixels (a chart that
+// gains a point) would pay that every frame. Frames that are too small grow to at least a
+// quarter more on the side that does not fit; they shrink to the bounds only when the
+// bounds fill less than a quarter of them.
 
 #include <cstdint>
 #include <memory>
@@ -37,14 +44,16 @@ class MeshLayer {
                std::span<const std::uint32_t> indices) const;
 
     // Draws `mesh` through `mesh_pipeline` (of the layer's colour format and sample count)
-    // from the target's uploaded buffers, resolves it and keeps what it drew. Frames are made
-    // again when the bounds change size. Empty bounds keep nothing.
-    void draw(const std::shared_ptr<const GpuDevice>& device, const GpuQueue& queue,
+    // from the target's uploaded buffers, resolves it and keeps what it drew. True when it
+    // made its frames for it (the bounds did not fit, or were far smaller). Empty bounds keep
+    // nothing.
+    bool draw(const std::shared_ptr<const GpuDevice>& device, const GpuQueue& queue,
               const Pipeline& mesh_pipeline, const Batch::Mesh& mesh,
               std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
               const GlBuffer& vertex_buffer, const GlBuffer& index_buffer);
 
-    // The resolved layer's colour texture; 0 while it holds nothing.
+    // The resolved layer's colour texture, whose texels from the bottom-left corner hold the
+    // mesh's bounds (rows bottom-up); 0 while it holds nothing.
     unsigned texture() const;
     const std::optional<Framebuffer>& multisampled() const { return multisampled_; }
 

@@ -58,6 +58,12 @@ RenderPass::~RenderPass() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+bool RenderPass::reaches(const Scissor& pixels) const {
+    return pixels.width > 0 && pixels.height > 0 && pixels.x < damage_x1_ &&
+           pixels.y < damage_y1_ && std::uint64_t{pixels.x} + pixels.width > damage_x0_ &&
+           std::uint64_t{pixels.y} + pixels.height > damage_y0_;
+}
+
 void RenderPass::set_scissor(const Scissor& scissor) const {
     const std::uint64_t x0 = std::max(scissor.x, damage_x0_);
     const std::uint64_t y0 = std::max(scissor.y, damage_y0_);

@@ -41,6 +41,8 @@ class RenderPass {
 
     // Draws inside `scissor`, within the pass's damage.
     void set_scissor(const Scissor& scissor) const;
+    // Whether any of `pixels` lies within the pass's damage.
+    bool reaches(const Scissor& pixels) const;
 
   private:
     std::uint32_t height_;

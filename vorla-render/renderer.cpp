@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "vorla-render/frame_damage.hpp"
 #include "vorla-render/glyph_rasterizer.hpp"
 #include "vorla-render/gpu_device.hpp"
 #include "vorla-render/gpu_records.hpp"
@@ -174,6 +175,9 @@ void Renderer::prepare(TargetId id, std::span<const DrawCommand> commands,
 
     // The old list becomes the next build's scratch, so steady frames keep their room.
     std::swap(target.batches, frame_.batches);
+    target.reaches.clear();
+    for (const Batch& batch : target.batches)
+        target.reaches.push_back(batch_reach(batch, frame_));
     draw_layers(target);
 }
 
@@ -192,8 +196,9 @@ void Renderer::draw_layers(Target& target) {
             continue;
         }
         if (!pipeline) pipeline = &pipelines_.get(shaders_, layer_format).mesh;
-        layer.draw(device_, *queue_, *pipeline, *mesh, frame_.vertices, frame_.indices,
-                   target.vertices.buffer, target.indices.buffer);
+        if (layer.draw(device_, *queue_, *pipeline, *mesh, frame_.vertices, frame_.indices,
+                       target.vertices.buffer, target.indices.buffer))
+            ++last_upload_.layers_made;
         ++last_upload_.layers_drawn;
     }
     target.layers.resize(used);
@@ -221,7 +226,12 @@ void Renderer::draw(TargetId id, const RenderPass& pass) const {
         pipeline.draw_instances(buffer.buffer, first, end);
     };
     std::size_t meshes = 0;
-    for (const Batch& batch : target.batches) {
+    for (std::size_t k = 0; k < target.batches.size(); ++k) {
+        const Batch& batch = target.batches[k];
+        const std::size_t layer_index = meshes;
+        if (target.mesh_samples >= 2 && std::holds_alternative<Batch::Mesh>(batch.value)) ++meshes;
+        // Outside the pass a batch would only have its vertices shaded.
+        if (k < target.reaches.size() && !pass.reaches(target.reaches[k])) continue;
         if (const auto* quads = std::get_if<Batch::Quads>(&batch.value)) {
             if (atlas_current)
                 instanced(pipelines->quad, target.quads, target.atlas->group, quads->scissor,
@@ -243,8 +253,7 @@ void Renderer::draw(TargetId id, const RenderPass& pass) const {
         } else if (const auto* mesh = std::get_if<Batch::Mesh>(&batch.value);
                    mesh && target.mesh_samples >= 2) {
             const unsigned layer =
-                meshes < target.layers.size() ? target.layers[meshes].texture() : 0;
-            ++meshes;
+                layer_index < target.layers.size() ? target.layers[layer_index].texture() : 0;
             if (layer != 0)
                 instanced(pipelines->layer, target.images, BindGroup{layer, atlas_sampler_.name()},
                           mesh->scissor, mesh->layer, mesh->layer + 1);

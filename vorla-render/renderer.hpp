@@ -82,8 +82,10 @@ struct Target {
     // itself keeps `format`'s count); the layers follow the frame's meshes in order.
     std::uint32_t mesh_samples = 1;
     std::vector<MeshLayer> layers;
-    // Of the last prepare, replayed by draw.
+    // Of the last prepare, replayed by draw; and the pixels each batch can touch (see
+    // batch_reach), so that a pass over other pixels skips it.
     std::vector<Batch> batches;
+    std::vector<Scissor> reaches;
     // "screen projection": the Screen block.
     GlBuffer screen_buffer;
     DataBuffer quads{.label = "quad instances"};
@@ -102,9 +104,11 @@ struct UploadStats {
     std::uint32_t array_writes = 0;
     std::size_t array_bytes = 0;
     std::uint32_t buffers_grown = 0;
-    // Mesh layers drawn again, and those kept as the last frame left them.
+    // Mesh layers drawn again, and those kept as the last frame left them; of those drawn,
+    // the ones whose frames were made for it.
     std::uint32_t layers_drawn = 0;
     std::uint32_t layers_kept = 0;
+    std::uint32_t layers_made = 0;
 };
 
 class Renderer {

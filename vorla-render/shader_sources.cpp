@@ -235,7 +235,7 @@ void main() {
 )";
 
 // A mesh layer laid over the frame: its texels are premultiplied, as the layer's blending
-// left them, and land one to one on the target's pixels.
+// left them, and land one to one on the target's pixels. Its coordinates are texels.
 const std::string_view layer_fragment = VORLA_GLSL_PRELUDE R"(
 uniform sampler2D layer;
 
@@ -245,7 +245,7 @@ layout(location = 0) out vec4 out_color;
 
 void main() {
     ivec2 size = textureSize(layer, 0);
-    ivec2 texel = clamp(ivec2(v_uv * vec2(size)), ivec2(0), size - 1);
+    ivec2 texel = clamp(ivec2(v_uv), ivec2(0), size - 1);
     out_color = texelFetch(layer, texel, 0);
 }
 )";

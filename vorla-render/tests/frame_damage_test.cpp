@@ -133,6 +133,61 @@ TEST(FrameDamage, AFrameIsDrawnAgainOnlyWhereItDiffersAndShowsWhatAWholeDrawShow
     }
 }
 
+// Changes far apart keep rectangles of their own, so that a frame that changes in many
+// places at once (a few labels, a picture, a list) is drawn there alone rather than in the
+// union of them all; changes whose union adds
+// little, and those past the most rectangles kept, become one. The frame is 1024 x 768, so a
+// union adding more than 24,576 pixels keeps its two rectangles apart.
+TEST(FrameDamage, ChangesFarApartKeepRectanglesOfTheirOwnUpToALimit) {
+    FrameFixture f;
+    const PaintList before{rect(0, 0, 1024, 768, grey)};
+    const auto with = [&](const std::vector<Rect>& changes) {
+        PaintList list = before;
+        for (const Rect& r : changes)
+            list.push_back(rect(r.x, r.y, r.width, r.height, red));
+        return list;
+    };
+    std::vector<Rect> bars;
+    std::string bars_damage = "10,10 1000x36";
+    for (int i = 0; i < 13; ++i) {
+        bars.push_back({10, 10 + 34.0f * i, 1000, 2});
+        if (i >= 2) bars_damage += " + 10," + std::to_string(10 + 34 * i) + " 1000x2";
+    }
+    struct Case {
+        std::string name;
+        std::vector<Rect> changes;
+        std::string damage;
+    };
+    const Case cases[] = {
+        {"five far apart",
+         {{10, 10, 40, 40}, {974, 10, 40, 40}, {10, 718, 40, 40}, {974, 718, 40, 40},
+          {492, 364, 40, 40}},
+         "10,10 40x40 + 974,10 40x40 + 10,718 40x40 + 974,718 40x40 + 492,364 40x40"},
+        {"two of five near each other",
+         {{10, 10, 40, 40}, {60, 10, 40, 40}, {10, 718, 40, 40}, {974, 718, 40, 40},
+          {492, 364, 40, 40}},
+         "10,10 90x40 + 10,718 40x40 + 974,718 40x40 + 492,364 40x40"},
+        {"two of six overlapping",
+         {{10, 10, 40, 40}, {974, 10, 40, 40}, {492, 364, 40, 40}, {494, 366, 40, 40},
+          {10, 718, 40, 40}, {974, 718, 40, 40}},
+         "10,10 40x40 + 974,10 40x40 + 492,364 42x42 + 10,718 40x40 + 974,718 40x40"},
+        // Each union of two adds 32,000 pixels or more, but thirteen are one too many.
+        {"thirteen bars", bars, bars_damage},
+    };
+    for (const Case& c : cases) {
+        SurfaceTarget window = f.window(1024, 768);
+        f.draw(window, before);
+        const PaintList after = with(c.changes);
+        const ReadbackImage shown = f.draw(window, after);
+        EXPECT_EQ(damage_text(window.last_damage()), c.damage) << c.name;
+        EXPECT_LE(window.last_damage().rects.size(), most_damage_rects) << c.name;
+        SurfaceTarget fresh = f.window(1024, 768);
+        EXPECT_EQ(shown.rgba, f.draw(fresh, after).rgba) << c.name;
+        fresh.close(f.renderer);
+        window.close(f.renderer);
+    }
+}
+
 // Every pass over the damage shades all of the frame's items, so rectangles that overlap or
 // nearly fill their union are drawn in one; rectangles far apart keep their own passes.
 TEST(FrameDamage, OverlappingDamageIsDrawnInOnePassAndDamageFarApartInItsOwn) {
@@ -156,6 +211,38 @@ TEST(FrameDamage, OverlappingDamageIsDrawnInOnePassAndDamageFarApartInItsOwn) {
          {{0, 0, 20, 10}, {100, 100, 2, 2}}},
     };
     for (const Case& c : cases) EXPECT_EQ(draw_passes(c.rects), c.passes) << c.name;
+}
+
+// A pass replays only the batches that can touch its pixels: each batch's reach is what its
+// items cover inside its scissor, or its whole scissor when an edge is no number.
+TEST(FrameDamage, EachBatchReachesWhatItsItemsCoverInsideItsScissor) {
+    FrameFixture f;
+    const ImageId image = *f.renderer.register_image(solid(0, 0, 255), 4, 4);
+    const PaintList list{
+        rect(2, 3, 10, 4),
+        rect(20.5f, 30.25f, 3, 3),
+        DrawCommand::Image{.image = image, .rect = {40, 30, 8, 8}},
+        triangle(40, 4),
+        DrawCommand::PushClip{{16, 8, 32, 24}},
+        rect(4, 4, 8, 8),
+        DrawCommand::PopClip{},
+        DrawCommand::PushClip{{16, 8, 32, 24}},
+        rect(10, 10, 10, 4),
+        DrawCommand::PopClip{},
+        DrawCommand::PushClip{{0, 0, 8, 8}},
+        rect(2, 2, NAN, 2),
+        DrawCommand::PopClip{},
+    };
+    f.prepare(f.renderer.main_target(), list, 64, 48);
+    const std::vector<Scissor> expected = {
+        {2, 3, 22, 31},   // two quads: 2,3 .. 12,7 and 20,30 .. 24,34
+        {40, 30, 8, 8},   // the image
+        {40, 4, 10, 10},  // the mesh
+        {},               // clipped away
+        {16, 10, 4, 4},   // cut by its clip
+        {0, 0, 8, 8},     // no number: its clip
+    };
+    EXPECT_EQ(f.renderer.target(f.renderer.main_target()).reaches, expected);
 }
 
 // A frame that changes nothing is not shown again, until the window system has lost what the

@@ -178,6 +178,55 @@ TEST(SurfaceSamples, MeshesAreDrawnMultisampledInLayersOfTheirBounds) {
     EXPECT_TRUE(f.renderer.target(window.target()).layers.empty());
 }
 
+// A layer keeps its frames while its mesh's bounds fit in them, drawing the mesh in their
+// corner; frames too small grow to at least a quarter more on the side that does not fit,
+// and frames the bounds fill less than a quarter of are made again at the bounds. Whatever
+// its frames, a window shows what one that never drew before shows.
+TEST(SurfaceSamples, ALayerKeepsItsFramesWhileItsMeshFits) {
+    FrameFixture f;
+    SurfaceTarget window = f.window(64, 64);
+    ASSERT_EQ(window.set_sample_count(f.gpu, f.renderer, 4), 4u);
+    // A triangle whose bounds are x .. x + w and y .. y + h, with edges between pixels.
+    const auto triangle = [](float x, float y, float w, float h) {
+        const Rgba green{0, 1, 0, 1};
+        return DrawCommand::Mesh{{{green, x + 0.3f, y + 0.2f},
+                                  {green, x + w - 0.4f, y + 0.6f},
+                                  {green, x + 0.5f, y + h - 0.3f}},
+                                 {0, 1, 2}};
+    };
+    struct Step {
+        std::string name;
+        DrawCommand::Mesh mesh;
+        bool made;
+        std::uint32_t width, height;  // of the layer's frames after it
+    };
+    const Step steps[] = {
+        {"the first", triangle(10, 8, 40, 33), true, 40, 33},
+        {"moved, the same size", triangle(12, 9, 40, 33), false, 40, 33},
+        {"smaller", triangle(20, 20, 30, 25), false, 40, 33},
+        {"wider than the frames", triangle(5, 8, 44, 33), true, 50, 33},
+        {"wider and higher", triangle(2, 2, 51, 40), true, 62, 41},
+        {"back inside", triangle(10, 8, 40, 33), false, 62, 41},
+        {"a quarter of the frames' pixels or less", triangle(30, 30, 12, 10), true, 12, 10},
+        {"far larger", triangle(1, 1, 60, 50), true, 60, 50},
+    };
+    for (const Step& step : steps) {
+        const PaintList list{rect(0, 0, 64, 64, grey), step.mesh, rect(28, 18, 4, 4)};
+        const ReadbackImage shown = f.draw(window, list);
+        EXPECT_EQ(f.renderer.last_upload().layers_drawn, 1u) << step.name;
+        EXPECT_EQ(f.renderer.last_upload().layers_made, step.made ? 1u : 0u) << step.name;
+        const Framebuffer& frame = *f.renderer.target(window.target()).layers.at(0).multisampled();
+        EXPECT_EQ(frame.desc().width, step.width) << step.name;
+        EXPECT_EQ(frame.desc().height, step.height) << step.name;
+
+        SurfaceTarget fresh = f.window(64, 64);
+        fresh.set_sample_count(f.gpu, f.renderer, 4);
+        EXPECT_EQ(shown.rgba, f.draw(fresh, list).rgba)
+            << step.name << ": " << testing::save_failed_image(shown);
+        fresh.close(f.renderer);
+    }
+}
+
 TEST(SurfaceFrames, StatusesWithoutAFrameDrawNothing) {
     struct Case {
         SurfaceStatus status;
