@@ -18,7 +18,8 @@ constexpr double touch_margin = 1.5;
 constexpr int subpixel_places = 4;
 // Largest grid the sieve builds (a 4K plot needs about half of it); larger plots keep every dot.
 constexpr std::int64_t max_sieve_cells = std::int64_t{1} << 24;
-constexpr std::uint16_t taken_mark = 0x8000;
+// Dots sifted together at most: a pixel's count never exceeds it.
+constexpr std::size_t chunk_dots = 65535;
 
 // floor and ceil of values far inside the range of int64, without a call into libm.
 std::int64_t sieve_floor(double v) {
@@ -61,10 +62,6 @@ struct SieveGrid {
     bool inside(Point c) const {
         return c.x >= area.x && c.x < area.x + area.width && c.y >= area.y &&
                c.y < area.y + area.height;
-    }
-    std::size_t rounded_cell(Point c) const {
-        return std::size_t((sieve_floor(double(c.y) + 0.5) - y0) * width +
-                           sieve_floor(double(c.x) + 0.5) - x0);
     }
 };
 
@@ -157,21 +154,7 @@ void DotSieve::sieve(float radius, const Rect& area) {
     const std::size_t cells = std::size_t(px.width * px.height);
     if (grid_.size() < cells) grid_.resize(cells, 0);
 
-    // The first dot of each rounded pixel.
-    std::size_t kept = 0;
-    for (const Point c : dots_) {
-        if (px.inside(c)) {
-            std::uint16_t& mark = grid_[px.rounded_cell(c)];
-            if (mark & taken_mark) continue;
-            mark = taken_mark;
-        }
-        dots_[kept++] = c;
-    }
-    dots_.resize(kept);
-    for (const Point c : dots_)
-        if (px.inside(c)) grid_[px.rounded_cell(c)] = 0;
     if (!(double(radius) - opaque_inset > 0.0)) return;
-
     if (stencil_radius_ != radius || stencil_starts_.empty()) make_stencils(radius);
     const std::int64_t width = px.width;
     auto rows_of = [&](const SievePlace& at) {
@@ -204,23 +187,29 @@ void DotSieve::sieve(float radius, const Rect& area) {
     };
 
     // Dropping a dot keeps every pixel it painted opaque painted by another, so a dot dropped
-    // earlier stays covered by the dots kept to the end.
-    for (const Point c : dots_)
-        if (px.inside(c)) stamp(SievePlace(px, c), 1);
-    kept = 0;
-    for (const Point c : dots_) {
-        if (px.inside(c)) {
-            const SievePlace at(px, c);
-            if (covered(at)) {
-                stamp(at, -1);
-                continue;
+    // earlier stays covered by the dots kept to the end. The dots go in runs of at most
+    // 65,535, each sifted on its own, so that no count overflows.
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < dots_.size(); start += chunk_dots) {
+        const std::size_t end = std::min(dots_.size(), start + chunk_dots);
+        for (std::size_t i = start; i < end; ++i)
+            if (px.inside(dots_[i])) stamp(SievePlace(px, dots_[i]), 1);
+        const std::size_t first_kept = kept;
+        for (std::size_t i = start; i < end; ++i) {
+            const Point c = dots_[i];
+            if (px.inside(c)) {
+                const SievePlace at(px, c);
+                if (covered(at)) {
+                    stamp(at, -1);
+                    continue;
+                }
             }
+            dots_[kept++] = c;
         }
-        dots_[kept++] = c;
+        for (std::size_t i = first_kept; i < kept; ++i)
+            if (px.inside(dots_[i])) stamp(SievePlace(px, dots_[i]), -1);
     }
     dots_.resize(kept);
-    for (const Point c : dots_)
-        if (px.inside(c)) stamp(SievePlace(px, c), -1);
 }
 
 }  // namespace vorla

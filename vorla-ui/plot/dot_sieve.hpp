@@ -1,16 +1,14 @@
 #pragma once
 // Which dots of a scatter series are worth drawing. A long series thinned to one point per
-// pixel cell still draws thousands of discs of a few pixels' radius, most of them on top of
-// one another; the sieve keeps the picture and drops the discs it does not need:
-//  - of dots whose centres round to the same device pixel, only the first;
-//  - of opaque dots, every one whose pixels the kept dots already paint in full: each pixel
-//    it could touch (centre within radius + 1.5 and inside its square) lies within
-//    radius - 1 of a kept dot's centre, where that dot's edge fade leaves it opaque.
+// pixel cell still draws tens of thousands of discs of a few pixels' radius, most of them
+// under others; the sieve drops, of opaque dots, every one whose pixels the kept dots already
+// paint in full: each pixel it could touch (centre within radius + 1.5 and inside its square)
+// lies within radius - 1 of a kept dot's centre, where that dot's edge fade leaves it opaque.
 // Dots of one series share colour and size and are drawn one after another, so a pixel that
-// one kept dot paints opaque ends up the same however many others touch it. Only the pixels
-// of edge fades that the kept dots alone would not paint in full can change, and only by the
-// sub-pixel shift of a dropped same-pixel dot. Translucent dots are kept whole, since their
-// overlaps darken.
+// one kept dot paints opaque ends up the same however many others touch it: the picture does
+// not change. Dots elsewhere stay, however close: two dots on one pixel with nothing around
+// them fade their edges together, and dropping one would show. Translucent dots are kept
+// whole, since their overlaps darken.
 //
 // The sieve remembers its last answer for each series index: the same dots, radius, opacity
 // and area again (a chart painted at rest) are answered without sifting. It keeps its
@@ -63,8 +61,8 @@ class DotSieve {
 
     std::vector<Point> dots_;
     std::vector<Answer> answers_;
-    // Per pixel of the plot and a margin around it: how many kept dots paint it opaque, or,
-    // while same-pixel dots are found, the taken mark. All zero between calls.
+    // Per pixel of the plot and a margin around it: how many kept dots paint it opaque. All
+    // zero between calls.
     std::vector<std::uint16_t> grid_;
     // The rows of each of the 4 x 4 places of a centre within its pixel, for stencil_radius_.
     std::vector<StencilRow> stencil_rows_;

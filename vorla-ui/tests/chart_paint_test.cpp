@@ -107,19 +107,44 @@ Centres dot_centres(Plot& p) {
     return centres;
 }
 
-TEST(ChartPaint, DotsOnOnePixelAreDrawnOnceAndTheReadOutStillFindsEachPoint) {
-    // A slow solve, three solves on pixel (500, 50) and one on the next pixel.
-    const std::vector<double> xs{2, 5, 5.001, 5.004, 5.01};
-    const std::vector<double> ys{10, 50, 50.2, 49.8, 50};
+TEST(ChartPaint, DotsUnderOthersAreNotDrawnButTheReadOutFindsEachPoint) {
+    // A slow solve; a block of one dot a pixel (columns 300..319, rows 40..51) with two more on
+    // its pixel (310, 45); two dots alone on pixel (700, 50).
+    std::vector<double> xs{2}, ys{10};
+    for (int column = 0; column < 20; ++column) {
+        for (int row = 0; row < 12; ++row) {
+            xs.push_back(3.0025 + column * 0.01);
+            ys.push_back(100 - (40.25 + row));
+        }
+        if (column == 10) xs.insert(xs.end(), {3.1027, 3.1029}), ys.insert(ys.end(), {54.7, 54.8});
+    }
+    xs.insert(xs.end(), {7.002, 7.004});
+    ys.insert(ys.end(), {49.9, 50.2});
     Plot p;
     p.add(line_series("p", xs, ys, SeriesKind::Points));
     p.paint();
-    EXPECT_EQ(dot_centres(p), (Centres{{200, 90}, {500, 50}, {501, 50}}));
-    // The read-out looks at the data, not at the dots drawn.
-    p.widget.view = p.spans;
-    for (std::size_t k = 0; k < xs.size(); ++k) {
+    const Centres drawn = dot_centres(p);
+    auto centre = [&](std::size_t k) {
         const auto [px, py] = p.widget.to_screen(p.spans, AxisSide::Left, xs[k], ys[k]);
-        const std::vector<HoverItem> items = p.widget.hover_items_at(Point{float(px), float(py)});
+        return std::pair{float(px), float(py)};
+    };
+    auto is_drawn = [&](std::size_t k) { return std::ranges::find(drawn, centre(k)) != drawn.end(); };
+    const std::size_t n = xs.size();
+    EXPECT_LT(drawn.size(), n * 3 / 4);
+    // The slow solve and the two alone stay; of the three on one pixel inside the block, at
+    // most one.
+    EXPECT_TRUE(is_drawn(0));
+    EXPECT_TRUE(is_drawn(n - 2));
+    EXPECT_TRUE(is_drawn(n - 1));
+    const std::size_t inside = std::size_t(std::ranges::find(xs, 3.1027) - xs.begin());
+    const std::size_t beneath = 1 + 10 * 12 + 5;  // column 10, row 5
+    EXPECT_LE(int(is_drawn(beneath)) + int(is_drawn(inside)) + int(is_drawn(inside + 1)), 1);
+
+    // The read-out looks at the data, not at the dots drawn (it finds the nearest x).
+    p.widget.view = p.spans;
+    for (const std::size_t k : {std::size_t{0}, inside, inside + 1, n - 2, n - 1}) {
+        const auto [px, py] = centre(k);
+        const std::vector<HoverItem> items = p.widget.hover_items_at(Point{px, py});
         ASSERT_EQ(items.size(), 2u) << k;
         EXPECT_EQ(items[0].text, p.widget.x_readout(xs[k])) << k;
         EXPECT_EQ(items[1].text, "p: " + format_plot_number(ys[k], p.widget.locale)) << k;
@@ -131,7 +156,7 @@ TEST(ChartPaint, DotsOnOnePixelAreDrawnOnceAndTheReadOutStillFindsEachPoint) {
     see_through.color = Rgba{0, 0, 1, 0.5f};
     faint.add(see_through);
     faint.paint();
-    EXPECT_EQ(dot_centres(faint).size(), xs.size());
+    EXPECT_EQ(dot_centres(faint).size(), n);
 }
 
 // The opacity the renderer gives a pixel centre under discs of `radius` (an edge fade `fade`

@@ -34,30 +34,44 @@ std::vector<Point> band(std::size_t count, float left, float top, std::uint64_t 
     return dots;
 }
 
-TEST(DotSieve, KeepsEveryDotWhereItCannotTell) {
-    // Two dots on one pixel, the first of them only kept by a sieve that applies.
-    const std::vector<Point> twins{{100.2f, 50.1f}, {100.4f, 49.8f}};
+TEST(DotSieve, DropsOnlyOpaqueDotsThatOthersPaintOver) {
+    // A block of one dot a pixel, 12 x 12, whose inner dots the outer ones paint over.
+    std::vector<Point> block;
+    for (int column = 0; column < 12; ++column)
+        for (int row = 0; row < 12; ++row)
+            block.push_back(Point{100.3f + float(column), 50.6f + float(row)});
     struct Case {
         const char* what;
         std::vector<Point> dots;
         float radius;
         bool opaque;
-        std::size_t kept;
+        Rect area;
+        bool drops;
     };
     const std::vector<Case> cases{
-        {"opaque", twins, 3.0f, true, 1},
-        {"translucent", twins, 3.0f, false, 2},
-        {"no radius", twins, 0.0f, true, 2},
-        {"radius not a number", twins, nan, true, 2},
-        {"radius past 64", twins, 65.0f, true, 2},
-        {"radius of a pixel: no opaque core, only same-pixel dots go", twins, 1.0f, true, 1},
-        {"outside the area", {{5.2f, 50.1f}, {5.4f, 49.8f}}, 3.0f, true, 2},
-        {"not a number", {{nan, nan}, {nan, nan}}, 3.0f, true, 2},
-        {"one dot", {{100.2f, 50.1f}}, 3.0f, true, 1},
+        {"opaque", block, 3.0f, true, plot, true},
+        {"larger", block, 5.0f, true, plot, true},
+        {"translucent", block, 3.0f, false, plot, false},
+        {"no radius", block, 0.0f, true, plot, false},
+        {"radius not a number", block, nan, true, plot, false},
+        {"radius past 64", block, 65.0f, true, plot, false},
+        {"radius of a pixel: no opaque core", block, 1.0f, true, plot, false},
+        {"centred outside the area", block, 3.0f, true, Rect{300, 300, 100, 100}, false},
+        {"two alone on one pixel", {{100.2f, 50.1f}, {100.4f, 49.8f}}, 3.0f, true, plot, false},
+        {"not a number", {{nan, nan}, {nan, nan}, {nan, nan}}, 3.0f, true, plot, false},
     };
     DotSieve sieve;
-    for (const Case& c : cases)
-        EXPECT_EQ(sifted(sieve, c.dots, c.radius, c.opaque).size(), c.kept) << c.what;
+    for (const Case& c : cases) {
+        const std::vector<Point> kept = sifted(sieve, c.dots, c.radius, c.opaque, c.area);
+        if (c.drops) {
+            EXPECT_LT(kept.size(), c.dots.size() * 3 / 4) << c.what;
+            // The corners have nothing beyond them.
+            for (const Point corner : {block.front(), block.back()})
+                EXPECT_NE(std::ranges::find(kept, corner), kept.end()) << c.what;
+        } else {
+            EXPECT_EQ(kept.size(), c.dots.size()) << c.what;
+        }
+    }
 }
 
 TEST(DotSieve, AReusedSieveAnswersAsAFreshOneAndAllocatesNothing) {
