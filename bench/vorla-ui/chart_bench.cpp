@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "bench/vorla-ui/random_walks.hpp"
+#include "bench/vorla-ui/solve_times.hpp"
 
 namespace {
 
@@ -76,6 +77,75 @@ void BM_ChartPaintAtRest(benchmark::State& state) {
     state.counters["commands"] = double(commands);
 }
 BENCHMARK(BM_ChartPaintAtRest)->Unit(benchmark::kMicrosecond);
+
+// A chart of one dot series of 100,000 solve times, 1000 x 400 logical pixels at a scale of
+// range(0).
+struct DotChartSetup {
+    Fonts fonts = Fonts::with_builtin_fonts();
+    Ui ui{fonts};
+    Chart chart;
+    float scale;
+
+    explicit DotChartSetup(float scale) : scale(scale) {
+        ui.set_scale_factor(scale);
+        chart.series = {bench::solve_times()};
+        chart.x_axis.title = "solve";
+        chart.y_axis.title = "seconds";
+    }
+    ChartWidget widget() { return ChartWidget(chart, ui, ui.theme()); }
+    void lay_out(ChartWidget& chart_widget) {
+        const FontSystemGuard guard = ui.lock_fonts();
+        chart_widget.layout(Rect{0, 0, 1000 * scale, 400 * scale},
+                            LayoutContext{Instant{}, false, guard.content(), scale, 0.0f});
+    }
+};
+
+// paint_plot of the dot series at rest: the points the reduction kept and the dots drawn of
+// them, one quad each.
+void BM_DotChartPaint(benchmark::State& state) {
+    DotChartSetup setup(float(state.range(0)));
+    ChartWidget widget = setup.widget();
+    setup.lay_out(widget);
+    const Theme& theme = setup.ui.theme();
+    PaintList list;
+    bool keep = false;
+    for (auto _ : state) {
+        list.clear();
+        Painter painter(list, setup.scale, keep);
+        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+        benchmark::DoNotOptimize(list.data());
+    }
+    std::size_t dots = 0;
+    for (const DrawCommand& command : list) dots += std::holds_alternative<DrawCommand::Box>(command.value);
+    state.counters["points"] = double(widget.reduced_series[0].size());
+    state.counters["dots"] = double(dots);
+    state.counters["commands"] = double(list.size());
+}
+BENCHMARK(BM_DotChartPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// paint_plot of the dot series with the plot a quarter pixel elsewhere each time, as while it
+// moves: every paint chooses its dots anew.
+void BM_DotChartPaintMoving(benchmark::State& state) {
+    DotChartSetup setup(float(state.range(0)));
+    ChartWidget widget = setup.widget();
+    setup.lay_out(widget);
+    const Theme& theme = setup.ui.theme();
+    const Rect plot = widget.plot_rect;
+    PaintList list;
+    bool keep = false;
+    int step = 0;
+    for (auto _ : state) {
+        widget.plot_rect.x = plot.x + 0.25f * float(++step % 2);
+        list.clear();
+        Painter painter(list, setup.scale, keep);
+        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+        benchmark::DoNotOptimize(list.data());
+    }
+    std::size_t dots = 0;
+    for (const DrawCommand& command : list) dots += std::holds_alternative<DrawCommand::Box>(command.value);
+    state.counters["dots"] = double(dots);
+}
+BENCHMARK(BM_DotChartPaintMoving)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@ find_package(fmt REQUIRED)
 list(APPEND VORLA_UI_SOURCES
   plot/axis.cpp
   plot/chart_spans.cpp
+  plot/dot_sieve.cpp
   plot/histogram.cpp
   plot/plot_number.cpp
   plot/reduce.cpp
@@ -14,6 +15,7 @@ list(APPEND VORLA_UI_SOURCES
 list(APPEND VORLA_UI_PRIVATE_LIBS fmt::fmt)
 list(APPEND VORLA_UI_TEST_SOURCES
   tests/plot_axis_test.cpp
+  tests/plot_dot_sieve_test.cpp
   tests/plot_histogram_test.cpp
   tests/plot_reduce_test.cpp
   tests/plot_series_test.cpp

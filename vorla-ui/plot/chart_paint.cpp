@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/plot/dot_sieve.hpp"
 #include "vorla-ui/plot/shape.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
@@ -233,9 +234,10 @@ void paint_axes(const ChartWidget& chart, MeshPainter& canvas, const Theme& them
 
 // What the series of one paint share: the canvas, the plot and its x span in axis units, and
 // the slots bars and boxes divide between the series of their kind; stacked bars add up in
-// `sums`.
+// `sums`, and point series choose their dots through the chart's `dots`.
 struct SeriesPass {
     MeshPainter& canvas;
+    DotSieve& dots;
     float s;
     const Rect& plot;
     const ChartSpans& spans;
@@ -254,7 +256,7 @@ struct SeriesPass {
     }
 };
 
-SeriesPass series_pass(const ChartWidget& chart, MeshPainter& canvas, const PlotFrame& frame) {
+SeriesPass series_pass(const ChartWidget& chart, MeshPainter& canvas, DotSieve& dots, const PlotFrame& frame) {
     const std::span<const Series> shown = frame.series;
     const bool log_x = chart.x_axis.scale == AxisScale::Log;
     std::vector<std::size_t> bars = ChartWidget::series_of_kind(shown, SeriesKind::Bars);
@@ -264,6 +266,7 @@ SeriesPass series_pass(const ChartWidget& chart, MeshPainter& canvas, const Plot
     const double box_gap = boxes.empty() ? 1.0 : smallest_gap(shown, boxes, log_x);
     return SeriesPass{
         .canvas = canvas,
+        .dots = dots,
         .s = canvas.scale_factor(),
         .plot = chart.plot_rect,
         .spans = frame.spans,
@@ -300,12 +303,18 @@ void paint_line(const SeriesPass& pass, const SeriesPaint& sp) {
         pass.canvas.circle(float(screen[0].x), float(screen[0].y), 2.0f * pass.s, sp.color);
 }
 
+// One dot per point inside the plot, less those the sieve finds the others paint over; at
+// rest the sieve answers from memory.
 void paint_points(const SeriesPass& pass, const SeriesPaint& sp) {
+    const float radius = 3.0f * pass.s;
+    pass.dots.clear();
     for (const PlotPoint& p : sp.reduced) {
         const double px = sp.map.px(p.x);
         const double py = sp.map.py(p.y);
-        if (pass.inside_plot(px, py)) pass.canvas.circle(float(px), float(py), 3.0f * pass.s, sp.color);
+        if (pass.inside_plot(px, py)) pass.dots.add(Point{float(px), float(py)});
     }
+    for (const Point& c : pass.dots.sift(sp.i, radius, sp.color.a >= 1.0f, pass.plot))
+        pass.canvas.circle(c.x, c.y, radius, sp.color);
 }
 
 void paint_area(const SeriesPass& pass, const SeriesPaint& sp) {
@@ -456,10 +465,10 @@ void paint_boxes(const SeriesPass& pass, const SeriesPaint& sp) {
 }
 
 // Every visible series in list order, each by its kind.
-void paint_series(const ChartWidget& chart, MeshPainter& canvas, const PlotFrame& frame, const ScreenMap& left_map,
-                  const ScreenMap& right_map) {
+void paint_series(const ChartWidget& chart, MeshPainter& canvas, DotSieve& dots, const PlotFrame& frame,
+                  const ScreenMap& left_map, const ScreenMap& right_map) {
     const std::span<const Series> shown = frame.series;
-    SeriesPass pass = series_pass(chart, canvas, frame);
+    SeriesPass pass = series_pass(chart, canvas, dots, frame);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Series& one = shown[i];
         if (!one.visible) continue;
@@ -597,7 +606,7 @@ void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hover
 
     canvas.push_clip(plot_rect);
     paint_marks(canvas, theme, frame.spans, true);
-    paint_series(*this, canvas, frame, left_map, right_map);
+    paint_series(*this, canvas, dot_sieve_, frame, left_map, right_map);
     paint_marks(canvas, theme, frame.spans, false);
     canvas.pop_clip();
 

@@ -63,6 +63,8 @@ void ChartWidget::carry_over(ChartWidget&& rebuilt) {
     }
     rebuilt.reductions = reductions;
     rebuilt.grid_ = std::move(grid_);
+    // The sieve checks its remembered answers against the dots it is given, whatever the data.
+    rebuilt.dot_sieve_ = std::move(dot_sieve_);
     // The shaped labels go on as a cache: the next layout takes back those it lays out again.
     rebuilt.label_pool_ = std::move(label_pool_);
     give_labels(rebuilt.label_pool_);

@@ -21,6 +21,7 @@
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_labels.hpp"
 #include "vorla-ui/plot/chart_spans.hpp"
+#include "vorla-ui/plot/dot_sieve.hpp"
 #include "vorla-ui/plot/reduce.hpp"
 #include "vorla-ui/plot/series.hpp"
 #include "vorla-ui/style.hpp"
@@ -207,6 +208,8 @@ class ChartWidget final : public CustomWidget {
     void zoom_to_box(const ChartDrag::ZoomBox& box);
 
     ScatterGrid grid_;
+    // Chooses the dots a point series draws; keeps its buffers and last answers.
+    mutable DotSieve dot_sieve_;
     // The reduced in-between series of a transition frame; kept only for its capacity.
     std::vector<std::vector<PlotPoint>> frame_points_;
     // Labels shaped by the last layout, reused when the next one lays out the same text.

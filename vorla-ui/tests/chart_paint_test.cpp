@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "vorla-ui/plot/plot_number.hpp"
 #include "vorla-ui/tests/chart_fixture.hpp"
 #include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/tests/test_values.hpp"
@@ -95,6 +96,116 @@ TEST(ChartPaint, PointsOnTheFarEdgesAreNotDrawn) {
     for (const auto& box : p.clipped<DrawCommand::Box>())
         centres.emplace_back(box.rect.x + box.rect.width / 2, box.rect.y + box.rect.height / 2);
     EXPECT_EQ(centres, (std::vector<std::pair<float, float>>{{0, 50}, {500, 0}, {500, 50}}));
+}
+
+using Centres = std::vector<std::pair<float, float>>;
+
+Centres dot_centres(Plot& p) {
+    Centres centres;
+    for (const auto& box : p.clipped<DrawCommand::Box>())
+        centres.emplace_back(box.rect.x + box.rect.width / 2, box.rect.y + box.rect.height / 2);
+    return centres;
+}
+
+TEST(ChartPaint, DotsUnderOthersAreNotDrawnButTheReadOutFindsEachPoint) {
+    // A slow solve; a block of one dot a pixel (columns 300..319, rows 40..51) with two more on
+    // its pixel (310, 45); two dots alone on pixel (700, 50).
+    std::vector<double> xs{2}, ys{10};
+    for (int column = 0; column < 20; ++column) {
+        for (int row = 0; row < 12; ++row) {
+            xs.push_back(3.0025 + column * 0.01);
+            ys.push_back(100 - (40.25 + row));
+        }
+        if (column == 10) xs.insert(xs.end(), {3.1027, 3.1029}), ys.insert(ys.end(), {54.7, 54.8});
+    }
+    xs.insert(xs.end(), {7.002, 7.004});
+    ys.insert(ys.end(), {49.9, 50.2});
+    Plot p;
+    p.add(line_series("p", xs, ys, SeriesKind::Points));
+    p.paint();
+    const Centres drawn = dot_centres(p);
+    auto centre = [&](std::size_t k) {
+        const auto [px, py] = p.widget.to_screen(p.spans, AxisSide::Left, xs[k], ys[k]);
+        return std::pair{float(px), float(py)};
+    };
+    auto is_drawn = [&](std::size_t k) { return std::ranges::find(drawn, centre(k)) != drawn.end(); };
+    const std::size_t n = xs.size();
+    EXPECT_LT(drawn.size(), n * 3 / 4);
+    // The slow solve and the two alone stay; of the three on one pixel inside the block, at
+    // most one.
+    EXPECT_TRUE(is_drawn(0));
+    EXPECT_TRUE(is_drawn(n - 2));
+    EXPECT_TRUE(is_drawn(n - 1));
+    const std::size_t inside = std::size_t(std::ranges::find(xs, 3.1027) - xs.begin());
+    const std::size_t beneath = 1 + 10 * 12 + 5;  // column 10, row 5
+    EXPECT_LE(int(is_drawn(beneath)) + int(is_drawn(inside)) + int(is_drawn(inside + 1)), 1);
+
+    // The read-out looks at the data, not at the dots drawn (it finds the nearest x).
+    p.widget.view = p.spans;
+    for (const std::size_t k : {std::size_t{0}, inside, inside + 1, n - 2, n - 1}) {
+        const auto [px, py] = centre(k);
+        const std::vector<HoverItem> items = p.widget.hover_items_at(Point{px, py});
+        ASSERT_EQ(items.size(), 2u) << k;
+        EXPECT_EQ(items[0].text, p.widget.x_readout(xs[k])) << k;
+        EXPECT_EQ(items[1].text, "p: " + format_plot_number(ys[k], p.widget.locale)) << k;
+    }
+
+    // Translucent dots darken where they overlap: every one is drawn.
+    Plot faint;
+    Series see_through = line_series("p", xs, ys, SeriesKind::Points);
+    see_through.color = Rgba{0, 0, 1, 0.5f};
+    faint.add(see_through);
+    faint.paint();
+    EXPECT_EQ(dot_centres(faint).size(), n);
+}
+
+// The opacity the renderer gives a pixel centre under discs of `radius` (an edge fade `fade`
+// pixels wide, inside each disc's square), composited over one another.
+std::vector<double> coverage(const Centres& dots, float radius, double fade, int width, int height) {
+    std::vector<double> clear(std::size_t(width * height), 1.0);
+    for (const auto& [x, y] : dots)
+        for (int row = std::max(0, int(y - radius) - 1); row < std::min(height, int(y + radius) + 2); ++row)
+            for (int column = std::max(0, int(x - radius) - 1); column < std::min(width, int(x + radius) + 2);
+                 ++column) {
+                const double dx = column + 0.5 - x;
+                const double dy = row + 0.5 - y;
+                if (std::fabs(dx) >= radius || std::fabs(dy) >= radius) continue;
+                const double d = std::hypot(dx, dy) - radius;
+                clear[std::size_t(row * width + column)] *= 1.0 - std::clamp(0.5 - d / fade, 0.0, 1.0);
+            }
+    for (double& c : clear) c = 1.0 - c;
+    return clear;
+}
+
+TEST(ChartPaint, DotsThatOthersPaintOverAreNotDrawnAndThePictureStays) {
+    // A dense block of one dot a pixel (rows 40..55, columns 300..339, a quarter pixel off the
+    // pixel grid), a dot beside it and a lone one.
+    Centres all;
+    std::vector<double> xs, ys;
+    for (int column = 0; column < 40; ++column)
+        for (int row = 0; row < 16; ++row) {
+            xs.push_back(3.0025 + column * 0.01);
+            ys.push_back(100 - (40.25 + row));
+        }
+    xs.push_back(3.5);
+    ys.push_back(55);
+    xs.push_back(8);
+    ys.push_back(20);
+    Plot p;
+    p.add(line_series("p", xs, ys, SeriesKind::Points));
+    p.paint();
+    for (std::size_t k = 0; k < xs.size(); ++k) all.emplace_back(float(xs[k] * 100), float(100 - ys[k]));
+    const Centres drawn = dot_centres(p);
+    EXPECT_LT(drawn.size(), all.size() / 2);
+    EXPECT_EQ(drawn.back(), (std::pair{800.0f, 80.0f}));
+    EXPECT_EQ(drawn[drawn.size() - 2], (std::pair{350.0f, 45.0f}));
+    // The same opacity everywhere, for the narrowest and the widest fade.
+    for (const double fade : {1.0, 2.0}) {
+        const std::vector<double> before = coverage(all, 3.0f, fade, 1000, 100);
+        const std::vector<double> after = coverage(drawn, 3.0f, fade, 1000, 100);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            ASSERT_NEAR(before[i], after[i], 1e-9) << "pixel " << i % 1000 << ", " << i / 1000 << " fade " << fade;
+    }
 }
 
 TEST(ChartPaint, AreasNeedTwoPointsAndFillBothLobesOfACrossing) {
