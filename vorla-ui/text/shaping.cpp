@@ -145,18 +145,25 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             utf16.push_back(char16_t(d.c));
             to_byte.push_back(std::uint32_t(at));
         }
-        CharInfo info{std::uint32_t(at),
-                      d.c,
-                      0,
-                      USCRIPT_COMMON,
-                      0,
-                      &a,
-                      d.c == ' ' || (d.c > 0x7F && u_isUWhiteSpace(UChar32(d.c))) || d.c == '\t'};
+        // Filled where it lies: a copy built on the stack and pushed costs more than the
+        // rest of this loop.
+        const bool whitespace =
+            d.c == ' ' || (d.c > 0x7F && u_isUWhiteSpace(UChar32(d.c))) || d.c == '\t';
+        const bool extends = !chars.empty() && extends_previous(d.c) && chars.back().attrs == &a;
+        const FaceId previous_face = chars.empty() ? 0 : chars.back().face;
+        CharInfo& info = chars.emplace_back();
+        info.byte = std::uint32_t(at);
+        info.c = d.c;
+        info.level = 0;
+        info.script = USCRIPT_COMMON;
+        info.face = 0;
+        info.attrs = &a;
+        info.whitespace = whitespace;
         std::optional<FaceId> face = primary_for(a);
-        if (!chars.empty() && extends_previous(d.c) && chars.back().attrs == &a) {
-            info.face = chars.back().face;
+        if (extends) {
+            info.face = previous_face;
         } else if (face) {
-            if (info.whitespace || is_invisible_control(d.c)) {
+            if (whitespace || is_invisible_control(d.c)) {
                 info.face = *face;
             } else {
                 info.face = db.face_for_char(d.c, *face).value_or(*face);
@@ -169,8 +176,7 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         } else if ((d.c | 0x20) >= 'a' && (d.c | 0x20) <= 'z') {
             info.script = USCRIPT_LATIN;
         }
-        spaces += info.whitespace;
-        chars.push_back(info);
+        spaces += whitespace;
         at += d.length;
     }
     to_byte.push_back(std::uint32_t(text.size()));
@@ -368,7 +374,7 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     });
                 }
                 for (const CachedGlyph& cached : *glyphs) {
-                    ShapedGlyph glyph;
+                    ShapedGlyph& glyph = out.glyphs.emplace_back();
                     glyph.start = word_begin + cached.cluster;
                     glyph.advance = cached.advance;
                     glyph.x_offset = cached.x_offset;
@@ -376,7 +382,6 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     glyph.glyph_id = cached.glyph_id;
                     glyph.item = item_index;
                     glyph.level = first.level;
-                    out.glyphs.push_back(glyph);
                 }
                 word_begin = word_end;
             }
@@ -497,6 +502,7 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
     }
     float x = 0;
     row.glyphs.reserve(range.end - range.begin);
+    row.runs.reserve(logical.size());
     for (std::int32_t index : order) {
         const LayoutScratch::Logical& run = logical[std::size_t(index)];
         VisualRun visual;
@@ -512,7 +518,7 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         for (std::size_t k = 0; k < run.end - run.begin; ++k) {
             const ShapedGlyph& glyph = glyphs[reversed ? run.end - 1 - k : run.begin + k];
             const ShapedItem& item = shaped.items[glyph.item];
-            LayoutGlyph out;
+            LayoutGlyph& out = row.glyphs.emplace_back();
             out.start = glyph.start;
             out.end = glyph.end;
             out.x = x;
@@ -525,7 +531,6 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
             out.metadata = item.metadata;
             out.level = run.level;
             out.synthesis = item.synthesis;
-            row.glyphs.push_back(out);
             x += glyph.advance;
         }
         visual.glyph_count = std::uint32_t(row.glyphs.size()) - visual.first_glyph;
