@@ -347,10 +347,27 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                 return true;
             };
 
+            // The next words are looked for eight at a time, their slots loaded together.
+            std::uint32_t prefetched = byte_begin;
+            auto prefetch_words = [&](std::uint32_t at) {
+                for (int n = 0; n < 8; ++n) {
+                    while (at < byte_end && text[at] == ' ')
+                        ++at;
+                    if (at == byte_end) break;
+                    std::uint32_t next = at + 1;
+                    while (next < byte_end && text[next] != ' ')
+                        ++next;
+                    scratch.words.prefetch(key_of(at, next));
+                    at = next;
+                }
+                prefetched = at;
+            };
+
             // Words and the spaces between them are shaped apart; neither joins nor kerns
             // across a space in the scripts we shape, and each word is cached.
             std::uint32_t word_begin = byte_begin;
             while (word_begin < byte_end) {
+                if (!secret && word_begin >= prefetched) prefetch_words(word_begin);
                 bool space = text[word_begin] == ' ';
                 std::uint32_t word_end = word_begin + 1;
                 while (word_end < byte_end && (text[word_end] == ' ') == space)
