@@ -145,18 +145,25 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             utf16.push_back(char16_t(d.c));
             to_byte.push_back(std::uint32_t(at));
         }
-        CharInfo info{std::uint32_t(at),
-                      d.c,
-                      0,
-                      USCRIPT_COMMON,
-                      0,
-                      &a,
-                      d.c == ' ' || (d.c > 0x7F && u_isUWhiteSpace(UChar32(d.c))) || d.c == '\t'};
+        // Filled where it lies: a copy built on the stack and pushed costs more than the
+        // rest of this loop.
+        const bool whitespace =
+            d.c == ' ' || (d.c > 0x7F && u_isUWhiteSpace(UChar32(d.c))) || d.c == '\t';
+        const bool extends = !chars.empty() && extends_previous(d.c) && chars.back().attrs == &a;
+        const FaceId previous_face = chars.empty() ? 0 : chars.back().face;
+        CharInfo& info = chars.emplace_back();
+        info.byte = std::uint32_t(at);
+        info.c = d.c;
+        info.level = 0;
+        info.script = USCRIPT_COMMON;
+        info.face = 0;
+        info.attrs = &a;
+        info.whitespace = whitespace;
         std::optional<FaceId> face = primary_for(a);
-        if (!chars.empty() && extends_previous(d.c) && chars.back().attrs == &a) {
-            info.face = chars.back().face;
+        if (extends) {
+            info.face = previous_face;
         } else if (face) {
-            if (info.whitespace || is_invisible_control(d.c)) {
+            if (whitespace || is_invisible_control(d.c)) {
                 info.face = *face;
             } else {
                 info.face = db.face_for_char(d.c, *face).value_or(*face);
@@ -169,8 +176,7 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
         } else if ((d.c | 0x20) >= 'a' && (d.c | 0x20) <= 'z') {
             info.script = USCRIPT_LATIN;
         }
-        spaces += info.whitespace;
-        chars.push_back(info);
+        spaces += whitespace;
         at += d.length;
     }
     to_byte.push_back(std::uint32_t(text.size()));
@@ -341,10 +347,27 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                 return true;
             };
 
+            // The next words are looked for eight at a time, their slots loaded together.
+            std::uint32_t prefetched = byte_begin;
+            auto prefetch_words = [&](std::uint32_t at) {
+                for (int n = 0; n < 8; ++n) {
+                    while (at < byte_end && text[at] == ' ')
+                        ++at;
+                    if (at == byte_end) break;
+                    std::uint32_t next = at + 1;
+                    while (next < byte_end && text[next] != ' ')
+                        ++next;
+                    scratch.words.prefetch(key_of(at, next));
+                    at = next;
+                }
+                prefetched = at;
+            };
+
             // Words and the spaces between them are shaped apart; neither joins nor kerns
             // across a space in the scripts we shape, and each word is cached.
             std::uint32_t word_begin = byte_begin;
             while (word_begin < byte_end) {
+                if (!secret && word_begin >= prefetched) prefetch_words(word_begin);
                 bool space = text[word_begin] == ' ';
                 std::uint32_t word_end = word_begin + 1;
                 while (word_end < byte_end && (text[word_end] == ' ') == space)
@@ -368,7 +391,7 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     });
                 }
                 for (const CachedGlyph& cached : *glyphs) {
-                    ShapedGlyph glyph;
+                    ShapedGlyph& glyph = out.glyphs.emplace_back();
                     glyph.start = word_begin + cached.cluster;
                     glyph.advance = cached.advance;
                     glyph.x_offset = cached.x_offset;
@@ -376,7 +399,6 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
                     glyph.glyph_id = cached.glyph_id;
                     glyph.item = item_index;
                     glyph.level = first.level;
-                    out.glyphs.push_back(glyph);
                 }
                 word_begin = word_end;
             }
@@ -497,6 +519,7 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
     }
     float x = 0;
     row.glyphs.reserve(range.end - range.begin);
+    row.runs.reserve(logical.size());
     for (std::int32_t index : order) {
         const LayoutScratch::Logical& run = logical[std::size_t(index)];
         VisualRun visual;
@@ -512,7 +535,7 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
         for (std::size_t k = 0; k < run.end - run.begin; ++k) {
             const ShapedGlyph& glyph = glyphs[reversed ? run.end - 1 - k : run.begin + k];
             const ShapedItem& item = shaped.items[glyph.item];
-            LayoutGlyph out;
+            LayoutGlyph& out = row.glyphs.emplace_back();
             out.start = glyph.start;
             out.end = glyph.end;
             out.x = x;
@@ -525,7 +548,6 @@ void build_row(const ShapedParagraph& shaped, Metrics metrics, RowRange range, L
             out.metadata = item.metadata;
             out.level = run.level;
             out.synthesis = item.synthesis;
-            row.glyphs.push_back(out);
             x += glyph.advance;
         }
         visual.glyph_count = std::uint32_t(row.glyphs.size()) - visual.first_glyph;

@@ -72,6 +72,10 @@ bool WordCache::contains(const WordKey& key) const {
     return const_cast<WordCache*>(this)->find(key, hash_of(key)) != nullptr;
 }
 
+void WordCache::prefetch(const WordKey& key) const {
+    __builtin_prefetch(&slots_[hash_of(key) & (slots_.size() - 1)]);
+}
+
 WordCache::Entry& WordCache::make_room(const WordKey& key, std::uint64_t hash) {
     std::uint32_t at;
     if (entries_.size() < capacity_) {

@@ -52,6 +52,9 @@ class WordCache {
 
     // Whether the word is kept; does not count as a use.
     bool contains(const WordKey& key) const;
+    // Starts loading the slot where looking the word up begins and nothing else, so that the
+    // cache misses of several words to come overlap instead of following one another.
+    void prefetch(const WordKey& key) const;
     std::size_t size() const { return entries_.size(); }
     std::size_t capacity() const { return capacity_; }
 
