@@ -9,6 +9,7 @@
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_charts.hpp"
 #include "app/timing/timing_page.hpp"
+#include "cube-core/invariant.hpp"
 #include "session/statistics.hpp"
 
 namespace tarvolen {
@@ -36,28 +37,15 @@ std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solve
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
                                               const date::time_zone* zone, std::size_t from) {
+    TimesRows records(zone, std::min(from, solves.size()));
+    records.add(solves, ao5, ao12, from);
     std::vector<vorla::ModelRow> rows;
-    rows.reserve(solves.size() - std::min(from, solves.size()));
-    SolveDates dates(zone);
-    for (std::size_t i = solves.size(); i-- > from;) {
-        const StoredSolve& solve = solves[i];
-        const SolveTime time = effective_time(solve);
-        std::string shown = time.format();
-        if (solve.penalty == Penalty::PlusTwo) shown += '+';
-        const std::vector<TimedMove> moves = solve.moves.unpacked();
-        const auto count = move_count(moves);
-        const auto tps = turns_per_second(moves, solve.time_ms);
-        // Cells moved in one by one: a braced list would copy each, and the date's text is
-        // past the small-string size, so a copy is an allocation a row.
-        vorla::ModelRow& row = rows.emplace_back(vorla::ModelRow{static_cast<std::uint64_t>(solve.id), {}});
-        row.cells.reserve(7);
-        row.cells.push_back(std::to_string(i + 1));
-        row.cells.push_back(std::move(shown));
-        row.cells.push_back(time_text(i < ao5.size() ? ao5[i] : std::nullopt));
-        row.cells.push_back(time_text(i < ao12.size() ? ao12[i] : std::nullopt));
-        row.cells.push_back(count ? std::to_string(*count) : std::string());
-        row.cells.push_back(tps ? fmt::format("{:.2f}", *tps) : std::string());
-        row.cells.push_back(dates.format(solve.ended_at));
+    rows.reserve(records.size());
+    for (std::size_t p = 0; p < records.size(); ++p) {
+        vorla::ModelRow& row = rows.emplace_back(
+            vorla::ModelRow{static_cast<std::uint64_t>(solves[solves.size() - 1 - p].id), {}});
+        row.cells.reserve(TimesRows::columns);
+        for (std::size_t c = 0; c < TimesRows::columns; ++c) row.cells.push_back(records.cell(p, c));
     }
     return rows;
 }
@@ -69,6 +57,25 @@ StatTable times_table(std::span<const StoredSolve> solves) {
 
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
                       std::span<const std::optional<SolveTime>> ao12) {
+    auto rows = std::make_shared<TimesRows>(system_zone());
+    rows->add(solves, ao5, ao12, 0);
+    return times_table(solves, std::move(rows));
+}
+
+namespace {
+
+// The ids of solves[from..], newest first.
+std::vector<std::uint64_t> newest_first_ids(std::span<const StoredSolve> solves, std::size_t from) {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(solves.size() - std::min(from, solves.size()));
+    for (std::size_t i = solves.size(); i-- > from;) ids.push_back(static_cast<std::uint64_t>(solves[i].id));
+    return ids;
+}
+
+}  // namespace
+
+StatTable times_table(std::span<const StoredSolve> solves, std::shared_ptr<const TimesRows> rows) {
+    ensure(rows->size() == solves.size(), "the solves table's records are its solves'");
     // "#" holds seven digits (solve 9,999,999) with room before "Time", which holds 59:59.99+,
     // and the averages 59:59.99, each heading its title beside its padding. "#" stays put
     // while the others scroll sideways in a narrow window, whose bar then has a strip of its
@@ -77,8 +84,14 @@ StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::
                                 {"TPS", 56}, {"Date", 142}},
                                0);
     table.frozen = 1;
-    table.set_rows(times_table_rows(solves, ao5, ao12, system_zone()));
+    table.set_rows(newest_first_ids(solves, 0), [rows = std::move(rows)](std::size_t position, std::size_t column) {
+        return rows->cell(position, column);
+    });
     return table;
+}
+
+void add_times_rows(StatTable& table, std::span<const StoredSolve> solves, std::size_t from) {
+    table.insert_ids(0, newest_first_ids(solves, from));
 }
 
 std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> rows) {

@@ -3,6 +3,7 @@
 // and PLL cases met in its analysed solves. The builders keep no state.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/cfop_summary.hpp"
+#include "app/statistics/times_rows.hpp"
 #include "storage/solve_records.hpp"
 #include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
@@ -23,8 +25,8 @@ namespace tarvolen {
 using StatTable = vorla::Table;
 
 // One row per solve from solves[from] on, the newest first, keyed by the solve id: "#",
-// "Time", "ao5", "ao12", "Moves", "TPS", "Date". ao5 and ao12 run beside the solves, oldest
-// first.
+// "Time", "ao5", "ao12", "Moves", "TPS", "Date", with the texts the solves table shows.
+// ao5 and ao12 run beside the solves, oldest first.
 std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
                                               std::span<const std::optional<SolveTime>> ao5,
                                               std::span<const std::optional<SolveTime>> ao12,
@@ -33,6 +35,12 @@ StatTable times_table(std::span<const StoredSolve> solves);
 // With the rolling averages the caller keeps.
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,
                       std::span<const std::optional<SolveTime>> ao12);
+// Over the records of `solves`, which the table shares: its rows are the solves' ids, newest
+// first, and a shown row's texts are made from its record. Records added later reach the
+// table through add_times_rows.
+StatTable times_table(std::span<const StoredSolve> solves, std::shared_ptr<const TimesRows> rows);
+// The rows of solves[from..], whose records were just added, put before the table's rows.
+void add_times_rows(StatTable& table, std::span<const StoredSolve> solves, std::size_t from);
 
 // Name, count, mean, look and best of each case, in the order given.
 std::vector<std::vector<std::string>> case_table_rows(std::span<const CaseRow> rows);

@@ -17,7 +17,7 @@ namespace tarvolen {
 StatisticsView::StatisticsView()
     : times_{times_chart({}), std::nullopt},
       spread_{spread_chart({}), std::nullopt},
-      solves_{times_table({}), std::nullopt},
+      solves_{times_table(std::span<const StoredSolve>{}), std::nullopt},
       steps_{steps_chart({}), std::nullopt},
       oll_{case_table("OLL", {}), std::nullopt},
       pll_{case_table("PLL", {}), std::nullopt},
@@ -67,9 +67,12 @@ void StatisticsView::add_solves(std::span<const StoredSolve> session, const Sess
         spread_ = {spread_chart_of(times_values_), std::nullopt};
     }
     if (from == 0) {
-        solves_ = {times_table(session, ao5, ao12), std::nullopt};
+        times_rows_ = std::make_shared<TimesRows>(system_zone());
+        times_rows_->add(session, ao5, ao12, 0);
+        solves_ = {times_table(session, times_rows_), std::nullopt};
     } else if (grew) {
-        solves_.table.insert_rows(0, times_table_rows(session, ao5, ao12, system_zone(), from));
+        times_rows_->add(session, ao5, ao12, from);
+        add_times_rows(solves_.table, session, from);
         solves_.built.reset();
     }
     solves_.table.select_row(selected_solve_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve_))

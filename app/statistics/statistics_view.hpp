@@ -5,11 +5,12 @@
 // turns. When the session has only grown since, the refresh adds the new solves alone, so a
 // solve costs the same in any session; the rolling averages are the Timer page's kept ones.
 // The view builds what the refresh computed (only the selected solve's simplified moves and
-// turns per second are computed there). It also holds the page's confirm dialog and the
+// turns per second are computed there, and the texts of the solves table's shown rows). It also holds the page's confirm dialog and the
 // action its confirm button carries out, which take_events answers.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -135,6 +136,7 @@ class StatisticsView {
     BuiltChart times_;
     BuiltChart spread_;
     BuiltTable solves_;
+    std::shared_ptr<TimesRows> times_rows_;  // what solves_ shows, shared with its cells
     std::optional<std::int64_t> selected_solve_;
     BuiltChart steps_;
     BuiltTable oll_;

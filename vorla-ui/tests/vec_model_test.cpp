@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -252,6 +255,66 @@ TEST(VecModel, SortAgreesWithTheRowComparisonOnRandomTables) {
         ASSERT_EQ(model.order(), expected) << "round " << round << "\n" << table;
         expect_display_agrees(model);
     }
+}
+
+// A model whose cells come from a source shows what the same rows as texts show, through
+// inserts, a sort, a filter, a grouping, a summary and an edit, and makes only the cells it is
+// asked for until one of these needs them all.
+TEST(VecModel, CellsFromASourceShowAsTheirTexts) {
+    // The app's list, in app order; the source reads it at the row's position.
+    std::vector<ModelRow> list = {{10, {"c", "1"}}, {11, {"a", "2"}}, {12, {"b", "1"}}, {13, {"b", "2"}}};
+    std::size_t made = 0;
+    const CellSource source = [&](std::size_t row, std::size_t column) {
+        ++made;
+        return list.at(row).cells.at(column);
+    };
+    const auto ids_of = [](std::span<const ModelRow> rows) {
+        std::vector<std::uint64_t> ids;
+        for (const ModelRow& row : rows) ids.push_back(row.id);
+        return ids;
+    };
+    const std::vector<ModelRow> added = {{20, {"b", "1"}}, {21, {"aa", "2"}}};
+
+    VecModel lazy = VecModel::with_source(ids_of(list), 2, source);
+    EXPECT_TRUE(lazy.cells_on_demand());
+    EXPECT_EQ(made, 0u);
+    EXPECT_EQ(lazy.cell(1, 0).text, "a");
+    EXPECT_EQ(lazy.cell(1, 5).text, "");
+    EXPECT_EQ(made, 1u) << "a shown cell is made alone";
+    list.insert(list.begin(), added.begin(), added.end());
+    lazy.insert_ids(0, ids_of(added));
+    EXPECT_EQ(display_ids(lazy), (Ids{20, 21, 10, 11, 12, 13}));
+    EXPECT_EQ(display_texts(lazy, 0), (std::vector<std::string>{"b", "aa", "c", "a", "b", "b"}));
+    EXPECT_TRUE(lazy.cells_on_demand());
+
+    using Step = std::function<void(VecModel&)>;
+    const std::pair<const char*, Step> steps[] = {
+        {"sort", [](VecModel& m) { m.set_sort(0, false); }},
+        {"filter", [](VecModel& m) { m.set_filter(TextFilter{"a", {}}); }},
+        {"group", [](VecModel& m) { m.set_group_columns({1}); }},
+        {"summary", [](VecModel& m) { m.set_summary(1, SummaryKind::Sum); }},
+        {"edit", [](VecModel& m) { (void)m.set_cell(2, 0, "z"); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        VecModel sourced = VecModel::with_source(ids_of(list), 2, source);
+        VecModel texts = VecModel::with_ids(list);
+        step(sourced);
+        step(texts);
+        EXPECT_FALSE(sourced.cells_on_demand());
+        const std::vector<ModelRow> more = {{30, {"ab", "3"}}};
+        list.insert(list.begin() + 1, more.begin(), more.end());
+        sourced.insert_ids(1, ids_of(more));
+        texts.insert_rows(1, more);
+        list.erase(list.begin() + 1);
+        EXPECT_EQ(display_ids(sourced), display_ids(texts));
+        for (std::size_t c = 0; c < 2; ++c) EXPECT_EQ(display_texts(sourced, c), display_texts(texts, c));
+        EXPECT_EQ(sourced.total(1).has_value(), texts.total(1).has_value());
+        if (texts.total(1)) EXPECT_EQ(sourced.total(1)->text, texts.total(1)->text);
+        expect_display_agrees(sourced);
+    }
+    VecModel plain = VecModel::with_ids(list);
+    EXPECT_DEATH(plain.insert_ids(0, Ids{40}), "VecModel::insert_ids: the model has no cell source");
 }
 
 }  // namespace

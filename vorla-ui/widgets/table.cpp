@@ -68,8 +68,17 @@ void Table::set_rows(std::vector<std::vector<std::string>> rows) {
     replace_model(VecModel(std::move(rows)));
 }
 
+void Table::set_rows(std::vector<std::uint64_t> ids, CellSource source) {
+    replace_model(VecModel::with_source(std::move(ids), columns.size(), std::move(source)));
+}
+
 void Table::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
     model.insert_rows(at, std::move(rows));
+    restore_selection();
+}
+
+void Table::insert_ids(std::size_t at, std::span<const std::uint64_t> ids) {
+    model.insert_ids(at, ids);
     restore_selection();
 }
 

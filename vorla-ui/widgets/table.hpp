@@ -201,9 +201,14 @@ class Table {
     // selection and the edit are restored by row id. Nothing is reported.
     void set_rows(std::vector<ModelRow> rows);
     void set_rows(std::vector<std::vector<std::string>> rows);
+    // A model of rows given by their ids whose cells `source` makes for the table's columns
+    // when they are shown (VecModel::with_source).
+    void set_rows(std::vector<std::uint64_t> ids, CellSource source);
     // Rows added to the model before app position `at` (VecModel::insert_rows), then the
     // selection and the edit restored by row id; a growing list costs its new rows only.
     void insert_rows(std::size_t at, std::vector<ModelRow> rows);
+    // The same for a model with a source (VecModel::insert_ids).
+    void insert_ids(std::size_t at, std::span<const std::uint64_t> ids);
     // Makes the row current (or none) without reporting it, and drops the table's own queued
     // selection events.
     void select_row(std::optional<std::uint64_t> id);

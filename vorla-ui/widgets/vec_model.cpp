@@ -34,6 +34,40 @@ VecModel VecModel::with_ids(std::vector<ModelRow> rows) {
     return model;
 }
 
+VecModel VecModel::with_source(std::vector<std::uint64_t> ids, std::size_t columns, CellSource source) {
+    VecModel model;
+    model.rows_.reserve(ids.size());
+    for (const std::uint64_t id : ids) model.rows_.push_back(ModelRow{id, {}});
+    model.source_ = std::move(source);
+    model.source_columns_ = columns;
+    model.index_rows();
+    model.refresh();
+    return model;
+}
+
+void VecModel::fill_rows(std::size_t from, std::size_t to) {
+    for (std::size_t row = from; row < to; ++row) {
+        std::vector<std::string>& cells = rows_[row].cells;
+        cells.clear();
+        cells.reserve(source_columns_);
+        for (std::size_t column = 0; column < source_columns_; ++column) cells.push_back(source_(row, column));
+    }
+}
+
+void VecModel::fill_cells() {
+    if (!source_ || filled_) return;
+    fill_rows(0, rows_.size());
+    filled_ = true;
+}
+
+void VecModel::insert_ids(std::size_t at, std::span<const std::uint64_t> ids) {
+    if (!source_) broken_invariant("VecModel::insert_ids: the model has no cell source");
+    std::vector<ModelRow> rows;
+    rows.reserve(ids.size());
+    for (const std::uint64_t id : ids) rows.push_back(ModelRow{id, {}});
+    insert_rows(at, std::move(rows));
+}
+
 void VecModel::index_rows() {
     row_index_.clear();
     row_index_.reserve(rows_.size());
@@ -60,6 +94,7 @@ void VecModel::insert_rows(std::size_t at, std::vector<ModelRow> rows) {
     const std::size_t count = rows.size();
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin()),
                  std::make_move_iterator(rows.end()));
+    if (source_ && filled_) fill_rows(at, at + count);
     if (group_by_.empty() && !sort_ascending_) {
         refresh();
     } else {
@@ -104,9 +139,13 @@ CellAlign VecModel::align_of(std::size_t column) const {
 
 ModelCell VecModel::cell(std::size_t display_row, std::size_t column) const {
     const DisplayEntry& entry = entry_at(display_row, "cell");
-    if (!entry.is_group())
+    if (!entry.is_group()) {
+        if (cells_on_demand())
+            return ModelCell{column < source_columns_ ? source_(entry.index, column) : std::string(),
+                             std::nullopt, align_of(column)};
         return ModelCell{std::string(row_cell(rows_[entry.index], column)), std::nullopt,
                          align_of(column)};
+    }
     const auto kind = summaries_.find(column);
     if (kind == summaries_.end()) return ModelCell{};
     return ModelCell{computed_summary(column, kind->second).group_texts[entry.index], std::nullopt,
@@ -133,12 +172,14 @@ const ColumnSummary& VecModel::computed_summary(std::size_t column, SummaryKind 
 std::optional<std::string> VecModel::edit_text(std::size_t display_row, std::size_t column) const {
     const DisplayEntry& entry = entry_at(display_row, "edit_text");
     if (entry.is_group() || !editable_.contains(column)) return std::nullopt;
+    if (cells_on_demand()) return column < source_columns_ ? source_(entry.index, column) : std::string();
     return std::string(row_cell(rows_[entry.index], column));
 }
 
 CellResult VecModel::set_cell(std::size_t display_row, std::size_t column, std::string text) {
     const DisplayEntry& entry = entry_at(display_row, "set_cell");
     if (entry.is_group()) return std::unexpected(TableModelError{TableModelError::Kind::GroupRow});
+    fill_cells();
     std::vector<std::string>& cells = rows_[entry.index].cells;
     if (cells.size() <= column) cells.resize(column + 1);
     cells[column] = std::move(text);
@@ -228,6 +269,7 @@ void VecModel::set_editable(std::size_t column, bool editable) {
 
 void VecModel::set_summary(std::size_t column, std::optional<SummaryKind> kind) {
     if (kind) {
+        fill_cells();
         summaries_[column] = *kind;
         summary_cache_[column] = ColumnSummary{};
     } else {

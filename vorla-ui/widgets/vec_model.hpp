@@ -1,6 +1,6 @@
 #pragma once
-// VecModel: the data under a table. It holds the app's rows as texts, in the app's order,
-// and turns them into display rows: the rows that pass the filter, in sort order, cut into
+// VecModel: the data under a table. It holds the app's rows as texts (or as ids whose texts a
+// source makes when asked), in the app's order, and turns them into display rows: the rows that pass the filter, in sort order, cut into
 // nested groups with a header row per group, collapsed groups folded away. Rows are never
 // copied or moved: `order`, `display` and `row_display` hold indices, so a sort moves
 // machine words and a display row or a row id is found in constant time.
@@ -69,6 +69,10 @@ struct TextFilter {
 };
 
 using RowPredicate = std::function<bool(const std::vector<std::string>& cells)>;
+
+// The text of one cell of a row the model holds without its texts: `row` is the row's app
+// position (its index in rows()), `column` below the column count the model was given.
+using CellSource = std::function<std::string(std::size_t row, std::size_t column)>;
 using RowFilter = std::variant<TextFilter, RowPredicate>;
 
 enum class CellAlign : std::uint8_t { Start = 0, Centre = 1, End = 2 };
@@ -117,6 +121,11 @@ class VecModel {
     explicit VecModel(std::vector<std::vector<std::string>> rows);
     // Rows with the app's ids; two rows with one id stop the program.
     static VecModel with_ids(std::vector<ModelRow> rows);
+    // Rows given by their ids alone, whose cells `source` makes when they are asked for: a
+    // shown row costs its texts, the others only their id. The first filter, sort, grouping or
+    // summary, and the first change of a cell, make every row's texts at once (and keep them),
+    // so that these work on texts as ever. Two rows with one id stop the program.
+    static VecModel with_source(std::vector<std::uint64_t> ids, std::size_t columns, CellSource source);
 
     // --- What the table shows ---
 
@@ -149,6 +158,11 @@ class VecModel {
     // whose list grows: the rows already held are neither copied, indexed nor sorted again.
     // An id already held, or two new rows with one id, stop the program.
     void insert_rows(std::size_t at, std::vector<ModelRow> rows);
+    // The same for a model with a source: rows by their ids, whose cells the source makes
+    // at their new positions. A model without a source stops the program.
+    void insert_ids(std::size_t at, std::span<const std::uint64_t> ids);
+    // Whether the cells come from a source and have not all been made yet.
+    bool cells_on_demand() const { return source_ && !filled_; }
 
     // These store their setting and refresh.
     void set_sort(std::size_t column, bool ascending);
@@ -211,6 +225,9 @@ class VecModel {
     };
 
     void index_rows();
+    // With a source: every row's texts, made once, before anything that reads them all.
+    void fill_cells();
+    void fill_rows(std::size_t from, std::size_t to);
     // While grouping, a row id carrying GROUP_ID stops the program.
     void check_unmarked(std::span<const ModelRow> rows) const;
     void refresh();
@@ -249,6 +266,9 @@ class VecModel {
     std::unordered_map<std::size_t, CellAlign> column_align_;
     std::set<std::size_t> editable_;
     std::map<std::size_t, SummaryKind> summaries_;
+    CellSource source_;
+    std::size_t source_columns_ = 0;
+    bool filled_ = false;  // with a source: whether every row holds its texts
     // Compute-once state of the const queries; the model has one owner on the UI thread.
     mutable std::map<std::size_t, ColumnSummary> summary_cache_;
 };

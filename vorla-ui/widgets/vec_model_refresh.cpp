@@ -19,6 +19,7 @@ std::size_t VecModel::GroupPathHash::operator()(const GroupPath& path) const {
 }
 
 void VecModel::refresh() {
+    if (filter_ || !group_by_.empty() || sort_ascending_ || !summaries_.empty()) fill_cells();
     order_ = matching_rows();
     if (!group_by_.empty() || sort_ascending_) sort_order();
     lay_out_order();
