@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/paint_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/text_paint.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/touch_handle.hpp"
@@ -36,6 +37,11 @@ void restart_blink(Ui& ui, Instant at) {
 }  // namespace
 
 PaintList Ui::paint_frame() {
+    const SecretStackWipe wipe(*nodes_);
+    return paint_frame_body();
+}
+
+PaintList Ui::paint_frame_body() {
     PaintList list;
     flags_.needs_frame = false;
     flags_.keep_painting = false;

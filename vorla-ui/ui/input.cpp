@@ -14,6 +14,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/pending_events.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -90,6 +91,11 @@ Ui::PointerNote Ui::note_pointer() const {
 }
 
 bool Ui::handle_event(InputEvent event) {
+    const SecretStackWipe wipe(*nodes_);
+    return handle_event_body(event);
+}
+
+bool Ui::handle_event_body(InputEvent& event) {
     InputRefs& input = *input_;
     if (!holds<InputEvent::Text>(event)) input.swallow_text = false;
     advance_chord_capture();

@@ -16,6 +16,7 @@
 #include "vorla-ui/ui/input_event.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/text_search.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
@@ -88,6 +89,11 @@ bool key_on_control(Ui& ui, WidgetId id, std::uint8_t a, Modifiers modifiers) {
 }  // namespace
 
 bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
+    const SecretStackWipe wipe(*nodes_);
+    return handle_key_body(a, modifiers);
+}
+
+bool Ui::handle_key_body(std::uint8_t a, Modifiers modifiers) {
     // Escape cancels a started widget drag before anything else sees it: the app is told it
     // was dropped on nothing.
     if (const WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) &&

@@ -11,6 +11,7 @@
 #include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -65,6 +66,12 @@ void Ui::set_frame_instant(std::optional<Instant> at) {
 
 std::expected<void, LayoutError> Ui::layout(float width, float height) {
     if (!root_) return {};
+    const SecretStackWipe wipe(*nodes_);
+    layout_body(width, height);
+    return {};
+}
+
+void Ui::layout_body(float width, float height) {
     clear_appear_staggers();
     const Instant at = now();
     upkeep_before_layout(at);
@@ -72,7 +79,6 @@ std::expected<void, LayoutError> Ui::layout(float width, float height) {
         skip_layout(*this);
     else
         full_layout(width, height, at);
-    return {};
 }
 
 void Ui::upkeep_before_layout(Instant at) {

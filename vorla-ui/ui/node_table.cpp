@@ -25,6 +25,7 @@ WidgetId NodeTable::insert(std::unique_ptr<WidgetNode> node) {
         generations_.push_back(1);
         nodes_.emplace_back();
     }
+    if (node->secret) ++secret_;
     nodes_[slot] = std::move(node);
     ++live_;
     return WidgetId{generations_[slot], slot};
@@ -34,6 +35,7 @@ void NodeTable::free(WidgetId id) {
     ++generations_[id.slot];
     free_.push_back(id.slot);
     --live_;
+    if (nodes_[id.slot]->secret) --secret_;
     // The node's destructor wipes a secret node's texts before anything else goes.
     nodes_[id.slot].reset();
 }

@@ -52,6 +52,11 @@ class NodeTable {
     void free(WidgetId id);
 
     std::uint32_t live_count() const { return live_; }
+    // Live password fields (WidgetNode::secret): counted as they are inserted or become one,
+    // until they are freed.
+    std::uint32_t secret_count() const { return secret_; }
+    // Counts a live node whose secret flag was just set.
+    void count_new_secret() { ++secret_; }
     // Slots in the table, slot 0 included.
     std::size_t slot_count() const { return generations_.size(); }
 
@@ -69,6 +74,7 @@ class NodeTable {
     std::vector<std::unique_ptr<WidgetNode>> nodes_;
     std::vector<std::uint32_t> free_;  // the last freed slot at the back
     std::uint32_t live_ = 0;
+    std::uint32_t secret_ = 0;
 };
 
 }  // namespace vorla

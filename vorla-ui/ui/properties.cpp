@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -52,6 +53,11 @@ void Ui::set_text(WidgetId id, std::string text) {
 }
 
 void Ui::set_input_text(WidgetId id, std::string_view text) {
+    const SecretStackWipe wipe(*nodes_);
+    set_input_text_body(id, text);
+}
+
+void Ui::set_input_text_body(WidgetId id, std::string_view text) {
     mark_frame();
     WidgetNode& record = node(id);
     auto* input = std::get_if<TextInputContent>(&record.content);

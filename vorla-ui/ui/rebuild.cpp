@@ -10,6 +10,7 @@
 #include "vorla-ui/ui/layers.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
 #include "vorla-ui/ui/rebuild_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -105,6 +106,11 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
 }
 
 void Ui::end_rebuild() {
+    const SecretStackWipe wipe(*nodes_);
+    end_rebuild_body();
+}
+
+void Ui::end_rebuild_body() {
     if (!rebuild_) broken_invariant("a rebuild in progress");
     std::unique_ptr<RebuildState> state = std::move(rebuild_);
     if (std::exchange(build_->pending_key, std::nullopt))

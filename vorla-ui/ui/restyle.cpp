@@ -15,6 +15,7 @@
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/input_refs.hpp"
 #include "vorla-ui/ui/layout_tree.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/style_change.hpp"
 #include "vorla-ui/ui/style_preparation.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
@@ -100,7 +101,10 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 
     fresh.build = std::move(record.build);
     record = std::move(fresh);
-    if (becomes_secret) make_text_secret(*this, id);
+    if (becomes_secret) {
+        nodes_->count_new_secret();
+        make_text_secret(*this, id);
+    }
 
     for (const StyleChange& change : changes.view())
         transition_property(id, restyled_property(node(id), change));
@@ -135,6 +139,11 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 }
 
 void Ui::set_style(WidgetId id, Style style) {
+    const SecretStackWipe wipe(*nodes_);
+    set_style_body(id, style);
+}
+
+void Ui::set_style_body(WidgetId id, Style& style) {
     mark_frame();
     const WidgetNode& record = node(id);
     const ThemeId theme = building_theme(style, record.parent);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "vorla-ui/base/dead_stack.hpp"
 #include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style_sheet.hpp"
@@ -95,6 +96,12 @@ Ui::Ui(Fonts fonts)
 }
 
 Ui::~Ui() {
+    const bool secrets = nodes_->secret_count() != 0;
+    release_state();
+    if (secrets) wipe_dead_stack();
+}
+
+void Ui::release_state() {
     nodes_.reset();
     layout_tree_.reset();
     text_state_.reset();

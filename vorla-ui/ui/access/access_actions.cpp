@@ -11,6 +11,7 @@
 #include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/ui/access_ids.hpp"
 #include "vorla-ui/ui/access_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/text_run_cache.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"
 #include "vorla-ui/ui/custom_widget.hpp"
@@ -191,6 +192,11 @@ std::optional<WidgetId> text_input_of_run(Ui& ui, AccessNodeId id) {
 }  // namespace
 
 bool Ui::handle_access_action(ActionRequest& request) {
+    const SecretStackWipe wipe(*nodes_);
+    return handle_access_action_body(request);
+}
+
+bool Ui::handle_access_action_body(ActionRequest& request) {
     mark_frame();
     const AccessNodeId id = request.target;
     if (id == access_root_id) return false;

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 
@@ -52,6 +53,11 @@ AccessNodeId access_focus(const Ui& ui, const Layers& layers, const FocusState& 
 }  // namespace
 
 TreeUpdate Ui::access_update() {
+    const SecretStackWipe wipe(*nodes_);
+    return access_update_body();
+}
+
+TreeUpdate Ui::access_update_body() {
     AccessState& state = *access_;
     const bool sent_before = !state.sent.empty();
     AccessBuild build = AccessBuild::begin(state);
