@@ -100,25 +100,34 @@ struct DotChartSetup {
     }
 };
 
+// The dot series' plot painted anew into `list`.
+void paint_dots(DotChartSetup& setup, ChartWidget& widget, PaintList& list) {
+    bool keep = false;
+    list.clear();
+    Painter painter(list, setup.scale, keep);
+    widget.paint_plot(painter, setup.ui.theme(), false,
+                      PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+    benchmark::DoNotOptimize(list.data());
+}
+
+// The dots in `list`, one quad each.
+double dots_in(const PaintList& list) {
+    std::size_t dots = 0;
+    for (const DrawCommand& command : list) dots += std::holds_alternative<DrawCommand::Box>(command.value);
+    return double(dots);
+}
+
 // paint_plot of the dot series at rest: the points the reduction kept and the dots drawn of
 // them, one quad each.
 void BM_DotChartPaint(benchmark::State& state) {
     DotChartSetup setup(float(state.range(0)));
     ChartWidget widget = setup.widget();
     setup.lay_out(widget);
-    const Theme& theme = setup.ui.theme();
     PaintList list;
-    bool keep = false;
-    for (auto _ : state) {
-        list.clear();
-        Painter painter(list, setup.scale, keep);
-        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
-        benchmark::DoNotOptimize(list.data());
-    }
-    std::size_t dots = 0;
-    for (const DrawCommand& command : list) dots += std::holds_alternative<DrawCommand::Box>(command.value);
+    for (auto _ : state)
+        paint_dots(setup, widget, list);
     state.counters["points"] = double(widget.reduced_series[0].size());
-    state.counters["dots"] = double(dots);
+    state.counters["dots"] = dots_in(list);
     state.counters["commands"] = double(list.size());
 }
 BENCHMARK(BM_DotChartPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -129,21 +138,14 @@ void BM_DotChartPaintMoving(benchmark::State& state) {
     DotChartSetup setup(float(state.range(0)));
     ChartWidget widget = setup.widget();
     setup.lay_out(widget);
-    const Theme& theme = setup.ui.theme();
     const Rect plot = widget.plot_rect;
     PaintList list;
-    bool keep = false;
     int step = 0;
     for (auto _ : state) {
         widget.plot_rect.x = plot.x + 0.25f * float(++step % 2);
-        list.clear();
-        Painter painter(list, setup.scale, keep);
-        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
-        benchmark::DoNotOptimize(list.data());
+        paint_dots(setup, widget, list);
     }
-    std::size_t dots = 0;
-    for (const DrawCommand& command : list) dots += std::holds_alternative<DrawCommand::Box>(command.value);
-    state.counters["dots"] = double(dots);
+    state.counters["dots"] = dots_in(list);
 }
 BENCHMARK(BM_DotChartPaintMoving)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,7 @@
 namespace vorla {
 namespace {
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float not_a_number = std::numeric_limits<float>::quiet_NaN();
 const Rect plot{10, 20, 400, 200};
 
 std::vector<Point> sifted(DotSieve& sieve, const std::vector<Point>& dots, float radius = 3.0f,
@@ -53,12 +53,12 @@ TEST(DotSieve, DropsOnlyOpaqueDotsThatOthersPaintOver) {
         {"larger", block, 5.0f, true, plot, true},
         {"translucent", block, 3.0f, false, plot, false},
         {"no radius", block, 0.0f, true, plot, false},
-        {"radius not a number", block, nan, true, plot, false},
+        {"radius not a number", block, not_a_number, true, plot, false},
         {"radius past 64", block, 65.0f, true, plot, false},
         {"radius of a pixel: no opaque core", block, 1.0f, true, plot, false},
         {"centred outside the area", block, 3.0f, true, Rect{300, 300, 100, 100}, false},
         {"two alone on one pixel", {{100.2f, 50.1f}, {100.4f, 49.8f}}, 3.0f, true, plot, false},
-        {"not a number", {{nan, nan}, {nan, nan}, {nan, nan}}, 3.0f, true, plot, false},
+        {"not a number", {{not_a_number, not_a_number}, {not_a_number, not_a_number}, {not_a_number, not_a_number}}, 3.0f, true, plot, false},
     };
     DotSieve sieve;
     for (const Case& c : cases) {

@@ -310,7 +310,9 @@ TEST(VecModel, CellsFromASourceShowAsTheirTexts) {
         EXPECT_EQ(display_ids(sourced), display_ids(texts));
         for (std::size_t c = 0; c < 2; ++c) EXPECT_EQ(display_texts(sourced, c), display_texts(texts, c));
         EXPECT_EQ(sourced.total(1).has_value(), texts.total(1).has_value());
-        if (texts.total(1)) EXPECT_EQ(sourced.total(1)->text, texts.total(1)->text);
+        if (texts.total(1)) {
+            EXPECT_EQ(sourced.total(1)->text, texts.total(1)->text);
+        }
         expect_display_agrees(sourced);
     }
     VecModel plain = VecModel::with_ids(list);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/text/face.hpp"
@@ -286,17 +287,21 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             // those of shaping that side alone. A word at any other cut is shaped alone.
             auto& run = scratch.run;
             std::uint32_t run_begin = 0, run_end = 0;
+            // The word after the spaces at `at`, as [begin, end); begin == byte_end when none.
+            auto next_word = [&](std::uint32_t at) {
+                while (at < byte_end && text[at] == ' ')
+                    ++at;
+                std::uint32_t end = at;
+                while (end < byte_end && text[end] != ' ')
+                    ++end;
+                return std::pair{at, end};
+            };
             // The end of the last of the new words that follow a new word ending at `end`.
             auto new_words_end = [&](std::uint32_t end) {
                 std::uint32_t last = end;
                 for (std::uint32_t at = end; at < byte_end;) {
-                    while (at < byte_end && text[at] == ' ')
-                        ++at;
-                    if (at == byte_end) break;
-                    std::uint32_t next = at + 1;
-                    while (next < byte_end && text[next] != ' ')
-                        ++next;
-                    if (scratch.words.contains(key_of(at, next))) break;
+                    const auto [begin, next] = next_word(at);
+                    if (begin == byte_end || scratch.words.contains(key_of(begin, next))) break;
                     last = at = next;
                 }
                 return last;
@@ -350,14 +355,13 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             // The next words are looked for eight at a time, their slots loaded together.
             std::uint32_t prefetched = byte_begin;
             auto prefetch_words = [&](std::uint32_t at) {
-                for (int n = 0; n < 8; ++n) {
-                    while (at < byte_end && text[at] == ' ')
-                        ++at;
-                    if (at == byte_end) break;
-                    std::uint32_t next = at + 1;
-                    while (next < byte_end && text[next] != ' ')
-                        ++next;
-                    scratch.words.prefetch(key_of(at, next));
+                for (int n = 0; n < 8 && at < byte_end; ++n) {
+                    const auto [begin, next] = next_word(at);
+                    if (begin == byte_end) {
+                        at = byte_end;
+                        break;
+                    }
+                    scratch.words.prefetch(key_of(begin, next));
                     at = next;
                 }
                 prefetched = at;
