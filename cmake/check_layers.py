@@ -13,12 +13,11 @@ module itself, its tests and its benchmarks (bench/<module>/), never for a modul
 A module's benchmarks may include its test fixtures without linking it (a benchmark that
 drives the built program from outside).
 """
-import re
 import sys
 from pathlib import Path
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-CODE = {".cpp", ".hpp", ".h", ".cc"}
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from source_includes import code_files, tree_includes  # noqa: E402
 
 
 def read_targets(path):
@@ -85,12 +84,9 @@ def main(root, layers):
                 key = parts[:2] if parts[0] == "bench" or parts[1] in ("tests", "fuzz") else parts[:1]
                 by_folder.setdefault(key, set()).add(name)
     library_of = {folder: name for name, folder in module_folder.items()}
-    for path in root.rglob("*"):
-        if path.suffix not in CODE or not path.is_file():
-            continue
-        relative = path.relative_to(root)
+    for relative in code_files(root):
         parts = relative.parts
-        if relative in rules or parts[0] == "build" or parts[0].startswith("."):
+        if relative in rules:
             continue
         if parts[0] not in modules and parts[0] != "bench":
             continue
@@ -106,16 +102,12 @@ def main(root, layers):
     faults = []
     for relative, (folders, fixtures, who) in sorted(rules.items()):
         own = relative.parts[0]
-        text = (root / relative).read_text(errors="replace").splitlines()
-        for number, line in enumerate(text, 1):
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            included = Path(match.group(1)).parts
+        for number, path in tree_includes(root, relative, modules):
+            included = path.parts
             top = included[0]
             if top not in modules:
                 continue
-            where = f"{relative}:{number}: includes {match.group(1)}"
+            where = f"{relative}:{number}: includes {path.as_posix()}"
             inside = own == top or (own == "bench" and len(relative.parts) > 1 and relative.parts[1] == top)
             # A module's benchmarks may drive its program through its test fixtures alone.
             fixture = len(included) > 1 and included[1] == "tests"

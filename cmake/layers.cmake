@@ -54,9 +54,9 @@ add_test(NAME layering_refuses_a_wall_crossing
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/tests/check_layers_test.py
                  ${CMAKE_SOURCE_DIR}/cmake/check_layers.py)
 
-# In the whole tree, folders are floors: no include goes from a folder back up to one above it.
+# Modules and the folders inside them include only what they stand above (cmake/floors.txt).
 add_test(NAME include_floors
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/include_floors.py ${CMAKE_SOURCE_DIR})
 add_test(NAME include_floors_refuses_an_include_back_up
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/tests/include_floors_test.py
-                 ${CMAKE_SOURCE_DIR}/cmake/include_floors.py)
+                 ${CMAKE_SOURCE_DIR}/cmake/include_floors.py ${CMAKE_SOURCE_DIR})

@@ -67,6 +67,9 @@ crossings = [
     ("high/tests/high_test.cpp", '#include "low/low_internal.hpp"\n', "low_internal.hpp is internal to low"),
     ("bench/high/program_bench.cpp", '#include "high/high.hpp"\n', "bench/high/program_bench.cpp:1: includes high/high.hpp, but high_program_bench links nothing of high"),
     ("bench/high/program_bench.cpp", '#include "low/tests/fixture.hpp"\n', "includes low/tests/fixture.hpp, but high_program_bench links nothing of low"),
+    ("low/low.cpp", "#include <high/high.hpp>\n", "low/low.cpp:1: includes high/high.hpp, but low links nothing of high"),
+    ("vorla-x/x.cpp", "#include <low/low.hpp>\n", "the framework includes nothing of the app or the cube modules"),
+    ("low/config.hpp.in", '#include "high/high.hpp"\n', "low/config.hpp.in:1: includes high/high.hpp, but low links nothing of high"),
 ]
 for file, text, expected in crossings:
     status, output = run({**clean, file: text})
