@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -97,14 +98,26 @@ class BusyCores {
     std::vector<pid_t> children_;
 };
 
-// The key events without the releases that come at the very time of the next press: xdotool
-// sends one before each press, and the X server's auto-repeat makes such pairs too.
-std::vector<KeyStamp> without_paired_releases(const std::vector<KeyStamp>& keys) {
+// The key events that press and release the key: without a release of a key that is up (xdotool
+// sends one before each press, and on a busy machine not in the same millisecond), and without the
+// pairs that the X server's auto-repeat makes while the key is held (a release and a press at one
+// time).
+std::vector<KeyStamp> without_spurious_releases(const std::vector<KeyStamp>& keys) {
     std::vector<KeyStamp> kept;
+    std::set<unsigned> down;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const bool paired = !keys[i].pressed && i + 1 < keys.size() && keys[i + 1].pressed &&
-                            keys[i + 1].time_ms == keys[i].time_ms;
-        if (!paired) kept.push_back(keys[i]);
+        const KeyStamp& key = keys[i];
+        if (key.pressed) {
+            if (down.insert(key.keycode).second) kept.push_back(key);
+            continue;
+        }
+        const bool repeat = down.contains(key.keycode) && i + 1 < keys.size() && keys[i + 1].pressed &&
+                            keys[i + 1].keycode == key.keycode && keys[i + 1].time_ms == key.time_ms;
+        if (repeat) {
+            ++i;
+            continue;
+        }
+        if (down.erase(key.keycode) == 1) kept.push_back(key);
     }
     return kept;
 }
@@ -133,7 +146,7 @@ TEST_F(EndToEnd, EachKeyboardTimeIsTheIntervalBetweenItsKeyEventsOnABusyMachine)
     ASSERT_TRUE(poll_until([&] { return (solves = stored_solves(database())).size() == intervals.size(); }, 10s))
         << solves.size() << " solves stored";
     // Per solve: the press that holds, the release that starts, the press that stops, its release.
-    const std::vector<KeyStamp> keys = without_paired_releases(x().watched_keys());
+    const std::vector<KeyStamp> keys = without_spurious_releases(x().watched_keys());
     ASSERT_EQ(keys.size(), 4 * intervals.size());
     for (std::size_t i = 0; i < intervals.size(); ++i) {
         const KeyStamp& start = keys[4 * i + 1];
