@@ -171,6 +171,33 @@ TEST_F(EndToEnd, AnotherSetChosenWhilePlanningShowsTheNewAttemptsClock) {
     screenshot("trainer-oll-after-planning");
 }
 
+// Tab to "PLL" with the Cross set chosen, Enter: the set changes, the focus stays on the
+// segment, and the next Tab goes to the control after it, the cross colour.
+TEST_F(EndToEnd, TabAfterEnterOnACaseSetGoesToTheNextControl) {
+    open_trainer_for_reader(R"({"trainer": {"set": "cross"}})");
+    const auto focused = [](const std::vector<AccessibleNode>& tree) {
+        for (const AccessibleNode& node : tree)
+            if (node.focused) return node.role + " " + node.name;
+        return std::string("nothing");
+    };
+    std::vector<AccessibleNode> tree;
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", "4 of 8 Cross levels chosen"); }, 30s))
+        << "the Trainer page did not open on the Cross set";
+    bool on_pll = false;
+    for (int tabs = 0; tabs < 40 && !on_pll; ++tabs) {
+        keys({"Tab"});
+        on_pll = poll_until([&] { return focused(tree = read_tree()) == "radio button PLL"; }, 300ms);
+    }
+    ASSERT_TRUE(on_pll) << "Tab never reached PLL";
+    keys({"Return"});
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", "21 of 21 PLL cases chosen"); }, 20s))
+        << "Enter on PLL did not choose the set";
+    EXPECT_EQ(focused(tree), "radio button PLL");
+    keys({"Tab"});
+    EXPECT_TRUE(poll_until([&] { return focused(tree = read_tree()) == "combo box White"; }, 10s))
+        << "Tab after PLL went to " << focused(tree);
+}
+
 // On the Trainer page of the 1000 x 760 window.
 constexpr ScreenPoint keyboard_cube_segment{821, 352};
 constexpr ScreenPoint cross_colour_select{914, 226};
