@@ -117,6 +117,12 @@ struct AppState {
     void read_session();
     void open_page(vorla::Ui& ui, Page next);
     void enter_trainer(vorla::Ui& ui);
+    // The last step of every hook (shown_state.cpp): what the page shows that follows from the
+    // state (the cube view's picture and the trainer's hold, the page's clock) brought to it.
+    // Nothing when the hook asked for no frame and no clock runs.
+    void derive_shown(HookContext& ctx);
+    // The shared cube view brought to what the page shows: the trainer's hold as its home,
+    // and without a linked cube the page's state; derive_shown's.
     void sync_cube_view(vorla::Ui& ui);
     // Unloads the replayed solve once the open session no longer lists it: deleted, or
     // another session opened. Called after every change of the Timer page's solves.

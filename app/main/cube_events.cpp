@@ -92,7 +92,6 @@ void on_link_status(AppState& state, vorla::Ui& ui, LinkStatus status) {
         state.cube_known = true;
         state.cube_serial = 0;
         app_cube_view(ui, state.cube_view).reset_view();
-        state.sync_cube_view(ui);
     } else if (!was_linked && linked) {
         state.cube_known = false;
         state.recent_turns.clear();
@@ -144,7 +143,6 @@ bool take_link_events(AppState& state, vorla::Ui& ui) {
         state.cube_known ? std::optional(state.cube_state) : std::nullopt;
     if (state.timing) state.timing->on_link(linked, linked ? known : std::nullopt);
     if (state.page == Page::Trainer && state.trainer) state.trainer->ensure_attempt(known, linked);
-    state.sync_cube_view(ui);
     return true;
 }
 

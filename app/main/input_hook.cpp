@@ -65,7 +65,6 @@ void timer_keys(AppState& state, HookContext& ctx, std::span<const vorla::InputE
         }
     }
     if (!handled) return;
-    state.sync_cube_view(ctx.ui);
     state.celebrate(ctx);  // a solve may have been saved
     ctx.rebuild = ctx.animate = true;
 }
@@ -86,7 +85,6 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
                     cube_linked(state) ? std::optional<std::string_view>(state.link_status.text) : std::nullopt;
                 state.trainer->on_escape(known, device);
             }
-            state.sync_cube_view(ctx.ui);
         }
         ctx.rebuild = true;
         break;
@@ -114,7 +112,6 @@ void trainer_keys(AppState& state, HookContext& ctx, std::span<const vorla::Inpu
         }
     }
     if (!handled) return;
-    state.sync_cube_view(ctx.ui);
     ctx.rebuild = ctx.animate = true;
 }
 
@@ -132,15 +129,17 @@ void replay_keys(AppState& state, HookContext& ctx, std::span<const vorla::Input
 }  // namespace
 
 void AppState::on_input(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at) {
-    if (greeting_takes(*this, ctx, events)) return;
-    switch (page) {
-        case Page::Play: feed_keyboard_cube(ctx, events, at); break;
-        case Page::Timer: timer_keys(*this, ctx, events, at); break;
-        case Page::Trainer: trainer_keys(*this, ctx, events, at); break;
-        case Page::Analysis: replay_keys(*this, ctx, events); break;
-        case Page::Statistics:
-        case Page::Settings: break;
+    if (!greeting_takes(*this, ctx, events)) {
+        switch (page) {
+            case Page::Play: feed_keyboard_cube(ctx, events, at); break;
+            case Page::Timer: timer_keys(*this, ctx, events, at); break;
+            case Page::Trainer: trainer_keys(*this, ctx, events, at); break;
+            case Page::Analysis: replay_keys(*this, ctx, events); break;
+            case Page::Statistics:
+            case Page::Settings: break;
+        }
     }
+    derive_shown(ctx);
 }
 
 void AppState::feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events,

@@ -28,9 +28,11 @@ target_link_libraries(app PRIVATE date::date date::date-tz)
 target_sources(app PRIVATE main/app_theme.cpp main/app_start.cpp main/app_state.cpp)
 target_link_libraries(app PUBLIC vorla_render)
 
-# The hooks over the app state: updates, cube events, input, page switching and messages.
+# The hooks over the app state: updates, cube events, input, page switching and messages,
+# and what the page shows that follows from the state, derived after each of them.
 target_sources(app PRIVATE main/update_hook.cpp main/cube_events.cpp main/input_hook.cpp
-                           main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp)
+                           main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp
+                           main/shown_state.cpp)
 # The window's tree: rail, header bar, page regions, overlays and the Play and Settings
 # panels with the About section. The credits line names no one unless the build says so.
 set(TARVOLEN_ABOUT_CREDITS "Made for speedcubers, one solve at a time." CACHE STRING

@@ -38,7 +38,7 @@ bool solve_listed(const TimingPage& timing, std::int64_t id) {
     return false;
 }
 
-void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
+void handle_timing(AppState& state, TimingAction action) {
     if (std::holds_alternative<timing_action::RenameSession>(action)) {
         vorla::ensure(state.timing.has_value(), "renaming needs a session");
         state.statistics.confirm_delete(*state.timing, ConfirmKind::StopRenaming, 0);
@@ -48,7 +48,6 @@ void handle_timing(AppState& state, vorla::Ui& ui, TimingAction action) {
         cube_linked(state) && state.cube_known ? std::optional(state.cube_state) : std::nullopt;
     state.timing->handle(std::move(action), known);
     state.forget_unlisted_replay();
-    if (state.page != Page::Analysis) state.sync_cube_view(ui);
 }
 
 // The import holds the store's write lock on its own connection: a change from here would
@@ -94,7 +93,6 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 cube_state = CubieCube::solved();
                 cube_known = true;
                 cube_serial = 0;
-                sync_cube_view(ui);
             },
             [&](m::ResetView) {
                 CubeView& view = app_cube_view(ui, cube_view);
@@ -103,7 +101,7 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 else
                     view.reset_view();
             },
-            [&](m::Timing& timing_message) { handle_timing(*this, ui, std::move(timing_message.action)); },
+            [&](m::Timing& timing_message) { handle_timing(*this, std::move(timing_message.action)); },
             [&](m::Trainer& trainer_message) {
                 const vorla::Instant now = ui.now();
                 if (trainer) {
@@ -113,7 +111,6 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                         linked ? std::optional<std::string_view>(link_status.text) : std::nullopt;
                     trainer->handle(trainer_message.action, known, device, now);
                 }
-                sync_cube_view(ui);
             },
             [&](m::ConfirmDelete confirm) {
                 if (timing) statistics.confirm_delete(*timing, confirm.kind, confirm.solve_id);

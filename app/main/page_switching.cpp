@@ -98,7 +98,6 @@ void AppState::open_page(vorla::Ui& ui, Page next) {
         // Keyboard timing goes back to idle; a known cube is guided from where it is.
         timing->start_over(cube_linked(*this) ? known_state(*this) : std::nullopt);
     }
-    sync_cube_view(ui);
     ui.mark_frame();
 }
 

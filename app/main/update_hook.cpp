@@ -1,7 +1,8 @@
-// The update hook: once per wake-up, the frame's widget events, the Bluetooth thread's and
-// the update threads' results and the running clocks become changes of the app state, in a
-// fixed order of named steps. Receivers are drained without waiting; a wake-up with nothing
-// pending touches no widget and allocates nothing.
+// The update hook: once per wake-up, the frame's widget events and the Bluetooth thread's and
+// the update threads' results become changes of the app state, in a fixed order of named
+// steps, and last what the page shows is derived from the state (shown_state.cpp). Receivers
+// are drained without waiting; a wake-up with nothing pending touches no widget and allocates
+// nothing.
 
 #include <cstdio>
 #include <string>
@@ -64,12 +65,7 @@ void take_page_events(AppState& state, HookContext& ctx, std::span<const vorla::
     if (state.page == Page::Trainer && state.trainer) {
         const std::optional<CubieCube> known =
             state.cube_known ? std::optional(state.cube_state) : std::nullopt;
-        // An option change may restart the attempt or change the hold: the cube view follows
-        // as after any other trainer action.
-        if (state.trainer->take_events(ctx.ui, events, known)) {
-            state.sync_cube_view(ctx.ui);
-            ctx.rebuild = true;
-        }
+        if (state.trainer->take_events(ctx.ui, events, known)) ctx.rebuild = true;
     }
     if (state.page == Page::Statistics && state.timing) {
         if (auto action = state.statistics.take_events(ctx.ui, events, ctx.rebuild)) {
@@ -120,17 +116,6 @@ void watch_import(AppState& state, HookContext& ctx) {
         return;
     }
     state.forget_unlisted_replay();
-}
-
-void run_clocks(AppState& state, HookContext& ctx) {
-    if (state.page == Page::Timer && state.timing && state.timing->clock_runs()) {
-        state.timing->update_clock(ctx.ui);
-        ctx.animate = true;
-    }
-    if (state.page == Page::Trainer && state.trainer && state.trainer->clock_runs()) {
-        state.trainer->update_clock(ctx.ui);
-        ctx.animate = true;
-    }
 }
 
 void take_update_results(AppState& state, HookContext& ctx) {
@@ -192,6 +177,28 @@ std::string unreadable(const std::string& path, const vorla::IoError& error) {
     return "cannot read " + label + std::string(why);
 }
 
+void take_chosen_file(AppState& state, HookContext& ctx, std::uint64_t request,
+                      std::optional<std::vector<vorla::ChosenFile>> files) {
+    // A dialog replaced by a later one answers for nothing.
+    if (state.pending_import != request) return;
+    state.pending_import.reset();
+    if (!files || files->empty() || !state.timing) return;
+    const vorla::ChosenFile& chosen = files->front();
+    const std::string path = chosen.file->path_text();
+    ctx.rebuild = true;
+    auto text = vorla::read_file_to_end(chosen);
+    if (!text) {
+        state.timing->report(unreadable(path, text.error()));
+        return;
+    }
+    auto exported = parse_cstimer_export(*text);
+    if (!exported) {
+        state.timing->report(path + ": " + exported.error().format());
+        return;
+    }
+    state.statistics.confirm_import(std::move(*exported));
+}
+
 }  // namespace
 
 void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
@@ -202,33 +209,17 @@ void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) 
     take_messages(*this, ctx, events);
     watch_import(*this, ctx);
     if (take_link_events(*this, ctx.ui)) ctx.rebuild = true;
-    run_clocks(*this, ctx);
     save_settings();
     celebrate(ctx);
     take_update_results(*this, ctx);
     run_replay(*this, ctx, events);
+    derive_shown(ctx);
 }
 
 void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
                               std::optional<std::vector<vorla::ChosenFile>> files) {
-    // A dialog replaced by a later one answers for nothing.
-    if (pending_import != request) return;
-    pending_import.reset();
-    if (!files || files->empty() || !timing) return;
-    const vorla::ChosenFile& chosen = files->front();
-    const std::string path = chosen.file->path_text();
-    ctx.rebuild = true;
-    auto text = vorla::read_file_to_end(chosen);
-    if (!text) {
-        timing->report(unreadable(path, text.error()));
-        return;
-    }
-    auto exported = parse_cstimer_export(*text);
-    if (!exported) {
-        timing->report(path + ": " + exported.error().format());
-        return;
-    }
-    statistics.confirm_import(std::move(*exported));
+    take_chosen_file(*this, ctx, request, std::move(files));
+    derive_shown(ctx);
 }
 
 void AppState::update_failed(std::string text) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/tests/cases_view_fixture.hpp"
+#include "vorla-ui/ui/input_event.hpp"
 
 namespace tarvolen {
 namespace {
@@ -72,6 +74,55 @@ TEST_F(CasesPanelFixture, OptionsFollowTheSet) {
         EXPECT_EQ(shown_panel(choose), TrainerPanel::Selection);
         EXPECT_TRUE(probe(page).set_control().built && probe(page).order_control().built &&
                     probe(page).cube_control().built);
+    }
+}
+
+// Tab onto a segment and Enter: the page takes the choice from the pass's events, as the
+// shell hands them over, and the panel is built again, the options above it changed with
+// the set; the focus stays on that segment with its ring, and the next Tab goes on from it.
+TEST_F(CasesPanelFixture, EnterOnAFocusedSegmentKeepsTheFocusOnIt) {
+    struct Press {
+        const char* what;
+        CaseKind set;
+        bool recognize;
+        SegmentedState& (TrainerPageProbe::*control)();
+        std::size_t segment;
+    };
+    const Press presses[] = {
+        {"Cross to PLL", CaseKind::Cross, false, &TrainerPageProbe::set_control, 2},
+        {"Cross to OLL", CaseKind::Cross, false, &TrainerPageProbe::set_control, 1},
+        {"PLL to Cross", CaseKind::Pll, false, &TrainerPageProbe::set_control, 0},
+        {"OLL to PLL", CaseKind::Oll, false, &TrainerPageProbe::set_control, 2},
+        {"Solve to Recognize", CaseKind::Pll, false, &TrainerPageProbe::mode_control, 1},
+        {"Recognize to Solve", CaseKind::Oll, true, &TrainerPageProbe::mode_control, 0},
+        {"15 s to Free", CaseKind::Cross, false, &TrainerPageProbe::inspection_control, 1},
+        {"Random to Focus on slow", CaseKind::Pll, false, &TrainerPageProbe::order_control, 1},
+        {"Plain cube to Keyboard cube", CaseKind::Oll, false, &TrainerPageProbe::cube_control, 1},
+    };
+    const auto press_key = [&](vorla::NamedKey key) {
+        ui.handle_event(vorla::InputEvent::Key{vorla::Key::named(key), true, false});
+        return ui.poll_wakeup();
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.what);
+        on_set(press.set);
+        probe(page).recognize() = press.recognize;
+        build_panel();
+        const WidgetId target = (probe(page).*press.control)().built->segments.at(press.segment);
+        ui.set_focus(std::nullopt);
+        for (int tabs = 0; tabs < 40 && ui.focused() != target; ++tabs) press_key(vorla::NamedKey::tab);
+        ASSERT_EQ(ui.focused(), target);
+
+        EXPECT_TRUE(page.take_events(ui, press_key(vorla::NamedKey::enter), std::nullopt));
+        build_panel();
+        EXPECT_EQ((probe(page).*press.control)().control.selected_index(), press.segment);
+        EXPECT_EQ(ui.focused(), target);
+        EXPECT_TRUE(ui.focus_visible());
+        const std::vector<WidgetId> order = ui.tab_order();
+        const auto at = std::ranges::find(order, target);
+        if (at == order.end()) continue;  // the segment is gone: failed above
+        press_key(vorla::NamedKey::tab);
+        EXPECT_EQ(ui.focused(), std::next(at) == order.end() ? order.front() : *std::next(at));
     }
 }
 

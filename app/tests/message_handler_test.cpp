@@ -17,7 +17,11 @@ namespace m = app_message;
 TEST_F(AppFixture, ResetCubeStateWithoutACubeShowsSolvedAtOnce) {
     for (const CubeEvent& e : state.virtual_cube.turn(TurnAmount::Half, Face::R, t0)) state.on_cube_event(ui, e);
     const std::uint8_t serial = state.virtual_cube.serial;
-    state.handle_message(ui, m::ResetCubeState{});
+    // Its button, clicked: the update hook shows the state the message left.
+    const vorla::WidgetId reset = ui.panel(root, vorla::Style{});
+    state.bindings.bind(reset, AppBinding::message(m::ResetCubeState{}));
+    const vorla::UiEvent click = vorla::UiEvent::Click{0, 1, reset, {}};
+    update(std::span(&click, 1));
     EXPECT_EQ(state.virtual_cube.cube, CubieCube::solved());
     EXPECT_EQ(state.virtual_cube.serial, serial);
     EXPECT_EQ(state.cube_state, CubieCube::solved());

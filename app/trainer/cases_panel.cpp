@@ -56,18 +56,26 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     const Style small_muted = text_look(palette.text_muted, small_text, 400);
     const bool quiz = recognition_mode();
 
-    // Options.
-    if (set_ != CaseKind::Cross) mode_control_.built = mode_control_.control.build(ui, parent);
+    // Options. The mode and inspection controls come and go with the set, so each option is
+    // keyed: its widgets, and a focused segment among them, outlast a change of the set.
+    if (set_ != CaseKind::Cross) {
+        ui.key("mode");
+        mode_control_.built = mode_control_.control.build(ui, parent);
+    }
     bold_label(ui, parent, "Cases");
+    ui.key("set");
     set_control_.built = set_control_.control.build(ui, parent);
+    ui.key("cross colour");
     const WidgetId colour_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(colour_row, "Cross on", growing(Style{}));
     cross_color_select_.show(ui, colour_row);
     if (set_ == CaseKind::Cross) {
+        ui.key("inspection");
         const WidgetId row = ui.panel(parent, trainer_look::centred_row(10));
         ui.label(row, "Inspection", growing(Style{}));
         inspection_control_.built = inspection_control_.control.build(ui, row);
     }
+    ui.key("chosen");
     const WidgetId chosen_row = ui.panel(parent, trainer_look::centred_row(10));
     ui.label(chosen_row,
              fmt::format("{} of {} {} {} chosen", selection_.size(), all_cases(set_).size(),
@@ -78,6 +86,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     const WidgetId choose = ui.add(chosen_row, vorla::ButtonContent{"Choose " + set_noun(set_)}, plain);
     bind_message(bindings, choose, show(TrainerPanel::Selection));
 
+    ui.key("order");
     const WidgetId order_row = ui.panel(parent, trainer_look::centred_row(10));
     order_control_.built = order_control_.control.build(ui, order_row);
     ui.panel(order_row, growing(Style{}));
@@ -97,6 +106,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
 
     Style cube_row = trainer_look::centred_row(10);
     cube_row.hidden = linked_ || quiz;
+    ui.key("cube");
     cube_control_.built = cube_control_.control.build(ui, ui.panel(parent, cube_row));
 
     if (quiz)

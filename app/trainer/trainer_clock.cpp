@@ -95,7 +95,7 @@ bool TrainerPage::clock_runs() const {
 void TrainerPage::update_clock(vorla::Ui& ui) const {
     if (clock_.is_none() || !ui.contains(clock_)) return;
     TrainerClock shown = clock_text(ui.now(), ui);
-    ui.set_text(clock_, std::move(shown.text));
+    if (ui.text(clock_) != shown.text) ui.set_text(clock_, std::move(shown.text));
     if (ui.node(clock_).build.given_style.text_color != shown.color)
         ui.edit_style(clock_, [&](vorla::Style& style) { style.text_color = shown.color; });
 }

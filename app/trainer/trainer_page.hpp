@@ -173,7 +173,9 @@ class TrainerPage {
                                         AppBindings& bindings) const;
     // Whether the clock moves on its own, so that the app keeps asking for frames.
     bool clock_runs() const;
-    // Rewrites the remembered clock label for the Ui's instant; nothing once it is gone.
+    // Rewrites the remembered clock label for the Ui's instant, touching only what differs;
+    // nothing once it is gone. A rebuild hands the label only a text that differs from its
+    // last build, so this is what brings it to a new attempt, whether the clock runs or not.
     void update_clock(vorla::Ui& ui) const;
 
     // --- Options (trainer_page.cpp) ---

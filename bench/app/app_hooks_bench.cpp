@@ -1,6 +1,8 @@
 // The update hook of the app: a wake-up with nothing pending (every page's check, the link
-// and update receivers, the clocks, the settings comparison) must stay under 20 µs and
-// allocate nothing; draining a burst of 1,000 smart-cube turns must stay under 2 ms.
+// and update receivers, the settings comparison, what the page shows derived from the state)
+// must stay under 20 µs and allocate nothing, on the Timer page and on the Trainer page with
+// its keyboard-timer case set up; draining a burst of 1,000 smart-cube turns must stay under
+// 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,7 +66,7 @@ struct BenchApp {
 
 void BM_UpdateWithNothingPending(benchmark::State& bench) {
     BenchApp app;
-    app.state.open_page(app.ui, Page::Timer);
+    app.state.open_page(app.ui, static_cast<Page>(bench.range(0)));
     app.update();  // the settings file is written once
     int allocations = 0;
     for (auto _ : bench) {
@@ -74,7 +76,11 @@ void BM_UpdateWithNothingPending(benchmark::State& bench) {
     }
     bench.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_UpdateWithNothingPending)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateWithNothingPending)
+    ->ArgName("page")
+    ->Arg(static_cast<int>(Page::Timer))
+    ->Arg(static_cast<int>(Page::Trainer))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DrainThousandTurns(benchmark::State& bench) {
     BenchApp app;

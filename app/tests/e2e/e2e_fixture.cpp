@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/tests/e2e/poll.hpp"
+#include "app/tests/e2e/screen_points.hpp"
 #include "vorla-render/tests/image_expect.hpp"
 
 namespace tarvolen::e2e {
@@ -115,6 +116,13 @@ void EndToEnd::start_program_for_reader() {
     set_program_environment("DBUS_SESSION_BUS_ADDRESS", bus);
     ASSERT_TRUE(enable_accessibility(run_ / "atspi-enable"));
     start_program();
+}
+
+void EndToEnd::open_trainer_for_reader(std::string_view settings) {
+    std::filesystem::create_directories(app_folder());
+    std::ofstream(app_folder() / "settings.json") << settings;
+    start_program_for_reader();
+    click(points::trainer_tab);
 }
 
 std::vector<AccessibleNode> EndToEnd::read_tree() { return accessible_tree(run_ / "atspi"); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tests/e2e/accessible_tree.hpp"
@@ -39,6 +40,8 @@ protected:
     // The same on the test's own session bus with accessibility on, so that read_tree finds
     // it as a screen reader does (run under with_accessibility_bus.sh).
     void start_program_for_reader();
+    // The same with `settings` as settings.json, and then the Trainer page opened.
+    void open_trainer_for_reader(std::string_view settings);
     // The program's tree over AT-SPI; empty when it cannot be read.
     std::vector<AccessibleNode> read_tree();
     // The same as a user whom file modes bind: as root, as nobody (65534), with a home,

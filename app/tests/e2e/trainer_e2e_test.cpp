@@ -73,26 +73,28 @@ std::vector<std::string> undone(const std::vector<std::string>& moves) {
     return out;
 }
 
-TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
-    std::filesystem::create_directories(app_folder());
-    std::ofstream(app_folder() / "settings.json")
-        << R"({"trainer": {"set": "pll", "keyboard_cube": true}})";
-    start_program_for_reader();
-    click(points::trainer_tab);
-
-    const std::string guiding = "Hold Yellow on top and Green in front, and set the case up.";
-    std::vector<AccessibleNode> tree;
-    ASSERT_TRUE(poll_until(
-        [&] { return has_node(tree = read_tree(), "label", guiding); },
-        30s))
-        << "the Trainer page never asked to set a case up";
+// The setup moves the drill run shows, in order.
+std::vector<std::string> shown_moves(const std::vector<AccessibleNode>& tree) {
     std::vector<std::string> shown;
     for (const AccessibleNode& node : tree)
         if (node.role == "label" && is_move(node.name)) shown.push_back(node.name);
+    return shown;
+}
+
+// What the page says while a PLL case is set up on the keyboard cube, and once it is.
+constexpr std::string_view keyboard_pll = R"({"trainer": {"set": "pll", "keyboard_cube": true}})";
+constexpr std::string_view guiding = "Hold Yellow on top and Green in front, and set the case up.";
+constexpr std::string_view planning = "Solve the case: the first turn starts the clock. Esc skips.";
+
+TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
+    open_trainer_for_reader(keyboard_pll);
+    std::vector<AccessibleNode> tree;
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", guiding); }, 30s))
+        << "the Trainer page never asked to set a case up";
+    const std::vector<std::string> shown = shown_moves(tree);
     ASSERT_FALSE(shown.empty());
 
     type_text(typed(shown));
-    const std::string planning = "Solve the case: the first turn starts the clock. Esc skips.";
     EXPECT_TRUE(poll_until(
         [&] {
             tree = read_tree();
@@ -115,6 +117,85 @@ TEST_F(EndToEnd, AKeyboardCubePllCaseSetUpAsShownIsSolved) {
         [&] { return figure_matches(shot = screenshot("trainer-keyboard-solved"), *solved, regions::trainer_cube); },
         20s);
     EXPECT_TRUE(solved_shown) << "the cube view does not show the solved keyboard cube; see trainer-keyboard-solved.png";
+}
+
+// The big clock: the tallest label that reads as a time; empty without one.
+std::string clock_reading(const std::vector<AccessibleNode>& tree) {
+    const auto is_time = [](std::string_view text) {
+        const std::size_t dot = text.rfind('.');
+        return dot != std::string_view::npos && dot + 3 == text.size() && dot > 0 &&
+               text.find_first_not_of("0123456789:.") == std::string_view::npos;
+    };
+    std::string reading;
+    int tallest = 0;
+    for (const AccessibleNode& node : tree)
+        if (node.role == "label" && is_time(node.name) && node.in_window && node.in_window->height > tallest) {
+            tallest = node.in_window->height;
+            reading = node.name;
+        }
+    return reading;
+}
+
+// Where a node's middle is in the window.
+ScreenPoint middle_of(const AccessibleNode& node) {
+    const Extents& box = node.in_window.value();
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+// A PLL case set up on the keyboard cube and planned for a while: then another set gives a
+// new attempt, whose clock starts at 0.00 as the page's does.
+TEST_F(EndToEnd, AnotherSetChosenWhilePlanningShowsTheNewAttemptsClock) {
+    open_trainer_for_reader(keyboard_pll);
+    std::vector<AccessibleNode> tree;
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", guiding); }, 30s));
+    type_text(typed(shown_moves(tree)));
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", planning); }, 30s))
+        << "the moves as shown did not set the case up";
+    // A second or more, so that the clock has left the reading a new attempt starts at.
+    std::string reading;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            reading = clock_reading(tree = read_tree());
+            return !reading.empty() && !reading.starts_with("0.");
+        },
+        20s))
+        << "the planning clock does not run: " << reading;
+
+    const std::optional<AccessibleNode> oll = find_node(tree, "radio button", "OLL");
+    ASSERT_TRUE(oll && oll->in_window);
+    click(middle_of(*oll));
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", guiding); }, 20s))
+        << "choosing OLL did not start a new attempt";
+    EXPECT_TRUE(poll_until([&] { return (reading = clock_reading(read_tree())) == "0.00"; }, 5s))
+        << "the new attempt's clock reads " << reading;
+    screenshot("trainer-oll-after-planning");
+}
+
+// Tab to "PLL" with the Cross set chosen, Enter: the set changes, the focus stays on the
+// segment, and the next Tab goes to the control after it, the cross colour.
+TEST_F(EndToEnd, TabAfterEnterOnACaseSetGoesToTheNextControl) {
+    open_trainer_for_reader(R"({"trainer": {"set": "cross"}})");
+    const auto focused = [](const std::vector<AccessibleNode>& tree) {
+        for (const AccessibleNode& node : tree)
+            if (node.focused) return node.role + " " + node.name;
+        return std::string("nothing");
+    };
+    std::vector<AccessibleNode> tree;
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", "4 of 8 Cross levels chosen"); }, 30s))
+        << "the Trainer page did not open on the Cross set";
+    bool on_pll = false;
+    for (int tabs = 0; tabs < 40 && !on_pll; ++tabs) {
+        keys({"Tab"});
+        on_pll = poll_until([&] { return focused(tree = read_tree()) == "radio button PLL"; }, 300ms);
+    }
+    ASSERT_TRUE(on_pll) << "Tab never reached PLL";
+    keys({"Return"});
+    ASSERT_TRUE(poll_until([&] { return has_node(tree = read_tree(), "label", "21 of 21 PLL cases chosen"); }, 20s))
+        << "Enter on PLL did not choose the set";
+    EXPECT_EQ(focused(tree), "radio button PLL");
+    keys({"Tab"});
+    EXPECT_TRUE(poll_until([&] { return focused(tree = read_tree()) == "combo box White"; }, 10s))
+        << "Tab after PLL went to " << focused(tree);
 }
 
 // On the Trainer page of the 1000 x 760 window.
