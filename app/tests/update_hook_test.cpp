@@ -213,6 +213,19 @@ TEST_F(SliderSteps, AnOldFileChangesOnlyWhereTheUserChangedIt) {
     EXPECT_EQ(read_bytes(file), expected);
 }
 
+// A failed save says the system's reason, as a failed solve does: here the app's folder is
+// taken by a file, which stops a write as root too.
+TEST_F(UpdateHook, AFailedSaveSaysTheSystemsReason) {
+    vorla::testing::TempDir folder;
+    write_bytes(folder.path() / "tarvolen", "not a folder");
+    const auto file = folder.path() / "tarvolen" / "settings.json";
+    state.settings.emplace(file, Settings{});
+    open_database();
+    update();
+    EXPECT_EQ(state.notice, "Settings could not be saved: could not write the settings file " + file.native() +
+                                ": Not a directory");
+}
+
 TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {
     state.update_failed("the download broke");
     EXPECT_EQ(state.update_error, "The update did not work: the download broke");
