@@ -120,6 +120,41 @@ TEST_F(LaidOutPages, SolveNumbersOfEveryLengthStayApartFromTheirTimesInTheNarrow
     }
 }
 
+// A session's name is one line in the session chooser: a long one is cut with "..." where the
+// side panel ends, never wrapped on to a second line.
+TEST_F(LaidOutPages, ALongSessionNameIsCutOnOneLineInTheChooser) {
+    with_timing();
+    state.page = Page::Timer;
+    const std::string name = "Evening practice with the new cube, one-handed and blindfolded";
+    for (const std::string& shown_name : {std::string("Session 1"), name}) {
+        SCOPED_TRACE(shown_name);
+        if (shown_name != "Session 1") state.timing->handle(timing_action::RenameSession{shown_name}, std::nullopt);
+        for (const auto& [width, height] : {std::pair{800.0f, 600.0f}, {1280.0f, 900.0f}}) {
+            SCOPED_TRACE(width);
+            lay_out(width, height);
+            const WidgetId label = must_find(shown_name, *side_panel());
+            const vorla::TextLayout* laid = ui.text_layout(label);
+            ASSERT_NE(laid, nullptr);
+            std::size_t rows = 0;
+            vorla::text::LayoutRunIter runs = laid->buffer.layout_runs();
+            while (runs.next()) ++rows;
+            EXPECT_EQ(rows, 1u);
+            const ShownText text = shown(label);
+            if (shown_name == name) {
+                EXPECT_TRUE(text.text.ends_with("...")) << text.text;
+                EXPECT_TRUE(name.starts_with(text.text.substr(0, text.text.size() - 3))) << text.text;
+            } else {
+                EXPECT_EQ(text.text, shown_name);
+            }
+            // The chooser and the new-session button share one line of the panel's width.
+            const Rect button = rect(*ui.parent(label));
+            EXPECT_LE(rect(label).x + text.width, button.x + button.width);
+            const Rect panel = rect(*side_panel());
+            EXPECT_LE(button.x + button.width, panel.x + panel.width);
+        }
+    }
+}
+
 TEST_F(LaidOutPages, TheSolvesTableFitsAtTheUsualSizeAndScrollsBesideItsBarInTheSmallest) {
     with_timing();
     state.page = Page::Statistics;
