@@ -120,6 +120,35 @@ TEST_F(LaidOutPages, SolveNumbersOfEveryLengthStayApartFromTheirTimesInTheNarrow
     }
 }
 
+// A penalty changes the card's time, never where its buttons are: the delete button stays
+// under the pointer that gave the solve its +2 or its DNF.
+TEST_F(LaidOutPages, ThePenaltyMovesNothingOnTheSolveCard) {
+    with_timing();
+    add_solve(9870);
+    state.page = Page::Timer;
+    TimingPageProbe{*state.timing}.shown_solve() = state.timing->solves().back().id;
+    const std::pair<Penalty, const char*> penalties[] = {
+        {Penalty::None, "9.87"}, {Penalty::PlusTwo, "11.87+"}, {Penalty::Dnf, "DNF"}};
+    for (const auto& [width, height] : {std::pair{800.0f, 600.0f}, {1000.0f, 760.0f}, {1280.0f, 900.0f}}) {
+        SCOPED_TRACE(width);
+        std::optional<Rect> first;
+        for (const auto& [penalty, time] : penalties) {
+            SCOPED_TRACE(time);
+            TimingPageProbe{*state.timing}.solves().back().penalty = penalty;
+            lay_out(width, height);
+            EXPECT_EQ(shown(must_find(time, region(2))).text, time);
+            std::optional<WidgetId> remove;
+            for (WidgetId id : ui.subtree(region(2)))
+                if (style(id).tooltip == "Delete this solve") remove = id;
+            ASSERT_TRUE(remove);
+            const Rect place = rect(*remove);
+            if (!first) first = place;
+            EXPECT_EQ(place.x, first->x);
+            EXPECT_EQ(place.y, first->y);
+        }
+    }
+}
+
 // A session's name is one line in the session chooser: a long one is cut with "..." where the
 // side panel ends, never wrapped on to a second line.
 TEST_F(LaidOutPages, ALongSessionNameIsCutOnOneLineInTheChooser) {
