@@ -65,16 +65,6 @@ vorla::Axis solve_axis(vorla::Axis axis, double first, double last) {
 constexpr double no_seconds = 60.0;
 vorla::Axis without_data(vorla::Axis axis, double most) { return axis.with_range(0.0, most); }
 
-// A count axis spans at least 0 to 5, so that its ticks fall on whole counts however few
-// there are: a span of 0 to 1 would be labelled in halves or fifths.
-constexpr double fewest_counts = 5.0;
-vorla::Axis count_axis(vorla::Axis axis, const vorla::Histogram& histogram) {
-    std::uint64_t most = 0;
-    for (const std::uint64_t count : histogram.counts) most = std::max(most, count);
-    if (static_cast<double>(most) >= fewest_counts) return axis;
-    return without_data(axis, fewest_counts);
-}
-
 // A solve axis with no solves spans the twenty a first solve would get.
 vorla::Axis solve_axis_of(vorla::Axis axis, const std::vector<double>& numbers) {
     return numbers.empty() ? solve_axis(axis, 1.0, 1.0) : solve_axis(axis, numbers.front(), numbers.back());
@@ -173,10 +163,14 @@ Chart times_chart_of(const TimesValues& values) {
 
 Chart spread_chart_of(const TimesValues& values) {
     Chart chart = titled("seconds", "solves", "How the session's times spread");
-    vorla::Histogram histogram = vorla::auto_histogram_of_sorted(values.spread);
-    chart.y_axis = count_axis(chart.y_axis, histogram);
-    chart.series.push_back(colored(Series::histogram("solves", std::move(histogram)), series_color::teal));
-    if (values.spread.empty()) chart.x_axis = without_data(chart.x_axis, no_seconds);
+    chart.series.push_back(
+        colored(Series::histogram("solves", vorla::auto_histogram_of_sorted(values.spread)), series_color::teal));
+    // Solves are counted whole: one or two of them are not labelled in halves.
+    chart.y_axis.whole = true;
+    if (values.spread.empty()) {
+        chart.x_axis = without_data(chart.x_axis, no_seconds);
+        chart.y_axis = without_data(chart.y_axis, 5.0);
+    }
     chart.style = chart_box(false);
     return chart;
 }

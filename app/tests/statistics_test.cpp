@@ -502,8 +502,8 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
     EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << "y";
 }
 
-// Solves are counted whole: however few a session holds, the spread chart's count axis is
-// never labelled in halves or fifths of a solve.
+// Solves are counted whole: however few a session holds and however tall the window, the
+// spread chart's count axis is never labelled in halves or fifths of a solve.
 TEST_F(StatisticsPageFixture, TheSpreadChartCountsWholeSolves) {
     for (const std::uint32_t count : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE(count);
@@ -511,7 +511,7 @@ TEST_F(StatisticsPageFixture, TheSpreadChartCountsWholeSolves) {
         for (std::uint32_t i = 1; i <= count; ++i) solves.push_back(keyboard(i, 9000 + 700 * i));
         view = StatisticsView::make();
         probe.refresh(solves, 1);
-        for (const auto& [width, height] : {std::pair{800u, 600u}, {1000u, 760u}, {1280u, 900u}}) {
+        for (const auto& [width, height] : {std::pair{800u, 600u}, {1000u, 760u}, {1280u, 900u}, {1920u, 2000u}}) {
             SCOPED_TRACE(width);
             build();
             ASSERT_TRUE(ui.layout(width, height).has_value());
