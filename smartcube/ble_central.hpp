@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "smartcube/mac_address.hpp"
@@ -19,9 +20,12 @@
 
 namespace tarvolen {
 
-// The platform's refusal, in its own words.
+// The platform's refusal: what failed and why in words, then the platform's own text.
 struct BleError {
+    BleError(std::string message, std::string code = {}) : message(std::move(message)), code(std::move(code)) {}
+
     std::string message;
+    std::string code;  // the platform's name of the error (a D-Bus error name); may be empty
     friend bool operator==(const BleError&, const BleError&) = default;
 };
 

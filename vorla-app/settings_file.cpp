@@ -15,7 +15,14 @@ std::string SettingsFileError::format() const {
     case Kind::Read: return "could not read the settings file " + shown;
     case Kind::Invalid: return "the settings file " + shown + " is not valid";
     case Kind::Serialise: return "the settings for " + shown + " could not be written as JSON";
-    case Kind::Write: return "could not write the settings file " + shown;
+    case Kind::Write: {
+        // The system's reason too: a full disk or a folder that cannot be written is the
+        // user's to mend, and only the reason tells which.
+        std::string text = "could not write the settings file " + shown;
+        if (const IoError* reason = std::get_if<IoError>(&cause); reason && !reason->message.empty())
+            text += ": " + reason->message;
+        return text;
+    }
     }
     return {};
 }

@@ -360,8 +360,8 @@ struct Style {
     bool password = false;
     bool password_shown = false;
     bool one_line = false;
-    // A label's or button's text kept to one line and cut with "..." where it does not fit;
-    // like one_line, its width comes from the layout, not from the text.
+    // A label's or button's text kept to one line and cut with "..." where it does not fit:
+    // as wide as its text where there is room, it may shrink to any width.
     bool ellipsis = false;
     bool no_wrap = false;
     bool line_numbers = false;

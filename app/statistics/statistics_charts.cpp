@@ -165,6 +165,8 @@ Chart spread_chart_of(const TimesValues& values) {
     Chart chart = titled("seconds", "solves", "How the session's times spread");
     chart.series.push_back(
         colored(Series::histogram("solves", vorla::auto_histogram_of_sorted(values.spread)), series_color::teal));
+    // Solves are counted whole: one or two of them are not labelled in halves.
+    chart.y_axis.whole = true;
     if (values.spread.empty()) {
         chart.x_axis = without_data(chart.x_axis, no_seconds);
         chart.y_axis = without_data(chart.y_axis, 5.0);

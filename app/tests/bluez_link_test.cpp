@@ -1,6 +1,10 @@
 // The link over the BlueZ central, against python3-dbusmock's BlueZ on a private bus.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/tests/link_harness.hpp"
 #include "app/tests/mocked_cube.hpp"
 #include "smartcube/bluez/bluez_central.hpp"
@@ -130,15 +134,48 @@ TEST(BluezLink, TheBusGoingAwayEndsTheLinkAndNothingElse) {
     EXPECT_NE(h.statuses().back(), LinkStatus::connected(cube_name));
 }
 
-TEST(BluezLink, NoBluezOnTheBusIsABluetoothFailure) {
-    BluezMock mock(false);
-    LinkHarness h(bluez_at(mock));
-    h.start();
-    ASSERT_TRUE(h.commands.send(LinkCommand::Connect));
-    ASSERT_TRUE(h.run_until([&] { return h.statuses().size() >= 2; }));
-    EXPECT_EQ(h.statuses()[0], LinkStatus::scanning());
-    EXPECT_EQ(h.statuses()[1].tag, LinkStatus::Failed);
-    EXPECT_TRUE(h.statuses()[1].text.starts_with("bluetooth: ")) << h.statuses()[1].text;
+// A refusal reads in words first, what failed and why, and BlueZ's name of it after them.
+TEST(BluezLink, RefusalsSayWhatFailedAndWhyBeforeTheBussOwnText) {
+    struct Case {
+        const char* what;
+        bool with_bluez;
+        std::function<void(BluezMock&)> set_up;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"no BlueZ on the bus", false, [](BluezMock&) {},
+         "bluetooth: listing the Bluetooth devices failed: the Bluetooth service (bluetoothd) is not "
+         "running (org.freedesktop.DBus.Error.ServiceUnknown)"},
+        {"the adapter switched off", true,
+         [](BluezMock& mock) {
+             mock.add_adapter("hci0");
+             mock.refuse("/org/bluez/hci0", "org.bluez.Adapter1", "StartDiscovery", "org.bluez.Error.NotReady",
+                         "Resource Not Ready");
+         },
+         "bluetooth: starting the scan failed: the Bluetooth adapter is switched off (org.bluez.Error.NotReady)"},
+        {"the cube out of reach", true,
+         [](BluezMock& mock) {
+             mock.add_adapter("hci0");
+             const MockedCube cube = add_cube(mock, {"write"});
+             mock.refuse(cube.device, "org.bluez.Device1", "Connect", "org.bluez.Error.Failed",
+                         "le-connection-abort-by-local");
+         },
+         "bluetooth: connecting to the cube failed (org.bluez.Error.Failed: le-connection-abort-by-local)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BluezMock mock(c.with_bluez);
+        c.set_up(mock);
+        LinkHarness h(bluez_at(mock));
+        h.start();
+        ASSERT_TRUE(h.commands.send(LinkCommand::Connect));
+        const auto failed = [&] { return !h.statuses().empty() && h.statuses().back().tag == LinkStatus::Failed; };
+        ASSERT_TRUE(h.run_until([&] { return h.clock->waiting() || failed(); }));
+        if (!failed()) h.clock->jump(3s);
+        ASSERT_TRUE(h.run_until(failed));
+        EXPECT_EQ(h.statuses().front(), LinkStatus::scanning());
+        EXPECT_EQ(h.statuses().back().text, c.text);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,16 @@ class BluezMock {
         return path;
     }
 
+    // From now on the object's `method` answers with the D-Bus error `name` and `message`.
+    void refuse(const std::string& path, const std::string& interface, const std::string& method,
+                const std::string& name, const std::string& message) {
+        proxy(path)
+            ->callMethod("AddMethod")
+            .onInterface("org.freedesktop.DBus.Mock")
+            .withArguments(interface, method, std::string(), std::string(),
+                           "raise dbus.exceptions.DBusException('" + message + "', name='" + name + "')");
+    }
+
     // Sets the object's properties and emits PropertiesChanged for them.
     void update(const std::string& path, const std::string& interface, const Props& props) {
         proxy(path)

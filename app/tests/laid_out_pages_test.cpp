@@ -120,6 +120,70 @@ TEST_F(LaidOutPages, SolveNumbersOfEveryLengthStayApartFromTheirTimesInTheNarrow
     }
 }
 
+// A penalty changes the card's time, never where its buttons are: the delete button stays
+// under the pointer that gave the solve its +2 or its DNF.
+TEST_F(LaidOutPages, ThePenaltyMovesNothingOnTheSolveCard) {
+    with_timing();
+    add_solve(9870);
+    state.page = Page::Timer;
+    TimingPageProbe{*state.timing}.shown_solve() = state.timing->solves().back().id;
+    const std::pair<Penalty, const char*> penalties[] = {
+        {Penalty::None, "9.87"}, {Penalty::PlusTwo, "11.87+"}, {Penalty::Dnf, "DNF"}};
+    for (const auto& [width, height] : {std::pair{800.0f, 600.0f}, {1000.0f, 760.0f}, {1280.0f, 900.0f}}) {
+        SCOPED_TRACE(width);
+        std::optional<Rect> first;
+        for (const auto& [penalty, time] : penalties) {
+            SCOPED_TRACE(time);
+            TimingPageProbe{*state.timing}.solves().back().penalty = penalty;
+            lay_out(width, height);
+            EXPECT_EQ(shown(must_find(time, region(2))).text, time);
+            std::optional<WidgetId> remove;
+            for (WidgetId id : ui.subtree(region(2)))
+                if (style(id).tooltip == "Delete this solve") remove = id;
+            ASSERT_TRUE(remove);
+            const Rect place = rect(*remove);
+            if (!first) first = place;
+            EXPECT_EQ(place.x, first->x);
+            EXPECT_EQ(place.y, first->y);
+        }
+    }
+}
+
+// A session's name is one line in the session chooser: a long one is cut with "..." where the
+// side panel ends, never wrapped on to a second line.
+TEST_F(LaidOutPages, ALongSessionNameIsCutOnOneLineInTheChooser) {
+    with_timing();
+    state.page = Page::Timer;
+    const std::string name = "Evening practice with the new cube, one-handed and blindfolded";
+    for (const std::string& shown_name : {std::string("Session 1"), name}) {
+        SCOPED_TRACE(shown_name);
+        if (shown_name != "Session 1") state.timing->handle(timing_action::RenameSession{shown_name}, std::nullopt);
+        for (const auto& [width, height] : {std::pair{800.0f, 600.0f}, {1280.0f, 900.0f}}) {
+            SCOPED_TRACE(width);
+            lay_out(width, height);
+            const WidgetId label = must_find(shown_name, *side_panel());
+            const vorla::TextLayout* laid = ui.text_layout(label);
+            ASSERT_NE(laid, nullptr);
+            std::size_t rows = 0;
+            vorla::text::LayoutRunIter runs = laid->buffer.layout_runs();
+            while (runs.next()) ++rows;
+            EXPECT_EQ(rows, 1u);
+            const ShownText text = shown(label);
+            if (shown_name == name) {
+                EXPECT_TRUE(text.text.ends_with("...")) << text.text;
+                EXPECT_TRUE(name.starts_with(text.text.substr(0, text.text.size() - 3))) << text.text;
+            } else {
+                EXPECT_EQ(text.text, shown_name);
+            }
+            // The chooser and the new-session button share one line of the panel's width.
+            const Rect button = rect(*ui.parent(label));
+            EXPECT_LE(rect(label).x + text.width, button.x + button.width);
+            const Rect panel = rect(*side_panel());
+            EXPECT_LE(button.x + button.width, panel.x + panel.width);
+        }
+    }
+}
+
 TEST_F(LaidOutPages, TheSolvesTableFitsAtTheUsualSizeAndScrollsBesideItsBarInTheSmallest) {
     with_timing();
     state.page = Page::Statistics;

@@ -205,7 +205,7 @@ TEST_F(SettingsStartTest, AFailedWriteIsReportedOnceAndTriedAgainAfterTheNextCha
     Settings record = store.record_for(trainer.settings(), CubeLook{});
     const auto failed = store.save_if_changed(record);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().format(), "could not write the settings file " + path.native());
+    EXPECT_EQ(failed.error().format(), "could not write the settings file " + path.native() + ": Is a directory");
     EXPECT_EQ(store.settings(), record);
     EXPECT_EQ(store.save_if_changed(record), false);
 

@@ -502,6 +502,31 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
     EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << "y";
 }
 
+// Solves are counted whole: however few a session holds and however tall the window, the
+// spread chart's count axis is never labelled in halves or fifths of a solve.
+TEST_F(StatisticsPageFixture, TheSpreadChartCountsWholeSolves) {
+    for (const std::uint32_t count : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(count);
+        solves.clear();
+        for (std::uint32_t i = 1; i <= count; ++i) solves.push_back(keyboard(i, 9000 + 700 * i));
+        view = StatisticsView::make();
+        probe.refresh(solves, 1);
+        for (const auto& [width, height] : {std::pair{800u, 600u}, {1000u, 760u}, {1280u, 900u}, {1920u, 2000u}}) {
+            SCOPED_TRACE(width);
+            build();
+            ASSERT_TRUE(ui.layout(width, height).has_value());
+            ASSERT_TRUE(probe.spread().built);
+            const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(probe.spread().built->chart);
+            ASSERT_NE(widget, nullptr);
+            ASSERT_GE(widget->y_ticks.size(), 2u);
+            for (const vorla::TickLabel& tick : widget->y_ticks) {
+                EXPECT_EQ(std::floor(tick.value), tick.value) << "a tick at " << tick.value;
+                EXPECT_EQ(tick.label.text.find('.'), std::string::npos) << tick.label.text;
+            }
+        }
+    }
+}
+
 TEST_F(StatisticsPageFixture, RowClickSelectsHeaderClickOnlySorts) {
     solves = {keyboard(1, 9000), keyboard(2, 9000), keyboard(3, 10000, Penalty::PlusTwo)};
     probe.refresh(solves, 1);

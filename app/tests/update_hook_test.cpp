@@ -4,9 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
+#include "app/settings/settings_store.hpp"
+#include "app/settings/settings_writer.hpp"
 #include "app/tests/analysis_fixture.hpp"
 #include "app/tests/app_fixture.hpp"
 #include "app/tests/statistics_view_probe.hpp"
@@ -18,11 +22,16 @@
 #include "app/update/updater.hpp"
 #include "vorla-app/tests/scoped_variable.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
+#include "vorla-ui/ui/key_chord.hpp"
+#include "vorla-ui/ui/widget_kind.hpp"
+#include "vorla-ui/ui/widget_node.hpp"
 
 namespace tarvolen {
 namespace {
 
 using namespace testing;
+using vorla::testing::read_bytes;
+using vorla::testing::write_bytes;
 
 struct UpdateHook : AppFixture {
     vorla::WidgetId import_button;
@@ -113,6 +122,108 @@ TEST_F(UpdateHook, WithoutTheDatabaseALookChangeIsShownButNeverWritten) {
     state.handle_message(ui, app_message::Look{cube_look_change::SetLogo{true}});
     update();
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The Settings page built and laid out, its shape sliders stepped with the keys through the
+// Ui, and the update hook saving settings.json after each step.
+struct SliderSteps : UpdateHook {
+    vorla::testing::TempDir folder;
+    std::filesystem::path file = folder.path() / "settings.json";
+    vorla::WidgetId window;
+
+    void build() {
+        ui.rebuild([&](vorla::Ui& u) { window = state.view(u); });
+        ASSERT_TRUE(ui.layout(1000, 760).has_value());
+    }
+    vorla::WidgetId slider(std::string_view name) {
+        for (vorla::WidgetId id : ui.subtree(window))
+            if (std::holds_alternative<vorla::SliderContent>(ui.node(id).content) &&
+                ui.node(id).build.given_style.tooltip == name)
+                return id;
+        ADD_FAILURE() << "no slider " << name;
+        return window;
+    }
+    void press(std::string_view name, vorla::NamedKey key, int times) {
+        for (int i = 0; i < times; ++i) {
+            build();
+            ui.set_focus(slider(name));
+            ui.handle_event(vorla::InputEvent::Key{vorla::Key::named(key), true, false});
+            const std::vector<vorla::UiEvent> events = ui.poll_wakeup();
+            update(events);
+        }
+        build();
+    }
+    // The store of the file as the program reads it at start, with the trainer and the look
+    // given what it holds.
+    void start_from_file() {
+        auto loaded = SettingsStore::load(file);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().format();
+        ASSERT_TRUE(state.trainer->apply_settings(loaded->settings().trainer, std::nullopt).has_value());
+        state.look = CubeLook::from_settings(loaded->settings().cube).value();
+        state.settings.emplace(std::move(*loaded));
+    }
+    float stored(float CubeSettings::*field) {
+        auto loaded = SettingsStore::load(file);
+        EXPECT_TRUE(loaded.has_value());
+        return loaded ? loaded->settings().cube.*field : std::nanf("");
+    }
+};
+
+constexpr std::string_view roundness = "All pieces: Roundness of the edges";
+constexpr std::string_view space = "All pieces: Space between the panels";
+
+TEST_F(SliderSteps, KeyStepsAreStoredAsTheDecimalsSteppedToAndReadBackAsThem) {
+    open_database();
+    state.page = Page::Settings;
+    state.settings.emplace(file, Settings{});
+    press(roundness, vorla::NamedKey::right, 3);
+    EXPECT_NE(read_bytes(file).find("\"roundness\": 0.48,\n"), std::string::npos) << read_bytes(file);
+    EXPECT_EQ(stored(&CubeSettings::roundness), 0.48f);
+    press(roundness, vorla::NamedKey::right, 1);
+    EXPECT_NE(read_bytes(file).find("\"roundness\": 0.49,\n"), std::string::npos) << read_bytes(file);
+    EXPECT_EQ(stored(&CubeSettings::roundness), 0.49f);
+    press(space, vorla::NamedKey::page_up, 1);
+    press(space, vorla::NamedKey::right, 7);
+    EXPECT_NE(read_bytes(file).find("\"space\": 0.17,\n"), std::string::npos) << read_bytes(file);
+    EXPECT_EQ(stored(&CubeSettings::space), 0.17f);
+}
+
+// A file written with the old float noise is left as it is while the user changes nothing,
+// and then only the value the user changed is written anew.
+TEST_F(SliderSteps, AnOldFileChangesOnlyWhereTheUserChangedIt) {
+    open_database();
+    state.page = Page::Settings;
+    Settings noisy;
+    noisy.trainer = {"pll", "U", false, false, false, false};
+    noisy.cube.roundness = 0.47999996f;
+    noisy.cube.space = 0.10999999f;
+    noisy.cube.edge_curve = 0.17000002f;
+    const std::string old = settings_json(noisy) + "\n";
+    ASSERT_NE(old.find("\"roundness\": 0.47999996,\n"), std::string::npos) << old;
+    write_bytes(file, old);
+    start_from_file();
+    build();
+    for (int i = 0; i < 3; ++i) update();
+    EXPECT_EQ(read_bytes(file), old);
+
+    press(space, vorla::NamedKey::right, 1);
+    std::string expected = old;
+    const std::string was = "\"space\": 0.10999999,";
+    expected.replace(expected.find(was), was.size(), "\"space\": 0.12,");
+    EXPECT_EQ(read_bytes(file), expected);
+}
+
+// A failed save says the system's reason, as a failed solve does: here the app's folder is
+// taken by a file, which stops a write as root too.
+TEST_F(UpdateHook, AFailedSaveSaysTheSystemsReason) {
+    vorla::testing::TempDir folder;
+    write_bytes(folder.path() / "tarvolen", "not a folder");
+    const auto file = folder.path() / "tarvolen" / "settings.json";
+    state.settings.emplace(file, Settings{});
+    open_database();
+    update();
+    EXPECT_EQ(state.notice, "Settings could not be saved: could not write the settings file " + file.native() +
+                                ": Not a directory");
 }
 
 TEST_F(UpdateHook, AFailedUpdateIsLoggedShownAndCheckedAgain) {

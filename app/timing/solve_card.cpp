@@ -2,8 +2,10 @@
 // number and time with the penalty buttons, the ways to its analysis and its deletion, and,
 // for a smart-cube solve, its CFOP steps as a bar and a line of facts.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -67,6 +69,26 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
     }
 }
 
+constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
+    {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
+
+// The time as the card shows it under a penalty: the effective time, with "+" after it for a +2.
+std::string card_time(std::uint32_t time_ms, Penalty penalty) {
+    return solve_result(time_ms, penalty).format() + (penalty == Penalty::PlusTwo ? "+" : "");
+}
+
+constexpr float time_size = 24.0f;
+// The advance of a character of the monospaced time, in em, rounded up.
+constexpr float time_advance_em = 0.62f;
+
+// Room for the widest of the solve's times under the three penalties, so that a new penalty
+// moves nothing on the card: not the buttons, nor the delete button at the end.
+float time_width(const StoredSolve& solve) {
+    std::size_t widest = 0;
+    for (const auto& choice : penalties) widest = std::max(widest, card_time(solve.time_ms, choice.second).size());
+    return std::ceil(static_cast<float>(widest) * time_advance_em * time_size);
+}
+
 void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
                 AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
@@ -74,11 +96,10 @@ void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::siz
     ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
     Style time = text_look(std::nullopt, vorla::no_text_role, 700);
     time.font_family = 1;
-    time.font_size = 24;
-    ui.label(row, effective_time(solve).format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time);
+    time.font_size = time_size;
+    time.layout.min_size.width = StyleLength::px(time_width(solve));
+    ui.label(row, card_time(solve.time_ms, solve.penalty), time);
 
-    static constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
-        {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
     for (const auto& [text, penalty] : penalties) {
         Style look;
         look.variant = solve.penalty == penalty ? accent_fill : no_fill;
@@ -91,7 +112,10 @@ void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::siz
         const WidgetId analyze = ui.add(row, vorla::ButtonContent{"Analyze"}, look);
         bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
     }
-    const WidgetId remove = icon_button(ui, row, trash_icon(), "Delete this solve");
+    // At the end of its line, apart from the penalty buttons.
+    Style at_end;
+    at_end.layout.margin.left = StyleLength::automatic();
+    const WidgetId remove = icon_button(ui, ui.panel(row, at_end), trash_icon(), "Delete this solve");
     bind_timing(bindings, remove, timing_action::AskDeleteSolve{solve.id});
 }
 

@@ -13,11 +13,6 @@
 
 namespace tarvolen::bluez {
 
-BleError to_ble_error(const sdbus::Error& error) {
-    if (error.getMessage().empty()) return BleError{error.getName()};
-    return BleError{error.getName() + ": " + error.getMessage()};
-}
-
 BleResult<std::shared_ptr<Bus>> Bus::open(asio::io_context& io, const std::string& address) {
     try {
         auto connection = address.empty() ? sdbus::createSystemBusConnection()
@@ -26,7 +21,7 @@ BleResult<std::shared_ptr<Bus>> Bus::open(asio::io_context& io, const std::strin
         bus->start();
         return bus;
     } catch (const sdbus::Error& error) {
-        return std::unexpected(to_ble_error(error));
+        return std::unexpected(to_ble_error(error, "opening the system bus"));
     }
 }
 
@@ -191,9 +186,9 @@ asio::awaitable<BleResult<sdbus::MethodReply>> Bus::call(const std::string& path
         if (arguments) arguments(message);
         target.callMethod(
             message,
-            [pending](sdbus::MethodReply& reply, const sdbus::Error* error) {
+            [pending, method](sdbus::MethodReply& reply, const sdbus::Error* error) {
                 if (error)
-                    pending->error = to_ble_error(*error);
+                    pending->error = to_ble_error(*error, call_purpose(method));
                 else
                     pending->reply = reply;
                 pending->done = true;
@@ -201,7 +196,7 @@ asio::awaitable<BleResult<sdbus::MethodReply>> Bus::call(const std::string& path
             },
             static_cast<std::uint64_t>(timeout.count()));
     } catch (const sdbus::Error& error) {
-        co_return std::unexpected(to_ble_error(error));
+        co_return std::unexpected(to_ble_error(error, call_purpose(method)));
     }
     pump();
     while (!pending->done) {
@@ -220,7 +215,7 @@ asio::awaitable<BleResult<ManagedObjects>> Bus::managed_objects() {
         *reply >> objects;
         co_return objects;
     } catch (const sdbus::Error& error) {
-        co_return std::unexpected(to_ble_error(error));
+        co_return std::unexpected(to_ble_error(error, reading_answer));
     }
 }
 
@@ -235,7 +230,7 @@ asio::awaitable<BleResult<sdbus::Variant>> Bus::property(const std::string& path
         *reply >> value;
         co_return value;
     } catch (const sdbus::Error& error) {
-        co_return std::unexpected(to_ble_error(error));
+        co_return std::unexpected(to_ble_error(error, reading_answer));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "smartcube/ble_central.hpp"
+#include "smartcube/bluez/bluez_error.hpp"
 
 namespace tarvolen::bluez {
 
@@ -36,8 +37,6 @@ struct ObjectChange {
     Properties changed;
     bool removed = false;
 };
-
-BleError to_ble_error(const sdbus::Error& error);
 
 class Bus : public std::enable_shared_from_this<Bus> {
   public:

@@ -72,7 +72,7 @@ class BluezPeripheral final : public BlePeripheral {
         auto reply = co_await bus_->call(path_, properties_interface, "GetAll",
                                          [](sdbus::MethodCall& m) { m << device_interface; });
         if (!reply) {
-            if (reply.error().message.starts_with("org.freedesktop.DBus.Error.UnknownObject"))
+            if (reply.error().code == "org.freedesktop.DBus.Error.UnknownObject")
                 co_return std::nullopt;  // gone since it was listed
             co_return std::unexpected(std::move(reply.error()));
         }
@@ -80,7 +80,7 @@ class BluezPeripheral final : public BlePeripheral {
         try {
             *reply >> all;
         } catch (const sdbus::Error& error) {
-            co_return std::unexpected(to_ble_error(error));
+            co_return std::unexpected(to_ble_error(error, reading_answer));
         }
         PeripheralProperties p;
         p.address = value_of<std::string>(all, "Address").value_or("");
@@ -209,7 +209,7 @@ class BluezPeripheral final : public BlePeripheral {
         try {
             co_return value->get<bool>();
         } catch (const sdbus::Error& error) {
-            co_return std::unexpected(to_ble_error(error));
+            co_return std::unexpected(to_ble_error(error, reading_answer));
         }
     }
 

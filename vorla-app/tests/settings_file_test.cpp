@@ -138,7 +138,7 @@ TEST_F(SettingsFileTest, FailedSavesNameTheFileAndKeepTheOldOne) {
     write_bytes(data_home / "tarvolen", "not a folder");
     const auto blocked = settings().save(Record{});
     ASSERT_FALSE(blocked);
-    EXPECT_EQ(blocked.error().format(), "could not write the settings file " + settings_path.native());
+    EXPECT_EQ(blocked.error().format(), "could not write the settings file " + settings_path.native() + ": Not a directory");
     EXPECT_TRUE(std::holds_alternative<IoError>(blocked.error().cause));
     EXPECT_EQ(read_bytes(data_home / "tarvolen"), "not a folder");
     EXPECT_EQ(data_home.names(), std::set<std::string>{"tarvolen"});

@@ -150,16 +150,19 @@ std::vector<Tick> linear_ticks(double lo, double hi, double step, const Locale& 
     return ticks;
 }
 
-std::vector<Tick> Axis::ticks(AxisScale scale, double lo, double hi, std::size_t count, const Locale& locale) {
+std::vector<Tick> Axis::ticks(AxisScale scale, double lo, double hi, std::size_t count, const Locale& locale,
+                              bool whole) {
     if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) return {};
     const double wanted = static_cast<double>(std::max<std::size_t>(count, 2));
     const double raw = (hi - lo) / wanted;
+    // A nice step of at least 1 is 1, 2 or 5 times a power of ten: a whole number.
+    const double step = whole ? std::max(nice_step(raw), 1.0) : nice_step(raw);
     switch (scale) {
-        case AxisScale::Linear: return linear_ticks(lo, hi, nice_step(raw), locale);
+        case AxisScale::Linear: return linear_ticks(lo, hi, step, locale);
         case AxisScale::Log: {
             const double a = to_axis_units(true, lo);
             const double b = to_axis_units(true, hi);
-            if (b - a < 1.5) return linear_ticks(lo, hi, nice_step(raw), locale);
+            if (b - a < 1.5) return linear_ticks(lo, hi, step, locale);
             return decade_ticks(a, b, wanted, locale);
         }
         case AxisScale::Time: break;

@@ -54,6 +54,8 @@ struct Axis {
     std::optional<PlotSpan> bounds;
     std::string title;
     AxisScale scale = AxisScale::Linear;
+    // An axis of counts: its ticks fall only on whole numbers, however short its span.
+    bool whole = false;
 
     // The axis with `range` set to the ordered bounds; both must be finite, else the
     // program stops.
@@ -65,9 +67,10 @@ struct Axis {
 
     // Ticks in ascending order for a span and a target count: linear ticks at a nice step,
     // whole decades on a logarithmic axis spanning 1.5 decades or more, and clock or
-    // calendar steps on a time axis. An empty, reversed or non-finite span has none.
+    // calendar steps on a time axis. An empty, reversed or non-finite span has none. With
+    // `whole`, a linear step is at least 1.
     static std::vector<Tick> ticks(AxisScale scale, double lo, double hi, std::size_t count,
-                                   const Locale& locale);
+                                   const Locale& locale, bool whole = false);
 };
 
 // The steps of a time axis, in seconds.

@@ -65,11 +65,12 @@ void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
     const float height = rect.height - top - bottom;
 
     const std::size_t ny = std::max<std::size_t>(saturating_count<std::size_t>(height / (40.0f * s)), 2);
-    y_ticks = layout_tick_labels(Axis::ticks(y_axis.scale, spans.left.lo, spans.left.hi, ny, locale), lines,
-                                 label_size);
+    y_ticks = layout_tick_labels(
+        Axis::ticks(y_axis.scale, spans.left.lo, spans.left.hi, ny, locale, y_axis.whole), lines, label_size);
     if (has_right_axis)
         right_ticks = layout_tick_labels(
-            Axis::ticks(right_axis.scale, spans.right.lo, spans.right.hi, ny, locale), lines, label_size);
+            Axis::ticks(right_axis.scale, spans.right.lo, spans.right.hi, ny, locale, right_axis.whole), lines,
+            label_size);
     else
         right_ticks.clear();
 
@@ -80,8 +81,8 @@ void ChartWidget::layout(const Rect& rect, const LayoutContext& context) {
 
     const std::size_t nx =
         std::max<std::size_t>(saturating_count<std::size_t>(plot_rect.width / (90.0f * s)), 2);
-    x_ticks = layout_tick_labels(Axis::ticks(x_axis.scale, spans.x.lo, spans.x.hi, nx, locale), lines,
-                                 label_size);
+    x_ticks = layout_tick_labels(Axis::ticks(x_axis.scale, spans.x.lo, spans.x.hi, nx, locale, x_axis.whole),
+                                 lines, label_size);
     x_title_text = std::move(x_title);
     y_title_text = std::move(y_title);
     right_title_text = std::move(right_title);

@@ -26,7 +26,7 @@ ChartWidget::ChartWidget(const Chart& chart, const Ui& ui, const Theme& theme)
 namespace {
 
 bool same_axis(const Axis& a, const Axis& b) {
-    return a.scale == b.scale && a.title == b.title && a.range == b.range && a.bounds == b.bounds;
+    return a.scale == b.scale && a.whole == b.whole && a.title == b.title && a.range == b.range && a.bounds == b.bounds;
 }
 
 }  // namespace

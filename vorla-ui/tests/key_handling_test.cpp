@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <string>
+#include <vector>
+
 #include "vorla-ui/tests/test_values.hpp"
 #include "vorla-ui/tests/typing_fixture.hpp"
 #include "vorla-ui/ui/caret_state.hpp"
@@ -69,6 +73,49 @@ TEST(KeyHandling, FocusedControlsTakeTheirKeys) {
     w.ui.set_focus(slider);
     EXPECT_FALSE(w.key(named(NamedKey::left)));
     EXPECT_FLOAT_EQ(std::get<SliderContent>(w.ui.node(slider).content).value, 5.1f);
+}
+
+// A slider's key steps land on the grid of their step, so that a stored value is the decimal
+// the user stepped to: three steps up from 0.45 are 0.48, not the float sum 0.47999996.
+TEST(KeyHandling, SliderKeysStepOnTheGridOfTheirStep) {
+    struct Case {
+        float min, max, start;
+        std::vector<NamedKey> keys;
+        float value;
+        const char* shortest;
+    };
+    const NamedKey right = NamedKey::right, left_key = NamedKey::left;
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.45f, {right, right, right}, 0.48f, "0.48"},
+        {0.0f, 1.0f, 0.45f, {right, right, right, right}, 0.49f, "0.49"},
+        {0.0f, 1.0f, 0.45f, {left_key, left_key, left_key}, 0.42f, "0.42"},
+        {0.0f, 1.0f, 0.45f, {NamedKey::page_up}, 0.5f, "0.5"},
+        {0.0f, 1.0f, 0.98f, {right, right, right}, 1.0f, "1"},
+        // Off the grid of 0.02 steps: to the next grid point either way.
+        {-1.0f, 1.0f, 0.15f, {right}, 0.16f, "0.16"},
+        {-1.0f, 1.0f, 0.15f, {left_key, left_key}, 0.12f, "0.12"},
+        {0.5f, 1.0f, 1.0f, {left_key, left_key, left_key}, 0.985f, "0.985"},
+        {0.0f, 10.0f, 0.0f, {right, right, right, right, right, right, right}, 0.7f, "0.7"},
+        // A value stored with the old noise steps from the decimal it stands for.
+        {0.0f, 1.0f, 0.47999996f, {right}, 0.49f, "0.49"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " from " << c.start << ", "
+                                        << c.keys.size() << " keys");
+        InputWindow w;
+        const WidgetId slider = w.ui.slider(w.root, c.start, c.min, c.max, placed(0, 0, 100, 20));
+        w.lay_out();
+        w.ui.set_focus(slider);
+        w.events();
+        for (const NamedKey key : c.keys) EXPECT_FALSE(w.key(named(key)));
+        const float value = std::get<SliderContent>(w.ui.node(slider).content).value;
+        EXPECT_EQ(value, c.value);
+        char digits[32];
+        EXPECT_EQ(std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr), c.shortest);
+        const std::vector<UiEvent::SliderChanged> changes = w.events_of<UiEvent::SliderChanged>();
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes.back().value, c.value);
+    }
 }
 
 TEST(KeyHandling, LeftStaysLeftInAnEditedInputOfARightToLeftLocale) {

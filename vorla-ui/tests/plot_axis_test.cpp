@@ -126,6 +126,18 @@ TEST(AxisTicks, LinearAndLogarithmic) {
     EXPECT_EQ(values(Axis::ticks(AxisScale::Log, 1, 1e6, 4, locale)), (std::vector<double>{1, 100, 1e4, 1e6}));
 }
 
+// A count axis is ticked at whole numbers however tall its chart: a span of 0 to 1.05 asked
+// for eight ticks would otherwise step by 0.1.
+TEST(AxisTicks, AWholeAxisStepsByAtLeastOne) {
+    const Locale locale;
+    EXPECT_EQ(labels(Axis::ticks(AxisScale::Linear, 0, 1.05, 8, locale, true)), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(labels(Axis::ticks(AxisScale::Linear, 0, 2.1, 2, locale, true)),
+              (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(labels(Axis::ticks(AxisScale::Log, 1, 3, 20, locale, true)), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Axis::ticks(AxisScale::Linear, 0, 100, 4, locale, true), Axis::ticks(AxisScale::Linear, 0, 100, 4, locale));
+    EXPECT_TRUE(Axis::ticks(AxisScale::Linear, 0.2, 0.8, 4, locale, true).empty());
+}
+
 TEST(AxisTicks, LinearTicksStopPastAThousandAndOne) {
     const Locale locale;
     EXPECT_EQ(linear_ticks(0, 1000, 1, locale).size(), 1001u);

@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input_fixture.hpp"
 #include "vorla-ui/access_node.hpp"
+#include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/key_action.hpp"
+#include "vorla-ui/ui/text_layout.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
 #include "vorla-ui/widgets/select.hpp"
 
@@ -82,6 +86,55 @@ TEST(SelectBuild, AButtonWithTheChosenTextAndAChevron) {
     EXPECT_EQ(w.ui.text(w.ui.children(w.button())[0]), "");
     for (const MenuEntry& entry : Select::menu_entries(w.select().options, 7))
         EXPECT_EQ(std::get<MenuEntry::Item>(entry.kind).checked, MenuEntry::unchecked);
+}
+
+// In a row narrower than its option the select keeps to one line, its text cut with "...";
+// with room to spare it is as wide as its text, whole.
+TEST(SelectBuild, ALongOptionIsCutOnOneLineWhereTheRowEnds) {
+    struct Case {
+        float row_width;
+        const char* option;
+        bool cut;
+    };
+    const Case cases[] = {
+        {200, "Evening practice with the new cube, one-handed and blindfolded", true},
+        {600, "Evening practice with the new cube, one-handed and blindfolded", false},
+        {200, "Session 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row_width << " " << c.option);
+        Ui ui{Fonts::with_builtin_fonts()};
+        SelectView view;
+        view.select.options = {c.option};
+        WidgetId row;
+        ui.rebuild([&](Ui& u) {
+            row = u.panel(u.set_root(placed(0, 0, 800, 600)), placed(0, 0, c.row_width, 100));
+            view.show(u, row);
+        });
+        ASSERT_TRUE(ui.layout(800.0f, 600.0f).has_value());
+        const WidgetId label = ui.children(view.last_build->button).at(0);
+        const TextLayout* laid = ui.text_layout(label);
+        ASSERT_NE(laid, nullptr);
+        std::string shown;
+        for (const text::BufferLine& line : laid->buffer.lines()) shown += line.text();
+        std::size_t rows = 0;
+        float widest = 0.0f;
+        text::LayoutRunIter runs = laid->buffer.layout_runs();
+        while (const std::optional<text::LayoutRun> run = runs.next()) {
+            ++rows;
+            widest = std::max(widest, run->line_w);
+        }
+        EXPECT_EQ(rows, 1u);
+        const Rect button = ui.rect(view.last_build->button).value();
+        EXPECT_LE(button.width, c.row_width);
+        if (c.cut) {
+            EXPECT_TRUE(shown.ends_with("...")) << shown;
+            EXPECT_TRUE(std::string_view(c.option).starts_with(shown.substr(0, shown.size() - 3))) << shown;
+        } else {
+            EXPECT_EQ(shown, c.option);
+            EXPECT_GE(ui.rect(label).value().width + 0.5f, widest) << "the text has its own width";
+        }
+    }
 }
 
 TEST(SelectEvents, NothingBeforeTheFirstShow) {

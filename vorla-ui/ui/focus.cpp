@@ -49,6 +49,27 @@ void remember_edited_carets(Ui& ui) {
     kept.extra = ui.carets();
 }
 
+// A finite step of a slider lands on the step's grid, lo + k × (hi − lo) × |fraction| for a
+// whole k, worked out from k and not added to the value: three steps of 0.01 up from 0.45 give
+// 0.48, not the float sum 0.47999996. A value off the grid goes to the next grid point in the
+// step's direction.
+float grid_step(float value, float lo, float hi, float fraction) {
+    const double span = static_cast<double>(hi) - static_cast<double>(lo);
+    if (!(span > 0.0) || !std::isfinite(span) || !std::isfinite(value) || fraction == 0.0f)
+        return std::clamp(value + fraction * (hi - lo), lo, hi);
+    // Grid points per span; the keyboard's 0.01 as a float is 100.0000002 of them.
+    double units = 1.0 / std::fabs(static_cast<double>(fraction));
+    if (std::fabs(units - std::round(units)) < 1e-4 * units) units = std::round(units);
+    // A value within a thousandth of a step of a grid point stands on it.
+    constexpr double on_point = 1e-3;
+    const double at = (static_cast<double>(value) - lo) / span * units;
+    const double k = fraction > 0.0f ? std::floor(at + on_point) + 1.0 : std::ceil(at - on_point) - 1.0;
+    if (k <= 0.0) return lo;
+    if (k >= units) return hi;
+    // Weighted from both ends, so that the decimal a grid point stands for is rounded once.
+    return static_cast<float>((static_cast<double>(lo) * (units - k) + static_cast<double>(hi) * k) / units);
+}
+
 }  // namespace
 
 std::optional<WidgetId> Ui::focused() const {
@@ -333,7 +354,7 @@ void Ui::step_slider(WidgetId id, float fraction) {
     else if (fraction == -std::numeric_limits<float>::infinity())
         target = lo;
     else
-        target = std::clamp(slider->value + fraction * (hi - lo), lo, hi);
+        target = grid_step(slider->value, lo, hi, fraction);
     if (std::isnan(target)) target = 0.0f;
     if (target == slider->value) return;
     if (change_slider_value(id, target, true))

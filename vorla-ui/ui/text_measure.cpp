@@ -180,6 +180,11 @@ class TextMeasurer {
     flex::Size extents_size();
 
     bool input() const { return tag_ == WidgetKindTag::text_input; }
+    // A label or button cut with "..." where its box ends: as wide as its text where there is
+    // room for it, and able to shrink to nothing.
+    bool cut_to_fit() const {
+        return style_.ellipsis && !style_.password && (tag_ == WidgetKindTag::label || tag_ == WidgetKindTag::button);
+    }
     bool multiline_input() const { return input() && node_.multiline; }
     const FieldText& field() const { return std::get<TextInputContent>(node_.content).text; }
     std::span<const HiddenRange> hidden() const {
@@ -413,7 +418,11 @@ flex::Size TextMeasurer::measure(flex::AvailableSpace width) {
     describe();
     fitted_ = !want_.single_line && state_.fitted_lines.contains(id_) &&
               (tag_ == WidgetKindTag::label || tag_ == WidgetKindTag::button);
-    if (!fitted_) return measure_at(width);
+    if (!fitted_) {
+        flex::Size size = measure_at(width);
+        if (cut_to_fit() && width.kind == flex::SpaceKind::MinContent) size.width = 0;
+        return size;
+    }
     const float own = want_.font.size;
     const TextMeasure* record = state_.measures.find(id_);
     float natural = record && record->key == want_.key && record->natural_size == own
@@ -548,6 +557,8 @@ flex::Size TextMeasurer::measure_at(flex::AvailableSpace width) {
         lines = totals.rows;
         if (tag_ == WidgetKindTag::checkbox)
             size = checkbox_size(widest);
+        else if (cut_to_fit())
+            size = {std::ceil(widest), line_height_};
         else if (want_.single_line)
             size = {0, line_height_};
         else if (tag_ == WidgetKindTag::rich_text)

@@ -40,7 +40,11 @@ SelectBuild Select::build(Ui& ui, WidgetId parent) const {
 
     SelectBuild out;
     out.button = ui.add_widget(parent, ButtonContent{std::string()}, std::move(button));
-    ui.label(out.button, shown, Style{});
+    // One line, cut with "..." where the button is narrower than the option's text, so that a
+    // long option never wraps the button on to more lines.
+    Style text;
+    text.ellipsis = true;
+    ui.label(out.button, shown, std::move(text));
     Style chevron;
     chevron.layout.size = {StyleLength::px(14.0f), StyleLength::px(14.0f)};
     chevron.layout.min_size = chevron.layout.size;
