@@ -5,14 +5,22 @@
 // X11's headers name a constant so; the framework's shape type has the name.
 #undef CursorShape
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "vorla-host/sdl_cursor.hpp"
 #include "vorla-host/sdl_input.hpp"
@@ -96,6 +104,21 @@ SDL_HitTestResult hit_result(const HitZone& zone) {
     return SDL_HITTEST_NORMAL;
 }
 
+// Xlib's own handler ends the process over any failed request, as when one meets a window
+// the server has just destroyed: here a failed request fails alone, and the first is logged.
+int log_x_error(Display* display, XErrorEvent* error) {
+    static std::atomic<bool> logged = false;
+    if (logged.exchange(true)) return 0;
+    char what[160] = {};
+    XGetErrorText(display, error->error_code, what, sizeof what);
+    const std::string code = std::to_string(error->request_code);
+    char request[80] = {};
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), code.c_str(), request, sizeof request);
+    std::fprintf(stderr, "vorla-host: an X request failed, the run goes on (later failures are not logged): %s in %s\n",
+                 what, request);
+    return 0;
+}
+
 float window_scale(SDL_Window* window) {
     int w = 0;
     int h = 0;
@@ -112,19 +135,34 @@ float window_scale(SDL_Window* window) {
 // for the loop to take them.
 // A wake-up already queued and not yet taken by the loop makes no second event, so any number
 // of threads waking it keep at most one in SDL's queue.
+// The loop sleeps on its own, never in SDL's wait: SDL wakes that wait with an X event sent to
+// its newest window, a request that fails once that window is destroyed. Posting threads wake
+// it through an eventfd instead.
 struct SdlWindowSystem::Loop final : ContextSender, FileChosenSender, AccessSender {
     Uint32 event_type = 0;
+    int wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::mutex mutex;
     bool alive = true;
     std::atomic<bool> wake_queued = false;
     std::deque<FileChosen> chosen;
     std::deque<SystemEvent::Access> access;
 
+    ~Loop() override {
+        if (wake_fd >= 0) ::close(wake_fd);
+    }
     bool push(PostedKind kind) {
         SDL_Event event{};
         event.type = event_type;
         event.user.code = static_cast<Sint32>(kind);
-        return SDL_PushEvent(&event) == 1;
+        if (SDL_PushEvent(&event) != 1) return false;
+        const std::uint64_t one = 1;
+        // A full counter is a wake-up already pending.
+        [[maybe_unused]] const ssize_t written = ::write(wake_fd, &one, sizeof one);
+        return true;
+    }
+    void take_wakes() {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t taken = ::read(wake_fd, &count, sizeof count);
     }
     bool send(ContextRequest) override {
         const std::lock_guard lock(mutex);
@@ -158,8 +196,16 @@ std::expected<std::unique_ptr<SdlWindowSystem>, std::string> SdlWindowSystem::cr
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Compositions longer than SDL_TEXTEDITING's 32 bytes arrive whole, as SDL_TEXTEDITING_EXT.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // Before SDL's video: SDL's own handler passes errors on to the one it found, and puts it
+    // back when it ends.
+    XInitThreads();
+    XSetErrorHandler(log_x_error);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(std::string("SDL_Init: ") + SDL_GetError());
     std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
+    if (system->loop_->wake_fd < 0) {
+        SDL_Quit();
+        return std::unexpected(std::string("eventfd: ") + std::strerror(errno));
+    }
     system->loop_->event_type = SDL_RegisterEvents(1);
     if (system->loop_->event_type == static_cast<Uint32>(-1)) {
         SDL_Quit();
@@ -178,6 +224,7 @@ std::expected<std::unique_ptr<Surface>, std::string> SdlWindowSystem::context_su
         context_window_ = SDL_CreateWindow("vorla context", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                            SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (context_window_ == nullptr) return std::unexpected(std::string(SDL_GetError()));
+        note_display(context_window_);
     }
     return std::make_unique<SdlWindowSurface>(context_window_);
 }
@@ -238,8 +285,17 @@ std::expected<WindowKey, std::string> SdlWindowSystem::create_window(const Windo
     if (attributes.icon)
         SDL_SetWindowIcon(window, static_cast<const SdlIcon*>(attributes.icon->data.get())->surface);
     const auto key = static_cast<WindowKey>(SDL_GetWindowID(window));
+    note_display(window);
     refresh_input_window(key);
     return key;
+}
+
+void SdlWindowSystem::note_display(SDL_Window* window) {
+    if (display_ != nullptr) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        display_ = info.info.x11.display;
 }
 
 void SdlWindowSystem::destroy_window(WindowKey key) {
@@ -448,12 +504,32 @@ void SdlWindowSystem::take_event(SDL_Event& event, std::vector<SystemEvent>& eve
 
 void SdlWindowSystem::wait_events(std::optional<Instant> deadline, std::vector<SystemEvent>& events) {
     SDL_Event event{};
-    const std::optional<int> ms = wait_milliseconds(deadline, std::chrono::steady_clock::now());
-    int got = !ms ? SDL_WaitEvent(&event) : *ms == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, *ms);
-    while (got != 0) {
-        take_event(event, events);
-        got = SDL_PollEvent(&event);
+    for (;;) {
+        while (SDL_PollEvent(&event) != 0) take_event(event, events);
+        if (!events.empty()) return;
+        const std::optional<int> ms = wait_milliseconds(deadline, std::chrono::steady_clock::now());
+        if (ms && *ms == 0) return;
+        wait_for_input(ms);
     }
+}
+
+void SdlWindowSystem::wait_for_input(std::optional<int> ms) {
+    auto* display = static_cast<Display*>(display_);
+    if (display == nullptr) {
+        // No X display to watch (another video driver): SDL's own wait.
+        if (ms)
+            SDL_WaitEventTimeout(nullptr, *ms);
+        else
+            SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Events Xlib read while answering a request wait in its queue, not on the socket.
+    if (XPending(display) > 0) return;
+    std::array<pollfd, 2> watched{{{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0},
+                                   {.fd = loop_->wake_fd, .events = POLLIN, .revents = 0}}};
+    // A signal (SDL turns SIGINT into its quit) ends the sleep early, as any event does.
+    ::poll(watched.data(), watched.size(), ms.value_or(-1));
+    if ((watched[1].revents & POLLIN) != 0) loop_->take_wakes();
 }
 
 SDL_Cursor* SdlWindowSystem::cursor(CursorShape shape) {

@@ -2,10 +2,11 @@
 // SdlWindowSystem: the window system over SDL2's video subsystem, made at most once per
 // process. Windows are made hidden with OpenGL and high-DPI drawables; a window's scale is
 // its drawable size over its window size. Other threads reach the loop through one
-// registered SDL event type; the last window's close does not quit by itself, and SDL's
-// quit (also on SIGINT) reaches the host as a quit request. Input carries the instant it
-// happened: on X11 the server's time of the event, which SDL hands over in the window-manager
-// event it queues just before the input it makes of it.
+// registered SDL event type and wake it through an eventfd, never through the X server; the
+// last window's close does not quit by itself, and SDL's quit (also on SIGINT) reaches the
+// host as a quit request. A failed X request never ends the process: the first is logged.
+// Input carries the instant it happened: on X11 the server's time of the event, which SDL
+// hands over in the window-manager event it queues just before the input it makes of it.
 
 #include <array>
 #include <cstdint>
@@ -74,6 +75,10 @@ class SdlWindowSystem final : public WindowSystem {
     // Reads the window's scale and physical size for its input; true when the scale changed.
     bool refresh_input_window(WindowKey key);
     void take_event(SDL_Event& event, std::vector<SystemEvent>& events);
+    // Keeps the X display of SDL's first window, which the loop sleeps on.
+    void note_display(SDL_Window* window);
+    // Until the X connection or the wake-up eventfd has something, or `ms` pass (none: no limit).
+    void wait_for_input(std::optional<int> ms);
     // Made at first use, one per shape.
     SDL_Cursor* cursor(CursorShape shape);
 
@@ -86,6 +91,7 @@ class SdlWindowSystem final : public WindowSystem {
     EventClock event_clock_;
     // The server time of the X input event SDL is turning into input now, if it has one.
     std::optional<std::uint32_t> system_input_ms_;
+    void* display_ = nullptr;  // SDL's X display, once a window showed it
 };
 
 }  // namespace vorla

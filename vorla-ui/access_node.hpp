@@ -96,6 +96,9 @@ enum class AccessFlag : std::uint8_t {
     clips_children = 1 << 2,
     busy = 1 << 3,
     read_only = 1 << 4,
+    // Nothing of the node's bounds lies in the window, or all of it lies outside the box of a
+    // clipping or scrolling ancestor: scrolled away, the node is not on screen.
+    offscreen = 1 << 5,
 };
 
 // Property keys; a node keeps its properties sorted by this order.

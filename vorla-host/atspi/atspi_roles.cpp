@@ -134,9 +134,9 @@ bool is_text_part(AccessNodeId id) { return (id >> 62) == 2; }
 
 StateSet node_states(const AccessNode& node, bool focused) {
     StateSet set;
-    // Only shown widgets become nodes, so every node is on screen.
+    // Only shown widgets become nodes; one scrolled or clipped away is not on screen.
     set.add(State::visible);
-    set.add(State::showing);
+    if (!node.has_flag(AccessFlag::offscreen)) set.add(State::showing);
     if (!node.has_flag(AccessFlag::disabled)) {
         set.add(State::enabled);
         set.add(State::sensitive);

@@ -467,6 +467,37 @@ TEST_F(BridgeFixture, FocusMovesAndAnnouncementsAreTold) {
     EXPECT_EQ(attributes.at("live"), "polite");
 }
 
+// Showing is being on screen: a button below a scrolled view's fold is visible but not
+// showing until a scroll brings it in, and the reader hears both buttons change.
+TEST_F(BridgeFixture, ShowingFollowsTheScrollOfAView) {
+    Style scrolling = placed(0, 0, 300, 100);
+    scrolling.scroll_y = true;
+    const WidgetId view = window.panel(window.root, scrolling);
+    const WidgetId first = window.add(view, ButtonContent{"Theme"}, placed(0, 0, 100, 30));
+    const WidgetId last = window.add(view, ButtonContent{"Check for updates"}, placed(0, 500, 100, 30));
+    start();
+    const auto states = [&](WidgetId id) {
+        return reader.get<std::vector<std::uint32_t>>(path_of(id), "org.a11y.atspi.Accessible", "GetState");
+    };
+    EXPECT_TRUE(has_state(states(first), State::showing));
+    EXPECT_TRUE(has_state(states(last), State::visible));
+    EXPECT_FALSE(has_state(states(last), State::showing));
+    (void)reader.heard();
+
+    window.ui.set_scroll_offset(view, 0, 430);
+    frame();
+    EXPECT_FALSE(has_state(states(first), State::showing));
+    EXPECT_TRUE(has_state(states(first), State::visible));
+    EXPECT_TRUE(has_state(states(last), State::showing));
+    std::vector<std::string> told;
+    for (const Signal& s : reader.heard())
+        if (s.member == "StateChanged" && s.detail == "showing")
+            told.push_back((s.path == path_of(first) ? "first " : s.path == path_of(last) ? "last " : "other ") +
+                           std::to_string(s.detail1));
+    std::ranges::sort(told);
+    EXPECT_EQ(told, (std::vector<std::string>{"first 0", "last 1"}));
+}
+
 TEST_F(BridgeFixture, FollowsTheStatusAndIdleFramesCostNoWakeUp) {
     const WidgetId save = button("Save");
     start();

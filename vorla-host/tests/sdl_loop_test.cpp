@@ -4,11 +4,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "vorla-host/entry/run.hpp"
 #include "vorla-host/host_window.hpp"
@@ -65,6 +68,89 @@ TEST(SdlWakes, ManyThreadsKeepAtMostOneWakeQueuedOnOwnDisplay) {
     EXPECT_EQ(queued_user_events(), 1);
     (*system)->close_senders();
     EXPECT_TRUE(handle.wake());
+}
+
+// SDL's X display, through the window that shows it.
+Display* x_display(WindowKey key) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(SDL_GetWindowFromID(static_cast<Uint32>(key)), &info) != SDL_TRUE) return nullptr;
+    return info.info.x11.display;
+}
+
+// While another client holds the X server, nothing that goes through it arrives: a wake from
+// another thread must reach the sleeping loop on its own way. Were it an X event to a window,
+// it could also meet that window destroyed.
+TEST(SdlWakes, AWakeReachesTheSleepingLoopPastTheXServerOnOwnDisplay) {
+    auto system = SdlWindowSystem::create();
+    ASSERT_TRUE(system) << system.error();
+    const auto window = (*system)->create_window(WindowAttributes{.title = "asleep", .size = {100, 100}});
+    ASSERT_TRUE(window) << window.error();
+    Display* holder = XOpenDisplay(nullptr);
+    ASSERT_NE(holder, nullptr);
+    XGrabServer(holder);
+    XSync(holder, False);
+
+    const ContextHandle handle((*system)->context_sender());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool woken = false;
+    bool released = false;
+    std::thread waker([&] {
+        handle.wake();
+        std::unique_lock lock(mutex);
+        // A guard for a loop that only the X server can wake: it gets the server back.
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return woken; });
+        released = true;
+        XUngrabServer(holder);
+        XSync(holder, False);
+    });
+    std::vector<SystemEvent> events;
+    const auto has_request = [&] {
+        return std::ranges::any_of(events, [](const SystemEvent& e) { return std::holds_alternative<SystemEvent::Request>(e.what); });
+    };
+    while (!has_request()) {
+        events.clear();
+        (*system)->wait_events(std::nullopt, events);
+    }
+    bool before_release = false;
+    {
+        const std::lock_guard lock(mutex);
+        before_release = !released;
+        woken = true;
+    }
+    changed.notify_one();
+    waker.join();
+    XCloseDisplay(holder);
+    EXPECT_TRUE(before_release) << "the wake came only once the X server was free";
+}
+
+// A request that fails (here one sent to a window already destroyed) fails alone: Xlib's own
+// handler would end the process. The first failure is logged, the rest are not.
+TEST(SdlXErrors, AFailedRequestIsLoggedOnceAndTheProcessGoesOnOnOwnDisplay) {
+    ::testing::internal::CaptureStderr();
+    auto system = SdlWindowSystem::create();
+    ASSERT_TRUE(system) << system.error();
+    const auto window = (*system)->create_window(WindowAttributes{.title = "errors", .size = {100, 100}});
+    ASSERT_TRUE(window) << window.error();
+    Display* display = x_display(*window);
+    ASSERT_NE(display, nullptr);
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.format = 32;
+    for (int i = 0; i < 3; ++i) XSendEvent(display, gone, False, NoEventMask, &event);
+    XSync(display, False);
+    (*system)->destroy_window(*window);
+    system->reset();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const std::string line = "vorla-host: an X request failed, the run goes on (later failures are not logged): ";
+    std::size_t lines = 0;
+    for (std::size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << logged;
+    EXPECT_NE(logged.find("BadWindow (invalid Window parameter) in X_SendEvent"), std::string::npos) << logged;
 }
 
 // Counts the loop's turns and notes the turn whose wait brought a wake-up.

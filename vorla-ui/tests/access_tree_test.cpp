@@ -473,5 +473,69 @@ TEST(AccessAction, ItemsOfCustomWidgets) {
     EXPECT_EQ(asked.size(), 2u) << "a disabled widget is not asked";
 }
 
+// A custom widget with two rows in its box.
+struct PlacedRows final : CustomWidget {
+    void paint(Painter&, const Rect&, const PaintContext&) override {}
+    void access_children(std::vector<AccessItem>& out) override {
+        out = {{1, AccessNode(AccessRole::row)}, {2, AccessNode(AccessRole::row)}};
+        out[0].node.set(AccessProp::bounds, AccessRect{0, 0, 100, 20});
+        out[1].node.set(AccessProp::bounds, AccessRect{0, 40, 100, 60});
+    }
+};
+
+// A node is on screen while its box meets the window and the box of every clipping or
+// scrolling panel above it; a scroll sends the nodes it moved, with their new state.
+TEST(AccessUpdate, NodesOutsideTheWindowOrAScrolledAwayAreOffscreen) {
+    TreeWindow w;  // 800 x 600
+    Style scrolling = placed(0, 100, 300, 200);
+    scrolling.scroll_y = true;
+    const WidgetId view = w.panel(w.root, scrolling);
+    const WidgetId custom = w.ui.custom(view, placed(0, 0, 100, 60), PlacedRows{});
+    struct Case {
+        const char* what;
+        WidgetId id;
+        bool offscreen_at_top;
+        bool offscreen_at_bottom;
+    };
+    const std::vector<Case> cases = {
+        {"first in the view", w.button(view, placed(0, 0, 100, 30)), false, true},
+        {"half in the view", w.button(view, placed(0, 190, 100, 30)), false, true},
+        {"just below the view", w.button(view, placed(0, 200, 100, 30)), true, true},
+        {"a rule of no height in the view", w.panel(view, placed(0, 100, 100, 0)), false, true},
+        {"last in the view", w.button(view, placed(0, 560, 100, 30)), true, false},
+        {"half out of the window", w.button(w.root, placed(750, 500, 100, 30)), false, false},
+        {"below the window", w.button(w.root, placed(0, 620, 100, 30)), true, true},
+        {"left of the window", w.button(w.root, placed(-200, 0, 100, 30)), true, true},
+        {"the scrolling panel", view, false, false},
+    };
+    const WidgetId holder = w.panel(w.root, placed(400, 0, 50, 50));
+    const WidgetId spilled = w.button(holder, placed(0, 100, 50, 30));
+
+    const auto offscreen = [](const TreeUpdate& update, AccessNodeId id) -> std::optional<bool> {
+        const auto at = std::ranges::find(update.nodes, id, &AccessRecord::id);
+        if (at == update.nodes.end()) return std::nullopt;
+        return at->node.has_flag(AccessFlag::offscreen);
+    };
+    const auto items = [&](const TreeUpdate& update) {
+        const auto at = std::ranges::find(update.nodes, access_widget_id(custom), &AccessRecord::id);
+        return *at->node.get_as<std::vector<AccessNodeId>>(AccessProp::children);
+    };
+    const TreeUpdate top = w.update();
+    for (const Case& c : cases) EXPECT_EQ(offscreen(top, access_widget_id(c.id)), c.offscreen_at_top) << c.what;
+    EXPECT_EQ(offscreen(top, access_widget_id(spilled)), false) << "a panel that does not clip shows what spills out";
+    for (AccessNodeId item : items(top)) EXPECT_EQ(offscreen(top, item), false) << "an item";
+
+    w.ui.set_scroll_offset(view, 0, 390);
+    const TreeUpdate bottom = w.update();
+    for (const Case& c : cases)
+        if (w.ui.node(c.id).parent == view)
+            EXPECT_EQ(offscreen(bottom, access_widget_id(c.id)), c.offscreen_at_bottom) << c.what;
+        else
+            EXPECT_EQ(offscreen(bottom, access_widget_id(c.id)), std::nullopt) << c.what << " is not sent again";
+    for (AccessNodeId item : items(top)) EXPECT_EQ(offscreen(bottom, item), true) << "an item";
+
+    EXPECT_TRUE(w.update().nodes.empty()) << "nothing scrolled, nothing sent";
+}
+
 }  // namespace
 }  // namespace vorla

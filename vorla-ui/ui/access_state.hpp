@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vorla-ui/access_node.hpp"
+#include "vorla-ui/base/rect.hpp"
 #include "vorla-ui/ui/text_run_cache.hpp"
 #include "vorla-ui/widget_id.hpp"
 
@@ -61,6 +62,9 @@ struct AccessBuild {
     std::uint64_t next_item = 0;
     std::uint64_t run_key_counter = 0;
     std::vector<AccessRecord> changed;  // group and run nodes, sent as they are
+    // What the window and the clipping ancestors of the widget being built let show, in
+    // window pixels; nodes outside it are marked offscreen. None: no limit.
+    std::optional<Rect> shown_area;
 
     // Takes the item ids and counters out of the state for one update.
     static AccessBuild begin(AccessState& state);

@@ -189,6 +189,16 @@ void EndToEnd::start(std::vector<std::string> arguments) {
     xdotool({"windowfocus", "--sync", std::to_string(window_)});
 }
 
+std::unique_ptr<ProgramRun> EndToEnd::start_beside(const std::string& name) {
+    const std::filesystem::path folder = run_ / name;
+    std::filesystem::create_directories(folder / "data");
+    std::vector<std::string> variables = environment();
+    std::erase_if(variables, [](const std::string& e) { return e.starts_with("XDG_DATA_HOME="); });
+    variables.push_back("XDG_DATA_HOME=" + (folder / "data").string());
+    return std::make_unique<ProgramRun>(ProgramStart{
+        .arguments = {TARVOLEN_E2E_PROGRAM}, .environment = std::move(variables), .output = folder / "program"});
+}
+
 std::optional<int> EndToEnd::close_program(std::chrono::milliseconds limit) {
     x_->request_close(window_);
     return program_->wait_for_exit(limit);

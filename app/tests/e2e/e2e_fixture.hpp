@@ -53,6 +53,10 @@ protected:
     // Closes the window as a window manager would and answers the exit status, if it ended
     // within the limit.
     std::optional<int> close_program(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Another run of the program beside the fixture's own, with a data folder of its own,
+    // <run folder>/<name>/data, and its output as <run folder>/<name>/program.*; it is not
+    // waited for.
+    std::unique_ptr<ProgramRun> start_beside(const std::string& name);
 
     ProgramRun& program() { return *program_; }
     XSession& x() { return *x_; }

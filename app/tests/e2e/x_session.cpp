@@ -47,17 +47,15 @@ bool is_viewable(Display* display, Window window) {
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-std::optional<Window> search(Display* display, Window window, std::string_view title) {
-    if (window_title(display, window) == title && is_viewable(display, window)) return window;
+void search(Display* display, Window window, std::string_view title, std::vector<std::uint64_t>& found) {
+    if (window_title(display, window) == title && is_viewable(display, window)) found.push_back(window);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) found = search(display, children[i], title);
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) search(display, children[i], title, found);
     if (children) XFree(children);
-    return found;
 }
 
 // An X error (a window gone between two requests) fails that request, never the test run.
@@ -86,8 +84,16 @@ std::expected<XSession, std::string> XSession::open() {
 }
 
 std::optional<std::uint64_t> XSession::find_window(std::string_view title) {
+    const std::vector<std::uint64_t> found = find_windows(title);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<std::uint64_t> XSession::find_windows(std::string_view title) {
+    std::vector<std::uint64_t> found;
     Display* display = connection_->display;
-    return search(display, DefaultRootWindow(display), title);
+    search(display, DefaultRootWindow(display), title, found);
+    return found;
 }
 
 std::optional<WindowGeometry> XSession::geometry(std::uint64_t window) {

@@ -39,6 +39,8 @@ public:
 
     // A mapped window whose title is `title`, searched through the whole tree.
     std::optional<std::uint64_t> find_window(std::string_view title);
+    // Every mapped window whose title is `title`.
+    std::vector<std::uint64_t> find_windows(std::string_view title);
     std::optional<WindowGeometry> geometry(std::uint64_t window);
     // The window's pixels, RGBA top row first; none while it is unmapped or gone.
     std::optional<vorla::ReadbackImage> capture(std::uint64_t window);

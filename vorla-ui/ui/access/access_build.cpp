@@ -22,6 +22,7 @@
 #include "vorla-ui/ui/rich_text_layout.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
+#include "vorla-ui/ui/geometry.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
@@ -76,6 +77,22 @@ AccessRect rect_bounds(const Rect& r, Point shift) {
     const double x0 = static_cast<double>(r.x) + shift.x;
     const double y0 = static_cast<double>(r.y) + shift.y;
     return AccessRect{x0, y0, x0 + r.width, y0 + r.height};
+}
+
+// Whether a box meets the area on one axis; a box without extent there counts by its edge.
+bool meets_axis(double low, double high, double from, double to) {
+    return high > low ? low < to && high > from : low >= from && low < to;
+}
+
+// Marks the node offscreen when its bounds, in the space whose origin lies at `origin` in the
+// window, meet nothing of `shown`. A node without bounds keeps what it is.
+void mark_offscreen(AccessNode& node, Point origin, const std::optional<Rect>& shown) {
+    const AccessRect* b = node.get_as<AccessRect>(AccessProp::bounds);
+    if (!shown || !b) return;
+    const Rect& s = *shown;
+    if (!meets_axis(b->x0 + origin.x, b->x1 + origin.x, s.x, double(s.x) + s.width) ||
+        !meets_axis(b->y0 + origin.y, b->y1 + origin.y, s.y, double(s.y) + s.height))
+        node.set_flag(AccessFlag::offscreen);
 }
 
 // The texts of the Labels and Buttons at and below `id`, hidden subtrees left out, joined
@@ -274,6 +291,13 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
     if (record.disabled) access.set_flag(AccessFlag::disabled);
     if (record.modal) access.set_flag(AccessFlag::modal);
     if (record.clip) access.set_flag(AccessFlag::clips_children);
+    mark_offscreen(access, origin, build.shown_area);
+    // What the links, items and children may show in: a clipping widget narrows it to its box.
+    const std::optional<Rect> outer_area = build.shown_area;
+    if (record.clip && box) {
+        const Rect own{box->x + painted.x, box->y + painted.y, box->width, box->height};
+        build.shown_area = outer_area ? intersect_clip(*outer_area, own) : own;
+    }
 
     if (record.error_text) {
         access.set_bool(AccessProp::invalid, true);
@@ -329,6 +353,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
                            std::max(all.y1, b.y1)};
                 }
                 link.set(AccessProp::bounds, all);
+                mark_offscreen(link, origin, build.shown_area);
             }
             if (!record.disabled) {
                 link.add_action(AccessAction::click);
@@ -357,6 +382,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
                 n.set(AccessProp::bounds, AccessRect{b->x0 + item_origin.x, b->y0 + item_origin.y,
                                                      b->x1 + item_origin.x, b->y1 + item_origin.y});
             n.clear(AccessProp::children);
+            mark_offscreen(n, origin, build.shown_area);
             if (record.disabled) n.set_flag(AccessFlag::disabled);
             else if (focusable) n.add_action(AccessAction::focus);
             if (focused && !access.has(AccessProp::active_descendant) && n.boolean(AccessProp::selected) == true)
@@ -371,6 +397,7 @@ void Ui::build_access_node(WidgetId id, Point origin, std::vector<AccessRecord>&
         children.push_back(access_widget_id(child));
         build_access_node(child, origin, out, build);
     }
+    build.shown_area = outer_area;
 
     if (focused && !access.has(AccessProp::active_descendant)) {
         std::unordered_map<AccessNodeId, const AccessNode*> by_id;

@@ -12,6 +12,7 @@
 #include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
 #include "vorla-ui/ui/layers.hpp"
+#include "vorla-ui/ui/layout_pass_state.hpp"
 #include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -61,6 +62,7 @@ TreeUpdate Ui::access_update_body() {
     AccessState& state = *access_;
     const bool sent_before = !state.sent.empty();
     AccessBuild build = AccessBuild::begin(state);
+    build.shown_area = layout_pass_->viewport;
 
     AccessNode root(AccessRole::window);
     if (right_to_left()) root.set(AccessProp::text_direction, AccessTextDirection::right_to_left);
