@@ -48,15 +48,7 @@ std::string usual_database() {
     std::filesystem::create_directories(folder);
     const auto path = folder / "usual.db";
     remove_database(path);
-    Store store = Store::open(path.string()).value();
-    const std::int64_t session = store.create_session("Session 1", 0).value();
-    for (int i = 0; i < 20; ++i) {
-        NewSolve solve;
-        solve.scramble = parse_moves("R U F2").value();
-        solve.ended_at = 1'800'000'000'000 + i;
-        solve.time_ms = 9000 + static_cast<std::uint32_t>(i);
-        (void)store.add_solve(session, solve).value();
-    }
+    benchmarks::write_usual_database(path.string());
     return path.string();
 }
 
