@@ -7,9 +7,10 @@
 // the two takes it); polling those parts of the window every millisecond gives the figures:
 // the longest time between two drawn changes (the frame gap) from the click to the drawn
 // confirmation, while the file is read, and from the confirmation's Return to the import's
-// drawn end (the frame that takes its window away and shows the new session); and the
-// longest that a pointer move, from the X server's time of it, waited to be drawn. Run it as
-// the program runs, on Xvfb with Mesa's software rasteriser:
+// drawn end (the frame that takes its window away and shows the new session), with how long
+// before that end the import's longest gap ended; and the longest that a pointer move, from
+// the X server's time of it, waited to be drawn. Run it as the program runs, on Xvfb with
+// Mesa's software rasteriser:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" import_program_bench
 // TARVOLEN_IMPORT_PROGRAM gives another program (an older build, to compare).
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/app/cstimer_export.hpp"
@@ -99,17 +101,26 @@ struct Stretch {
     std::vector<char> last;
     double longest_move_wait_ms = 0;
 
-    // The longest time without a drawn change from `start` to `end`.
-    double longest_gap_ms(Clock::time_point start, Clock::time_point end) const {
+    // The longest time without a drawn change from `start` to `end`, and the instant it ended.
+    std::pair<double, Clock::time_point> longest_gap(Clock::time_point start,
+                                                     Clock::time_point end) const {
         Clock::duration longest{};
+        Clock::time_point longest_end = start;
         Clock::time_point before = start;
         for (const Clock::time_point at : changes) {
             if (at > end) break;
             if (at < start) continue;
-            longest = std::max(longest, at - before);
+            if (at - before > longest) {
+                longest = at - before;
+                longest_end = at;
+            }
             before = at;
         }
-        return std::chrono::duration<double, std::milli>(std::max(longest, end - before)).count();
+        if (end - before > longest) {
+            longest = end - before;
+            longest_end = end;
+        }
+        return {std::chrono::duration<double, std::milli>(longest).count(), longest_end};
     }
 };
 
@@ -262,14 +273,17 @@ void BM_ImportProgram(benchmark::State& state) {
         // The frame that takes the window away shows the page of the new session.
         const Clock::time_point drawn_end = *gone;
 
-        state.counters["read_gap_ms"] = reading.longest_gap_ms(clicked, confirmation);
+        state.counters["read_gap_ms"] = reading.longest_gap(clicked, confirmation).first;
         state.counters["read_move_wait_ms"] = reading.longest_move_wait_ms;
         state.counters["read_s"] = std::chrono::duration<double>(confirmation - clicked).count();
-        state.counters["import_gap_ms"] = importing.longest_gap_ms(confirmed, drawn_end);
+        const auto [import_gap, import_gap_end] = importing.longest_gap(confirmed, drawn_end);
+        state.counters["import_gap_ms"] = import_gap;
+        // Where it lay: how long before the drawn end it ended (a few frames for the end of the
+        // import itself, which the dialog's closing motion follows).
+        state.counters["import_gap_to_end_ms"] =
+            std::chrono::duration<double, std::milli>(drawn_end - import_gap_end).count();
         state.counters["import_move_wait_ms"] = importing.longest_move_wait_ms;
         state.counters["import_s"] = std::chrono::duration<double>(drawn_end - confirmed).count();
-        // The last second of the import's window, to the drawn page.
-        state.counters["end_gap_ms"] = importing.longest_gap_ms(drawn_end - 1s, drawn_end);
         state.SetIterationTime(std::chrono::duration<double>(drawn_end - clicked).count());
     }
     state.counters["load"] = (load + load_average()) / 2;
