@@ -119,7 +119,7 @@ class ExportSolves {
 // "SELECT id FROM solves WHERE ended_at = ?1 AND time_ms = ?2 AND scramble = ?3" per solve.
 // The solves' insert is prepared once for the whole import.
 StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
-                                                ImportProgress* progress) {
+                                                ImportProgress* progress, const ImportReadBack& read_back) {
     const std::size_t total = export_solve_count(exported);
     if (progress) {
         progress->total = total;
@@ -199,6 +199,10 @@ StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, s
         report.sessions.push_back(ImportedSession{std::move(name), *id, fresh.size()});
     }
     if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
+    if (read_back) {
+        if (auto read = read_back(report); !read) return std::unexpected(std::move(read.error()));
+        if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
+    }
 
     if (auto committed = transaction->commit(); !committed) return std::unexpected(database(committed.error()));
     if (progress) progress->done = total;

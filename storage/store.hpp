@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct StoredRecognition;
 
 template <typename T>
 using StoreResult = std::expected<T, StoreError>;
+
+// What an import runs inside its transaction once its last solve is in, before the commit:
+// what it reads sees the import, and its failure (a cancel among them) undoes the import.
+using ImportReadBack = std::function<StoreResult<void>(const ImportReport&)>;
 
 // How long an operation waits for a lock that another connection (another copy of the
 // program) holds before it fails with "database: database is locked".
@@ -97,9 +102,11 @@ public:
     // session has yet, per csTimer session that brings a solve not already stored (same
     // end time, time and scramble). Any failure undoes the whole import, and so does a
     // cancel through `progress` (StoreError::Kind::Cancelled), which also hears how far it is.
-    // The export, report and progress types are in "storage/cstimer_import.hpp".
+    // `read_back`, when given, runs before the commit. The export, report and progress types
+    // are in "storage/cstimer_import.hpp".
     StoreResult<ImportReport> import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
-                                             ImportProgress* progress = nullptr);
+                                             ImportProgress* progress = nullptr,
+                                             const ImportReadBack& read_back = {});
 
 private:
     Store(sqlite::Connection db, std::optional<std::string> read_only)

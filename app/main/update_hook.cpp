@@ -5,6 +5,7 @@
 // nothing.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,16 +107,21 @@ void take_messages(AppState& state, HookContext& ctx, std::span<const vorla::UiE
     }
 }
 
-// While an import runs on its thread, every frame looks at it: its count in the dialog, and
-// at its end the page's hand-over.
+// While an export is read or an import runs on its thread, every frame looks at it: what it
+// does in the dialog, and at its end the confirmation or the page's hand-over.
 void watch_import(AppState& state, HookContext& ctx) {
-    if (!state.importing()) return;
-    if (state.timing->poll_import(ctx.ui.now())) ctx.rebuild = true;
+    if (!state.timing) return;
+    const bool was_importing = state.importing();
+    if (was_importing && state.timing->poll_import(ctx.ui.now())) ctx.rebuild = true;
+    if (std::optional<CsTimerExport> exported = state.timing->take_read_export()) {
+        state.statistics.confirm_import(std::move(*exported));
+        ctx.rebuild = true;
+    }
     if (state.importing()) {
         ctx.animate = true;
         return;
     }
-    state.forget_unlisted_replay();
+    if (was_importing) state.forget_unlisted_replay();
 }
 
 void take_update_results(AppState& state, HookContext& ctx) {
@@ -169,36 +175,6 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
     if (state.analysis.replay->current_step() != step) ctx.rebuild = true;
 }
 
-// "cannot read <path>: <why>", without the path twice when the reader named it already.
-std::string unreadable(const std::string& path, const vorla::IoError& error) {
-    std::string_view why = error.format();
-    const std::string label = path + ": ";
-    if (why.starts_with(label)) why.remove_prefix(label.size());
-    return "cannot read " + label + std::string(why);
-}
-
-void take_chosen_file(AppState& state, HookContext& ctx, std::uint64_t request,
-                      std::optional<std::vector<vorla::ChosenFile>> files) {
-    // A dialog replaced by a later one answers for nothing.
-    if (state.pending_import != request) return;
-    state.pending_import.reset();
-    if (!files || files->empty() || !state.timing) return;
-    const vorla::ChosenFile& chosen = files->front();
-    const std::string path = chosen.file->path_text();
-    ctx.rebuild = true;
-    auto text = vorla::read_file_to_end(chosen);
-    if (!text) {
-        state.timing->report(unreadable(path, text.error()));
-        return;
-    }
-    auto exported = parse_cstimer_export(*text);
-    if (!exported) {
-        state.timing->report(path + ": " + exported.error().format());
-        return;
-    }
-    state.statistics.confirm_import(std::move(*exported));
-}
-
 }  // namespace
 
 void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
@@ -218,7 +194,16 @@ void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) 
 
 void AppState::on_file_chosen(HookContext& ctx, std::uint64_t request,
                               std::optional<std::vector<vorla::ChosenFile>> files) {
-    take_chosen_file(*this, ctx, request, std::move(files));
+    // A dialog replaced by a later one answers for nothing.
+    if (pending_import == request) {
+        pending_import.reset();
+        if (files && !files->empty() && timing) {
+            // Read on a thread of its own; watch_import opens the confirmation with what it gave.
+            timing->read_export(std::move(files->front()));
+            ctx.rebuild = true;
+            ctx.animate = true;
+        }
+    }
     derive_shown(ctx);
 }
 

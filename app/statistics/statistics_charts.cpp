@@ -80,13 +80,6 @@ Chart titled(std::string x, std::string y, std::string description) {
 
 }  // namespace
 
-std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves) {
-    std::vector<SolveTime> times;
-    times.reserve(solves.size());
-    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
-    return times;
-}
-
 double seconds_of(std::optional<SolveTime> time) {
     if (!time || time->is_dnf()) return no_value;
     return static_cast<double>(time->ms) / 1000.0;

@@ -30,9 +30,6 @@ inline constexpr vorla::Rgba orange{0.929f, 0.682f, 0.259f, 1.0f};
 inline constexpr vorla::Rgba violet{0.69f, 0.533f, 0.965f, 1.0f};
 }  // namespace series_color
 
-// Each solve's effective time, in session order.
-std::vector<SolveTime> effective_times(std::span<const StoredSolve> solves);
-
 // The points of the times and spread charts, in seconds, kept by the page between refreshes
 // so that a new solve adds its own points instead of the session being gone through again.
 // The charts' series share these lists (the three series of the times chart one list of solve

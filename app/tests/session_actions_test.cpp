@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,47 @@ TEST_F(ActionsFixture, ImportLeavesANoticeAndOpensTheFirstStoredSession) {
     page.wait_for_import();
     EXPECT_EQ(page.import_notice().value_or(""), "Imported 0 solves into 0 sessions. 123 were here already.");
     EXPECT_EQ(page.current_index(), current);
+}
+
+// What an import leaves on the page, its session read back by the import's thread, equals what
+// the page shows once it reads the database afresh and opens that session: the sessions, the
+// solves, every statistic and the other sessions' bests.
+TEST_F(ActionsFixture, AnImportShowsWhatReadingItsSessionAgainShows) {
+    TimingPage page = open_with({{"Mine", {8'000, 7'500, 9'100}}});
+    CsTimerExport two;
+    two.sessions = {csTimer_session("Main", 1'000, 130), csTimer_session("Side", 5'000, 20)};
+    for (std::size_t i = 0; i < 130; i += 7) {
+        NewSolve solve = two.sessions[0].solves[i];
+        solve.penalty = i % 2 ? Penalty::Dnf : Penalty::PlusTwo;
+        two.sessions[0].solves.push_back(solve);  // a later twin, kept beside the first
+    }
+    page.handle(ta::ImportCsTimer{two}, std::nullopt);
+    page.wait_for_import();
+    ASSERT_FALSE(page.status()) << *page.status();
+    ASSERT_EQ(page.current_session().name, "Main");
+
+    TimingPage fresh = TimingPage::open(db.path(), sources()).value();
+    ASSERT_TRUE(fresh.select_session(page.current_index()).has_value());
+    EXPECT_EQ(page.sessions(), fresh.sessions());
+    EXPECT_EQ(page.solves(), fresh.solves());
+    const SessionStats& got = page.stats();
+    const SessionStats& want = fresh.stats();
+    EXPECT_THAT(got.times(), ::testing::ElementsAreArray(want.times()));
+    EXPECT_EQ(got.window_stats(), want.window_stats());
+    EXPECT_EQ(got.bests(), want.bests());
+    for (const std::size_t n : window_sizes) {
+        if (n == 1) continue;
+        EXPECT_THAT(got.rolling_averages(n), ::testing::ElementsAreArray(want.rolling_averages(n))) << "ao" << n;
+    }
+    EXPECT_EQ(got.mean_time(), want.mean_time());
+    EXPECT_EQ(got.standard_deviation(), want.standard_deviation());
+    EXPECT_EQ(page.other_bests(), fresh.other_bests());
+    const auto by_id = [](std::span<const SessionBests> kept) {
+        std::map<std::int64_t, WindowValues> out;
+        for (const SessionBests& k : kept) out[k.session_id] = k.best;
+        return out;
+    };
+    EXPECT_EQ(by_id(page.kept_bests()), by_id(fresh.kept_bests()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -18,10 +19,12 @@
 #include "app/tests/trainer_page_probe.hpp"
 #include "app/tests/update/counting_waker.hpp"
 #include "app/tests/update/tls_server.hpp"
+#include "app/timing/count_noun.hpp"
 #include "app/update/sha256.hpp"
 #include "app/update/updater.hpp"
 #include "vorla-app/tests/scoped_variable.hpp"
 #include "vorla-app/tests/temp_dir.hpp"
+#include "vorla-ui/tests/allocation_count.hpp"
 #include "vorla-ui/ui/key_chord.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -55,6 +58,17 @@ struct UpdateHook : AppFixture {
     std::vector<vorla::ChosenFile> chosen(const std::filesystem::path& path) {
         return {vorla::ChosenFile::from_path(path)};
     }
+
+    // The dialog's answer, the read of the chosen file waited for, and the update after it,
+    // which opens the confirmation.
+    void answer(std::uint64_t request, std::optional<std::vector<vorla::ChosenFile>> files) {
+        answer(ctx, request, std::move(files));
+    }
+    void answer(HookContext& hook, std::uint64_t request, std::optional<std::vector<vorla::ChosenFile>> files) {
+        state.on_file_chosen(hook, request, std::move(files));
+        if (state.timing) state.timing->wait_for_import();
+        state.update(hook, {});
+    }
 };
 
 TEST_F(UpdateHook, OnlyTheLatestImportDialogsAnswerCounts) {
@@ -69,10 +83,10 @@ TEST_F(UpdateHook, OnlyTheLatestImportDialogsAnswerCounts) {
     EXPECT_EQ(state.pending_import, 8u);
 
     const auto bad = write_file("bad.txt", "[1, 2]");
-    state.on_file_chosen(ctx, 7, chosen(bad));
+    answer(7, chosen(bad));
     EXPECT_FALSE(state.timing->status().has_value());
     EXPECT_EQ(state.pending_import, 8u);
-    state.on_file_chosen(ctx, 8, chosen(bad));
+    answer(8, chosen(bad));
     EXPECT_FALSE(state.pending_import.has_value());
     EXPECT_TRUE(ctx.rebuild);
     ASSERT_TRUE(state.timing->status().has_value());
@@ -94,7 +108,7 @@ TEST_F(UpdateHook, UnreadableImportsLeaveTheirText) {
     };
     for (const Case& c : cases) {
         click_import();
-        state.on_file_chosen(ctx, *state.pending_import, chosen(c.path));
+        answer(*state.pending_import, chosen(c.path));
         ASSERT_TRUE(state.timing->status().has_value());
         EXPECT_TRUE(state.timing->status()->starts_with(c.status)) << *state.timing->status();
         EXPECT_FALSE(state.timing->status()->starts_with(c.status + c.path.string())) << *state.timing->status();
@@ -416,7 +430,7 @@ TEST_F(UpdateHook, TheImportDialogAnswersThroughTheHost) {
         ASSERT_TRUE(zenity.answer.has_value());
         ASSERT_TRUE(zenity.answer->files.has_value());
         TimingPageProbe{*state.timing}.status().reset();
-        state.on_file_chosen(hook, zenity.answer->request, std::move(zenity.answer->files));
+        answer(hook, zenity.answer->request, std::move(zenity.answer->files));
         const std::optional<PendingConfirm>& confirm = StatisticsViewProbe{state.statistics}.confirm();
         if (c.confirmed) {
             ASSERT_TRUE(confirm.has_value());
@@ -488,6 +502,89 @@ TEST_F(UpdateHook, AConfirmedImportRunsBesideTheFramesAndItsCancelStoresNothing)
     EXPECT_EQ(state.page, Page::Timer);
 }
 
+// An export of one session of `solves` solves, a second apart from `first_date`.
+std::string one_session_export(std::size_t solves, std::int64_t first_date) {
+    std::string text = R"({"session1": [)";
+    for (std::size_t i = 0; i < solves; ++i) {
+        text += (i ? ", [[0, " : "[[0, ") + std::to_string(9000 + i) + R"(], "R U F", "", )" +
+                std::to_string(first_date + static_cast<std::int64_t>(i)) + "]";
+    }
+    return text + "]}";
+}
+
+// A chosen export is read on a thread of its own: the frames go on under the import's window,
+// which says so, and the confirmation opens in the update after the read's end; a cancel drops
+// the read. From the choice to the import's end, no hook call on the UI thread does more at
+// 3,000 solves than at 3: reading the file, parsing it and reading the imported session back
+// are the threads' work, and the UI thread only takes their results.
+TEST_F(UpdateHook, AChosenExportIsReadAndImportedBesideTheFrames) {
+    open_database();
+    state.page = Page::Statistics;
+    const auto build = [&] { ui.rebuild([&](vorla::Ui& u) { state.view(u); }); };
+    int most = 0;  // allocations of the busiest hook call
+    const auto counted = [&](auto&& hook) {
+        vorla::test::start_counting_allocations();
+        hook();
+        most = std::max(most, vorla::test::stop_counting_allocations());
+    };
+    const auto click = [&](vorla::WidgetId button) {
+        const vorla::UiEvent event = vorla::UiEvent::Click{0, 1, button, {}};
+        counted([&] { update(std::span(&event, 1)); });
+    };
+    const auto until_ended = [&] {
+        while (state.importing()) {
+            std::this_thread::yield();
+            counted([&] { update(); });
+        }
+    };
+    const auto choose = [&](std::size_t solves, std::int64_t first_date) {
+        const auto file = write_file("export.json", one_session_export(solves, first_date));
+        // The file dialog as the page's import button opens it (a build drops the fixture's).
+        state.pending_import = services.open_file_dialog(vorla::FileDialog{});
+        counted([&] { state.on_file_chosen(ctx, *state.pending_import, chosen(file)); });
+    };
+    const std::optional<PendingConfirm>& confirm = StatisticsViewProbe{state.statistics}.confirm();
+
+    choose(3, 1'700'000'000);
+    ASSERT_TRUE(state.importing());
+    EXPECT_FALSE(confirm.has_value());
+    EXPECT_EQ(state.timing->import_dialog()->title, "Importing from csTimer");
+    EXPECT_EQ(state.timing->import_dialog()->message, "Reading the file ...");
+    build();
+    click(state.timing->import_dialog()->built->buttons.at(0));
+    // A read that has ended meanwhile goes in the same update.
+    if (state.importing()) {
+        EXPECT_EQ(state.timing->import_dialog()->message, "Cancelling ...");
+    }
+    until_ended();
+    EXPECT_FALSE(confirm.has_value());
+    EXPECT_FALSE(state.timing->import_dialog().has_value());
+    EXPECT_FALSE(state.timing->status().has_value());
+
+    const auto import = [&](std::size_t solves, std::int64_t first_date) {
+        most = 0;
+        choose(solves, first_date);
+        until_ended();
+        EXPECT_FALSE(state.timing->import_dialog().has_value());
+        if (!confirm) {
+            ADD_FAILURE() << "no confirmation after the read";
+            return most;
+        }
+        EXPECT_EQ(confirm->dialog.message,
+                  "1 session with " + count_noun(solves, "solve") + ". Solves already here are left out.");
+        build();
+        click(confirm->dialog.built->buttons.at(0));
+        EXPECT_EQ(state.timing->import_dialog()->title, "Importing from csTimer");
+        until_ended();
+        EXPECT_EQ(state.timing->import_notice(), "Imported " + count_noun(solves, "solve") + " into 1 session.");
+        EXPECT_EQ(state.timing->solves().size(), solves);
+        return most;
+    };
+    const int few = import(3, 1'700'000'000);
+    // A little more for the longer texts and the one more session listed.
+    EXPECT_LT(import(3000, 1'800'000'000), few + 40) << "at 3 solves: " << few;
+}
+
 // The update threads' results, from threads of the real updater against a local server.
 struct UpdateResults : UpdateHook {
     testing::TlsServer server;
@@ -545,6 +642,10 @@ TEST_F(UpdateResults, AStartedInstallerEndsTheAppWithItsSettingsSaved) {
     EXPECT_EQ(state.installer, expected);
     EXPECT_EQ(services.quits, 1);
     EXPECT_TRUE(saved_before_quit);
+    // The test reaps the installer that the app leaves running, which a later test's wait
+    // for its own would take instead.
+    int status = 0;
+    EXPECT_GT(::waitpid(-1, &status, 0), 0);
 }
 
 TEST_F(UpdateHook, AnImageThatCannotBeUpdatedLeavesANoticeAndTheOthersAreTried) {

@@ -2,9 +2,11 @@
 // A confirmed csTimer import running on a thread of its own, through a store connection of
 // its own, so that the window keeps drawing while it runs. The export goes in as one
 // transaction: all of it, or nothing (a failure, a cancel or a killed program leave the
-// database as it was). The UI thread reads how far it got, may cancel it, and takes its
-// result once it has ended. A run that goes before it has ended is cancelled and its thread
-// joined: the import stops at its next solve and undoes itself.
+// database as it was). Before the commit the run reads back what the page will show, the
+// first imported session with its statistics and the other imported sessions' bests, so that
+// the page only takes them. The UI thread reads how far it got, may cancel it (until the
+// commit), and takes its result once it has ended. A run that goes before it has ended is
+// cancelled and its thread joined: the import stops at its next solve and undoes itself.
 //
 // While a run is under way no other operation of the program writes the store (the app
 // shell holds its messages back, see AppState::handle_message), so the run never waits for
@@ -13,14 +15,33 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/timing/session_read.hpp"
 #include "storage/cstimer_import.hpp"
 #include "storage/store.hpp"
 
 namespace tarvolen {
+
+// What an import ends with: the store's report and what was read back before its commit. A
+// read back that failed is its error; the import stays stored, as when the page reads a
+// session itself and fails.
+struct ImportOutcome {
+    StoreResult<ImportReport> report;
+    // The first imported session; none when the import made no session.
+    std::optional<StoreResult<SessionRead>> first;
+    // The other imported sessions' bests, by session id, in import order.
+    std::vector<std::pair<std::int64_t, StoreResult<WindowValues>>> other_bests;
+};
+
+// The import into `store` with its read back; `reading_back`, when given, is set once the
+// solves are in and the reading of the imported sessions begins.
+ImportOutcome import_with_read_back(Store& store, const CsTimerExport& exported, std::int64_t created_at,
+                                    ImportProgress* progress = nullptr, std::atomic<bool>* reading_back = nullptr);
 
 class ImportRun {
   public:
@@ -31,23 +52,24 @@ class ImportRun {
 
     std::size_t done() const { return progress_.done.load(std::memory_order_relaxed); }
     std::size_t total() const { return total_; }
+    // Every solve is in; the imported sessions are being read back.
+    bool reading_back() const { return reading_back_.load(std::memory_order_relaxed); }
     void cancel() { progress_.cancel = true; }
     bool cancelled() const { return progress_.cancel.load(); }
 
-    // The result once the import has ended, its thread joined; none while it runs.
-    std::optional<StoreResult<ImportReport>> take_result();
+    // The outcome once the import has ended, its thread joined; none while it runs.
+    std::optional<ImportOutcome> take_result();
     // The same, waiting for the end (tests and benchmarks).
-    StoreResult<ImportReport> wait();
+    ImportOutcome wait();
 
   private:
-    void run(std::string database, std::int64_t created_at);
+    ImportOutcome run(const std::string& database, std::int64_t created_at);
 
     const CsTimerExport exported_;
     const std::size_t total_;
     ImportProgress progress_;
-    std::optional<StoreResult<ImportReport>> result_;  // written by the thread before `ended_`
-    std::atomic<bool> ended_{false};
-    std::thread thread_;  // last: it starts once everything it reads is there
+    std::atomic<bool> reading_back_{false};
+    std::future<ImportOutcome> outcome_;  // last: the thread starts once everything it reads is there
 };
 
 }  // namespace tarvolen

@@ -186,33 +186,59 @@ void TimingPage::set_inspection(bool on) {
     if (SmartTimer* timer = smart()) timer->set_inspection(on);
 }
 
-void TimingPage::import_cstimer(CsTimerExport exported) {
+void TimingPage::read_export(vorla::ChosenFile chosen) {
     if (importing()) return;  // the app shell holds a second one back; this one is dropped
+    export_read_ = std::make_unique<ExportRead>(std::move(chosen));
+    open_import_dialog();
+}
+
+void TimingPage::import_cstimer(CsTimerExport exported) {
+    if (importing()) return;
     const std::int64_t now = millis_since_1970(sources_.wall_clock());
     // A store that cannot be written refuses at once, on the page's own connection.
     if (store_.read_only()) {
-        finish_import(store_.import_cstimer(exported, now));
+        finish_import(import_with_read_back(store_, exported, now));
         return;
     }
     import_run_ = std::make_unique<ImportRun>(path_, std::move(exported), now);
+    open_import_dialog();
+}
+
+void TimingPage::open_import_dialog() {
     import_dialog_ = Dialog{"Importing from csTimer", import_progress_text(), {"Cancel"}, 0, std::nullopt, std::nullopt};
+    import_shown_at_.reset();
+}
+
+void TimingPage::close_import_dialog() {
+    import_dialog_.reset();
+    import_shown_at_.reset();
 }
 
 std::size_t TimingPage::import_done() const { return import_run_ ? import_run_->done() : 0; }
 std::size_t TimingPage::import_total() const { return import_run_ ? import_run_->total() : 0; }
 
 std::string TimingPage::import_progress_text() const {
-    if (import_run_ && import_run_->cancelled()) return "Cancelling ...";
+    if ((import_run_ && import_run_->cancelled()) || (export_read_ && export_read_->cancelled())) return "Cancelling ...";
+    if (export_read_) return "Reading the file ...";
+    if (import_run_ && import_run_->reading_back()) return "Reading the imported session ...";
     return std::to_string(import_done()) + " of " + count_noun(import_total(), "solve");
 }
 
 bool TimingPage::poll_import(Instant now) {
-    if (!import_run_) return false;
-    if (auto result = import_run_->take_result()) {
-        finish_import(std::move(*result));
-        return true;
+    if (export_read_) {
+        if (auto read = export_read_->take_result()) {
+            finish_read(std::move(*read), export_read_->cancelled());
+            return true;
+        }
+    } else if (import_run_) {
+        if (auto outcome = import_run_->take_result()) {
+            finish_import(std::move(*outcome));
+            return true;
+        }
+    } else {
+        return false;
     }
-    // The dialog follows the count a few times a second, not at every frame.
+    // The dialog follows the run a few times a second, not at every frame.
     if (!import_dialog_ || (import_shown_at_ && now - *import_shown_at_ < import_progress_interval)) return false;
     std::string text = import_progress_text();
     if (text == import_dialog_->message) return false;
@@ -222,14 +248,26 @@ bool TimingPage::poll_import(Instant now) {
 }
 
 void TimingPage::wait_for_import() {
+    if (export_read_) finish_read(export_read_->wait(), export_read_->cancelled());
     if (import_run_) finish_import(import_run_->wait());
 }
 
-void TimingPage::finish_import(StoreResult<ImportReport> report) {
+void TimingPage::finish_read(ReadExport read, bool cancelled) {
+    export_read_.reset();
+    close_import_dialog();
+    if (cancelled) return;
+    if (!read) {
+        status_ = std::move(read.error());
+        return;
+    }
+    read_export_ = std::move(*read);
+}
+
+void TimingPage::finish_import(ImportOutcome outcome) {
     import_run_.reset();
-    import_dialog_.reset();
-    import_shown_at_.reset();
+    close_import_dialog();
     ++revision_;
+    const StoreResult<ImportReport>& report = outcome.report;
     if (!report) {
         if (report.error().kind == StoreError::Kind::Cancelled)
             import_notice_ = "The import was cancelled; nothing of it was stored.";
@@ -252,25 +290,33 @@ void TimingPage::finish_import(StoreResult<ImportReport> report) {
     if (report->sessions.empty()) return;
     const auto first = std::ranges::find(sessions_, report->sessions.front().id, &Session::id);
     ensure(first != sessions_.end(), "the imported session is listed");
-    if (auto selected = select_session(static_cast<std::size_t>(first - sessions_.begin())); !selected) {
-        status_ = selected.error().format();
+    ensure(outcome.first.has_value(), "an import that made a session read it back");
+    if (!*outcome.first) {
+        status_ = outcome.first->error().format();
         return;
     }
-    // The session just chosen has its statistics from select_session; the others only their bests.
-    for (const ImportedSession& imported : report->sessions) {
-        if (imported.id == current_session().id) continue;
-        if (auto read = refresh_session_bests(imported.id); !read) status_ = read.error().format();
+    open_session(static_cast<std::size_t>(first - sessions_.begin()), std::move(**outcome.first));
+    // The session just opened has its statistics from the read back; the others only their bests.
+    for (auto& [id, best] : outcome.other_bests) {
+        if (!best) {
+            status_ = best.error().format();
+            continue;
+        }
+        if (std::ranges::find(sessions_, id, &Session::id) == sessions_.end()) continue;
+        keep_bests(id, *best);
     }
+    combine_other_bests();
 }
 
 bool TimingPage::take_events(vorla::Ui& ui, std::span<const vorla::UiEvent> events) {
     bool changed = solves_list_moved(ui);
-    if (import_run_) {
-        // Only its button stops the import; a click beside the dialog does nothing. Nothing
-        // else of the page changes the store meanwhile.
+    if (importing()) {
+        // Only its button stops the read or the import; a click beside the dialog does
+        // nothing. Nothing else of the page changes the store meanwhile.
         const std::optional<DialogAnswer> answer = import_dialog_ ? import_dialog_->last_answer(events) : std::nullopt;
         if (answer && answer->button) {
-            import_run_->cancel();
+            if (import_run_) import_run_->cancel();
+            if (export_read_) export_read_->cancel();
             import_dialog_->message = import_progress_text();
             changed = true;
         }

@@ -7,10 +7,6 @@
 
 namespace tarvolen {
 
-SolveTime effective_time(const StoredSolve& solve) {
-    return solve_result(solve.time_ms, solve.penalty);
-}
-
 TimingPage::TimingPage(TimingPage&&) noexcept = default;
 TimingPage& TimingPage::operator=(TimingPage&&) noexcept = default;
 TimingPage::~TimingPage() = default;
@@ -69,12 +65,20 @@ const Session& TimingPage::current_session() const {
 
 std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
     ensure(index < sessions_.size(), "the chosen session is in the list");
-    auto read = store_.solves(sessions_[index].id);
+    auto read = read_session(store_, sessions_[index].id);
     if (!read) return std::unexpected(std::move(read.error()));
-    solves_ = std::move(*read);
+    open_session(index, std::move(*read));
+    return {};
+}
+
+void TimingPage::open_session(std::size_t index, SessionRead read) {
+    ensure(index < sessions_.size(), "the chosen session is in the list");
+    solves_ = std::move(read.solves);
+    stats_ = std::move(read.stats);
     current_ = index;
     rebuild_session_chooser();
-    refresh_stats();
+    keep_bests(current_session().id, stats_.bests());
+    combine_other_bests();
 
     const bool inspection = session_inspection();
     if (KeyTimer* timer = keyboard()) timer->set_inspection(inspection);
@@ -83,31 +87,15 @@ std::expected<void, StoreError> TimingPage::select_session(std::size_t index) {
     shown_solve_.reset();
     last_records_.reset();
     ++revision_;
-    return {};
 }
-
-namespace {
-
-std::vector<SolveTime> effective_times(const std::vector<StoredSolve>& solves) {
-    std::vector<SolveTime> times;
-    times.reserve(solves.size());
-    for (const StoredSolve& solve : solves) times.push_back(effective_time(solve));
-    return times;
-}
-
-WindowValues bests_of(const std::vector<StoredSolve>& solves) {
-    return SessionStats(effective_times(solves)).bests();
-}
-
-}  // namespace
 
 std::expected<void, StoreError> TimingPage::load_other_bests() {
     std::vector<SessionBests> read_bests;
     for (std::size_t i = 0; i < sessions_.size(); ++i) {
         if (i == current_) continue;
-        auto read = store_.solves(sessions_[i].id);
-        if (!read) return std::unexpected(std::move(read.error()));
-        read_bests.push_back({sessions_[i].id, bests_of(*read)});
+        auto best = read_session_bests(store_, sessions_[i].id);
+        if (!best) return std::unexpected(std::move(best.error()));
+        read_bests.push_back({sessions_[i].id, *best});
     }
     for (const SessionBests& read : read_bests) keep_bests(read.session_id, read.best);
     combine_other_bests();
@@ -132,9 +120,9 @@ std::expected<void, StoreError> TimingPage::refresh_session_bests(std::int64_t s
                       [&](const SessionBests& kept) { return kept.session_id == session_id; });
         return {};
     }
-    auto read = store_.solves(session_id);
-    if (!read) return std::unexpected(std::move(read.error()));
-    keep_bests(session_id, bests_of(*read));
+    auto best = read_session_bests(store_, session_id);
+    if (!best) return std::unexpected(std::move(best.error()));
+    keep_bests(session_id, *best);
     combine_other_bests();
     return {};
 }

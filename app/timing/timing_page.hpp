@@ -28,7 +28,10 @@
 #include "app/messages/timing_action.hpp"
 #include "app/timing/clock_text.hpp"
 #include "app/timing/dialog.hpp"
+#include "app/timing/effective_time.hpp"
+#include "app/timing/export_read.hpp"
 #include "app/timing/import_run.hpp"
+#include "app/timing/session_read.hpp"
 #include "app/timing/timer_phase.hpp"
 #include "app/timing/timing_sources.hpp"
 #include "session/session_stats.hpp"
@@ -70,9 +73,6 @@ struct SessionBests {
     std::int64_t session_id = 0;
     WindowValues best{};
 };
-
-// What every statistic counts for a solve: DNF for a DNF, the time plus 2 s for a +2.
-SolveTime effective_time(const StoredSolve& solve);
 
 class TimingPage {
   public:
@@ -125,27 +125,34 @@ class TimingPage {
 
     // --- The csTimer import ---
 
-    // Whether a confirmed import runs; the store takes no other change meanwhile.
-    bool importing() const { return import_run_ != nullptr; }
-    // While it runs: the solves it has handled, of how many.
+    // Reads and parses a chosen export on a thread of its own; once it has ended,
+    // take_read_export has it for the confirmation, or the failure is the status.
+    void read_export(vorla::ChosenFile chosen);
+    // Whether an export is read or a confirmed import runs; the app shell holds back what
+    // would change the store or leave the page meanwhile.
+    bool importing() const { return export_read_ != nullptr || import_run_ != nullptr; }
+    // While an import runs: the solves it has handled, of how many.
     std::size_t import_done() const;
     std::size_t import_total() const;
-    // The import's window while it runs: its progress and its Cancel, which stops it with
-    // nothing stored.
+    // The window while the export is read or the import runs: what it does and its Cancel,
+    // which drops the read or stops the import with nothing stored.
     std::optional<Dialog>& import_dialog() { return import_dialog_; }
-    // On every update while it runs: takes the import's result once it has ended and hands
-    // it over (finish_import), else brings the dialog's count up to date, a few times a
-    // second at most (`now` is the Ui's). True when the page is to be built again.
+    // On every update while it runs: takes the read's or the import's result once it has
+    // ended and hands it over (finish_read, finish_import), else brings the dialog's text up
+    // to date, a few times a second at most (`now` is the Ui's). True when the page is to be
+    // built again.
     bool poll_import(Instant now);
-    // Waits for the import's end and hands its result over (tests and benchmarks).
+    // The export that the last read gave, once, for the confirmation.
+    std::optional<CsTimerExport> take_read_export() { return std::exchange(read_export_, std::nullopt); }
+    // Waits for the read's or the import's end and hands its result over (tests and
+    // benchmarks).
     void wait_for_import();
-    // The dialog's text for how far the import got: "12345 of 100000 solves".
+    // The dialog's text for what the run does: "Reading the file ...", "12345 of 100000
+    // solves", "Reading the imported session ...", "Cancelling ...".
     std::string import_progress_text() const;
 
     // The last failure; an import that succeeds clears it.
     const std::optional<std::string>& status() const { return status_; }
-    // A failure outside the page that its failure line shows (a file that could not be read).
-    void report(std::string failure) { status_ = std::move(failure); }
     const std::optional<std::string>& import_notice() const { return import_notice_; }
     const std::optional<Dialog>& delete_dialog() const { return delete_dialog_; }  // "Delete solve?"
     // The session names, the current one chosen; both side panels show it.
@@ -257,6 +264,9 @@ class TimingPage {
     std::string path_;  // the database's, for the import's own connection
     // A confirmed import while it runs; its thread ends before the page goes.
     std::unique_ptr<ImportRun> import_run_;
+    // A chosen export while it is read, and what the read gave until the shell takes it.
+    std::unique_ptr<ExportRead> export_read_;
+    std::optional<CsTimerExport> read_export_;
     std::vector<Session> sessions_;
     std::size_t current_ = 0;
     std::vector<StoredSolve> solves_;
@@ -311,9 +321,17 @@ class TimingPage {
     void delete_session();
     void set_inspection(bool on);
     void import_cstimer(CsTimerExport exported);
+    void open_import_dialog();
+    void close_import_dialog();
+    // The end of an export's read: the export kept for the shell, or the failure as status;
+    // a cancelled read leaves nothing.
+    void finish_read(ReadExport read, bool cancelled);
     // The one place an import's result reaches the page: the sessions read again, the notice,
-    // the first imported session opened; a failure or a cancel becomes the status.
-    void finish_import(StoreResult<ImportReport> report);
+    // the first imported session opened as the import read it back, the others' bests kept;
+    // a failure becomes the status, a cancel the notice.
+    void finish_import(ImportOutcome outcome);
+    // Makes the session at `index` current with its read solves and statistics.
+    void open_session(std::size_t index, SessionRead read);
     std::string last_time_text() const;
 };
 

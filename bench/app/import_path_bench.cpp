@@ -1,9 +1,10 @@
 // The csTimer import as the user meets it, at 8,000 and 100,000 solves in one session, into
 // a database that holds one session of 20 solves: reading the export, the duplicate test
 // (the export imported a second time, when every solve is found), storing it, the import as
-// the program runs it (on its own thread and connection, from the confirmation to its result,
-// the log folded into the file), and the refresh of the page that then shows the new session
-// (its solves read, their statistics, the Statistics page built and laid out); switching to
+// the program runs it (on its own thread and connection, from the confirmation to its result
+// with the new session read back, the log folded into the file), and the page opening the new
+// session as when the user picks it (its solves read, their statistics, the Statistics page
+// built and laid out; after an import the first two are the import thread's); switching to
 // the Statistics page; and the whole path from the text to the laid-out page. The storing and
 // the run are repeated five times; their medians are the figures (target for the run at
 // 100,000: under 1.5 s).
@@ -47,15 +48,7 @@ std::string usual_database() {
     std::filesystem::create_directories(folder);
     const auto path = folder / "usual.db";
     remove_database(path);
-    Store store = Store::open(path.string()).value();
-    const std::int64_t session = store.create_session("Session 1", 0).value();
-    for (int i = 0; i < 20; ++i) {
-        NewSolve solve;
-        solve.scramble = parse_moves("R U F2").value();
-        solve.ended_at = 1'800'000'000'000 + i;
-        solve.time_ms = 9000 + static_cast<std::uint32_t>(i);
-        (void)store.add_solve(session, solve).value();
-    }
+    benchmarks::write_usual_database(path.string());
     return path.string();
 }
 
@@ -126,7 +119,7 @@ void five_runs(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ImportStore)->Apply(five_runs);
 
 // The import as the window runs it: started on its thread, over a connection of its own,
-// until its result is there.
+// until its result and the new session read back are there.
 void BM_ImportRun(benchmark::State& state) {
     const CsTimerExport exported = parse_cstimer_export(export_of(static_cast<std::size_t>(state.range(0)))).value();
     for (auto _ : state) {
@@ -135,12 +128,12 @@ void BM_ImportRun(benchmark::State& state) {
         CsTimerExport copy = exported;
         state.ResumeTiming();
         ImportRun run(path, std::move(copy), 1);
-        if (!run.wait()) state.SkipWithError("not stored");
+        if (!run.wait().report) state.SkipWithError("not stored");
     }
 }
 BENCHMARK(BM_ImportRun)->Apply(five_runs);
 
-// After the store took the export: the page opens the new session and shows it.
+// After the store took the export: the page reads the new session, opens it and shows it.
 void BM_ImportPageRefresh(benchmark::State& state) {
     const CsTimerExport exported = parse_cstimer_export(export_of(static_cast<std::size_t>(state.range(0)))).value();
     const std::string path = fresh_copy("refresh.db");

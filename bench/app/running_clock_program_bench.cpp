@@ -96,26 +96,12 @@ using benchmarks::xdotool;
 void RunningClockProgram(benchmark::State& state) {
     const char* length_text = std::getenv("TARVOLEN_CLOCK_SECONDS");
     const std::chrono::duration<double> length(length_text ? std::atof(length_text) : 20.0);
-    char pattern[] = "/tmp/tarvolen-clock-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const Folder run = benchmarks::run_folder("clock");
+    if (run.path.empty()) {
         state.SkipWithError("cannot make a data folder");
         return;
     }
-    const Folder run{pattern};
-    for (const char* part : {"data", "home", "runtime"})
-        std::filesystem::create_directories(run.path / part);
-    std::filesystem::permissions(run.path / "runtime", std::filesystem::perms::owner_all);
-    std::vector<std::string> environment = {
-        "HOME=" + (run.path / "home").string(),
-        "XDG_DATA_HOME=" + (run.path / "data").string(),
-        "XDG_CONFIG_HOME=" + (run.path / "home").string(),
-        "XDG_RUNTIME_DIR=" + (run.path / "runtime").string(),
-        "PATH=/usr/bin:/bin",
-        "LIBGL_ALWAYS_SOFTWARE=1",
-    };
-    for (const char* name : {"DISPLAY", "XAUTHORITY", "LP_NUM_THREADS"})
-        if (const char* value = std::getenv(name))
-            environment.push_back(std::string(name) + "=" + value);
+    const std::vector<std::string> environment = benchmarks::program_environment(run.path);
 
     auto x = e2e::XSession::open();
     if (!x) {

@@ -21,7 +21,7 @@
 #include "app/main/app_state.hpp"
 #include "app/main/app_theme.hpp"
 #include "bench/app/cstimer_export.hpp"
-#include "bench/app/solve_rows.hpp"
+#include "bench/app/keyboard_session.hpp"
 #include "bench/app/started_app.hpp"
 #include "app/tests/statistics_view_probe.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -66,38 +66,14 @@ void report(benchmark::State& bench, const Footprint& before, const Footprint& a
     bench.counters["rss_added_MB"] = grown(before.resident, after.resident) / 1e6;
 }
 
-// A data folder whose tarvolen.db holds one session of `count` keyboard solves of 7 to 20 s,
-// with a scramble each, made once per run.
-const std::filesystem::path& data_folder(std::int64_t count) {
-    static std::map<std::int64_t, std::filesystem::path> made;
-    auto [at, added] = made.try_emplace(count);
-    if (!added) return at->second;
-    at->second = std::filesystem::temp_directory_path() / ("tarvolen-memory-bench-" + std::to_string(count));
-    std::filesystem::remove_all(at->second);
-    std::filesystem::create_directories(at->second / "tarvolen");
-    const std::string path = (at->second / "tarvolen" / "tarvolen.db").string();
-    Store store = Store::open(path).value();
-    const std::int64_t session = store.create_session("Session 1", 0).value();
-    SolveRows rows(path, "keyboard");
-    std::mt19937 rng(3);
-    for (std::int64_t i = 0; i < count; ++i) {
-        Moves scramble;
-        for (int m = 0; m < 20; ++m) scramble.push_back(Move{TurnAmount{std::uint8_t(rng() % 3)}, Face{std::uint8_t(rng() % 6)}});
-        const auto time_ms = static_cast<std::int64_t>(7000 + rng() % 13000);
-        rows.add(session, 1'700'000'000'000 + i * 20'000, format_moves(scramble), time_ms,
-                 std::int64_t{rng() % 50 == 0 ? -1 : 0});
-    }
-    return at->second;
-}
-
 // The start over the session: the Timer page with its session read, then the Statistics page
 // opened and the Timer page again; the figures are what the pages keep after it.
 void BM_SessionAtStart(benchmark::State& bench) {
     const auto count = bench.range(0);
-    const std::filesystem::path& data = data_folder(count);
+    const std::filesystem::path& data = benchmarks::keyboard_session_folder(count);
     for (auto _ : bench) {
         StartedApp app;
-        app.start(data_folder(0));
+        app.start(benchmarks::keyboard_session_folder(0));
         app.frame();
         app.frame();
         app.state->page = Page::Statistics;
@@ -132,15 +108,7 @@ std::string usual_database() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "usual.db").string();
-    Store store = Store::open(path).value();
-    const std::int64_t session = store.create_session("Session 1", 0).value();
-    for (int i = 0; i < 20; ++i) {
-        NewSolve solve;
-        solve.scramble = parse_moves("R U F2").value();
-        solve.ended_at = 1'800'000'000'000 + i;
-        solve.time_ms = 9000 + static_cast<std::uint32_t>(i);
-        (void)store.add_solve(session, solve).value();
-    }
+    benchmarks::write_usual_database(path);
     return path;
 }
 

@@ -402,5 +402,46 @@ TEST_F(CsTimerImport, AFailureUndoesTheWholeImport) {
     EXPECT_EQ(store.import_cstimer(parsed, 1).value().sessions.size(), 2u);
 }
 
+// What runs before the commit reads the import, and its failure, a cancel among them, undoes
+// the import like any other.
+TEST_F(CsTimerImport, TheReadBackSeesTheImportAndItsFailureUndoesIt) {
+    const auto parsed = parse(R"({"session1": [[[0, 1], "R", "", 1], [[0, 2], "U", "", 2]]})");
+    std::size_t read = 0;
+    const auto report = store.import_cstimer(parsed, 1, nullptr, [&](const ImportReport& made) -> StoreResult<void> {
+        auto solves = store.solves(made.sessions.at(0).id);
+        if (!solves) return std::unexpected(solves.error());
+        read = solves->size();
+        return {};
+    });
+    ASSERT_TRUE(report.has_value()) << report.error().format();
+    EXPECT_EQ(read, 2u);
+    db.raw("DELETE FROM solves; DELETE FROM sessions");
+
+    ImportProgress progress;
+    struct Case {
+        const char* what;
+        std::function<StoreResult<void>()> read_back;
+        StoreError::Kind kind;
+    };
+    const Case cases[] = {
+        {"failed", [] { return StoreResult<void>(std::unexpected(StoreError::not_found("it"))); },
+         StoreError::Kind::NotFound},
+        {"cancelled",
+         [&] {
+             progress.cancel = true;
+             return StoreResult<void>{};
+         },
+         StoreError::Kind::Cancelled},
+    };
+    for (const Case& c : cases) {
+        progress.cancel = false;
+        const auto undone = store.import_cstimer(parsed, 1, &progress, [&](const ImportReport&) { return c.read_back(); });
+        ASSERT_FALSE(undone.has_value()) << c.what;
+        EXPECT_EQ(undone.error().kind, c.kind) << c.what;
+        EXPECT_TRUE(session_names().empty()) << c.what;
+        EXPECT_EQ(db.query("SELECT count(*) FROM solves"), "0") << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tarvolen
