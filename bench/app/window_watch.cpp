@@ -74,7 +74,9 @@ void WindowWatch::take_events() {
     while (XPending(display) > 0) {
         XEvent event{};
         XNextEvent(display, &event);
-        if (event.type == KeyPress) keep(Input::key_press, event.xkey.time);
+        // The server repeats a held key's press: a press after the first is no input.
+        if (event.type == KeyPress && !times_[static_cast<int>(Input::key_press)])
+            keep(Input::key_press, event.xkey.time);
         if (event.type == MotionNotify) keep(Input::pointer_move, event.xmotion.time);
         if (event.type == GenericEvent && event.xcookie.extension == connection_->input_opcode &&
             XGetEventData(display, &event.xcookie)) {

@@ -33,8 +33,9 @@ class WindowWatch {
     void move_pointer(int x, int y);
 
     enum class Input { key_press, button_release, pointer_move };
-    // The instant of the last input of that kind since it was last asked for, on our clock;
-    // `sent` when none came or the server's time lies before it (a server on another clock).
+    // The instant of the last input of that kind since it was last asked for, on our clock (of
+    // a key, its first press: a key held down repeats its press until it is let go); `sent`
+    // when none came or the server's time lies before it (a server on another clock).
     Clock::time_point last(Input kind, Clock::time_point sent);
     // Forgets every input so far.
     void drop_events();
@@ -42,7 +43,8 @@ class WindowWatch {
   private:
     struct Connection;
     std::unique_ptr<Connection> connection_;
-    // The server's millisecond time of the last input of each kind, none once asked for.
+    // The server's millisecond time of the last input of each kind (the first key press), none
+    // once asked for.
     std::optional<std::uint32_t> times_[3];
 
     void take_events();
