@@ -2,6 +2,7 @@
 // A thin RAII layer over SQLite's C API: one connection, prepared statements bound by
 // number, and explicit transactions that roll back unless committed.
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -42,6 +43,9 @@ enum class Access : std::uint8_t {
     // Reads the file and its write-ahead log through the shared-memory file beside them,
     // which it only reads too: none of the three changes.
     ReadOnlyWithLog,
+    // Reads beside the connections that write, through the log and the shared-memory file as
+    // they use them; the file itself is never written.
+    Reading,
 };
 
 class Connection {
@@ -56,9 +60,19 @@ public:
     // connection is in the way, without waiting, then closes.
     ~Connection();
 
+    // From now on the close leaves the log as it is, folding nothing into the file: for a file
+    // that must not be written.
+    void keep_log_at_close();
+    // Makes the running statement fail (SQLite's "interrupted") once `stop` turns true; SQLite
+    // looks at it every thousand steps of its machine. `stop` outlives the connection.
+    void stop_when(const std::atomic<bool>& stop);
+
     // Runs a text of one or more statements without parameters.
     Result<void> execute(const char* sql);
     Result<Statement> prepare(std::string_view sql);
+    // The first column of the first row of a query without parameters (a pragma, a count).
+    Result<std::int64_t> integer_of(std::string_view sql);
+    Result<std::string> text_of(std::string_view sql);
 
     std::int64_t last_insert_rowid() const;
     std::int64_t changes() const;
@@ -72,6 +86,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<BusyWait> wait_;  // where SQLite's busy handler finds it, across moves
     Access access_ = Access::ReadWrite;
+    bool keep_log_ = false;
 };
 
 enum class Step { Row, Done };
