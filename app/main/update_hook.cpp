@@ -34,6 +34,16 @@ void read_after_first_frame(AppState& state, HookContext& ctx) {
     ctx.rebuild = true;
 }
 
+void follow_store_check(AppState& state, HookContext& ctx) {
+    if (!state.store_checking) return;
+    if (state.timing && state.timing->store_checking()) {
+        ctx.animate = true;
+        return;
+    }
+    state.store_checking = false;
+    ctx.rebuild = true;
+}
+
 void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
     for (const auto& change : state.settings_grid.take_changes(ctx.ui, events)) {
         ctx.rebuild = true;
@@ -196,6 +206,7 @@ std::string unreadable(const std::string& path, const vorla::IoError& error) {
 
 void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
     read_after_first_frame(*this, ctx);
+    follow_store_check(*this, ctx);
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
     take_link_failure(*this, ctx, events);
