@@ -185,8 +185,12 @@ Store::~Store() { settle_close(); }
 
 void Store::settle_close() {
     // Unless found sound, the file is not written, not even by folding its log in; this
-    // process wrote nothing to it then, since its writes wait for the check.
-    if (!not_writable_ && !trusts_indexes()) db_.keep_log_at_close();
+    // process wrote nothing to it then, since its writes wait for the check. An empty log
+    // folds in nothing, and goes as at every close.
+    if (not_writable_ || trusts_indexes()) return;
+    std::error_code no_log;
+    const std::uintmax_t log = std::filesystem::file_size(path_ + "-wal", no_log);
+    if (!no_log && log > 0) db_.keep_log_at_close();
 }
 
 std::optional<std::string> Store::read_only() const {

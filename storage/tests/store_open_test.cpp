@@ -446,6 +446,8 @@ TEST(StoreOpen, ADamagedFileShowsTheSolvesItHoldsAndIsNeverWritten) {
             EXPECT_FALSE(trainer->save_drill_selection(CaseKind::Oll, {}).has_value());
         }
         EXPECT_EQ(db.bytes(), before) << marked;
+        EXPECT_FALSE(fs::exists(db.path() + "-wal")) << marked;
+        EXPECT_FALSE(fs::exists(db.path() + "-shm")) << marked;
         EXPECT_EQ(db.query("SELECT count(*) FROM solves NOT INDEXED"), "8000") << marked;
     }
 }
