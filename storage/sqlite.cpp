@@ -102,12 +102,7 @@ void Connection::keep_log_at_close() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
-void Connection::stop_when(const std::atomic<bool>& stop) {
-    sqlite3_progress_handler(
-        db_, 1000,
-        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0; },
-        const_cast<std::atomic<bool>*>(&stop));
-}
+void Connection::interrupt() const { sqlite3_interrupt(db_); }
 
 Error Connection::error() const { return Error{sqlite3_errmsg(db_)}; }
 

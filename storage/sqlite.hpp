@@ -2,7 +2,6 @@
 // A thin RAII layer over SQLite's C API: one connection, prepared statements bound by
 // number, and explicit transactions that roll back unless committed.
 
-#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -63,9 +62,9 @@ public:
     // From now on the close leaves the log as it is, folding nothing into the file: for a file
     // that must not be written.
     void keep_log_at_close();
-    // Makes the running statement fail (SQLite's "interrupted") once `stop` turns true; SQLite
-    // looks at it every thousand steps of its machine. `stop` outlives the connection.
-    void stop_when(const std::atomic<bool>& stop);
+    // Makes the statement that runs on another thread fail soon ("interrupted"), even within
+    // one long step such as a check of the file's pages. The connection must stay open meanwhile.
+    void interrupt() const;
 
     // Runs a text of one or more statements without parameters.
     Result<void> execute(const char* sql);

@@ -1,6 +1,8 @@
 #include "storage/store_check.hpp"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <utility>
@@ -38,25 +40,39 @@ StoreCheck::StoreCheck(const std::string& path, sqlite::Access access)
     : running_(true), thread_([this, path, access] { run(path, access); }) {}
 
 StoreCheck::~StoreCheck() {
-    stopping_.store(true, std::memory_order_relaxed);
+    {
+        // SQLite looks at the interruption within its walk over the pages, too.
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (checking_on_) checking_on_->interrupt();
+    }
     if (thread_.joinable()) thread_.join();
 }
 
 void StoreCheck::run(std::string path, sqlite::Access access) {
     ::pthread_setname_np(::pthread_self(), "store check");
+    // Beside the UI thread, which starts the program meanwhile, the check takes what is left.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::optional<std::string> damage;
     if (auto db = sqlite::Connection::open(path, sqlite::BusyWait{store_busy_timeout_ms}, access)) {
-        db->stop_when(stopping_);
         // Every page is read once: a cache of a few keeps the thread's memory, and the work
         // of the whole process's page tables for it, small.
         (void)db->execute("PRAGMA cache_size = 8");
-        damage = check_pages(*db);
+        bool stopped = false;
+        {
+            const std::lock_guard lock(mutex_);
+            stopped = stopping_;
+            if (!stopped) checking_on_ = &*db;
+        }
+        if (!stopped) damage = check_pages(*db);
+        const std::lock_guard lock(mutex_);
+        checking_on_ = nullptr;
     } else {
         damage = db.error().message;
     }
-    // A check stopped half way found nothing; nobody is left to ask anyway.
-    if (stopping_.load(std::memory_order_relaxed)) damage.reset();
     const std::lock_guard lock(mutex_);
+    // A check stopped half way found nothing; nobody is left to ask anyway.
+    if (stopping_) damage.reset();
     damage_ = std::move(damage);
     running_ = false;
     ended_.notify_all();

@@ -8,7 +8,6 @@
 // that writes (a migration, the mark) checks first, and so does the open of a small file. A
 // file found damaged is never written; its rows are read past the indexes wherever they can.
 
-#include <atomic>
 #include <cstdint>
 #include <condition_variable>
 #include <mutex>
@@ -55,7 +54,8 @@ class StoreCheck {
     std::condition_variable ended_;
     bool running_ = false;
     std::optional<std::string> damage_;
-    std::atomic<bool> stopping_{false};
+    bool stopping_ = false;
+    sqlite::Connection* checking_on_ = nullptr;  // while the check runs
     std::thread thread_;  // last: it starts once everything it uses is there
 };
 

@@ -1,5 +1,6 @@
 // The open of a sound store of 0, 100,000 and 620,000 keyboard solves, as the app's start
-// makes it on the UI thread (target: no slower for the check of its pages); that check,
+// makes it on the UI thread (target: no slower for the check of its pages), and with its close
+// at once (target: no wait for the check); that check,
 // SQLite's quick_check over the whole file, on a connection of its own; and the first reads
 // after an open, of every session as the frame after the app's first makes them, in one
 // session or ten.
@@ -65,6 +66,14 @@ void BM_OpenStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenStore)->Arg(0)->Arg(100'000)->Arg(620'000)->Unit(benchmark::kMicrosecond);
+
+// An open and a close at once, as when the program quits while the check still runs: the
+// close stops the check rather than waiting for its end.
+void BM_OpenAndCloseStore(benchmark::State& state) {
+    const std::string& path = database(state.range(0), 1);
+    for (auto _ : state) benchmark::DoNotOptimize(Store::open(path).value());
+}
+BENCHMARK(BM_OpenAndCloseStore)->Arg(100'000)->Arg(620'000)->Unit(benchmark::kMicrosecond);
 
 void BM_QuickCheck(benchmark::State& state) {
     const std::string& path = database(state.range(0), 1);
