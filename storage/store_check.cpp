@@ -41,7 +41,9 @@ StoreCheck::StoreCheck(const std::string& path, sqlite::Access access)
 
 StoreCheck::~StoreCheck() {
     {
-        // SQLite looks at the interruption within its walk over the pages, too.
+        // SQLite looks at the interruption within its walk over the pages, too. One that comes
+        // in the instant before the check's statement starts is forgotten by SQLite, and the
+        // join then waits for the check's end.
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         if (checking_on_) checking_on_->interrupt();
