@@ -120,6 +120,7 @@ class ExportSolves {
 // The solves' insert is prepared once for the whole import.
 StoreResult<ImportReport> Store::import_cstimer(const CsTimerExport& exported, std::int64_t created_at,
                                                 ImportProgress* progress, const ImportReadBack& read_back) {
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     const std::size_t total = export_solve_count(exported);
     if (progress) {
         progress->total = total;

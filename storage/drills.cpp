@@ -13,6 +13,7 @@ namespace tarvolen {
 using store_detail::bind_all;
 using store_detail::lift;
 using store_detail::read_u32;
+using store_detail::sort_by_end;
 using store_detail::widen;
 
 namespace {
@@ -81,9 +82,10 @@ StoreResult<StoredRecognition> decode_recognition_row(const sqlite::Statement& r
 }
 
 // Runs a select bound to the kind text and decodes every row; the first failure ends it.
+// Rows of a query read past the indexes are sorted here (`sort`).
 template <typename Row, typename Decode>
 StoreResult<std::vector<Row>> read_rows(sqlite::Connection& db, std::string_view sql, CaseKind kind,
-                                        Decode decode) {
+                                        Decode decode, bool sort) {
     auto statement = lift(db.prepare(sql));
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, case_kind_text(kind)); !bound)
@@ -92,11 +94,13 @@ StoreResult<std::vector<Row>> read_rows(sqlite::Connection& db, std::string_view
     while (true) {
         auto step = lift(statement->step());
         if (!step) return std::unexpected(step.error());
-        if (*step == sqlite::Step::Done) return out;
+        if (*step == sqlite::Step::Done) break;
         auto row = decode(*statement, kind);
         if (!row) return std::unexpected(std::move(row.error()));
         out.push_back(std::move(*row));
     }
+    if (sort) sort_by_end(out);
+    return out;
 }
 
 // Executes one insert and gives the new row id.
@@ -147,7 +151,8 @@ std::expected<std::vector<Case>, StoreError> decode_case_names(CaseKind kind,
 }
 
 StoreResult<std::optional<std::vector<Case>>> Store::drill_selection(CaseKind kind) {
-    auto statement = lift(db_.prepare("SELECT cases FROM drill_selections WHERE kind = ?1"));
+    auto statement = lift(db_.prepare(trusts_indexes() ? "SELECT cases FROM drill_selections WHERE kind = ?1"
+                                                       : "SELECT cases FROM drill_selections NOT INDEXED WHERE kind = ?1"));
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, case_kind_text(kind)); !bound)
         return std::unexpected(bound.error());
@@ -166,6 +171,7 @@ StoreResult<void> Store::save_drill_selection(CaseKind kind, const std::vector<C
         if (c.kind != kind)
             broken_invariant(
                 fmt::format("a {} selection holds only its own cases", case_kind_label(kind)));
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     auto saved = insert(db_,
                         "INSERT INTO drill_selections (kind, cases) VALUES (?1, ?2) "
                         "ON CONFLICT (kind) DO UPDATE SET cases = excluded.cases",
@@ -175,15 +181,19 @@ StoreResult<void> Store::save_drill_selection(CaseKind kind, const std::vector<C
 }
 
 StoreResult<std::vector<StoredDrill>> Store::drills(CaseKind kind) {
+    const bool indexed = trusts_indexes();
     return read_rows<StoredDrill>(db_,
-                                  "SELECT id, case_name, ended_at, recognition_ms, execution_ms, "
-                                  "skipped, moves, device FROM drills WHERE kind = ?1 "
-                                  "ORDER BY ended_at, id",
-                                  kind, decode_drill_row);
+                                  indexed ? "SELECT id, case_name, ended_at, recognition_ms, execution_ms, "
+                                            "skipped, moves, device FROM drills WHERE kind = ?1 "
+                                            "ORDER BY ended_at, id"
+                                          : "SELECT id, case_name, ended_at, recognition_ms, execution_ms, "
+                                            "skipped, moves, device FROM drills NOT INDEXED WHERE kind = ?1",
+                                  kind, decode_drill_row, !indexed);
 }
 
 StoreResult<std::int64_t> Store::add_drill(const DrillResult& result, std::int64_t ended_at,
                                            std::optional<std::string_view> device) {
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     return insert(db_,
                   "INSERT INTO drills (kind, case_name, ended_at, recognition_ms, execution_ms, "
                   "skipped, moves, device) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
@@ -195,15 +205,19 @@ StoreResult<std::int64_t> Store::add_drill(const DrillResult& result, std::int64
 }
 
 StoreResult<std::vector<StoredRecognition>> Store::recognitions(CaseKind kind) {
+    const bool indexed = trusts_indexes();
     return read_rows<StoredRecognition>(db_,
-                                        "SELECT id, case_name, answer, ended_at, time_ms FROM "
-                                        "recognitions WHERE kind = ?1 ORDER BY ended_at, id",
-                                        kind, decode_recognition_row);
+                                        indexed ? "SELECT id, case_name, answer, ended_at, time_ms FROM "
+                                                  "recognitions WHERE kind = ?1 ORDER BY ended_at, id"
+                                                : "SELECT id, case_name, answer, ended_at, time_ms FROM "
+                                                  "recognitions NOT INDEXED WHERE kind = ?1",
+                                        kind, decode_recognition_row, !indexed);
 }
 
 StoreResult<std::int64_t> Store::add_recognition(const Case& shown, const Case& named,
                                                  std::uint32_t time_ms, std::int64_t ended_at) {
     ensure(named.kind == shown.kind, "a case is named from its own set");
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     return insert(db_,
                   "INSERT INTO recognitions (kind, case_name, answer, ended_at, time_ms) VALUES "
                   "(?1, ?2, ?3, ?4, ?5)",

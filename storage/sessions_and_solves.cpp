@@ -11,6 +11,7 @@ namespace {
 using store_detail::bind_all;
 using store_detail::lift;
 using store_detail::read_u32;
+using store_detail::sort_by_end;
 
 constexpr std::string_view source_texts[] = {"smartcube", "virtual", "keyboard", "import"};
 
@@ -107,6 +108,7 @@ std::optional<Penalty> penalty_from_code(std::int64_t code) {
 
 template <typename... Params>
 StoreResult<void> Store::change(std::string_view sql, std::string what, const Params&... params) {
+    if (auto allowed = writable(); !allowed) return allowed;
     auto statement = lift(db_.prepare(sql));
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, params...); !bound) return bound;
@@ -136,6 +138,7 @@ StoreResult<std::vector<Session>> Store::sessions() {
 }
 
 StoreResult<std::int64_t> Store::create_session(std::string_view name, std::int64_t created_at) {
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     auto statement = lift(db_.prepare("INSERT INTO sessions (name, created_at) VALUES (?1, ?2)"));
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, name, created_at); !bound) return std::unexpected(bound.error());
@@ -157,9 +160,12 @@ StoreResult<void> Store::delete_session(std::int64_t id) {
 }
 
 StoreResult<std::vector<StoredSolve>> Store::solves(std::int64_t session_id) {
+    const bool indexed = trusts_indexes();
     auto statement = lift(db_.prepare(
-        "SELECT id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment "
-        "FROM solves WHERE session_id = ?1 ORDER BY ended_at, id"));
+        indexed ? "SELECT id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment "
+                  "FROM solves WHERE session_id = ?1 ORDER BY ended_at, id"
+                : "SELECT id, ended_at, scramble, time_ms, penalty, inspection_ms, moves, source, device, comment "
+                  "FROM solves NOT INDEXED WHERE session_id = ?1"));
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = bind_all(*statement, 1, session_id); !bound) return std::unexpected(bound.error());
     std::vector<StoredSolve> out;
@@ -173,14 +179,17 @@ StoreResult<std::vector<StoredSolve>> Store::solves(std::int64_t session_id) {
     while (true) {
         auto step = lift(statement->step());
         if (!step) return std::unexpected(step.error());
-        if (*step == sqlite::Step::Done) return out;
+        if (*step == sqlite::Step::Done) break;
         auto solve = decode_solve_row(*statement, scratch);
         if (!solve) return std::unexpected(std::move(solve.error()));
         out.push_back(std::move(*solve));
     }
+    if (!indexed) sort_by_end(out);
+    return out;
 }
 
 StoreResult<std::int64_t> Store::add_solve(std::int64_t session_id, const NewSolve& solve) {
+    if (auto allowed = writable(); !allowed) return std::unexpected(std::move(allowed.error()));
     auto check = lift(db_.prepare("SELECT id FROM sessions WHERE id = ?1"));
     if (!check) return std::unexpected(check.error());
     if (auto bound = bind_all(*check, 1, session_id); !bound) return std::unexpected(bound.error());

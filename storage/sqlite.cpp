@@ -49,8 +49,9 @@ Result<Connection> Connection::open(const std::string& path, BusyWait wait, Acce
     // "./" in front keeps it a plain relative file name.
     std::string name = path.starts_with("file:") ? "./" + path : path;
     if (access != Access::ReadWrite) {
+        static constexpr const char* parameters[] = {"", "?immutable=1", "?readonly_shm=1", ""};
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-        name = "file:" + uri_path(name) + (access == Access::ReadOnly ? "?immutable=1" : "?readonly_shm=1");
+        name = "file:" + uri_path(name) + parameters[static_cast<int>(access)];
     }
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -64,7 +65,7 @@ Result<Connection> Connection::open(const std::string& path, BusyWait wait, Acce
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(other.db_), wait_(std::move(other.wait_)), access_(other.access_) {
+    : db_(other.db_), wait_(std::move(other.wait_)), access_(other.access_), keep_log_(other.keep_log_) {
     other.db_ = nullptr;
 }
 
@@ -74,6 +75,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         db_ = other.db_;
         wait_ = std::move(other.wait_);
         access_ = other.access_;
+        keep_log_ = other.keep_log_;
         other.db_ = nullptr;
     }
     return *this;
@@ -87,11 +89,20 @@ void Connection::close() {
     // another connection is inside a transaction the checkpoint stops short, and the close of
     // that connection finishes it: nobody waits here.
     sqlite3_busy_handler(db_, nullptr, nullptr);
-    if (access_ == Access::ReadWrite)
+    if (access_ == Access::ReadWrite && !keep_log_)
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
 }
+
+void Connection::keep_log_at_close() {
+    keep_log_ = true;
+    if (db_ == nullptr) return;
+    // Else the last connection to close folds the log in on its own.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void Connection::interrupt() const { sqlite3_interrupt(db_); }
 
 Error Connection::error() const { return Error{sqlite3_errmsg(db_)}; }
 
@@ -110,6 +121,22 @@ Result<Statement> Connection::prepare(std::string_view sql) {
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
         return std::unexpected(error());
     return Statement(db_, stmt);
+}
+
+Result<std::int64_t> Connection::integer_of(std::string_view sql) {
+    auto query = prepare(sql);
+    if (!query) return std::unexpected(query.error());
+    if (auto step = query->step(); !step) return std::unexpected(step.error());
+    return query->integer(0);
+}
+
+Result<std::string> Connection::text_of(std::string_view sql) {
+    auto query = prepare(sql);
+    if (!query) return std::unexpected(query.error());
+    if (auto step = query->step(); !step) return std::unexpected(step.error());
+    auto text = query->text(0);
+    if (!text) return std::unexpected(text.error());
+    return std::string(*text);
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }

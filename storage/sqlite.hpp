@@ -42,6 +42,9 @@ enum class Access : std::uint8_t {
     // Reads the file and its write-ahead log through the shared-memory file beside them,
     // which it only reads too: none of the three changes.
     ReadOnlyWithLog,
+    // Reads beside the connections that write, through the log and the shared-memory file as
+    // they use them; the file itself is never written.
+    Reading,
 };
 
 class Connection {
@@ -56,9 +59,19 @@ public:
     // connection is in the way, without waiting, then closes.
     ~Connection();
 
+    // From now on the close leaves the log as it is, folding nothing into the file: for a file
+    // that must not be written.
+    void keep_log_at_close();
+    // Makes the statement that runs on another thread fail soon ("interrupted"), even within
+    // one long step such as a check of the file's pages. The connection must stay open meanwhile.
+    void interrupt() const;
+
     // Runs a text of one or more statements without parameters.
     Result<void> execute(const char* sql);
     Result<Statement> prepare(std::string_view sql);
+    // The first column of the first row of a query without parameters (a pragma, a count).
+    Result<std::int64_t> integer_of(std::string_view sql);
+    Result<std::string> text_of(std::string_view sql);
 
     std::int64_t last_insert_rowid() const;
     std::int64_t changes() const;
@@ -72,6 +85,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<BusyWait> wait_;  // where SQLite's busy handler finds it, across moves
     Access access_ = Access::ReadWrite;
+    bool keep_log_ = false;
 };
 
 enum class Step { Row, Done };

@@ -4,9 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "storage/sqlite.hpp"
 #include "storage/store_error.hpp"
@@ -52,6 +55,14 @@ inline Result<std::optional<std::uint32_t>> read_u32(const sqlite::Statement& ro
         return std::unexpected(StoreError::database(fmt::format(
             "integer {} at index {} is out of range for a 32-bit unsigned field", *value, column)));
     return std::optional<std::uint32_t>{static_cast<std::uint32_t>(*value)};
+}
+
+// Rows read past the indexes come in no set order: sorted as the indexed queries order them,
+// by end time, then id.
+template <typename Row>
+void sort_by_end(std::vector<Row>& rows) {
+    const auto earlier = [](const Row& a, const Row& b) { return std::tie(a.ended_at, a.id) < std::tie(b.ended_at, b.id); };
+    if (!std::is_sorted(rows.begin(), rows.end(), earlier)) std::sort(rows.begin(), rows.end(), earlier);
 }
 
 inline std::optional<std::int64_t> widen(std::optional<std::uint32_t> value) {

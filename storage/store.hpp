@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "storage/read_only_copy.hpp"
+#include "storage/shared_file.hpp"
 #include "storage/solve_records.hpp"
 #include "storage/sqlite.hpp"
 #include "storage/store_error.hpp"
+#include "storage/store_mark.hpp"
 
 namespace tarvolen {
 
@@ -43,26 +45,33 @@ inline constexpr std::size_t solves_room = 4096;
 
 class Store {
 public:
-    // Opens or creates the file and migrates it to the known schema version. A file from
-    // a newer build, or with a negative version, is refused and left untouched. Dropping the
-    // store checkpoints the write-ahead log into the file and closes it. A file the process
-    // cannot write, or one in a folder it cannot write, opens read-only (see read_only) when
-    // it needs no migration; nothing beside it is made or changed, and the commits still in
-    // its log are read too: in place through the shared-memory file beside it, or, when there
-    // is none, from a private copy (see ReadOnlyCopy). A log that cannot be read at all
-    // leaves the commits in it unshown, and unshown() says so.
+    // Opens or creates the file and migrates it to the known schema version. A file that is
+    // not the store's (see "storage/store_mark.hpp"), one from a newer build, or one with a
+    // negative version, is refused and left untouched. The file's pages are checked first (see
+    // "storage/store_check.hpp"): a damaged file opens for reading only, past its indexes, and
+    // read_only() says so once the check has found it. Dropping the store checkpoints the
+    // write-ahead log into the file (of a sound file) and closes it. A file the process cannot
+    // write, or one in a folder it cannot write, opens read-only (see read_only) when it needs
+    // no migration; nothing beside it is made or changed, and the commits still in its log are
+    // read too: in place through the shared-memory file beside it, or, when there is none,
+    // from a private copy (see ReadOnlyCopy) that the process's stores on the file share. A
+    // log that cannot be read at all leaves the commits in it unshown, and unshown() says so.
     static StoreResult<Store> open(std::string_view path);
     // The same with another wait for locks (tests shorten it and watch it).
     static StoreResult<Store> open(std::string_view path, sqlite::BusyWait wait);
 
-    Store(Store&&) noexcept = default;
-    Store& operator=(Store&&) noexcept = default;
+    Store(Store&& other) noexcept = default;
+    Store& operator=(Store&& other) noexcept;
+    ~Store();
 
-    // Why nothing can be written, as "<path> is not writable"; none for a writable store.
-    const std::optional<std::string>& read_only() const { return read_only_; }
+    // Why nothing can be written, as "<path> is not writable", or, once its check found it
+    // damaged, "<path> is damaged (<the first finding>)"; none for a store that takes writes.
+    std::optional<std::string> read_only() const;
+    // Whether the check of the file's pages still runs; writes wait for it.
+    bool checking() const;
     // Of a read-only store whose log could not be read: "the solves saved last cannot be
     // shown: " and why. None when the store shows everything the database holds.
-    const std::optional<std::string>& unshown() const { return unshown_; }
+    const std::optional<std::string>& unshown() const;
 
     // Sessions, in ascending id.
     StoreResult<std::vector<Session>> sessions();
@@ -109,17 +118,19 @@ public:
                                              const ImportReadBack& read_back = {});
 
 private:
-    Store(sqlite::Connection db, std::optional<std::string> read_only)
-        : db_(std::move(db)), read_only_(std::move(read_only)) {}
-    // Opens `path` as `access` says and migrates it; `read_only` as for the store.
-    static StoreResult<Store> open_with(const std::string& path, sqlite::BusyWait wait, sqlite::Access access,
-                                        std::optional<std::string> read_only);
+    Store(sqlite::Connection db, std::string path, std::optional<std::string> not_writable)
+        : db_(std::move(db)), path_(std::move(path)), not_writable_(std::move(not_writable)) {}
     // A file the process cannot write, with its log where there is one.
-    static StoreResult<Store> open_read_only(const std::string& path, sqlite::BusyWait wait, std::string why);
-    StoreResult<void> migrate();
+    static StoreResult<Store> open_read_only(const std::string& path, sqlite::BusyWait wait, FileOwner owner,
+                                             std::string why);
+    StoreResult<void> migrate(bool fresh);
     // The user_version; NewerSchema above the known one.
     StoreResult<std::int64_t> read_schema_version();
     StoreResult<void> use_write_ahead_log();
+    // Of a store about to write: waits for the check, and refuses once it found damage.
+    StoreResult<void> writable();
+    // Whether reads may go through the indexes: the check found the file sound.
+    bool trusts_indexes() const;
     // Runs one statement that changes rows; `what` is "session {id}" or "solve {id}" for
     // the NotFound error when it changed none.
     template <typename... Params>
@@ -130,12 +141,14 @@ private:
     StoreResult<std::int64_t> insert_solve(std::int64_t session_id, const NewSolve& solve);
     StoreResult<std::int64_t> insert_solve_with(sqlite::Statement& insert, std::int64_t session_id,
                                                 const NewSolve& solve);
+    // Before the connection closes: the log stays unfolded unless the file was found sound.
+    void settle_close();
 
-    // Declared first, so that it goes after the connection that reads it.
-    std::optional<ReadOnlyCopy> copy_;
+    // Declared first, so that it goes after the connection that may read its copy.
+    std::shared_ptr<SharedFile> shared_;
     sqlite::Connection db_;
-    std::optional<std::string> read_only_;
-    std::optional<std::string> unshown_;
+    std::string path_;
+    std::optional<std::string> not_writable_;
 };
 
 }  // namespace tarvolen

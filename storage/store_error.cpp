@@ -20,6 +20,8 @@ std::string StoreError::format() const {
         case Kind::UnknownCase: return fmt::format("the {} selection holds an unknown case: {}", column, text);
         case Kind::NotFound: return text + " not found";
         case Kind::Cancelled: return "the import was cancelled; nothing of it was stored";
+        case Kind::NotAStore: return "the file is not a tarvolen database and was left as it was";
+        case Kind::Damaged: return text + ", so nothing is written to it";
     }
     return text;
 }

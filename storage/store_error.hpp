@@ -20,6 +20,8 @@ struct StoreError {
         UnknownCase,            // column: the kind text; text: the name
         NotFound,               // text: "solve {id}" or "session {id}"
         Cancelled,              // an import its caller stopped; nothing of it is stored
+        NotAStore,              // a file that is not the store's, left as it was
+        Damaged,                // text: "<path> is damaged (<what its check found>)"; nothing is written
     };
     Kind kind;
     std::int64_t number = 0;

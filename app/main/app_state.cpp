@@ -81,6 +81,7 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
             state.timing = std::move(opened.timing);
             state.trainer = std::move(opened.trainer);
             state.unread_session = AppState::UnreadSession{std::move(opened.path)};
+            state.store_checking = true;
         }
     }
 

@@ -59,6 +59,9 @@ struct AppState {
         bool first_frame_begun = false;
     };
     std::optional<UnreadSession> unread_session;
+    // The check of the database's pages runs beside the first frames: frames follow it until
+    // it ends, so that what it found is said at once.
+    bool store_checking = false;
     Page page = Page::Play;
     bool focus_mode = false;
     std::optional<std::uint64_t> pending_import;

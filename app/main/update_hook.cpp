@@ -36,6 +36,16 @@ void read_after_first_frame(AppState& state, HookContext& ctx) {
     ctx.rebuild = true;
 }
 
+void follow_store_check(AppState& state, HookContext& ctx) {
+    if (!state.store_checking) return;
+    if (state.timing && state.timing->store_checking()) {
+        ctx.animate = true;
+        return;
+    }
+    state.store_checking = false;
+    ctx.rebuild = true;
+}
+
 void take_settings_grid(AppState& state, HookContext& ctx, std::span<const vorla::UiEvent> events) {
     for (const auto& change : state.settings_grid.take_changes(ctx.ui, events)) {
         ctx.rebuild = true;
@@ -179,6 +189,7 @@ void run_replay(AppState& state, HookContext& ctx, std::span<const vorla::UiEven
 
 void AppState::update(HookContext& ctx, std::span<const vorla::UiEvent> events) {
     read_after_first_frame(*this, ctx);
+    follow_store_check(*this, ctx);
     if (page == Page::Settings) take_settings_grid(*this, ctx, events);
     take_page_events(*this, ctx, events);
     take_link_failure(*this, ctx, events);

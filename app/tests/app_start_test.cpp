@@ -22,6 +22,8 @@
 #include "app/tests/trainer_page_probe.hpp"
 #include "app/update/https_get.hpp"
 #include "smartcube/tests/fake_central.hpp"
+#include "storage/tests/damaged_index.hpp"
+#include "storage/tests/scoped_env.hpp"
 #include "storage/tests/temp_db.hpp"
 #include "storage/tests/unprivileged.hpp"
 #include "vorla-ui/fonts.hpp"
@@ -49,23 +51,7 @@ struct DataHome {
     fs::path dir() const { return fs::path(temp.path()).parent_path(); }
 };
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 TEST(AppTheme, IsDarkWithTheAppsRadiiAndTextStyles) {
     const vorla::Theme theme = app_theme();
@@ -114,7 +100,9 @@ TEST(Database, ANewerSchemaOpensNeitherPage) {
     {
         sqlite3* db = nullptr;
         sqlite3_open(home.temp.path().c_str(), &db);
-        sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+        // A newer build's file carries the store's mark.
+        const std::string newer = "PRAGMA application_id = " + std::to_string(store_application_id) + "; PRAGMA user_version = 99";
+        sqlite3_exec(db, newer.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     const OpenedDatabase opened = open_database(home.dir());
@@ -430,6 +418,49 @@ TEST_F(StartFixture, ADatabaseThatCannotBeWrittenOpensAndEveryPageSaysSoFirst) {
         EXPECT_EQ(seen, "Solves cannot be saved: " + why + "|2 sessions") << c.name;
         EXPECT_EQ(mode, c.folder) << c.name;
         EXPECT_FALSE(fs::exists(database.string() + "-wal")) << c.name;
+    }
+}
+
+// A damaged database opens with every solve it still holds, read past its damaged index. The
+// check of its pages runs beside the first frames; once it has found the damage, every page says that solves cannot be saved and why, and a solve is refused with it.
+TEST_F(StartFixture, ADamagedDatabaseShowsEverySolveItHoldsAndSaysWhyNoneIsSaved) {
+    ScopedEnv data_home("XDG_DATA_HOME", home.dir().c_str());
+    const fs::path database = home.dir() / "tarvolen" / "tarvolen.db";
+    fs::create_directories(database.parent_path());
+    ASSERT_TRUE(Store::open(database.string()).has_value());
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_exec(db,
+                 "INSERT INTO sessions (name, created_at) VALUES ('Session 1', 1);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+                 "INSERT INTO solves (session_id, ended_at, scramble, time_ms, penalty, moves, source) "
+                 "SELECT 1, i, 'R U R'' U'' F2 D2 L B', 10000 + i, 0, '', 'keyboard' FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    testing::halve_the_last_leaf(database.string(), "solves_by_session");
+
+    testing::FakeServices services;
+    HookContext ctx{ui, services};
+    start_app(state, ui, seams(home.dir()));
+    ASSERT_TRUE(state.timing.has_value()) << state.database_error.value_or("");
+    state.update(ctx, {});
+    state.update(ctx, {});
+    EXPECT_EQ(state.timing->solves().size(), 8000u);
+
+    // Saving waits for the check's verdict.
+    TimingPageProbe{*state.timing}.save_solve(Solve{.scramble = state.timing->scramble(), .time_ms = 9000},
+                                             SolveSource::Keyboard, std::nullopt);
+    EXPECT_EQ(state.timing->solves().size(), 8000u);
+    const std::string why = state.timing->unsaved_notice().value_or("no notice");
+    EXPECT_THAT(why, StartsWith("Solves cannot be saved: " + database.string() + " is damaged ("));
+    EXPECT_EQ(state.timing->status(), "the solve (9.00) could not be saved: " +
+                                          why.substr(std::string("Solves cannot be saved: ").size()) +
+                                          ", so nothing is written to it");
+    for (const Page page : {Page::Play, Page::Trainer}) {
+        state.page = page;
+        const std::vector<FrameNotice> notices = frame_notices(state);
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices[0].text, why);
     }
 }
 

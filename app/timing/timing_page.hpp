@@ -122,6 +122,8 @@ class TimingPage {
     // the store cannot show, if any. The frame says it above every page, before any attempt,
     // so that no solve is timed only to be lost unannounced.
     std::optional<std::string> unsaved_notice() const;
+    // Whether the check of the database's pages still runs; what it finds joins the notice.
+    bool store_checking() const { return store_.checking(); }
 
     // --- The csTimer import ---
 
