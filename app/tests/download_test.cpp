@@ -142,8 +142,11 @@ TEST(RunInstaller, StartsTheFileWithTheSilentArgumentAndWaitsForNothing) {
     fs::permissions(script, fs::perms::owner_all);
     ::setenv("TARVOLEN_INSTALLER_TEST", "inherited", 1);
     ASSERT_TRUE(run_installer(script));
-    int status = 0;
-    ASSERT_GT(::waitpid(-1, &status, 0), 0);  // the test reaps what the app leaves running
+    // The test reaps what the app leaves running, and so every child: an earlier test's
+    // installer may be one too.
+    int reaped = 0;
+    while (::waitpid(-1, nullptr, 0) > 0) ++reaped;
+    ASSERT_GT(reaped, 0);
     EXPECT_EQ(read_file(temp.path() / "installer.args"), "1\n/S\ninherited\n");
 
     const fs::path text = temp.path() / "notes.txt";
