@@ -4,12 +4,14 @@
 usage: rerun_tracer_crashes.py <build folder> <ctest arguments...>
 
 For the leak check at a process's exit LeakSanitizer stops every thread from a tracer thread of
-its own. In GCC 12's runtime that tracer now and then dies of a segmentation fault by itself, in
-a process whose only thread is the main one (no thread of ours is alive by then), after all of a
-batch's tests have passed. Called after CTest failed in <build folder>: when each failed test is
-a batch (`<module>_tests/batch_N_of_M`) whose output ends with GoogleTest's report that every
-test ran and passed, followed by exactly the tracer's crash and nothing else, those batches run
-once more (CTest with the given arguments) and the log says so. Any other failure stands and
+its own, and scans memory there. In GCC 12's runtime that tracer now and then dies of a
+segmentation fault by itself, in a process whose only thread is the main one (no thread of ours
+or of Mesa's is alive by then), after all of a batch's tests have passed.
+
+Called after CTest failed in <build folder>: when each failed test is a batch
+(`<module>_tests/batch_N_of_M`) whose output ends with GoogleTest's report that every test ran
+and passed, followed by exactly the tracer's crash and nothing else, those batches run once more
+(CTest with the given arguments) and the log says so. Any other failure stands and
 nothing runs again. The exit status is the second run's, or 1 when there is none.
 """
 import re
