@@ -72,19 +72,19 @@ LinkEnds start_bluetooth_thread(vorla::ContextHandle context, CentralFactory cen
                      nullptr,
                      nullptr,
                      nullptr};
+    std::thread thread;
     try {
-        std::thread(
+        thread = std::thread(
             [end](LinkContext link, const CentralFactory& central) {
                 bluetooth_thread_main(std::move(link), central);
                 release_cipher_thread_state();
                 mark_thread_end(*end);
             },
-            std::move(link), std::move(central))
-            .detach();
+            std::move(link), std::move(central));
     } catch (const std::system_error&) {
         broken_invariant("a thread for Bluetooth");
     }
-    return LinkEnds{.end = ThreadEndWait(end),
+    return LinkEnds{.end = ThreadEndWait(end, std::move(thread)),
                     .events = std::move(event_receiver),
                     .commands = std::move(command_sender)};
 }

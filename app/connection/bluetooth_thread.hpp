@@ -25,14 +25,14 @@ using CentralFactory = std::function<std::shared_ptr<BleCentral>(asio::io_contex
 CentralFactory platform_central();
 
 // The app's ends of the two channels. When they go, the thread cleans up and ends; `end`
-// goes last and gives it a moment to do so (the thread is never joined).
+// goes last, gives it a moment to do so and joins it (a thread that hangs is let go).
 struct LinkEnds {
     ThreadEndWait end;
     EventReceiver events;
     CommandSender commands;
 };
 
-// Starts the detached thread and returns the app's ends.
+// Starts the thread and returns the app's ends.
 LinkEnds start_bluetooth_thread(vorla::ContextHandle context,
                                 CentralFactory central = platform_central());
 

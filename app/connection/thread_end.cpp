@@ -15,9 +15,9 @@ class ThreadEnd {
         }
         changed_.notify_all();
     }
-    void wait_for(std::chrono::milliseconds limit) {
+    bool wait_for(std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, limit, [this] { return ended_; });
+        return changed_.wait_for(lock, limit, [this] { return ended_; });
     }
 
   private:
@@ -30,10 +30,28 @@ std::shared_ptr<ThreadEnd> make_thread_end() { return std::make_shared<ThreadEnd
 
 void mark_thread_end(ThreadEnd& end) { end.mark(); }
 
-ThreadEndWait::ThreadEndWait(std::shared_ptr<ThreadEnd> end) : end_(std::move(end)) {}
+ThreadEndWait::ThreadEndWait(std::shared_ptr<ThreadEnd> end, std::thread thread)
+    : end_(std::move(end)), thread_(std::move(thread)) {}
 
-ThreadEndWait::~ThreadEndWait() {
-    if (end_) end_->wait_for(limit);
+ThreadEndWait& ThreadEndWait::operator=(ThreadEndWait&& other) noexcept {
+    if (this != &other) {
+        finish();
+        end_ = std::move(other.end_);
+        thread_ = std::move(other.thread_);
+    }
+    return *this;
+}
+
+ThreadEndWait::~ThreadEndWait() { finish(); }
+
+void ThreadEndWait::finish() {
+    const bool ended = !end_ || end_->wait_for(limit);
+    if (!thread_.joinable()) return;
+    // The mark is the thread's last step, so the join takes no longer than its return.
+    if (ended)
+        thread_.join();
+    else
+        thread_.detach();
 }
 
 }  // namespace tarvolen

@@ -1,11 +1,13 @@
 #pragma once
-// The end of a detached thread as its starter sees it. The thread marks its end as its
+// The end of a background thread as its starter sees it. The thread marks its end as its
 // last step; the starter's `ThreadEndWait` waits a bounded time for that mark when it goes,
 // so that the process does not exit under a thread still cleaning up (a linked cube being
-// disconnected) and, should the thread hang, exits anyway.
+// disconnected). A thread that marked its end is joined, so nothing of it runs on into the
+// process's exit; one that hangs is let go, and the process exits anyway.
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace tarvolen {
 
@@ -23,13 +25,17 @@ class ThreadEndWait {
     static constexpr std::chrono::milliseconds limit{2000};
 
     ThreadEndWait() = default;
-    explicit ThreadEndWait(std::shared_ptr<ThreadEnd> end);
+    ThreadEndWait(std::shared_ptr<ThreadEnd> end, std::thread thread);
     ThreadEndWait(ThreadEndWait&&) noexcept = default;
-    ThreadEndWait& operator=(ThreadEndWait&&) noexcept = default;
+    // Finishes the wait for its own thread first.
+    ThreadEndWait& operator=(ThreadEndWait&& other) noexcept;
     ~ThreadEndWait();
 
   private:
+    void finish();
+
     std::shared_ptr<ThreadEnd> end_;
+    std::thread thread_;
 };
 
 }  // namespace tarvolen

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "app/connection/bluetooth_thread.hpp"
@@ -70,6 +71,24 @@ TEST(BluetoothThread, RunsTheLinkOnItsOwnThread) {
     { const LinkEnds gone = std::move(ends); }
     const std::lock_guard lock(signal->mutex);
     EXPECT_TRUE(signal->central_gone);
+}
+
+// Once the ends have gone the thread is over, down to what it drops on its way out (here its
+// copy of the central factory), so that it never runs on into the process's exit. Each start
+// and end races the thread's last steps against the app once.
+TEST(BluetoothThread, IsOverWhenItsEndsHaveGone) {
+    for (int run = 0; run < 100; ++run) {
+        auto held = std::make_shared<int>(run);
+        const std::weak_ptr<int> watched = held;
+        {
+            const LinkEnds ends = start_bluetooth_thread(
+                vorla::ContextHandle(std::make_shared<CountingWaker>(std::make_shared<Signal>())),
+                [held = std::move(held)](asio::io_context&) -> std::shared_ptr<BleCentral> {
+                    return std::make_shared<testing::FakeCentral>();
+                });
+        }
+        ASSERT_TRUE(watched.expired()) << "run " << run;
+    }
 }
 
 }  // namespace

@@ -109,8 +109,11 @@ std::expected<std::string, std::string> https_get(const UpdateEndpoint& endpoint
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // A stopped transfer does not wait for a name lookup to finish: the resolver's own
-    // thread finishes it and touches nothing but its result.
+    // libcurl looks names up with getaddrinfo on a thread of its own (Debian's 7.88 has the
+    // threaded resolver, not c-ares) and has no way to end that thread: taking the transfer
+    // apart joins it, which waits as long as the lookup does, or, with the quick exit, lets it
+    // go. A stopped transfer takes the quick exit, so a lookup that never ends leaves that
+    // thread running past main; it touches nothing but its own result, which it frees.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
