@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,7 @@ struct SecretWindow {
         style.password_shown = shown;
         ui->set_style(input, style);
     }
+    void key(KeyAction action, Modifiers modifiers = {}) { ui->handle_key(action_value(action), modifiers); }
     // Places in memory holding a piece of a password other than the field's own text and,
     // while one is composed, the composition's texts; while the field shows its text in
     // clear, also its laid-out lines, its measure's key, and its accessible nodes and runs.
@@ -233,6 +235,101 @@ TEST(SecretMemory, NoPathLeavesAPieceOfAPasswordButTheFieldsText) {
                 w.ui.reset();
                 EXPECT_EQ(probe.live_holding(), 0u) << "after the Ui";
                 EXPECT_EQ(probe.freed_holding(), 0u) << "after the Ui";
+            }
+        }
+    }
+}
+
+// How a field looks: a masked password, a password shown in clear, a plain field.
+enum class Look { masked, shown, plain };
+
+// Edits made between two restyles, each through the Ui's own key, text and screen-reader paths.
+struct Edit {
+    const char* name;
+    std::function<void(SecretWindow&, std::string_view secret)> run;
+};
+
+const Edit edits[] = {
+    {"Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::Backspace); }},
+    {"Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::Delete);
+     }},
+    {"Ctrl+Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::CtrlBackspace); }},
+    {"Ctrl+Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::CtrlDelete);
+     }},
+    {"Ctrl+Shift+Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::CtrlShiftBackspace); }},
+    {"Ctrl+Shift+Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::CtrlShiftDelete);
+     }},
+    {"typed", [](SecretWindow& w, std::string_view) { w.send(InputEvent::Text{std::string("x")}); }},
+    {"pasted", [](SecretWindow& w, std::string_view) { w.key(KeyAction::Paste, Modifiers{.control = true}); }},
+    {"all selected and typed over", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::SelectAll, Modifiers{.control = true});
+         w.send(InputEvent::Text{std::string("y")});
+     }},
+    {"undone and redone", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Undo, Modifiers{.control = true});
+         w.key(KeyAction::Redo, Modifiers{.control = true});
+     }},
+    {"set by a screen reader", [](SecretWindow& w, std::string_view secret) {
+         EXPECT_TRUE(w.request(AccessAction::set_value, secret));
+     }},
+};
+
+// The looks a field takes in turn, from how it was built; after the last it is restyled to a
+// masked password and a key is pressed.
+struct Order {
+    const char* name;
+    std::vector<Look> looks;
+};
+
+const Order orders[] = {
+    {"password, plain", {Look::masked, Look::plain}},
+    {"shown, plain, shown", {Look::shown, Look::plain, Look::shown}},
+};
+
+// A field restyled back and forth with an edit after each restyle: no order stops the program
+// or leaves a piece of the password behind.
+TEST(SecretMemory, EveryOrderOfRestylesWithEditsBetweenLeavesNoPiece) {
+    for (const std::string_view secret : secrets) {
+        for (const Order& order : orders) {
+            for (const Edit& edit : edits) {
+                SCOPED_TRACE(std::string(order.name) + ", " + edit.name + ", " +
+                             std::to_string(secret.size()) + " bytes");
+                const Look first = order.looks.front();
+                SecretWindow w(secret, first != Look::plain, first == Look::shown);
+                std::optional<MemoryProbe> probe;
+                if (first != Look::plain) probe.emplace(secrets);
+                for (const char c : secret) {
+                    w.send(InputEvent::Text{std::string(1, c)});
+                    if (!probe) w.frame();
+                }
+                w.frame();
+                if (!probe) {
+                    clear_dead_stack();  // the plain field's editing was no secret's
+                    probe.emplace(secrets);
+                }
+                for (std::size_t i = 1; i < order.looks.size(); ++i) {
+                    w.restyle(order.looks[i] != Look::plain, order.looks[i] == Look::shown);
+                    w.frame();
+                    edit.run(w, secret);
+                    w.frame();
+                }
+                w.restyle(true, false);
+                w.frame();
+                w.key(KeyAction::Backspace);
+                w.send(InputEvent::Text{std::string("z")});
+                w.frame();
+                EXPECT_FALSE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
+                EXPECT_EQ(probe->freed_holding(), 0u);
+                EXPECT_EQ(w.copies(*probe, false), 0u);
+                w.ui.reset();
+                EXPECT_EQ(probe->live_holding(), 0u) << "after the Ui";
+                EXPECT_EQ(probe->freed_holding(), 0u) << "after the Ui";
             }
         }
     }

@@ -120,7 +120,9 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
     if (text == nullptr) return false;
     FieldText& field = *text;
     const bool multiline = record.multiline;
+    // The look decides what the keys do; the field's lasting flag how its text is stored.
     const bool password = record.build.effective_style.password;
+    const bool secret = record.secret;
     const bool shift = modifiers.shift;
     const std::uint64_t length = field.len();
     const std::uint64_t head = limit_offset(field, focus_->caret);
@@ -157,7 +159,7 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
                     erase(p - soft_tab_back_width(blanks, blanks.size(), unit_of(config).size()), p);
                 } else {
                     const std::uint64_t start = field.prev_grapheme(p);
-                    field.edit_secret(start, p, {}, password);
+                    field.edit_secret(start, p, {}, secret);
                     focus_->caret = start;
                     focus_->anchor.reset();
                     changed();
@@ -170,7 +172,7 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
                     focus_->caret = p;
                     break;
                 }
-                field.edit_secret(p, field.next_grapheme(p), {}, password);
+                field.edit_secret(p, field.next_grapheme(p), {}, secret);
                 focus_->caret = p;
                 focus_->anchor.reset();
                 changed();
