@@ -290,10 +290,14 @@ struct Order {
 const Order orders[] = {
     {"password, plain", {Look::masked, Look::plain}},
     {"shown, plain, shown", {Look::shown, Look::plain, Look::shown}},
+    {"plain, password, plain", {Look::plain, Look::masked, Look::plain}},
+    {"plain, shown, plain", {Look::plain, Look::shown, Look::plain}},
 };
 
 // A field restyled back and forth with an edit after each restyle: no order stops the program
-// or leaves a piece of the password behind.
+// or leaves a piece of the password behind. A field built plain is typed into while plain, laid
+// out after each character (shaped through the fonts' shared word cache, given to the screen
+// reader), and holds nothing of the password once it becomes one.
 TEST(SecretMemory, EveryOrderOfRestylesWithEditsBetweenLeavesNoPiece) {
     for (const std::string_view secret : secrets) {
         for (const Order& order : orders) {
@@ -337,13 +341,16 @@ TEST(SecretMemory, EveryOrderOfRestylesWithEditsBetweenLeavesNoPiece) {
 
 // A plain field typed into (its text a rope with an undo history) and then made a password:
 // the text moves into the password's buffer, the rope and the history are wiped, and the next
-// key goes on as a password edit. (Typed with no frame in between: a plain text that is laid
-// out is shaped through the fonts' shared word cache, which a later restyle does not reach.)
+// key goes on as a password edit. Laid out after each character, the plain text was shaped
+// through the fonts' shared word cache too, which the restyle wipes.
 TEST(SecretMemory, ARestyleToAPasswordWipesTheTypedRopeAndItsHistory) {
     for (const std::string_view secret : secrets) {
         SCOPED_TRACE(std::to_string(secret.size()) + " bytes");
         SecretWindow w(secret, false, false);
-        type_each_character(w, secret);
+        for (const char c : secret) {
+            w.send(InputEvent::Text{std::string(1, c)});
+            w.frame();
+        }
         clear_dead_stack();  // the plain field's editing was no secret's
         ASSERT_TRUE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
         MemoryProbe probe(secrets);

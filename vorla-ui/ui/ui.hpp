@@ -1206,6 +1206,10 @@ class Ui {
     // (access/text_runs.cpp)
     TextRunCache access_text_runs(WidgetId id, std::optional<TextRunCache> previous,
                                   std::uint64_t& run_key_counter, std::vector<AccessRecord>& changed);
+    // A text input that becomes a password: the nodes the reader was last given of it and
+    // its cached runs held its text in clear; from now on they are wiped when they go.
+    // (access/text_runs.cpp)
+    void make_access_secret(WidgetId id);
     // Queues a message for the screen reader, read out with the next update.
     void announce(std::string text, bool assertive = false);
     // The announcement node of the next update (announcement_node in access_state.hpp).
@@ -1412,6 +1416,9 @@ class Ui {
     void update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
                               ThemeId theme);
     void remove_replaced_root(WidgetId old_root);
+    // A text input that becomes a password: wipes what it made of its text while plain
+    // (restyle.cpp).
+    void make_text_secret(WidgetId id);
 
     // Removal's steps (removal.cpp): each area vacates its per-widget entries in one call.
     void forget_widget_state(WidgetId id);
