@@ -144,23 +144,20 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 }
 
 void Ui::set_style(WidgetId id, Style style) {
-    const SecretStackWipe wipe(*nodes_);
-    set_style_body(id, style);
-}
-
-void Ui::set_style_body(WidgetId id, Style& style) {
-    mark_frame();
-    const WidgetNode& record = node(id);
-    const ThemeId theme = building_theme(style, record.parent);
-    Style resolved =
-        style_sheet_->complete(kind_tag(record.content), style, theme_or_base(theme), true);
-    apply_style(id, resolved, nullptr);
-    WidgetNode& after = node(id);
-    after.build.given_style = std::move(style);
-    after.build.effective_style = std::move(resolved);
-    after.scale_factor = scale_factor_;
-    after.text_scale = text_scale_;
-    after.typography = theme_->typography;
+    wiping_secrets([&] {
+        mark_frame();
+        const WidgetNode& record = node(id);
+        const ThemeId theme = building_theme(style, record.parent);
+        Style resolved =
+            style_sheet_->complete(kind_tag(record.content), style, theme_or_base(theme), true);
+        apply_style(id, resolved, nullptr);
+        WidgetNode& after = node(id);
+        after.build.given_style = std::move(style);
+        after.build.effective_style = std::move(resolved);
+        after.scale_factor = scale_factor_;
+        after.text_scale = text_scale_;
+        after.typography = theme_->typography;
+    });
 }
 
 void Ui::propagate_disabled(WidgetId id) {
