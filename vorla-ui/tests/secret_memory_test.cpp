@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vorla-ui/base/dead_stack.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
@@ -189,16 +190,10 @@ const Step steps[] = {
      }, true},
 };
 
-// Writes over the stack below the caller, where earlier calls left their frames.
-[[gnu::noinline]] void clear_dead_stack() {
-    volatile char area[1 << 16];
-    for (volatile char& c : area) c = 0;
-}
-
 // The probe itself: a block freed through delete or through the C library's free still
 // holding a piece, a live one outside what is allowed, and a copy on the stack.
 TEST(SecretMemory, TheProbeFindsFreedLiveAndStackCopies) {
-    clear_dead_stack();
+    wipe_dead_stack();
     MemoryProbe probe(secrets);
     auto* held = new std::string(heap_text(long_secret.substr(3, 8)));
     EXPECT_EQ(probe.live_holding(), 1u);
@@ -314,7 +309,7 @@ TEST(SecretMemory, EveryOrderOfRestylesWithEditsBetweenLeavesNoPiece) {
                 }
                 w.frame();
                 if (!probe) {
-                    clear_dead_stack();  // the plain field's editing was no secret's
+                    wipe_dead_stack();  // the plain field's editing was no secret's
                     probe.emplace(secrets);
                 }
                 for (std::size_t i = 1; i < order.looks.size(); ++i) {
@@ -351,7 +346,7 @@ TEST(SecretMemory, ARestyleToAPasswordWipesTheTypedRopeAndItsHistory) {
             w.send(InputEvent::Text{std::string(1, c)});
             w.frame();
         }
-        clear_dead_stack();  // the plain field's editing was no secret's
+        wipe_dead_stack();  // the plain field's editing was no secret's
         ASSERT_TRUE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
         MemoryProbe probe(secrets);
         w.restyle(true, false);
