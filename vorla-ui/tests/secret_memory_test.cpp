@@ -276,7 +276,8 @@ const Edit edits[] = {
 };
 
 // The looks a field takes in turn, from how it was built; after the last it is restyled to a
-// masked password and a key is pressed.
+// masked password and a key is pressed. Between them the rows make every move from one look
+// to another.
 struct Order {
     const char* name;
     std::vector<Look> looks;
@@ -287,6 +288,7 @@ const Order orders[] = {
     {"shown, plain, shown", {Look::shown, Look::plain, Look::shown}},
     {"plain, password, plain", {Look::plain, Look::masked, Look::plain}},
     {"plain, shown, plain", {Look::plain, Look::shown, Look::plain}},
+    {"password, shown, plain", {Look::masked, Look::shown, Look::plain}},
 };
 
 // A field restyled back and forth with an edit after each restyle: no order stops the program
