@@ -13,11 +13,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vorla-ui/base/dead_stack.hpp"
 #include "vorla-ui/field_text.hpp"
 #include "vorla-ui/fonts.hpp"
 #include "vorla-ui/tests/input_fixture.hpp"
@@ -100,6 +102,7 @@ struct SecretWindow {
         style.password_shown = shown;
         ui->set_style(input, style);
     }
+    void key(KeyAction action, Modifiers modifiers = {}) { ui->handle_key(action_value(action), modifiers); }
     // Places in memory holding a piece of a password other than the field's own text and,
     // while one is composed, the composition's texts; while the field shows its text in
     // clear, also its laid-out lines, its measure's key, and its accessible nodes and runs.
@@ -187,16 +190,10 @@ const Step steps[] = {
      }, true},
 };
 
-// Writes over the stack below the caller, where earlier calls left their frames.
-[[gnu::noinline]] void clear_dead_stack() {
-    volatile char area[1 << 16];
-    for (volatile char& c : area) c = 0;
-}
-
 // The probe itself: a block freed through delete or through the C library's free still
 // holding a piece, a live one outside what is allowed, and a copy on the stack.
 TEST(SecretMemory, TheProbeFindsFreedLiveAndStackCopies) {
-    clear_dead_stack();
+    wipe_dead_stack();
     MemoryProbe probe(secrets);
     auto* held = new std::string(heap_text(long_secret.substr(3, 8)));
     EXPECT_EQ(probe.live_holding(), 1u);
@@ -238,16 +235,120 @@ TEST(SecretMemory, NoPathLeavesAPieceOfAPasswordButTheFieldsText) {
     }
 }
 
+// How a field looks: a masked password, a password shown in clear, a plain field.
+enum class Look { masked, shown, plain };
+
+// Edits made between two restyles, each through the Ui's own key, text and screen-reader paths.
+struct Edit {
+    const char* name;
+    std::function<void(SecretWindow&, std::string_view secret)> run;
+};
+
+const Edit edits[] = {
+    {"Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::Backspace); }},
+    {"Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::Delete);
+     }},
+    {"Ctrl+Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::CtrlBackspace); }},
+    {"Ctrl+Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::CtrlDelete);
+     }},
+    {"Ctrl+Shift+Backspace", [](SecretWindow& w, std::string_view) { w.key(KeyAction::CtrlShiftBackspace); }},
+    {"Ctrl+Shift+Delete", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Home);
+         w.key(KeyAction::CtrlShiftDelete);
+     }},
+    {"typed", [](SecretWindow& w, std::string_view) { w.send(InputEvent::Text{std::string("x")}); }},
+    {"pasted", [](SecretWindow& w, std::string_view) { w.key(KeyAction::Paste, Modifiers{.control = true}); }},
+    {"all selected and typed over", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::SelectAll, Modifiers{.control = true});
+         w.send(InputEvent::Text{std::string("y")});
+     }},
+    {"undone and redone", [](SecretWindow& w, std::string_view) {
+         w.key(KeyAction::Undo, Modifiers{.control = true});
+         w.key(KeyAction::Redo, Modifiers{.control = true});
+     }},
+    {"set by a screen reader", [](SecretWindow& w, std::string_view secret) {
+         EXPECT_TRUE(w.request(AccessAction::set_value, secret));
+     }},
+};
+
+// The looks a field takes in turn, from how it was built; after the last it is restyled to a
+// masked password and a key is pressed. Between them the rows make every move from one look
+// to another.
+struct Order {
+    const char* name;
+    std::vector<Look> looks;
+};
+
+const Order orders[] = {
+    {"password, plain", {Look::masked, Look::plain}},
+    {"shown, plain, shown", {Look::shown, Look::plain, Look::shown}},
+    {"plain, password, plain", {Look::plain, Look::masked, Look::plain}},
+    {"plain, shown, plain", {Look::plain, Look::shown, Look::plain}},
+    {"password, shown, plain", {Look::masked, Look::shown, Look::plain}},
+};
+
+// A field restyled back and forth with an edit after each restyle: no order stops the program
+// or leaves a piece of the password behind. A field built plain is typed into while plain, laid
+// out after each character (shaped through the fonts' shared word cache, given to the screen
+// reader), and holds nothing of the password once it becomes one.
+TEST(SecretMemory, EveryOrderOfRestylesWithEditsBetweenLeavesNoPiece) {
+    for (const std::string_view secret : secrets) {
+        for (const Order& order : orders) {
+            for (const Edit& edit : edits) {
+                SCOPED_TRACE(std::string(order.name) + ", " + edit.name + ", " +
+                             std::to_string(secret.size()) + " bytes");
+                const Look first = order.looks.front();
+                SecretWindow w(secret, first != Look::plain, first == Look::shown);
+                std::optional<MemoryProbe> probe;
+                if (first != Look::plain) probe.emplace(secrets);
+                for (const char c : secret) {
+                    w.send(InputEvent::Text{std::string(1, c)});
+                    if (!probe) w.frame();
+                }
+                w.frame();
+                if (!probe) {
+                    wipe_dead_stack();  // the plain field's editing was no secret's
+                    probe.emplace(secrets);
+                }
+                for (std::size_t i = 1; i < order.looks.size(); ++i) {
+                    w.restyle(order.looks[i] != Look::plain, order.looks[i] == Look::shown);
+                    w.frame();
+                    edit.run(w, secret);
+                    w.frame();
+                }
+                w.restyle(true, false);
+                w.frame();
+                w.key(KeyAction::Backspace);
+                w.send(InputEvent::Text{std::string("z")});
+                w.frame();
+                EXPECT_FALSE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
+                EXPECT_EQ(probe->freed_holding(), 0u);
+                EXPECT_EQ(w.copies(*probe, false), 0u);
+                w.ui.reset();
+                EXPECT_EQ(probe->live_holding(), 0u) << "after the Ui";
+                EXPECT_EQ(probe->freed_holding(), 0u) << "after the Ui";
+            }
+        }
+    }
+}
+
 // A plain field typed into (its text a rope with an undo history) and then made a password:
 // the text moves into the password's buffer, the rope and the history are wiped, and the next
-// key goes on as a password edit. (Typed with no frame in between: a plain text that is laid
-// out is shaped through the fonts' shared word cache, which a later restyle does not reach.)
+// key goes on as a password edit. Laid out after each character, the plain text was shaped
+// through the fonts' shared word cache too, which the restyle wipes.
 TEST(SecretMemory, ARestyleToAPasswordWipesTheTypedRopeAndItsHistory) {
     for (const std::string_view secret : secrets) {
         SCOPED_TRACE(std::to_string(secret.size()) + " bytes");
         SecretWindow w(secret, false, false);
-        type_each_character(w, secret);
-        clear_dead_stack();  // the plain field's editing was no secret's
+        for (const char c : secret) {
+            w.send(InputEvent::Text{std::string(1, c)});
+            w.frame();
+        }
+        wipe_dead_stack();  // the plain field's editing was no secret's
         ASSERT_TRUE(std::get<TextInputContent>(w.ui->node(w.input).content).text.is_rope());
         MemoryProbe probe(secrets);
         w.restyle(true, false);

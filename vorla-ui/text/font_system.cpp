@@ -1,5 +1,8 @@
 #include "vorla-ui/text/font_system.hpp"
 
+#include <span>
+
+#include "vorla-ui/base/wipe_bytes.hpp"
 #include "vorla-ui/text/shaping_scratch.hpp"
 
 namespace vorla::text {
@@ -30,5 +33,17 @@ FontSystem::FontSystem(std::string locale)
     : locale_(std::move(locale)), scratch_(std::make_unique<ShapeScratch>(locale_)) {}
 
 FontSystem::~FontSystem() = default;
+
+void FontSystem::forget_shaped_texts() {
+    ShapeScratch& scratch = *scratch_;
+    scratch.words.wipe();
+    // Filled out to their whole capacity first, so that every byte a paragraph left goes.
+    scratch.utf16.resize(scratch.utf16.capacity());
+    scratch.chars.resize(scratch.chars.capacity());
+    wipe_bytes(std::as_writable_bytes(std::span(scratch.utf16)));
+    wipe_bytes(std::as_writable_bytes(std::span(scratch.chars)));
+    scratch.utf16.clear();
+    scratch.chars.clear();
+}
 
 }  // namespace vorla::text

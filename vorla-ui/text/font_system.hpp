@@ -23,6 +23,9 @@ class FontSystem {
     const FontDatabase& db() const { return db_; }
 
     ShapeScratch& scratch() { return *scratch_; }
+    // Zero-fills what shaping keeps of the texts it shaped: the cached words and the copies
+    // of the last paragraph. For a text shaped as plain that has become a secret.
+    void forget_shaped_texts();
 
   private:
     std::string locale_;

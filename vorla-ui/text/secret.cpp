@@ -195,8 +195,11 @@ std::uint64_t SecretMask::masked_offset(std::uint64_t real) const {
 }
 
 void wipe_buffer_lines(text::TextBuffer& buffer) {
-    for (text::BufferLine& line : buffer.lines()) line.wipe();
-    buffer.lines().clear();
+    std::vector<text::BufferLine>& lines = buffer.lines();
+    for (text::BufferLine& line : lines) line.wipe();
+    lines.clear();
+    // Lines moved or dropped before left a short text's own bytes in the room past the last.
+    wipe_bytes(std::as_writable_bytes(std::span(lines.data(), lines.capacity())));
 }
 
 }  // namespace vorla

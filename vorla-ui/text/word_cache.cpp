@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "vorla-ui/text/secret.hpp"
+
 namespace vorla::text {
 
 namespace {
@@ -74,6 +76,13 @@ bool WordCache::contains(const WordKey& key) const {
 
 void WordCache::prefetch(const WordKey& key) const {
     __builtin_prefetch(&slots_[hash_of(key) & (slots_.size() - 1)]);
+}
+
+void WordCache::wipe() {
+    for (Entry& entry : entries_) wipe_string(entry.text);
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    hand_ = 0;
 }
 
 WordCache::Entry& WordCache::make_room(const WordKey& key, std::uint64_t hash) {

@@ -56,6 +56,9 @@ class WordCache {
     // cache misses of several words to come overlap instead of following one another.
     void prefetch(const WordKey& key) const;
     std::size_t size() const { return entries_.size(); }
+    // Zero-fills every word's text and forgets every word: for when a text shaped as plain
+    // turns out to be a secret.
+    void wipe();
     std::size_t capacity() const { return capacity_; }
 
   private:

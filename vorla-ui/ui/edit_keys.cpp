@@ -64,6 +64,272 @@ bool closer_follows_at(const FieldText& field, std::uint64_t at, const TextEditC
     return false;
 }
 
+// One edit key at the main caret of the edited input: the input as the key found it, and the
+// steps that carry the key out (deletion, movement, then Enter, Tab and opening lines).
+class EditKey {
+  public:
+    EditKey(Ui& ui, FocusState& focus, CaretState& carets, EditState& edit, WidgetId id,
+            WidgetNode& record, FieldText& field, KeyAction action, Modifiers modifiers)
+        : ui_(ui),
+          focus_(focus),
+          carets_(carets),
+          edit_(edit),
+          id_(id),
+          record_(record),
+          field_(field),
+          action_(action),
+          multiline_(record.multiline),
+          password_(record.build.effective_style.password),
+          secret_(record.secret),
+          shift_(modifiers.shift),
+          length_(field.len()),
+          head_(limit_offset(field, focus.caret)) {}
+
+    bool delete_at_caret();
+    bool move_caret();
+    bool line_key();
+
+  private:
+    void backspace();
+    // Where a movement puts the head; `vertical` holds the line move already asked.
+    std::uint64_t target(std::optional<std::uint64_t> vertical);
+    void break_line();
+    // Deletes [start, end) through the character filter, the caret at start.
+    void erase(std::uint64_t start, std::uint64_t end);
+    // Marks the input changed after an edit made on its field directly.
+    void edited_directly();
+    void drop_preferred_x() { carets_.preferred_x.vacate(id_); }
+
+    Ui& ui_;
+    FocusState& focus_;
+    CaretState& carets_;
+    EditState& edit_;
+    const WidgetId id_;
+    WidgetNode& record_;
+    FieldText& field_;
+    const KeyAction action_;
+    const bool multiline_;
+    // The look decides what the keys do; the field's lasting flag how its text is stored.
+    const bool password_;
+    const bool secret_;
+    const bool shift_;
+    const std::uint64_t length_;
+    const std::uint64_t head_;  // the main head, limited to the text
+};
+
+void EditKey::erase(std::uint64_t start, std::uint64_t end) {
+    if (start >= end) return;
+    ui_.replace_range(id_, start, end, {});
+    focus_.caret = start;
+    focus_.anchor.reset();
+}
+
+void EditKey::edited_directly() {
+    ui_.node_mut(id_);
+    ui_.mark_frame();
+}
+
+bool EditKey::delete_at_caret() {
+    if (ui_.delete_selection()) return true;
+    const std::uint64_t p = head_;
+    switch (action_) {
+        case KeyAction::Backspace:
+            backspace();
+            break;
+        case KeyAction::Delete:
+            drop_preferred_x();
+            if (p >= length_) {
+                focus_.caret = p;
+                break;
+            }
+            field_.edit_secret(p, field_.next_grapheme(p), {}, secret_);
+            focus_.caret = p;
+            focus_.anchor.reset();
+            edited_directly();
+            break;
+        case KeyAction::CtrlBackspace:
+            erase(password_ ? 0 : field_.prev_word_start(p), p);
+            break;
+        case KeyAction::CtrlDelete:
+            erase(p, password_ ? length_ : field_.next_word_start(p));
+            break;
+        case KeyAction::CtrlShiftBackspace:
+            if (multiline_) {
+                erase(field_.line_start(p), p);
+            } else {
+                erase(0, p);
+                focus_.caret = 0;
+            }
+            break;
+        default: {  // CtrlShiftDelete
+            if (!multiline_) {
+                erase(p, length_);
+                break;
+            }
+            std::uint64_t end = ui_.line_end_at(id_, p);
+            if (end == p) end = field_.next_grapheme(p);  // at a line end the break goes
+            erase(p, end);
+        }
+    }
+    return true;
+}
+
+void EditKey::backspace() {
+    const std::uint64_t p = head_;
+    drop_preferred_x();
+    if (p == 0) {
+        focus_.caret = 0;
+        return;
+    }
+    const TextEditConfig& config = config_of(record_);
+    if (multiline_ && record_.build.effective_style.auto_pairs && field_.between_pair(p, config.pairs)) {
+        erase(field_.prev_grapheme(p), field_.next_grapheme(p));
+    } else if (multiline_ && field_.only_blanks_before(p)) {
+        const std::uint64_t start = field_.line_start(p);
+        const std::string blanks(field_.slice(start, p).view());
+        erase(p - soft_tab_back_width(blanks, blanks.size(), unit_of(config).size()), p);
+    } else {
+        const std::uint64_t start = field_.prev_grapheme(p);
+        field_.edit_secret(start, p, {}, secret_);
+        focus_.caret = start;
+        focus_.anchor.reset();
+        edited_directly();
+    }
+}
+
+bool EditKey::move_caret() {
+    // Vertical moves are asked first, so that a key left unhandled changes no selection.
+    std::optional<std::uint64_t> vertical;
+    const bool page = action_ == KeyAction::PageUp || action_ == KeyAction::PageDown;
+    if (page || action_ == KeyAction::Up || action_ == KeyAction::Down) {
+        if (!multiline_) return false;
+        const auto lines = page ? static_cast<std::int32_t>(ui_.page_lines(id_)) : 1;
+        const bool up = action_ == KeyAction::Up || action_ == KeyAction::PageUp;
+        vertical = ui_.offset_on_other_line(id_, up ? -lines : lines);
+    }
+    if (value(action_) <= value(KeyAction::End)) {
+        if (shift_) {
+            if (!focus_.anchor) focus_.anchor = head_;
+        } else {
+            const auto [s, e] = ui_.selection_range(id_);
+            focus_.anchor.reset();
+            if (s != e && (action_ == KeyAction::Left || action_ == KeyAction::Right)) {
+                const auto [left, right] = ui_.visual_order(id_, s, e);
+                focus_.caret = action_ == KeyAction::Left ? left : right;
+                return true;
+            }
+        }
+    }
+    focus_.caret = target(vertical);
+    if (focus_.edited == id_) ui_.keep_caret_out_of_folds(id_, head_);
+    return true;
+}
+
+std::uint64_t EditKey::target(std::optional<std::uint64_t> vertical) {
+    switch (action_) {
+        case KeyAction::Left:
+        case KeyAction::Right: {
+            const std::uint64_t to = ui_.visual_step(id_, head_, action_ == KeyAction::Right);
+            drop_preferred_x();
+            return to;
+        }
+        case KeyAction::CtrlLeft:
+        case KeyAction::CtrlRight: {
+            const bool backwards = (action_ == KeyAction::CtrlRight) == ui_.line_is_rtl(id_, head_);
+            std::uint64_t to;
+            if (backwards)
+                to = password_ ? 0 : field_.prev_word_start(head_);
+            else
+                to = password_ ? length_ : field_.next_word_start(head_);
+            drop_preferred_x();
+            return to;
+        }
+        case KeyAction::Up:
+        case KeyAction::Down:
+            return *vertical;
+        case KeyAction::PageUp:
+        case KeyAction::PageDown:
+            edit_.caret_reveal = id_;
+            return *vertical;
+        case KeyAction::Home: {
+            if (!multiline_) {
+                drop_preferred_x();
+                return 0;
+            }
+            const std::uint64_t start = ui_.line_start_at(id_, head_);
+            const std::string line = line_text(field_, start);
+            const std::size_t blank = line.find_first_not_of(" \t");
+            const std::uint64_t first = start + (blank == std::string::npos ? line.size() : blank);
+            return head_ == first ? start : first;
+        }
+        case KeyAction::End:
+            if (multiline_) return ui_.line_end_at(id_, head_);
+            drop_preferred_x();
+            return length_;
+        case KeyAction::CtrlHome:
+        case KeyAction::CtrlEnd:
+            edit_.caret_reveal = id_;
+            return action_ == KeyAction::CtrlHome ? 0 : length_;
+        default:
+            return head_;
+    }
+}
+
+bool EditKey::line_key() {
+    switch (action_) {
+        case KeyAction::Enter:
+            if (!multiline_) {
+                ui_.push_pending_event(UiEvent::Submitted{id_});
+                ui_.focus_next(1);
+                if (focus_.edited == id_) ui_.push_pending_event(UiEvent::EditCommitted{id_});
+                return true;
+            }
+            break_line();
+            return true;
+        case KeyAction::Tab: {
+            if (!multiline_) {
+                ui_.focus_next(shift_ ? -1 : 1);
+                return true;
+            }
+            const auto [s, e] = ui_.selection_range(id_);
+            if (s != e) {
+                ui_.indent_lines(id_, s, e, shift_);
+            } else if (shift_) {
+                ui_.outdent_caret_line(id_);
+            } else {
+                ui_.replace_selection(unit_of(config_of(record_)));
+            }
+            return true;
+        }
+        case KeyAction::CtrlEnter:
+        case KeyAction::CtrlShiftEnter:
+            if (!multiline_) return false;
+            ui_.open_line(id_, action_ == KeyAction::CtrlShiftEnter);
+            return true;
+        default:
+            broken_invariant("handled above");
+    }
+}
+
+// Enter in a multi-line input: a new line with the caret line's indentation, a unit more after
+// an opener, and a closer that follows moved to a line of its own.
+void EditKey::break_line() {
+    const TextEditConfig& config = config_of(record_);
+    const auto [s, e] = ui_.selection_range(id_);
+    const std::uint64_t start = field_.line_start(s);
+    const std::string before(field_.slice(start, s).view());
+    const std::string indent = leading_indent(before);
+    const bool opener = ends_with_opener(before, config);
+    const bool closer = closer_follows_at(field_, e, config);
+    const std::string inner = opener ? indent + unit_of(config) : indent;
+    std::string inserted = "\n" + inner;
+    if (opener && closer) inserted += "\n" + indent;
+    field_.replace(s, e, inserted);
+    focus_.caret = s + 1 + inner.size();
+    focus_.anchor.reset();
+    edited_directly();
+}
+
 }  // namespace
 
 bool Ui::apply_edit_key(std::uint8_t a, Modifiers modifiers) {
@@ -116,219 +382,12 @@ bool Ui::edit_key(std::uint8_t a, bool movement, Modifiers modifiers) {
     if (!focus_->edited) return false;
     const WidgetId id = *focus_->edited;
     WidgetNode& record = node(id);
-    FieldText* text = field_of(record);
-    if (text == nullptr) return false;
-    FieldText& field = *text;
-    const bool multiline = record.multiline;
-    const bool password = record.build.effective_style.password;
-    const bool shift = modifiers.shift;
-    const std::uint64_t length = field.len();
-    const std::uint64_t head = limit_offset(field, focus_->caret);
-    const KeyAction action = static_cast<KeyAction>(a);
-    auto drop_preferred_x = [&] { carets_->preferred_x.vacate(id); };
-    // Marks the input changed after an edit made on its field directly.
-    auto changed = [&] {
-        node_mut(id);
-        mark_frame();
-    };
-    auto erase = [&](std::uint64_t start, std::uint64_t end) {
-        if (start >= end) return;
-        replace_range(id, start, end, {});
-        focus_->caret = start;
-        focus_->anchor.reset();
-    };
-
-    if (a <= value(KeyAction::CtrlShiftDelete)) {
-        if (delete_selection()) return true;
-        const std::uint64_t p = head;
-        switch (action) {
-            case KeyAction::Backspace: {
-                drop_preferred_x();
-                if (p == 0) {
-                    focus_->caret = 0;
-                    break;
-                }
-                const TextEditConfig& config = config_of(record);
-                if (multiline && record.build.effective_style.auto_pairs && field.between_pair(p, config.pairs)) {
-                    erase(field.prev_grapheme(p), field.next_grapheme(p));
-                } else if (multiline && field.only_blanks_before(p)) {
-                    const std::uint64_t start = field.line_start(p);
-                    const std::string blanks(field.slice(start, p).view());
-                    erase(p - soft_tab_back_width(blanks, blanks.size(), unit_of(config).size()), p);
-                } else {
-                    const std::uint64_t start = field.prev_grapheme(p);
-                    field.edit_secret(start, p, {}, password);
-                    focus_->caret = start;
-                    focus_->anchor.reset();
-                    changed();
-                }
-                break;
-            }
-            case KeyAction::Delete:
-                drop_preferred_x();
-                if (p >= length) {
-                    focus_->caret = p;
-                    break;
-                }
-                field.edit_secret(p, field.next_grapheme(p), {}, password);
-                focus_->caret = p;
-                focus_->anchor.reset();
-                changed();
-                break;
-            case KeyAction::CtrlBackspace:
-                erase(password ? 0 : field.prev_word_start(p), p);
-                break;
-            case KeyAction::CtrlDelete:
-                erase(p, password ? length : field.next_word_start(p));
-                break;
-            case KeyAction::CtrlShiftBackspace:
-                if (multiline) {
-                    erase(field.line_start(p), p);
-                } else {
-                    erase(0, p);
-                    focus_->caret = 0;
-                }
-                break;
-            default: {  // CtrlShiftDelete
-                if (!multiline) {
-                    erase(p, length);
-                    break;
-                }
-                std::uint64_t end = line_end_at(id, p);
-                if (end == p) end = field.next_grapheme(p);  // at a line end the break goes
-                erase(p, end);
-            }
-        }
-        return true;
-    }
-
-    if (movement) {
-        // Vertical moves are asked first, so that a key left unhandled changes no selection.
-        std::optional<std::uint64_t> vertical;
-        const bool page = action == KeyAction::PageUp || action == KeyAction::PageDown;
-        if (page || action == KeyAction::Up || action == KeyAction::Down) {
-            if (!multiline) return false;
-            const auto lines = page ? static_cast<std::int32_t>(page_lines(id)) : 1;
-            const bool up = action == KeyAction::Up || action == KeyAction::PageUp;
-            vertical = offset_on_other_line(id, up ? -lines : lines);
-        }
-        if (a <= value(KeyAction::End)) {
-            if (shift) {
-                if (!focus_->anchor) focus_->anchor = head;
-            } else {
-                const auto [s, e] = selection_range(id);
-                focus_->anchor.reset();
-                if (s != e && (action == KeyAction::Left || action == KeyAction::Right)) {
-                    const auto [left, right] = visual_order(id, s, e);
-                    focus_->caret = action == KeyAction::Left ? left : right;
-                    return true;
-                }
-            }
-        }
-        std::uint64_t to = head;
-        switch (action) {
-            case KeyAction::Left:
-            case KeyAction::Right:
-                to = visual_step(id, head, action == KeyAction::Right);
-                drop_preferred_x();
-                break;
-            case KeyAction::CtrlLeft:
-            case KeyAction::CtrlRight: {
-                const bool backwards = (action == KeyAction::CtrlRight) == line_is_rtl(id, head);
-                if (backwards)
-                    to = password ? 0 : field.prev_word_start(head);
-                else
-                    to = password ? length : field.next_word_start(head);
-                drop_preferred_x();
-                break;
-            }
-            case KeyAction::Up:
-            case KeyAction::Down:
-            case KeyAction::PageUp:
-            case KeyAction::PageDown:
-                to = *vertical;
-                if (page) edit_->caret_reveal = id;
-                break;
-            case KeyAction::Home:
-                if (multiline) {
-                    const std::uint64_t start = line_start_at(id, head);
-                    const std::string line = line_text(field, start);
-                    const std::size_t blank = line.find_first_not_of(" \t");
-                    const std::uint64_t first = start + (blank == std::string::npos ? line.size() : blank);
-                    to = head == first ? start : first;
-                } else {
-                    to = 0;
-                    drop_preferred_x();
-                }
-                break;
-            case KeyAction::End:
-                if (multiline) {
-                    to = line_end_at(id, head);
-                } else {
-                    to = length;
-                    drop_preferred_x();
-                }
-                break;
-            case KeyAction::CtrlHome:
-            case KeyAction::CtrlEnd:
-                to = action == KeyAction::CtrlHome ? 0 : length;
-                edit_->caret_reveal = id;
-                break;
-            default:
-                break;
-        }
-        focus_->caret = to;
-        if (focus_->edited == id) keep_caret_out_of_folds(id, head);
-        return true;
-    }
-
-    switch (action) {
-        case KeyAction::Enter: {
-            if (!multiline) {
-                push_pending_event(UiEvent::Submitted{id});
-                focus_next(1);
-                if (focus_->edited == id) push_pending_event(UiEvent::EditCommitted{id});
-                return true;
-            }
-            const TextEditConfig& config = config_of(record);
-            const auto [s, e] = selection_range(id);
-            const std::uint64_t start = field.line_start(s);
-            const std::string before(field.slice(start, s).view());
-            const std::string indent = leading_indent(before);
-            const bool opener = ends_with_opener(before, config);
-            const bool closer = closer_follows_at(field, e, config);
-            const std::string inner = opener ? indent + unit_of(config) : indent;
-            std::string inserted = "\n" + inner;
-            if (opener && closer) inserted += "\n" + indent;
-            field.replace(s, e, inserted);
-            focus_->caret = s + 1 + inner.size();
-            focus_->anchor.reset();
-            changed();
-            return true;
-        }
-        case KeyAction::Tab: {
-            if (!multiline) {
-                focus_next(shift ? -1 : 1);
-                return true;
-            }
-            const auto [s, e] = selection_range(id);
-            if (s != e) {
-                indent_lines(id, s, e, shift);
-            } else if (shift) {
-                outdent_caret_line(id);
-            } else {
-                replace_selection(unit_of(config_of(record)));
-            }
-            return true;
-        }
-        case KeyAction::CtrlEnter:
-        case KeyAction::CtrlShiftEnter:
-            if (!multiline) return false;
-            open_line(id, action == KeyAction::CtrlShiftEnter);
-            return true;
-        default:
-            broken_invariant("handled above");
-    }
+    FieldText* field = field_of(record);
+    if (field == nullptr) return false;
+    EditKey key(*this, *focus_, *carets_, *edit_, id, record, *field, static_cast<KeyAction>(a), modifiers);
+    if (a <= value(KeyAction::CtrlShiftDelete)) return key.delete_at_caret();
+    if (movement) return key.move_caret();
+    return key.line_key();
 }
 
 void Ui::indent_lines(WidgetId id, std::uint64_t start, std::uint64_t end, bool outdent) {

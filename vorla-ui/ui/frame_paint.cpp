@@ -37,35 +37,32 @@ void restart_blink(Ui& ui, Instant at) {
 }  // namespace
 
 PaintList Ui::paint_frame() {
-    const SecretStackWipe wipe(*nodes_);
-    return paint_frame_body();
-}
+    return wiping_secrets([&]() -> PaintList {
+        PaintList list;
+        flags_.needs_frame = false;
+        flags_.keep_painting = false;
+        const Instant at = now();
+        restart_blink(*this, at);
+        blink_->painted_visible = caret_visible_at(at);
 
-PaintList Ui::paint_frame_body() {
-    PaintList list;
-    flags_.needs_frame = false;
-    flags_.keep_painting = false;
-    const Instant at = now();
-    restart_blink(*this, at);
-    blink_->painted_visible = caret_visible_at(at);
+        CullingClip& culling = paint_->culling;
+        culling = CullingClip{true, layout_pass_->viewport};
+        if (root_) paint_widget(*root_, list);
+        paint_layer_ghosts(std::nullopt, list);
+        const std::vector<WidgetId>& layers = layers_->open_popups;
+        for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+            paint_widget(layers[layer], list);
+            paint_layer_ghosts(layer, list);
+        }
+        culling = CullingClip{};
 
-    CullingClip& culling = paint_->culling;
-    culling = CullingClip{true, layout_pass_->viewport};
-    if (root_) paint_widget(*root_, list);
-    paint_layer_ghosts(std::nullopt, list);
-    const std::vector<WidgetId>& layers = layers_->open_popups;
-    for (std::size_t layer = 0; layer < layers.size(); ++layer) {
-        paint_widget(layers[layer], list);
-        paint_layer_ghosts(layer, list);
-    }
-    culling = CullingClip{};
+        paint_touch_handles(list);
+        paint_drag_overlays(list);
 
-    paint_touch_handles(list);
-    paint_drag_overlays(list);
-
-    ++counters_.frames_painted;
-    counters_.paint_commands += list.size();
-    return list;
+        ++counters_.frames_painted;
+        counters_.paint_commands += list.size();
+        return list;
+    });
 }
 
 std::optional<std::size_t> Ui::ghost_layer(std::span<const WidgetId> ids,

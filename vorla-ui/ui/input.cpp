@@ -91,53 +91,50 @@ Ui::PointerNote Ui::note_pointer() const {
 }
 
 bool Ui::handle_event(InputEvent event) {
-    const SecretStackWipe wipe(*nodes_);
-    return handle_event_body(event);
-}
+    return wiping_secrets([&]() -> bool {
+        InputRefs& input = *input_;
+        if (!holds<InputEvent::Text>(event)) input.swallow_text = false;
+        advance_chord_capture();
+        const std::optional<WidgetId> focus_before = focus_->focused;
+        input.last_changed_field.reset();
 
-bool Ui::handle_event_body(InputEvent& event) {
-    InputRefs& input = *input_;
-    if (!holds<InputEvent::Text>(event)) input.swallow_text = false;
-    advance_chord_capture();
-    const std::optional<WidgetId> focus_before = focus_->focused;
-    input.last_changed_field.reset();
+        const auto* ime = event.get<InputEvent::Ime>();
+        const bool timeless = holds<InputEvent::PointerLeft>(event) ||
+                              holds<InputEvent::FocusLost>(event) ||
+                              holds<InputEvent::FocusGained>(event) ||
+                              (ime && !std::holds_alternative<InputEvent::Ime::Preedit>(ime->event));
+        if (!timeless) input.event_time = now();
 
-    const auto* ime = event.get<InputEvent::Ime>();
-    const bool timeless = holds<InputEvent::PointerLeft>(event) ||
-                          holds<InputEvent::FocusLost>(event) ||
-                          holds<InputEvent::FocusGained>(event) ||
-                          (ime && !std::holds_alternative<InputEvent::Ime::Preedit>(ime->event));
-    if (!timeless) input.event_time = now();
+        if (const auto* button = event.get<InputEvent::PointerButton>(); button && button->pressed) {
+            input.window_focused = true;
+            focus_->focus_visible = false;
+        } else if (const auto* key = event.get<InputEvent::Key>(); key && key->pressed) {
+            input.window_focused = true;
+            if (is_navigation_key(key->key)) focus_->focus_visible = true;
+        } else if (holds<InputEvent::Text>(event)) {
+            input.window_focused = true;
+        } else if (holds<InputEvent::Touch>(event)) {
+            focus_->focus_visible = false;
+        }
 
-    if (const auto* button = event.get<InputEvent::PointerButton>(); button && button->pressed) {
-        input.window_focused = true;
-        focus_->focus_visible = false;
-    } else if (const auto* key = event.get<InputEvent::Key>(); key && key->pressed) {
-        input.window_focused = true;
-        if (is_navigation_key(key->key)) focus_->focus_visible = true;
-    } else if (holds<InputEvent::Text>(event)) {
-        input.window_focused = true;
-    } else if (holds<InputEvent::Touch>(event)) {
-        focus_->focus_visible = false;
-    }
+        const PointerNote before = note_pointer();
+        const bool unhandled = route_event(event);
 
-    const PointerNote before = note_pointer();
-    const bool unhandled = route_event(event);
-
-    const bool quiet = holds<InputEvent::FileHoverMoved>(event) ||
-                       holds<InputEvent::PointerMoved>(event) ||
-                       holds<InputEvent::PointerLeft>(event) || holds<InputEvent::Modifiers>(event);
-    if (!quiet || !(note_pointer() == before)) mark_frame();
-    if (const std::optional<WidgetId> changed = std::exchange(input.last_changed_field, std::nullopt)) {
-        push_pending_event(UiEvent::TextChanged{*changed});
-        input.changed_before_layout = *changed;
-    }
-    // A focused widget removed during the event has already been reported by the removal.
-    const bool reported = focus_before && !contains(*focus_before) && !focus_->focused;
-    if (focus_->focused != focus_before && !reported)
-        push_pending_event(UiEvent::FocusChanged{focus_before.value_or(WidgetId::none()),
-                                                 focus_->focused.value_or(WidgetId::none())});
-    return unhandled;
+        const bool quiet = holds<InputEvent::FileHoverMoved>(event) ||
+                           holds<InputEvent::PointerMoved>(event) ||
+                           holds<InputEvent::PointerLeft>(event) || holds<InputEvent::Modifiers>(event);
+        if (!quiet || !(note_pointer() == before)) mark_frame();
+        if (const std::optional<WidgetId> changed = std::exchange(input.last_changed_field, std::nullopt)) {
+            push_pending_event(UiEvent::TextChanged{*changed});
+            input.changed_before_layout = *changed;
+        }
+        // A focused widget removed during the event has already been reported by the removal.
+        const bool reported = focus_before && !contains(*focus_before) && !focus_->focused;
+        if (focus_->focused != focus_before && !reported)
+            push_pending_event(UiEvent::FocusChanged{focus_before.value_or(WidgetId::none()),
+                                                     focus_->focused.value_or(WidgetId::none())});
+        return unhandled;
+    });
 }
 
 bool Ui::route_event(InputEvent& event) {

@@ -89,42 +89,39 @@ bool key_on_control(Ui& ui, WidgetId id, std::uint8_t a, Modifiers modifiers) {
 }  // namespace
 
 bool Ui::handle_key(std::uint8_t a, Modifiers modifiers) {
-    const SecretStackWipe wipe(*nodes_);
-    return handle_key_body(a, modifiers);
-}
+    return wiping_secrets([&]() -> bool {
+        // Escape cancels a started widget drag before anything else sees it: the app is told it
+        // was dropped on nothing.
+        if (const WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) &&
+                                                     drag.started && drag.state == WidgetDrag::by_press) {
+            cancel_widget_drag();
+            mark_frame();
+            return false;
+        }
+        std::uint8_t swapped = a;
+        if (right_to_left() && !focus_->edited) {
+            if (a == action_value(KeyAction::Left)) swapped = action_value(KeyAction::Right);
+            if (a == action_value(KeyAction::Right)) swapped = action_value(KeyAction::Left);
+        }
 
-bool Ui::handle_key_body(std::uint8_t a, Modifiers modifiers) {
-    // Escape cancels a started widget drag before anything else sees it: the app is told it
-    // was dropped on nothing.
-    if (const WidgetDrag& drag = pointer_->drag; a == action_value(KeyAction::Escape) &&
-                                                 drag.started && drag.state == WidgetDrag::by_press) {
-        cancel_widget_drag();
+        if (const std::optional<WidgetId> top = top_layer(); top && widget_claims_action(*top, swapped)) {
+            push_pending_event(UiEvent::KeyAction{swapped, *top, modifiers});
+            return false;
+        }
+        const std::optional<WidgetId> focused = focus_->focused;
+        if (focused && kind_tag(node(*focused).content) == WidgetKindTag::custom &&
+            !send_custom_event(*focused, InputEvent::Key{}, CustomInput::key_action, a))
+            return false;
+        if (focused && widget_claims_action(*focused, swapped)) {
+            push_pending_event(UiEvent::KeyAction{swapped, *focused, modifiers});
+            return false;
+        }
         mark_frame();
-        return false;
-    }
-    std::uint8_t swapped = a;
-    if (right_to_left() && !focus_->edited) {
-        if (a == action_value(KeyAction::Left)) swapped = action_value(KeyAction::Right);
-        if (a == action_value(KeyAction::Right)) swapped = action_value(KeyAction::Left);
-    }
-
-    if (const std::optional<WidgetId> top = top_layer(); top && widget_claims_action(*top, swapped)) {
-        push_pending_event(UiEvent::KeyAction{swapped, *top, modifiers});
-        return false;
-    }
-    const std::optional<WidgetId> focused = focus_->focused;
-    if (focused && kind_tag(node(*focused).content) == WidgetKindTag::custom &&
-        !send_custom_event(*focused, InputEvent::Key{}, CustomInput::key_action, a))
-        return false;
-    if (focused && widget_claims_action(*focused, swapped)) {
-        push_pending_event(UiEvent::KeyAction{swapped, *focused, modifiers});
-        return false;
-    }
-    mark_frame();
-    if (focused && !focus_->edited && key_on_control(*this, *focused, swapped, modifiers))
-        return false;
-    if (const std::optional<bool> unhandled = key_in_edited(a, modifiers)) return *unhandled;
-    return claimed_up_the_chain(*this, swapped, modifiers);
+        if (focused && !focus_->edited && key_on_control(*this, *focused, swapped, modifiers))
+            return false;
+        if (const std::optional<bool> unhandled = key_in_edited(a, modifiers)) return *unhandled;
+        return claimed_up_the_chain(*this, swapped, modifiers);
+    });
 }
 
 // What the action does with the edited input, or none for the claims up the chain; the

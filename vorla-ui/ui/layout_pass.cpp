@@ -66,19 +66,16 @@ void Ui::set_frame_instant(std::optional<Instant> at) {
 
 std::expected<void, LayoutError> Ui::layout(float width, float height) {
     if (!root_) return {};
-    const SecretStackWipe wipe(*nodes_);
-    layout_body(width, height);
+    wiping_secrets([&] {
+        clear_appear_staggers();
+        const Instant at = now();
+        upkeep_before_layout(at);
+        if (can_skip_layout(width, height))
+            skip_layout(*this);
+        else
+            full_layout(width, height, at);
+    });
     return {};
-}
-
-void Ui::layout_body(float width, float height) {
-    clear_appear_staggers();
-    const Instant at = now();
-    upkeep_before_layout(at);
-    if (can_skip_layout(width, height))
-        skip_layout(*this);
-    else
-        full_layout(width, height, at);
 }
 
 void Ui::upkeep_before_layout(Instant at) {

@@ -53,30 +53,27 @@ void Ui::set_text(WidgetId id, std::string text) {
 }
 
 void Ui::set_input_text(WidgetId id, std::string_view text) {
-    const SecretStackWipe wipe(*nodes_);
-    set_input_text_body(id, text);
-}
+    wiping_secrets([&] {
+        mark_frame();
+        WidgetNode& record = node(id);
+        auto* input = std::get_if<TextInputContent>(&record.content);
+        if (!input || input->text.text_equals(text)) return;
 
-void Ui::set_input_text_body(WidgetId id, std::string_view text) {
-    mark_frame();
-    WidgetNode& record = node(id);
-    auto* input = std::get_if<TextInputContent>(&record.content);
-    if (!input || input->text.text_equals(text)) return;
-
-    input->text = FieldText(text);
-    if (focus_->focused == id) {
-        FocusState& focus = *focus_;
-        focus.caret = input->text.floor_char_boundary(focus.caret);
-        if (focus.anchor) focus.anchor = input->text.floor_char_boundary(*focus.anchor);
-    }
-    clamp_text_marks(id);
-    discard_edit_history(id);
-    if (record.multiline || !text_state_->has_shaped_text(id)) {
-        layout_tree_->mark_dirty(record.layout_node);
-        input_->last_changed_field = id;
-    } else {
-        reshape_field_text(id);
-    }
+        input->text = FieldText(text);
+        if (focus_->focused == id) {
+            FocusState& focus = *focus_;
+            focus.caret = input->text.floor_char_boundary(focus.caret);
+            if (focus.anchor) focus.anchor = input->text.floor_char_boundary(*focus.anchor);
+        }
+        clamp_text_marks(id);
+        discard_edit_history(id);
+        if (record.multiline || !text_state_->has_shaped_text(id)) {
+            layout_tree_->mark_dirty(record.layout_node);
+            input_->last_changed_field = id;
+        } else {
+            reshape_field_text(id);
+        }
+    });
 }
 
 void Ui::reshape_field_text(WidgetId id) {

@@ -106,69 +106,66 @@ std::optional<WidgetId> Ui::match_rebuilt_widget(std::optional<WidgetId> parent,
 }
 
 void Ui::end_rebuild() {
-    const SecretStackWipe wipe(*nodes_);
-    end_rebuild_body();
-}
+    wiping_secrets([&] {
+        if (!rebuild_) broken_invariant("a rebuild in progress");
+        std::unique_ptr<RebuildState> state = std::move(rebuild_);
+        if (std::exchange(build_->pending_key, std::nullopt))
+            broken_invariant(
+                "Ui::key was called at the end of the rebuild, with no widget built after it");
 
-void Ui::end_rebuild_body() {
-    if (!rebuild_) broken_invariant("a rebuild in progress");
-    std::unique_ptr<RebuildState> state = std::move(rebuild_);
-    if (std::exchange(build_->pending_key, std::nullopt))
-        broken_invariant(
-            "Ui::key was called at the end of the rebuild, with no widget built after it");
+        // Children in build order, those not built again behind them. An unchanged rebuild built
+        // exactly the current list, which is then left as it is.
+        WidgetIdSet& built_here = state->scratch;
+        for (const ParentRecord& record : state->records()) {
+            if (record.parent.is_none() || !contains(record.parent)) continue;
+            const std::vector<WidgetId>& built = record.built;
+            std::vector<WidgetId>& children = node(record.parent).children;
+            if (children.size() >= built.size() &&
+                std::equal(built.begin(), built.end(), children.begin()))
+                continue;
+            built_here.clear();
+            for (const WidgetId id : built)
+                built_here.insert(id);
+            std::vector<WidgetId> order = built;
+            for (const WidgetId id : children)
+                if (!built_here.contains(id)) order.push_back(id);
+            if (order == children) continue;
+            layout_tree_->set_children(node(record.parent).layout_node, layout_nodes_of(order));
+            children = std::move(order);
+        }
 
-    // Children in build order, those not built again behind them. An unchanged rebuild built
-    // exactly the current list, which is then left as it is.
-    WidgetIdSet& built_here = state->scratch;
-    for (const ParentRecord& record : state->records()) {
-        if (record.parent.is_none() || !contains(record.parent)) continue;
-        const std::vector<WidgetId>& built = record.built;
-        std::vector<WidgetId>& children = node(record.parent).children;
-        if (children.size() >= built.size() &&
-            std::equal(built.begin(), built.end(), children.begin()))
-            continue;
-        built_here.clear();
-        for (const WidgetId id : built)
-            built_here.insert(id);
-        std::vector<WidgetId> order = built;
-        for (const WidgetId id : children)
-            if (!built_here.contains(id)) order.push_back(id);
-        if (order == children) continue;
-        layout_tree_->set_children(node(record.parent).layout_node, layout_nodes_of(order));
-        children = std::move(order);
-    }
+        // What a re-used widget had before and was not built under it again goes, except below
+        // widgets that were not built again themselves.
+        std::vector<WidgetId>& reused = state->reused_in_order;
+        std::sort(reused.begin(), reused.end());
+        std::vector<WidgetId>& removal = state->removal;
+        for (const WidgetId id : reused) {
+            if (!contains(id)) continue;
+            const std::vector<WidgetId>& children = node(id).children;
+            const ParentRecord* record = state->find(id);
+            const std::size_t kept = record ? record->built.size() : 0;
+            removal.insert(removal.end(), children.begin() + static_cast<std::ptrdiff_t>(kept),
+                           children.end());
+        }
 
-    // What a re-used widget had before and was not built under it again goes, except below
-    // widgets that were not built again themselves.
-    std::vector<WidgetId>& reused = state->reused_in_order;
-    std::sort(reused.begin(), reused.end());
-    std::vector<WidgetId>& removal = state->removal;
-    for (const WidgetId id : reused) {
-        if (!contains(id)) continue;
-        const std::vector<WidgetId>& children = node(id).children;
-        const ParentRecord* record = state->find(id);
-        const std::size_t kept = record ? record->built.size() : 0;
-        removal.insert(removal.end(), children.begin() + static_cast<std::ptrdiff_t>(kept),
-                       children.end());
-    }
+        if (!removal.empty() && !motion_.reduce_motion && motion_.scale != 0.0f &&
+            !state->created.empty())
+            hand_over_keyed_widgets(removal, *state);
+        remove(removal);
+        forget_moved_away();
 
-    if (!removal.empty() && !motion_.reduce_motion && motion_.scale != 0.0f &&
-        !state->created.empty())
-        hand_over_keyed_widgets(removal, *state);
-    remove(removal);
-    forget_moved_away();
+        if (const std::optional<WidgetId> saved = state->saved_root;
+            saved && saved != root_ && contains(*saved))
+            remove(*saved);
 
-    if (const std::optional<WidgetId> saved = state->saved_root;
-        saved && saved != root_ && contains(*saved))
-        remove(*saved);
+        std::vector<WidgetId>& open = layers_->open_popups;
+        open.clear();
+        for (const WidgetId id : state->popups_opened)
+            if (contains(id)) open.push_back(id);
 
-    std::vector<WidgetId>& open = layers_->open_popups;
-    open.clear();
-    for (const WidgetId id : state->popups_opened)
-        if (contains(id)) open.push_back(id);
-
-    state->clear();
-    spare_rebuild_ = std::move(state);
+        state->clear();
+        spare_rebuild_ = std::move(state);
+    });
 }
 
 void Ui::remove_replaced_root(WidgetId old_root) {

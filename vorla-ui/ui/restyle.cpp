@@ -10,6 +10,7 @@
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/style_sheet.hpp"
 #include "vorla-ui/field_text.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/build_state.hpp"
 #include "vorla-ui/ui/focus_state.hpp"
@@ -40,21 +41,25 @@ bool same_text_look(const WidgetNode& a, const WidgetNode& b, const Style& was, 
            was.line_numbers == now.line_numbers && was.fold_markers == now.fold_markers;
 }
 
-// A text input that becomes a password: its text moves out of the rope that typing made for
-// the undo history into the password's one buffer, and the rope, its flat copy and the
-// history are wiped; from now on every edit is a password edit.
-void make_text_secret(Ui& ui, WidgetId id) {
-    auto* input = std::get_if<TextInputContent>(&ui.node_mut(id).content);
+}  // namespace
+
+// What the field made of its text while it was plain goes wiped: the rope that typing made for
+// the undo history, its flat copy and the history (the text moves into the password's one
+// buffer), what the screen reader was given, and the words shaping cached (the fonts' shared
+// cache is wiped whole, as which of its words came from this text is not known). Its laid-out
+// lines and measure key go wiped with the restyle's new look.
+void Ui::make_text_secret(WidgetId id) {
+    auto* input = std::get_if<TextInputContent>(&node_mut(id).content);
     if (!input) return;
-    ui.wipe_edit_history(id);
+    wipe_edit_history(id);
+    make_access_secret(id);
+    lock_fonts().content().font_system.forget_shaped_texts();
     FieldText& text = input->text;
     if (!text.is_rope()) return;
     FieldText flat(FieldText::plain_from(text.as_str()));
     text.wipe();
     text = std::move(flat);
 }
-
-}  // namespace
 
 void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     const PreparedStyle prepared =
@@ -103,7 +108,7 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
     record = std::move(fresh);
     if (becomes_secret) {
         nodes_->count_new_secret();
-        make_text_secret(*this, id);
+        make_text_secret(id);
     }
 
     for (const StyleChange& change : changes.view())
@@ -139,23 +144,20 @@ void Ui::apply_style(WidgetId id, const Style& style, const Style* old) {
 }
 
 void Ui::set_style(WidgetId id, Style style) {
-    const SecretStackWipe wipe(*nodes_);
-    set_style_body(id, style);
-}
-
-void Ui::set_style_body(WidgetId id, Style& style) {
-    mark_frame();
-    const WidgetNode& record = node(id);
-    const ThemeId theme = building_theme(style, record.parent);
-    Style resolved =
-        style_sheet_->complete(kind_tag(record.content), style, theme_or_base(theme), true);
-    apply_style(id, resolved, nullptr);
-    WidgetNode& after = node(id);
-    after.build.given_style = std::move(style);
-    after.build.effective_style = std::move(resolved);
-    after.scale_factor = scale_factor_;
-    after.text_scale = text_scale_;
-    after.typography = theme_->typography;
+    wiping_secrets([&] {
+        mark_frame();
+        const WidgetNode& record = node(id);
+        const ThemeId theme = building_theme(style, record.parent);
+        Style resolved =
+            style_sheet_->complete(kind_tag(record.content), style, theme_or_base(theme), true);
+        apply_style(id, resolved, nullptr);
+        WidgetNode& after = node(id);
+        after.build.given_style = std::move(style);
+        after.build.effective_style = std::move(resolved);
+        after.scale_factor = scale_factor_;
+        after.text_scale = text_scale_;
+        after.typography = theme_->typography;
+    });
 }
 
 void Ui::propagate_disabled(WidgetId id) {

@@ -69,6 +69,260 @@ void paint_annotations(Ui& ui, const TextInputPaint& input, std::uint64_t length
     }
 }
 
+// One text input painted: what its steps share, and the steps in the order they paint, each
+// over what the ones before it laid down.
+class TextInputPainter {
+  public:
+    TextInputPainter(Ui& ui, WidgetId id, Rect rect, const WidgetNode& record, const FieldText& field,
+                     PaintList& list)
+        : ui_(ui),
+          id_(id),
+          rect_(rect),
+          record_(record),
+          field_(field),
+          theme_(ui.theme_of(id)),
+          palette_(theme_.palette),
+          focused_(UiInternal::focus_state(ui).focused == id),
+          multiline_(record.multiline),
+          tables_(UiInternal::text_paint_tables(ui)),
+          list_(list) {}
+
+    void paint_box();
+    void push_clip();
+    void scroll();
+    void paint_placeholder();
+    // The gutter and the decorations behind the text, and the rows in the clip, once: every
+    // step after this one paints over them.
+    void gather_rows(float gutter);
+    void paint_selections();
+    void paint_text();
+    // Decorations over the text, diagnostics and carets.
+    void paint_over();
+    void pop_clip();
+
+  private:
+    Ui& ui_;
+    const WidgetId id_;
+    const Rect rect_;
+    const WidgetNode& record_;
+    const FieldText& field_;
+    const Theme& theme_;
+    const Palette& palette_;
+    const bool focused_;
+    const bool multiline_;
+    TextPaintTables& tables_;
+    PaintList& list_;
+    // The clip's.
+    Point content_;  // the text origin, unscrolled
+    std::optional<float> content_w_;
+    CullingClip saved_;
+    RunWindow window_;
+    // The scrolls'.
+    float vs_ = 0.0f;
+    Point origin_;  // the text origin less both scrolls
+    // The rows'.
+    const TextLayout* layout_ = nullptr;
+    std::optional<VisibleRuns> rows_;  // outside the folds, those under a fold moved up
+    std::optional<DisplayText> display_;
+    const SecretMask* mask_ = nullptr;
+    std::optional<TextInputPaint> marks_;
+};
+
+void TextInputPainter::paint_box() {
+    const Rgba fill = record_.fill.a > 0.0f ? record_.fill : palette_.field;
+    float border_width = record_.border_width;
+    Rgba border = record_.border_color;
+    if (record_.error_text) {
+        border_width = std::max(border_width, min_focus_border);
+        border = palette_.danger;
+    } else if (focused_) {
+        border_width = std::max(border_width, min_focus_border);
+        border = palette_.accent;
+    } else if (ui_.pointer_state(id_) != 0) {
+        border = hover_border(border, palette_.text);
+    }
+    const bool border_visible = border_width > 0.0f && border.a > 0.0f;
+    const CornerRadii& radii = record_.corner_radii;
+    if (std::any_of(radii.begin(), radii.end(), [](float r) { return r > 0.0f; })) {
+        list_.push_back(DrawCommand::Box{record_.border_sides, rect_, fill, radii,
+                                         border_visible ? border_width : 0.0f, border});
+    } else if (border_visible) {
+        list_.push_back(DrawCommand::Box{record_.border_sides, rect_, fill,
+                                         CornerRadii{0.0f, 0.0f, 0.0f, 0.0f}, border_width, border});
+    } else {
+        list_.push_back(DrawCommand::FilledRect{rect_, fill});
+    }
+}
+
+void TextInputPainter::push_clip() {
+    const Point* found_origin = UiInternal::layout_pass_state(ui_).content_origins.find(id_);
+    content_ = found_origin ? *found_origin : Point{rect_.x, rect_.y};
+    content_w_ = ui_.content_width(id_);
+    Rect clip{rect_.x, rect_.y, rect_.width, rect_.height};
+    if (!multiline_ && content_w_) {
+        clip.x = std::max(content_.x, rect_.x);
+        const float right = std::min(rect_.x + rect_.width, content_.x + *content_w_ + caret_room);
+        clip.width = std::max(right - clip.x, 0.0f);
+    }
+    list_.push_back(DrawCommand::PushClip{clip});
+    CullingClip& culling = UiInternal::paint_state(ui_).culling;
+    saved_ = culling;
+    if (saved_.active) culling.rect = intersect_clip(saved_.rect, clip);
+    window_ = RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
+}
+
+// The text origin, with the horizontal scroll the queries answer: an unedited single-line
+// field shows its default, whatever it stored while edited.
+void TextInputPainter::scroll() {
+    const float hs = ui_.text_scroll_x(id_);
+    if (multiline_) {
+        const float* stored_y = UiInternal::scroll_state(ui_).text_scroll_y.find(id_);
+        vs_ = std::max(stored_y ? *stored_y : 0.0f, 0.0f);
+        if (const VisibleTotals* totals = UiInternal::text_state(ui_).line_totals.find(id_)) {
+            const float line = record_.text_size * record_.line_height_factor;
+            const float content_h = float(totals->lines) * line;
+            const float visible_h = rect_.height - 2.0f * (content_.y - rect_.y);
+            vs_ = std::min(std::max(content_h - visible_h, 0.0f), vs_);
+        }
+    }
+    origin_ = Point{content_.x - hs, content_.y - vs_};
+}
+
+void TextInputPainter::paint_placeholder() {
+    if (field_.len() != 0 || ui_.current_composition(id_)) return;
+    const TextLayout* placeholder = ui_.placeholder_layout(id_);
+    if (!placeholder) return;
+    TextAlignment alignment;
+    if (ui_.right_to_left() && content_w_) alignment = TextAlignment{true, *content_w_, 1.0f};
+    paint_text_layout(ui_, *placeholder, content_.x, content_.y, palette_.text_faint, alignment, std::nullopt,
+                      list_);
+}
+
+void TextInputPainter::gather_rows(float gutter) {
+    TextState& state = UiInternal::text_state(ui_);
+    layout_ = state.layouts.find(id_);
+    if (layout_) rows_ = state.visible_runs(id_, *layout_);
+    if (layout_ && gutter > 0.0f)
+        ui_.paint_text_gutter(id_, rect_, content_.x, origin_.y, theme_, focused_, list_);
+    if (layout_) ui_.paint_text_decorations(id_, *layout_, origin_.x, origin_.y, 1, list_);
+
+    std::vector<text::LayoutRun>& shown = tables_.rows;
+    shown.clear();
+    if (rows_)
+        for_each_visible_run(*rows_, origin_.y, window_, [&](const text::LayoutRun& row) {
+            shown.push_back(row);
+            return true;
+        });
+    display_ = ui_.display_text(id_);
+    mask_ = multiline_ || !display_->mask ? nullptr : &*display_->mask;
+    marks_ = TextInputPaint{id_, rect_, content_, origin_, vs_, shown, &*display_};
+}
+
+// Annotated ranges, under the selections, by the selections' own range painter; then each
+// extra caret's selection and the main one, or the selection an unfocused field remembers.
+void TextInputPainter::paint_selections() {
+    const std::uint64_t length = field_.len();
+    const auto paint_selection = multiline_ ? paint_multiline_selection : paint_single_line_selection;
+    if (layout_) paint_annotations(ui_, *marks_, length, palette_.highlight, paint_selection, list_);
+
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
+    Rgba selection_color = palette_.text_selection;
+    if (focused_) {
+        if (layout_)
+            for (const Caret& caret : ui_.extra_carets(id_))
+                if (caret.is_selection())
+                    paint_selection(ui_, *marks_, caret.start(), caret.end(), palette_.text_selection, list_);
+        const FocusState& focus = UiInternal::focus_state(ui_);
+        const std::uint64_t caret = std::min(focus.caret, length);
+        const std::uint64_t anchor = focus.anchor ? std::min(*focus.anchor, length) : caret;
+        selected = std::pair{std::min(caret, anchor), std::max(caret, anchor)};
+    } else if (const std::optional<RememberedSelection> kept = ui_.remembered_selection(id_)) {
+        selected = std::pair{kept->start, kept->end};
+        selection_color = palette_.selection_secondary;
+    }
+    if (selected && selected->first != selected->second && layout_)
+        paint_selection(ui_, *marks_, selected->first, selected->second, selection_color, list_);
+}
+
+// The glyphs in their colour spans (moved onto the mask, or past the composition), the fold
+// placeholders and the composition's underline.
+void TextInputPainter::paint_text() {
+    if (!layout_) return;
+    const Rgba text_color = record_.text_color.value_or(palette_.text);
+    const DisplayText& display = *display_;
+    const std::vector<ColorSpan>* spans = tables_.color_spans.find(id_);
+    std::span<const ColorSpan> lookup;
+    std::span<const std::uint64_t> starts;
+    std::uint64_t comp_column = 0;
+    std::uint64_t comp_length = 0;
+    std::uint64_t comp_line = std::numeric_limits<std::uint64_t>::max();
+    if (spans) {
+        if (mask_) {
+            tables_.shifted.clear();
+            for (const ColorSpan& span : *spans)
+                tables_.shifted.push_back(
+                    ColorSpan{display.to_display(span.start), display.to_display(span.end), span.color});
+            lookup = tables_.shifted;
+            starts = mask_line_starts;
+        } else {
+            lookup = *spans;
+            starts = layout_->line_starts_of(field_.as_str());
+            if (display.composition) {
+                comp_line = display.composition->line;
+                comp_column = display.composition->column;
+                comp_length = display.composition->text.view().size();
+            }
+        }
+    }
+    GlyphRuns runs{&list_};
+    for (const text::LayoutRun& run : marks_->rows) {
+        const std::uint64_t line_start = run.line_i < starts.size() ? starts[run.line_i] : 0;
+        for (const text::LayoutGlyph& glyph : run.glyphs) {
+            Rgba color = text_color;
+            if (spans) {
+                std::uint64_t in_line = glyph.start;
+                bool own = true;
+                if (run.line_i == comp_line && in_line >= comp_column) {
+                    if (in_line < comp_column + comp_length) own = false;
+                    else in_line -= comp_length;
+                }
+                if (own) color = span_color(lookup, line_start + in_line, text_color);
+            }
+            runs.push(glyph, origin_.x, run.line_y + origin_.y, color);
+        }
+    }
+    runs.flush();
+    ui_.paint_fold_placeholders(id_, origin_.x, origin_.y, theme_, list_);
+    paint_composition_underline(*marks_, multiline_, *rows_, ui_.scale_factor(), text_color, list_);
+}
+
+void TextInputPainter::paint_over() {
+    if (layout_) {
+        ui_.paint_text_decorations(id_, *layout_, origin_.x, origin_.y, 0, list_);
+        const Diagnostics* diagnostics = tables_.diagnostics.find(id_);
+        if (diagnostics && diagnostics->revision == field_.revision() && !diagnostics->items.empty()) {
+            const std::vector<std::uint64_t>& starts = layout_->line_starts_of(field_.as_str());
+            const TextDecoration wavy{0, 0, palette_.danger, 2};
+            for (const Diagnostic& diagnostic : diagnostics->items) {
+                range_rects(*rows_, starts, diagnostic.start, diagnostic.end, origin_.x, origin_.y, window_,
+                            tables_.rects);
+                for (const Rect& piece : tables_.rects) paint_text_decoration(piece, wavy, list_);
+            }
+        }
+    }
+    if (focused_ && ui_.caret_blink_visible()) {
+        if (!multiline_)
+            paint_single_line_caret(ui_, *marks_, palette_.caret, list_);
+        else if (layout_)
+            paint_multiline_carets(ui_, *marks_, palette_.caret, list_);
+    }
+}
+
+void TextInputPainter::pop_clip() {
+    UiInternal::paint_state(ui_).culling = saved_;
+    list_.push_back(DrawCommand::PopClip{});
+}
+
 }  // namespace
 
 std::span<const Caret> Ui::extra_carets(WidgetId id) {
@@ -89,206 +343,19 @@ std::optional<RememberedSelection> Ui::remembered_selection(WidgetId id) const {
 void Ui::paint_text_input(WidgetId id, PaintList& list) {
     const Rect* laid = layout_pass_->rects.find(id);
     if (!laid) return;
-    const Rect rect = *laid;
     const WidgetNode& record = node(id);
     const auto* input = std::get_if<TextInputContent>(&record.content);
     if (!input) return;
-    const FieldText& field = input->text;
-    const Theme& theme = theme_of(id);
-    const Palette& palette = theme.palette;
-    const bool focused = focus_->focused == id;
-    const float scale = scale_factor_;
-    const bool multiline = record.multiline;
-    TextPaintTables& tables = paint_->text;
-
-    // Box.
-    const Rgba fill = record.fill.a > 0.0f ? record.fill : palette.field;
-    float border_width = record.border_width;
-    Rgba border = record.border_color;
-    if (record.error_text) {
-        border_width = std::max(border_width, min_focus_border);
-        border = palette.danger;
-    } else if (focused) {
-        border_width = std::max(border_width, min_focus_border);
-        border = palette.accent;
-    } else if (pointer_state(id) != 0) {
-        border = hover_border(border, palette.text);
-    }
-    const bool border_visible = border_width > 0.0f && border.a > 0.0f;
-    const CornerRadii& radii = record.corner_radii;
-    if (std::any_of(radii.begin(), radii.end(), [](float r) { return r > 0.0f; })) {
-        list.push_back(DrawCommand::Box{record.border_sides, rect, fill, radii,
-                                        border_visible ? border_width : 0.0f, border});
-    } else if (border_visible) {
-        list.push_back(DrawCommand::Box{record.border_sides, rect, fill,
-                                        CornerRadii{0.0f, 0.0f, 0.0f, 0.0f}, border_width,
-                                        border});
-    } else {
-        list.push_back(DrawCommand::FilledRect{rect, fill});
-    }
-
-    // Clip.
-    const Point* found_origin = layout_pass_->content_origins.find(id);
-    const Point content = found_origin ? *found_origin : Point{rect.x, rect.y};
-    const std::optional<float> content_w = content_width(id);
-    Rect clip{rect.x, rect.y, rect.width, rect.height};
-    if (!multiline && content_w) {
-        clip.x = std::max(content.x, rect.x);
-        const float right = std::min(rect.x + rect.width, content.x + *content_w + caret_room);
-        clip.width = std::max(right - clip.x, 0.0f);
-    }
-    list.push_back(DrawCommand::PushClip{clip});
-    const CullingClip saved = paint_->culling;
-    if (saved.active) paint_->culling.rect = intersect_clip(saved.rect, clip);
-    const CullingClip& culling = paint_->culling;
-    const RunWindow window =
-        RunWindow::of(culling.active ? std::optional(culling.rect) : std::nullopt);
-
-    // Text origin, with the horizontal scroll the queries answer: an unedited single-line
-    // field shows its default, whatever it stored while edited.
-    const float hs = text_scroll_x(id);
-    float vs = 0.0f;
-    if (multiline) {
-        const float* stored_y = scroll_->text_scroll_y.find(id);
-        vs = std::max(stored_y ? *stored_y : 0.0f, 0.0f);
-        if (const VisibleTotals* totals = text_state_->line_totals.find(id)) {
-            const float line = record.text_size * record.line_height_factor;
-            const float content_h = float(totals->lines) * line;
-            const float visible_h = rect.height - 2.0f * (content.y - rect.y);
-            vs = std::min(std::max(content_h - visible_h, 0.0f), vs);
-        }
-    }
-    const float ox = content.x - hs;
-    const float oy = content.y - vs;
-
-    // Placeholder.
-    if (field.len() == 0 && !current_composition(id)) {
-        if (const TextLayout* placeholder = placeholder_layout(id)) {
-            TextAlignment alignment;
-            if (right_to_left() && content_w) alignment = TextAlignment{true, *content_w, 1.0f};
-            paint_text_layout(*this, *placeholder, content.x, content.y, palette.text_faint,
-                              alignment, std::nullopt, list);
-        }
-    }
-
-    const TextLayout* layout = text_state_->layouts.find(id);
-    // The rows outside the folds, those under a fold moved up; every walk below takes them.
-    const std::optional<VisibleRuns> rows =
-        layout ? std::optional(text_state_->visible_runs(id, *layout)) : std::nullopt;
-    if (layout && gutter_width(id) > 0.0f)
-        paint_text_gutter(id, rect, content.x, oy, theme, focused, list);
-    if (layout) paint_text_decorations(id, *layout, ox, oy, 1, list);
-
-    // The rows in the clip, once: every step after this one paints over them.
-    std::vector<text::LayoutRun>& shown = tables.rows;
-    shown.clear();
-    if (rows)
-        for_each_visible_run(*rows, oy, window, [&](const text::LayoutRun& row) {
-            shown.push_back(row);
-            return true;
-        });
-    const DisplayText display = display_text(id);
-    const SecretMask* mask = multiline || !display.mask ? nullptr : &*display.mask;
-    const TextInputPaint marks{id, rect, content, Point{ox, oy}, vs, shown, &display};
-
-    // Annotated ranges, under the selections, by the selections' own range painter.
-    const std::uint64_t length = field.len();
-    const auto paint_selection = multiline ? paint_multiline_selection : paint_single_line_selection;
-    if (layout) paint_annotations(*this, marks, length, palette.highlight, paint_selection, list);
-
-    // Selections.
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
-    Rgba selection_color = palette.text_selection;
-    if (focused) {
-        if (layout)
-            for (const Caret& caret : extra_carets(id))
-                if (caret.is_selection())
-                    paint_selection(*this, marks, caret.start(), caret.end(),
-                                    palette.text_selection, list);
-        const std::uint64_t caret = std::min(focus_->caret, length);
-        const std::uint64_t anchor = focus_->anchor ? std::min(*focus_->anchor, length) : caret;
-        selected = std::pair{std::min(caret, anchor), std::max(caret, anchor)};
-    } else if (const std::optional<RememberedSelection> kept = remembered_selection(id)) {
-        selected = std::pair{kept->start, kept->end};
-        selection_color = palette.selection_secondary;
-    }
-    if (selected && selected->first != selected->second && layout)
-        paint_selection(*this, marks, selected->first, selected->second, selection_color, list);
-
-    // Text.
-    const Rgba text_color = record.text_color.value_or(palette.text);
-    if (layout) {
-        const std::vector<ColorSpan>* spans = tables.color_spans.find(id);
-        std::span<const ColorSpan> lookup;
-        std::span<const std::uint64_t> starts;
-        std::uint64_t comp_column = 0;
-        std::uint64_t comp_length = 0;
-        std::uint64_t comp_line = std::numeric_limits<std::uint64_t>::max();
-        if (spans) {
-            if (mask) {
-                tables.shifted.clear();
-                for (const ColorSpan& span : *spans)
-                    tables.shifted.push_back(ColorSpan{display.to_display(span.start),
-                                                       display.to_display(span.end), span.color});
-                lookup = tables.shifted;
-                starts = mask_line_starts;
-            } else {
-                lookup = *spans;
-                starts = layout->line_starts_of(field.as_str());
-                if (display.composition) {
-                    comp_line = display.composition->line;
-                    comp_column = display.composition->column;
-                    comp_length = display.composition->text.view().size();
-                }
-            }
-        }
-        GlyphRuns runs{&list};
-        for (const text::LayoutRun& run : shown) {
-            const std::uint64_t line_start = run.line_i < starts.size() ? starts[run.line_i] : 0;
-            for (const text::LayoutGlyph& glyph : run.glyphs) {
-                Rgba color = text_color;
-                if (spans) {
-                    std::uint64_t in_line = glyph.start;
-                    bool own = true;
-                    if (run.line_i == comp_line && in_line >= comp_column) {
-                        if (in_line < comp_column + comp_length) own = false;
-                        else in_line -= comp_length;
-                    }
-                    if (own) color = span_color(lookup, line_start + in_line, text_color);
-                }
-                runs.push(glyph, ox, run.line_y + oy, color);
-            }
-        }
-        runs.flush();
-        paint_fold_placeholders(id, ox, oy, theme, list);
-    }
-
-    if (layout) paint_composition_underline(marks, multiline, *rows, scale, text_color, list);
-
-    // Over the text: decorations, diagnostics, carets.
-    if (layout) {
-        paint_text_decorations(id, *layout, ox, oy, 0, list);
-        const Diagnostics* diagnostics = tables.diagnostics.find(id);
-        if (diagnostics && diagnostics->revision == field.revision() &&
-            !diagnostics->items.empty()) {
-            const std::vector<std::uint64_t>& starts = layout->line_starts_of(field.as_str());
-            const TextDecoration wavy{0, 0, palette.danger, 2};
-            for (const Diagnostic& diagnostic : diagnostics->items) {
-                range_rects(*rows, starts, diagnostic.start, diagnostic.end, ox, oy, window,
-                            tables.rects);
-                for (const Rect& piece : tables.rects) paint_text_decoration(piece, wavy, list);
-            }
-        }
-    }
-    if (focused && caret_blink_visible()) {
-        if (!multiline)
-            paint_single_line_caret(*this, marks, palette.caret, list);
-        else if (layout)
-            paint_multiline_carets(*this, marks, palette.caret, list);
-    }
-
-    paint_->culling = saved;
-    list.push_back(DrawCommand::PopClip{});
+    TextInputPainter painter(*this, id, *laid, record, input->text, list);
+    painter.paint_box();
+    painter.push_clip();
+    painter.scroll();
+    painter.paint_placeholder();
+    painter.gather_rows(gutter_width(id));
+    painter.paint_selections();
+    painter.paint_text();
+    painter.paint_over();
+    painter.pop_clip();
 }
 
 void paint_composition_underline(const TextInputPaint& input, bool multiline, VisibleRuns rows,

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "vorla-ui/base/dead_stack.hpp"
 #include "vorla-ui/base/invariant.hpp"
 #include "vorla-ui/locale.hpp"
 #include "vorla-ui/style_sheet.hpp"
@@ -31,6 +30,7 @@
 #include "vorla-ui/ui/rebuild_state.hpp"
 #include "vorla-ui/ui/scroll_state.hpp"
 #include "vorla-ui/ui/removal_state.hpp"
+#include "vorla-ui/ui/secret_stack_wipe.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/ui/text_state.hpp"
 #include "vorla-ui/ui/theme_table.hpp"
@@ -96,9 +96,7 @@ Ui::Ui(Fonts fonts)
 }
 
 Ui::~Ui() {
-    const bool secrets = nodes_->secret_count() != 0;
-    release_state();
-    if (secrets) wipe_dead_stack();
+    wiping_secrets([this] { release_state(); });
 }
 
 void Ui::release_state() {

@@ -1206,6 +1206,10 @@ class Ui {
     // (access/text_runs.cpp)
     TextRunCache access_text_runs(WidgetId id, std::optional<TextRunCache> previous,
                                   std::uint64_t& run_key_counter, std::vector<AccessRecord>& changed);
+    // A text input that becomes a password: the nodes the reader was last given of it and
+    // its cached runs held its text in clear; from now on they are wiped when they go.
+    // (access/text_runs.cpp)
+    void make_access_secret(WidgetId id);
     // Queues a message for the screen reader, read out with the next update.
     void announce(std::string text, bool assertive = false);
     // The announcement node of the next update (announcement_node in access_state.hpp).
@@ -1391,19 +1395,12 @@ class Ui {
     void begin_rebuild();
     void end_rebuild();
 
-    // --- The work of the entry points that may handle a password's text, each out of line so
-    // that the wipe after it (secret_stack_wipe.hpp) reaches every frame it left ---
-
-    [[gnu::noinline]] void release_state();
-    [[gnu::noinline]] void end_rebuild_body();
-    [[gnu::noinline]] void set_style_body(WidgetId id, Style& style);
-    [[gnu::noinline]] void set_input_text_body(WidgetId id, std::string_view text);
-    [[gnu::noinline]] bool handle_event_body(InputEvent& event);
-    [[gnu::noinline]] bool handle_key_body(std::uint8_t action, Modifiers modifiers);
-    [[gnu::noinline]] void layout_body(float width, float height);
-    [[gnu::noinline]] PaintList paint_frame_body();
-    [[gnu::noinline]] TreeUpdate access_update_body();
-    [[gnu::noinline]] bool handle_access_action_body(ActionRequest& request);
+    // The work of an entry point that may handle a password's text, run out of line and
+    // followed by the dead-stack wipe while a password field lives (secret_stack_wipe.hpp).
+    template <class Work>
+    decltype(auto) wiping_secrets(Work&& work);
+    // Releases the state records, the node table first (the Ui's end).
+    void release_state();
     std::optional<WidgetId> match_rebuilt_widget(std::optional<WidgetId> parent,
                                                  std::optional<std::uint64_t> key,
                                                  WidgetKindTag kind, bool popup);
@@ -1412,6 +1409,9 @@ class Ui {
     void update_reused_widget(WidgetId id, WidgetKind& kind, Style& given, Style& resolved,
                               ThemeId theme);
     void remove_replaced_root(WidgetId old_root);
+    // A text input that becomes a password: wipes what it made of its text while plain
+    // (restyle.cpp).
+    void make_text_secret(WidgetId id);
 
     // Removal's steps (removal.cpp): each area vacates its per-widget entries in one call.
     void forget_widget_state(WidgetId id);

@@ -192,54 +192,51 @@ std::optional<WidgetId> text_input_of_run(Ui& ui, AccessNodeId id) {
 }  // namespace
 
 bool Ui::handle_access_action(ActionRequest& request) {
-    const SecretStackWipe wipe(*nodes_);
-    return handle_access_action_body(request);
-}
+    return wiping_secrets([&]() -> bool {
+        mark_frame();
+        const AccessNodeId id = request.target;
+        if (id == access_root_id) return false;
 
-bool Ui::handle_access_action_body(ActionRequest& request) {
-    mark_frame();
-    const AccessNodeId id = request.target;
-    if (id == access_root_id) return false;
-
-    if ((id & top_two_bits) == access_link_bit) {
-        const auto slot = static_cast<std::uint32_t>(id >> 16 & 0x3FFFFFFFFFFFull);
-        const std::size_t link = id & 0xFFFF;
-        const std::optional<WidgetId> widget = nodes_->live_at(slot);
-        if (!widget) return false;
-        const WidgetNode& record = node(*widget);
-        if (record.disabled || link_count(record) <= link) return false;
-        if (request.action == AccessAction::focus) {
-            focus(*widget);
-            focus_->focused_link = static_cast<std::uint32_t>(link);
-            return true;
+        if ((id & top_two_bits) == access_link_bit) {
+            const auto slot = static_cast<std::uint32_t>(id >> 16 & 0x3FFFFFFFFFFFull);
+            const std::size_t link = id & 0xFFFF;
+            const std::optional<WidgetId> widget = nodes_->live_at(slot);
+            if (!widget) return false;
+            const WidgetNode& record = node(*widget);
+            if (record.disabled || link_count(record) <= link) return false;
+            if (request.action == AccessAction::focus) {
+                focus(*widget);
+                focus_->focused_link = static_cast<std::uint32_t>(link);
+                return true;
+            }
+            if (request.action == AccessAction::click) {
+                activate_link(*widget, link);
+                return true;
+            }
+            return false;
         }
-        if (request.action == AccessAction::click) {
-            activate_link(*widget, link);
-            return true;
+
+        if ((id & top_three_bits) == access_item_bit) {
+            const auto& items = access_->items_by_id;
+            const auto found = items.find(id);
+            // An id no item has may be a widget of a high generation.
+            if (found != items.end())
+                return access_item_action(*this, found->second.widget, found->second.item,
+                                          request.action);
         }
-        return false;
-    }
 
-    if ((id & top_three_bits) == access_item_bit) {
-        const auto& items = access_->items_by_id;
-        const auto found = items.find(id);
-        // An id no item has may be a widget of a high generation.
-        if (found != items.end())
-            return access_item_action(*this, found->second.widget, found->second.item,
-                                      request.action);
-    }
+        if ((id & access_text_bit) != 0) {
+            // A run stands for its text input; group nodes stand for no text.
+            const std::optional<WidgetId> input = text_input_of_run(*this, id);
+            if (!input || !contains(*input)) return false;
+            return access_widget_action(*this, *input, request);
+        }
 
-    if ((id & access_text_bit) != 0) {
-        // A run stands for its text input; group nodes stand for no text.
-        const std::optional<WidgetId> input = text_input_of_run(*this, id);
-        if (!input || !contains(*input)) return false;
-        return access_widget_action(*this, *input, request);
-    }
-
-    const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u,
-                          static_cast<std::uint32_t>(id)};
-    if (!contains(widget)) return false;
-    return access_widget_action(*this, widget, request);
+        const WidgetId widget{static_cast<std::uint32_t>(id >> 32) | 1u,
+                              static_cast<std::uint32_t>(id)};
+        if (!contains(widget)) return false;
+        return access_widget_action(*this, widget, request);
+    });
 }
 
 bool Ui::access_click(WidgetId id) {

@@ -54,48 +54,45 @@ AccessNodeId access_focus(const Ui& ui, const Layers& layers, const FocusState& 
 }  // namespace
 
 TreeUpdate Ui::access_update() {
-    const SecretStackWipe wipe(*nodes_);
-    return access_update_body();
-}
+    return wiping_secrets([&]() -> TreeUpdate {
+        AccessState& state = *access_;
+        const bool sent_before = !state.sent.empty();
+        AccessBuild build = AccessBuild::begin(state);
+        build.shown_area = layout_pass_->viewport;
 
-TreeUpdate Ui::access_update_body() {
-    AccessState& state = *access_;
-    const bool sent_before = !state.sent.empty();
-    AccessBuild build = AccessBuild::begin(state);
-    build.shown_area = layout_pass_->viewport;
+        AccessNode root(AccessRole::window);
+        if (right_to_left()) root.set(AccessProp::text_direction, AccessTextDirection::right_to_left);
+        std::vector<AccessRecord> records;
+        std::vector<AccessNodeId> root_children;
+        if (root_ && !node(*root_).hidden) {
+            root_children.push_back(access_widget_id(*root_));
+            build_access_node(*root_, Point{}, records, build);
+        }
+        if (const std::optional<AccessRecord>& announcement = announcement_node()) {
+            root_children.push_back(announcement->id);
+            records.push_back(*announcement);
+        }
+        root.set(AccessProp::children, std::move(root_children));
+        records.push_back(AccessRecord{access_root_id, std::move(root)});
 
-    AccessNode root(AccessRole::window);
-    if (right_to_left()) root.set(AccessProp::text_direction, AccessTextDirection::right_to_left);
-    std::vector<AccessRecord> records;
-    std::vector<AccessNodeId> root_children;
-    if (root_ && !node(*root_).hidden) {
-        root_children.push_back(access_widget_id(*root_));
-        build_access_node(*root_, Point{}, records, build);
-    }
-    if (const std::optional<AccessRecord>& announcement = announcement_node()) {
-        root_children.push_back(announcement->id);
-        records.push_back(*announcement);
-    }
-    root.set(AccessProp::children, std::move(root_children));
-    records.push_back(AccessRecord{access_root_id, std::move(root)});
+        TreeUpdate update;
+        update.focus = access_focus(*this, *layers_, *focus_, access_nodes_by_id(records));
 
-    TreeUpdate update;
-    update.focus = access_focus(*this, *layers_, *focus_, access_nodes_by_id(records));
+        std::unordered_map<AccessNodeId, AccessNode> sent;
+        sent.reserve(records.size());
+        for (AccessRecord& record : records) {
+            const auto old = state.sent.find(record.id);
+            if (!sent_before || old == state.sent.end() || !(old->second == record.node))
+                update.nodes.push_back(record);
+            sent.emplace(record.id, std::move(record.node));
+        }
+        for (AccessRecord& record : build.changed) update.nodes.push_back(std::move(record));
 
-    std::unordered_map<AccessNodeId, AccessNode> sent;
-    sent.reserve(records.size());
-    for (AccessRecord& record : records) {
-        const auto old = state.sent.find(record.id);
-        if (!sent_before || old == state.sent.end() || !(old->second == record.node))
-            update.nodes.push_back(record);
-        sent.emplace(record.id, std::move(record.node));
-    }
-    for (AccessRecord& record : build.changed) update.nodes.push_back(std::move(record));
-
-    build.finish(state);
-    state.sent = std::move(sent);
-    if (!sent_before) update.tree = TreeData{};
-    return update;
+        build.finish(state);
+        state.sent = std::move(sent);
+        if (!sent_before) update.tree = TreeData{};
+        return update;
+    });
 }
 
 TreeUpdate Ui::access_tree() {

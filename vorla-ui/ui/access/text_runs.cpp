@@ -17,6 +17,7 @@
 #include "vorla-ui/text/text_buffer.hpp"
 #include "vorla-ui/text/utf8.hpp"
 #include "vorla-ui/ui/access_ids.hpp"
+#include "vorla-ui/ui/access_state.hpp"
 #include "vorla-ui/ui/composition.hpp"
 #include "vorla-ui/ui/folds.hpp"
 #include "vorla-ui/ui/text_run_cache.hpp"
@@ -145,6 +146,28 @@ std::optional<float> gather_rows(const text::TextBuffer& buffer, std::span<const
 }
 
 }  // namespace
+
+void Ui::make_access_secret(WidgetId id) {
+    AccessState& state = *access_;
+    const auto sent_secret = [&](AccessNodeId node) {
+        if (const auto found = state.sent.find(node); found != state.sent.end()) found->second.make_secret();
+    };
+    sent_secret(access_widget_id(id));
+    const auto found = state.text_runs.find(id);
+    if (found == state.text_runs.end()) return;
+    TextRunCache& cache = found->second;
+    hold_on_heap(cache.text);
+    cache.secret = true;
+    for (RunParagraph& paragraph : cache.paragraphs)
+        for (std::size_t run = 0; run < paragraph.runs.size(); ++run) {
+            paragraph.runs[run].node.make_secret();
+            sent_secret(access_run_id(paragraph.key, run));
+        }
+    for (RunGroup& group : cache.groups) {
+        group.node.make_secret();
+        sent_secret(access_group_id(group.key));
+    }
+}
 
 TextRunCache Ui::access_text_runs(WidgetId id, std::optional<TextRunCache> previous, std::uint64_t& run_key_counter,
                                   std::vector<AccessRecord>& changed) {
