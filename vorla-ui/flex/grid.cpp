@@ -90,28 +90,15 @@ float max_content_length(const std::vector<GridTrack>& tracks, std::uint32_t beg
     return total;
 }
 
-// Sizes the tracks [begin, end) of one axis once their content contributions are in base
-// (min-content) and limit (max-content).
-void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
-                 AvailableSpace space, float gap, bool stretch_auto) {
-    const std::uint32_t count = end - begin;
-    const float gaps = gaps_between(gap, count);
-    if (space.kind == SpaceKind::MinContent) {
-        for (std::uint32_t i = begin; i < end; ++i)
-            tracks[i].limit = tracks[i].base;
-    }
-    float fixed = gaps;
-    float fr_sum = 0.0f;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        GridTrack& t = tracks[i];
-        if (t.unit == TrackUnit::Fr)
-            fr_sum += t.fr;
-        else
-            fixed += t.base;
-    }
-    // Auto tracks grow towards their max-content size.
+// Auto tracks grow towards their max-content size: in definite space into the room the other
+// tracks leave, under a max-content constraint all the way.
+void grow_auto_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                      AvailableSpace space, float gaps) {
     if (space.is_definite()) {
-        float free = space.value - fixed;
+        float fixed = gaps;
+        for (std::uint32_t i = begin; i < end; ++i)
+            if (tracks[i].unit != TrackUnit::Fr) fixed += tracks[i].base;
+        const float free = space.value - fixed;
         float want = 0.0f;
         for (std::uint32_t i = begin; i < end; ++i)
             if (tracks[i].unit == TrackUnit::Auto) want += tracks[i].limit - tracks[i].base;
@@ -125,59 +112,88 @@ void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint3
         for (std::uint32_t i = begin; i < end; ++i)
             if (tracks[i].unit == TrackUnit::Auto) tracks[i].base = tracks[i].limit;
     }
-    // Flexible tracks share what is left; a track whose share would fall below its content
-    // minimum keeps that minimum and leaves the sharing.
-    if (fr_sum > 0.0f) {
-        float unit = 0.0f;
-        if (space.is_definite()) {
-            float rest = space.value - gaps;
-            for (std::uint32_t i = begin; i < end; ++i)
-                if (tracks[i].unit != TrackUnit::Fr) rest -= tracks[i].base;
-            for (std::uint32_t i = begin; i < end; ++i)
-                tracks[i].offset = 0.0f;  // 1 = fixed
-            for (std::uint32_t round = 0; round <= count; ++round) {
-                float sum = 0.0f, left = rest;
-                for (std::uint32_t i = begin; i < end; ++i) {
-                    const GridTrack& t = tracks[i];
-                    if (t.unit != TrackUnit::Fr) continue;
-                    if (t.offset != 0.0f)
-                        left -= t.base;
-                    else
-                        sum += t.fr;
-                }
-                unit = sum > 0.0f ? std::max(left, 0.0f) / std::max(sum, 1.0f) : 0.0f;
-                bool changed = false;
-                for (std::uint32_t i = begin; i < end; ++i) {
-                    GridTrack& t = tracks[i];
-                    if (t.unit == TrackUnit::Fr && t.offset == 0.0f && t.fr * unit < t.base) {
-                        t.offset = 1.0f;
-                        changed = true;
-                    }
-                }
-                if (!changed) break;
-            }
-        } else {
-            unit = content_fr_unit(tracks, begin, end, space.kind == SpaceKind::MaxContent);
+}
+
+// The fr unit that shares `rest`, the definite space less the gaps, among the flexible tracks
+// once the others have theirs. A track whose share would fall below its content minimum keeps
+// that minimum and leaves the sharing; `offset` marks it (1) while the rounds run.
+float definite_fr_unit(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                       float rest) {
+    for (std::uint32_t i = begin; i < end; ++i)
+        if (tracks[i].unit != TrackUnit::Fr) rest -= tracks[i].base;
+    for (std::uint32_t i = begin; i < end; ++i)
+        tracks[i].offset = 0.0f;
+    float unit = 0.0f;
+    for (std::uint32_t round = 0; round <= end - begin; ++round) {
+        float sum = 0.0f, left = rest;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const GridTrack& t = tracks[i];
+            if (t.unit != TrackUnit::Fr) continue;
+            if (t.offset != 0.0f)
+                left -= t.base;
+            else
+                sum += t.fr;
         }
+        unit = sum > 0.0f ? std::max(left, 0.0f) / std::max(sum, 1.0f) : 0.0f;
+        bool changed = false;
         for (std::uint32_t i = begin; i < end; ++i) {
             GridTrack& t = tracks[i];
-            if (t.unit == TrackUnit::Fr) t.base = std::max(t.base, t.fr * unit);
+            if (t.unit == TrackUnit::Fr && t.offset == 0.0f && t.fr * unit < t.base) {
+                t.offset = 1.0f;
+                changed = true;
+            }
         }
+        if (!changed) break;
     }
-    // With normal content alignment auto tracks take the rest.
-    if (stretch_auto && space.is_definite()) {
-        float used = gaps;
-        std::uint32_t autos = 0;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            used += tracks[i].base;
-            autos += tracks[i].unit == TrackUnit::Auto;
-        }
-        const float free = space.value - used;
-        if (free > 0.0f && autos > 0)
-            for (std::uint32_t i = begin; i < end; ++i)
-                if (tracks[i].unit == TrackUnit::Auto)
-                    tracks[i].base += free / static_cast<float>(autos);
+    return unit;
+}
+
+// Flexible tracks share what the others leave of definite space; without definite space each
+// gets its content.
+void flex_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                 AvailableSpace space, float gaps) {
+    float fr_sum = 0.0f;
+    for (std::uint32_t i = begin; i < end; ++i)
+        if (tracks[i].unit == TrackUnit::Fr) fr_sum += tracks[i].fr;
+    if (fr_sum <= 0.0f) return;
+    const float unit =
+        space.is_definite()
+            ? definite_fr_unit(tracks, begin, end, space.value - gaps)
+            : content_fr_unit(tracks, begin, end, space.kind == SpaceKind::MaxContent);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        GridTrack& t = tracks[i];
+        if (t.unit == TrackUnit::Fr) t.base = std::max(t.base, t.fr * unit);
     }
+}
+
+// With normal content alignment auto tracks share what is left of the definite `room`.
+void stretch_auto_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                         float room, float gaps) {
+    float used = gaps;
+    std::uint32_t autos = 0;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        used += tracks[i].base;
+        autos += tracks[i].unit == TrackUnit::Auto;
+    }
+    const float free = room - used;
+    if (free > 0.0f && autos > 0)
+        for (std::uint32_t i = begin; i < end; ++i)
+            if (tracks[i].unit == TrackUnit::Auto)
+                tracks[i].base += free / static_cast<float>(autos);
+}
+
+// Sizes the tracks [begin, end) of one axis once their content contributions are in base
+// (min-content) and limit (max-content).
+void size_tracks(std::vector<GridTrack>& tracks, std::uint32_t begin, std::uint32_t end,
+                 AvailableSpace space, float gap, bool stretch_auto) {
+    const float gaps = gaps_between(gap, end - begin);
+    if (space.kind == SpaceKind::MinContent)
+        for (std::uint32_t i = begin; i < end; ++i)
+            tracks[i].limit = tracks[i].base;
+    grow_auto_tracks(tracks, begin, end, space, gaps);
+    flex_tracks(tracks, begin, end, space, gaps);
+    if (stretch_auto && space.is_definite())
+        stretch_auto_tracks(tracks, begin, end, space.value, gaps);
 }
 
 // Places the tracks along their axis and returns their total length.
