@@ -1,5 +1,7 @@
 // The layout engine on a page of 10,000 nodes: 100 padded columns of 9 rows (every third
-// row wraps), each row holding 10 text-like leaves of 3 to 32 characters at 7 px each.
+// row wraps), each row holding 10 text-like leaves of 3 to 32 characters at 7 px each. The
+// grid page has the same leaves in rows that are grids of five tracks (auto, 1fr, 60 px, 15 %
+// and 2fr), one leaf of each row placed in the second column.
 
 #include <benchmark/benchmark.h>
 
@@ -36,56 +38,69 @@ struct Page {
     }
 };
 
-Page& page() {
-    static Page* p = [] {
-        auto* pg = new Page;
-        std::uint32_t seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return seed >> 8;
-        };
-        Style root_style;
-        root_style.flex_direction = FlexDirection::Column;
-        root_style.overflow_y = Overflow::Scroll;
-        root_style.gap = {Length::px(8), Length::px(8)};
-        pg->root = pg->tree.new_leaf(root_style, 0);
-        std::vector<NodeId> columns;
-        for (int c = 0; c < 100; ++c) {
-            Style col;
-            col.flex_direction = FlexDirection::Column;
-            col.flex_shrink = 0;
-            col.padding = {Length::px(12), Length::px(12), Length::px(8), Length::px(8)};
-            col.gap = {Length::px(4), Length::px(4)};
-            std::vector<NodeId> rows;
-            for (int r = 0; r < 9; ++r) {
-                Style row;
-                row.flex_direction = FlexDirection::Row;
-                row.gap = {Length::px(6), Length::px(2)};
-                row.padding = {Length::px(2), Length::px(2), Length::px(2), Length::px(2)};
-                if (r % 3 == 0) row.flex_wrap = FlexWrap::Wrap;
-                row.align_items = Alignment{r % 2 ? Align::Center : Align::Stretch};
-                std::vector<NodeId> kids;
-                for (int i = 0; i < 10; ++i) {
-                    Style leaf;
-                    leaf.flex_grow = i % 4 == 0 ? 1.0f : 0.0f;
-                    leaf.padding = {Length::px(3), Length::px(3), Length::px(1), Length::px(1)};
-                    const auto context = static_cast<std::uint64_t>(pg->chars.size());
-                    pg->chars.push_back(3 + static_cast<int>(next() % 30));
-                    const NodeId id = pg->tree.new_leaf(leaf, context);
-                    pg->leaves.push_back(id);
-                    kids.push_back(id);
-                }
-                const NodeId row_id = pg->tree.new_leaf(row, 0);
-                (void)pg->tree.set_children(row_id, kids);
-                rows.push_back(row_id);
+Page* make_page(bool grids) {
+    auto* pg = new Page;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    Style root_style;
+    root_style.flex_direction = FlexDirection::Column;
+    root_style.overflow_y = Overflow::Scroll;
+    root_style.gap = {Length::px(8), Length::px(8)};
+    pg->root = pg->tree.new_leaf(root_style, 0);
+    std::vector<NodeId> columns;
+    for (int c = 0; c < 100; ++c) {
+        Style col;
+        col.flex_direction = FlexDirection::Column;
+        col.flex_shrink = 0;
+        col.padding = {Length::px(12), Length::px(12), Length::px(8), Length::px(8)};
+        col.gap = {Length::px(4), Length::px(4)};
+        std::vector<NodeId> rows;
+        for (int r = 0; r < 9; ++r) {
+            Style row;
+            row.flex_direction = FlexDirection::Row;
+            row.gap = {Length::px(6), Length::px(2)};
+            row.padding = {Length::px(2), Length::px(2), Length::px(2), Length::px(2)};
+            if (r % 3 == 0) row.flex_wrap = FlexWrap::Wrap;
+            row.align_items = Alignment{r % 2 ? Align::Center : Align::Stretch};
+            if (grids) {
+                row.display = Display::Grid;
+                row.grid_columns = {Track::automatic(), Track::fr(1), Track::px(60),
+                                    Track::percent(15), Track::fr(2)};
             }
-            const NodeId col_id = pg->tree.new_leaf(col, 0);
-            (void)pg->tree.set_children(col_id, rows);
-            columns.push_back(col_id);
+            std::vector<NodeId> kids;
+            for (int i = 0; i < 10; ++i) {
+                Style leaf;
+                leaf.flex_grow = i % 4 == 0 ? 1.0f : 0.0f;
+                leaf.padding = {Length::px(3), Length::px(3), Length::px(1), Length::px(1)};
+                if (grids && i == 7) leaf.grid_column = 2;
+                const auto context = static_cast<std::uint64_t>(pg->chars.size());
+                pg->chars.push_back(3 + static_cast<int>(next() % 30));
+                const NodeId id = pg->tree.new_leaf(leaf, context);
+                pg->leaves.push_back(id);
+                kids.push_back(id);
+            }
+            const NodeId row_id = pg->tree.new_leaf(row, 0);
+            (void)pg->tree.set_children(row_id, kids);
+            rows.push_back(row_id);
         }
-        (void)pg->tree.set_children(pg->root, columns);
-        return pg;
-    }();
+        const NodeId col_id = pg->tree.new_leaf(col, 0);
+        (void)pg->tree.set_children(col_id, rows);
+        columns.push_back(col_id);
+    }
+    (void)pg->tree.set_children(pg->root, columns);
+    return pg;
+}
+
+Page& page() {
+    static Page* p = make_page(false);
+    return *p;
+}
+
+Page& grid_page() {
+    static Page* p = make_page(true);
     return *p;
 }
 
@@ -96,8 +111,7 @@ void run(Page& p) {
     (void)p.tree.compute_layout(p.root, 1280, 800, MeasureRef(measure));
 }
 
-void BM_FullLayout(benchmark::State& state) {
-    Page& p = page();
+void full_layout(benchmark::State& state, Page& p) {
     for (auto _ : state) {
         state.PauseTiming();
         for (NodeId leaf : p.leaves)
@@ -107,7 +121,16 @@ void BM_FullLayout(benchmark::State& state) {
     }
     state.counters["nodes"] = static_cast<double>(p.tree.size());
 }
+
+void BM_FullLayout(benchmark::State& state) {
+    full_layout(state, page());
+}
 BENCHMARK(BM_FullLayout)->Unit(benchmark::kMillisecond);
+
+void BM_FullGridLayout(benchmark::State& state) {
+    full_layout(state, grid_page());
+}
+BENCHMARK(BM_FullGridLayout)->Unit(benchmark::kMillisecond);
 
 void BM_CleanQuery(benchmark::State& state) {
     Page& p = page();

@@ -1,3 +1,9 @@
+// Shaping a paragraph: its characters decoded with their faces and scripts, embedding levels
+// found, the paragraph cut into items and each item's words shaped through the word cache,
+// then the line break opportunities found. shape_paragraph runs these steps in order, each a
+// ParagraphShaper method over the font system's scratch buffers; an item's words are shaped
+// by a WordShaper. Laying a shaped paragraph out into rows follows.
+
 #include "vorla-ui/text/shaping.hpp"
 
 #include <unicode/uchar.h>
@@ -62,6 +68,17 @@ hb_script_t hb_script_of(UScriptCode script) {
     }
 }
 
+// The script of a character as ICU gives it; letters of ASCII are Latin without asking.
+UScriptCode script_of(char32_t c) {
+    if (c >= 0x80) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(UChar32(c), &status);
+        return U_FAILURE(status) ? USCRIPT_COMMON : script;
+    }
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return USCRIPT_LATIN;
+    return USCRIPT_COMMON;
+}
+
 // Zeroes the scratch copies of a secret paragraph's characters on every way out.
 struct SecretScratchWipe {
     ShapeScratch* scratch;
@@ -73,138 +90,416 @@ struct SecretScratchWipe {
     }
 };
 
-}  // namespace
+// An item of a paragraph: a stretch of one level, script, face and attribute set.
+struct ShapingItem {
+    std::size_t begin, end;  // characters
+    std::uint32_t byte_begin, byte_end;
+    std::uint32_t index;  // in the paragraph's items
+    FaceId face_id;
+    LoadedFace* face;  // none when its face id names no loaded face
+    UScriptCode script;
+    float size;
+    std::uint8_t level;
+};
 
-void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
-                     Metrics metrics, ShapedParagraph& out, bool secret) {
-    out.glyphs.clear();
-    out.items.clear();
-    out.breaks.clear();
-    out.hard.clear();
-    out.para_level = 0;
-    ShapeScratch& scratch = fonts.scratch();
-    const SecretScratchWipe wipe_after{secret ? &scratch : nullptr};
-    FontDatabase& db = fonts.db();
+// The words of one item, shaped through the word cache (a secret paragraph's past it) and
+// appended to the paragraph's glyphs. Words and the spaces between them are shaped apart;
+// neither joins nor kerns across a space in the scripts we shape, and each word is cached.
+//
+// A call per word costs HarfBuzz far more than the glyphs of the word, so new words next to
+// each other are shaped as one run [run_begin_, run_end_) and cut apart where HarfBuzz marks
+// the cut safe: there the glyphs on each side are those of shaping that side alone. A word at
+// any other cut is shaped alone.
+class WordShaper {
+  public:
+    WordShaper(std::string_view text, ShapeScratch& scratch, const ShapingItem& item, bool secret)
+        : text_(text),
+          scratch_(scratch),
+          item_(item),
+          secret_(secret),
+          rtl_((item.level & 1) != 0),
+          script_(hb_script_of(item.script)),
+          scale_(item.size / item.face->units_per_em),
+          prefetched_(item.byte_begin) {}
 
-    // Primary faces are looked up once per attribute set.
-    const Attrs* last_attrs = nullptr;
-    std::optional<FaceId> primary;
-    auto primary_for = [&](const Attrs& a) {
-        if (&a != last_attrs) {
-            last_attrs = &a;
-            primary = db.query(a.family, a.weight, a.italic);
-        }
-        return primary;
-    };
+    void shape(std::vector<ShapedGlyph>& glyphs);
 
-    auto size_of = [&](const Attrs& a) {
-        return a.metrics ? a.metrics->font_size : metrics.font_size;
-    };
-    auto line_height_of = [&](const Attrs& a) {
-        return a.metrics ? a.metrics->line_height : metrics.line_height;
-    };
-    {
-        const Attrs& d = attrs.defaults();
-        out.empty = {0.8f * size_of(d), 0.2f * size_of(d), line_height_of(d)};
-        if (auto face_id = primary_for(d))
-            if (LoadedFace* face = db.face(*face_id))
-                out.empty = {face->ascender * size_of(d), face->descender * size_of(d),
-                             line_height_of(d)};
+  private:
+    std::pair<std::uint32_t, std::uint32_t> next_word(std::uint32_t at) const;
+    WordKey key_of(std::uint32_t begin, std::uint32_t end) const {
+        return WordKey{item_.face_id, item_.size, std::uint32_t(script_), rtl_,
+                       text_.substr(begin, end - begin)};
     }
-    if (text.empty()) return;
+    void prefetch_words(std::uint32_t at);
+    const std::vector<CachedGlyph>& word_glyphs(std::uint32_t begin, std::uint32_t end);
+    void shape_new_word(std::uint32_t begin, std::uint32_t end, std::vector<CachedGlyph>& shaped);
+    std::uint32_t new_words_end(std::uint32_t end) const;
+    void shape_hb(std::string_view piece);
+    template <class Take>
+    void each_glyph(Take&& take);
+    void shape_alone(std::string_view word, std::vector<CachedGlyph>& shaped);
+    void shape_run(std::uint32_t begin, std::uint32_t end);
+    std::optional<std::size_t> safe_cut(std::uint32_t at, std::size_t from) const;
+    bool take_from_run(std::uint32_t begin, std::uint32_t end, std::vector<CachedGlyph>& shaped);
 
-    // Decode, map UTF-16 units to bytes for ICU, and pick a face per character.
-    auto& utf16 = scratch.utf16;
-    auto& to_byte = scratch.utf16_to_byte;
-    utf16.clear();
-    to_byte.clear();
-    auto& chars = scratch.chars;
-    chars.clear();
-    if (secret) {
+    const std::string_view text_;
+    ShapeScratch& scratch_;
+    const ShapingItem& item_;
+    const bool secret_;
+    const bool rtl_;
+    const hb_script_t script_;
+    const float scale_;
+    std::uint32_t run_begin_ = 0, run_end_ = 0;
+    std::size_t run_at_ = 0;    // run glyphs before it belong to words already passed
+    std::uint32_t prefetched_;  // the words from here on are not prefetched yet
+};
+
+// The word after the spaces at `at`, as [begin, end); begin is the item's end when none.
+std::pair<std::uint32_t, std::uint32_t> WordShaper::next_word(std::uint32_t at) const {
+    const std::uint32_t byte_end = item_.byte_end;
+    while (at < byte_end && text_[at] == ' ')
+        ++at;
+    std::uint32_t end = at;
+    while (end < byte_end && text_[end] != ' ')
+        ++end;
+    return std::pair{at, end};
+}
+
+// The next words are looked for eight at a time, their slots loaded together.
+void WordShaper::prefetch_words(std::uint32_t at) {
+    const std::uint32_t byte_end = item_.byte_end;
+    for (int n = 0; n < 8 && at < byte_end; ++n) {
+        const auto [begin, next] = next_word(at);
+        if (begin == byte_end) {
+            at = byte_end;
+            break;
+        }
+        scratch_.words.prefetch(key_of(begin, next));
+        at = next;
+    }
+    prefetched_ = at;
+}
+
+// The end of the last of the new words that follow a new word ending at `end`.
+std::uint32_t WordShaper::new_words_end(std::uint32_t end) const {
+    std::uint32_t last = end;
+    for (std::uint32_t at = end; at < item_.byte_end;) {
+        const auto [begin, next] = next_word(at);
+        if (begin == item_.byte_end || scratch_.words.contains(key_of(begin, next))) break;
+        last = at = next;
+    }
+    return last;
+}
+
+void WordShaper::shape_hb(std::string_view piece) {
+    hb_buffer_t* buffer = scratch_.buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, piece.data(), int(piece.size()), 0, int(piece.size()));
+    hb_buffer_set_direction(buffer, rtl_ ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, script_);
+    hb_buffer_set_language(buffer, scratch_.language);
+    hb_shape(item_.face->hb, buffer, nullptr, 0);
+}
+
+// Visits the shaped glyphs in logical order as (info, glyph).
+template <class Take>
+void WordShaper::each_glyph(Take&& take) {
+    unsigned count = 0;
+    hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(scratch_.buffer, &count);
+    hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(scratch_.buffer, &count);
+    for (unsigned k = 0; k < count; ++k) {
+        unsigned g = rtl_ ? count - 1 - k : k;
+        take(infos[g], CachedGlyph{infos[g].cluster, float(positions[g].x_advance) * scale_,
+                                   float(positions[g].x_offset) * scale_,
+                                   -float(positions[g].y_offset) * scale_, infos[g].codepoint});
+    }
+}
+
+void WordShaper::shape_alone(std::string_view word, std::vector<CachedGlyph>& shaped) {
+    shape_hb(word);
+    shaped.reserve(hb_buffer_get_length(scratch_.buffer));
+    each_glyph([&](const hb_glyph_info_t&, const CachedGlyph& glyph) { shaped.push_back(glyph); });
+}
+
+void WordShaper::shape_run(std::uint32_t begin, std::uint32_t end) {
+    auto& run = scratch_.run;
+    run.clear();
+    run_begin_ = begin;
+    run_end_ = end;
+    shape_hb(text_.substr(begin, end - begin));
+    bool ordered = true;
+    each_glyph([&](const hb_glyph_info_t& info, const CachedGlyph& glyph) {
+        ordered = ordered && (run.empty() || run.back().glyph.cluster <= glyph.cluster);
+        const bool unsafe =
+            (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        run.push_back({glyph, unsafe});
+    });
+    if (!ordered) run_end_ = run_begin_;
+}
+
+// The first run glyph of the cluster at `at` (run.size() at the run's end), or none when no
+// cluster starts there or cutting there is unsafe.
+std::optional<std::size_t> WordShaper::safe_cut(std::uint32_t at, std::size_t from) const {
+    const auto& run = scratch_.run;
+    if (at == run_end_) return run.size();
+    const std::uint32_t cluster = at - run_begin_;
+    std::size_t k = from;
+    while (k < run.size() && run[k].glyph.cluster < cluster)
+        ++k;
+    if (k == run.size() || run[k].glyph.cluster != cluster) return std::nullopt;
+    if (at == run_begin_) return k;
+    for (std::size_t c = k; c < run.size() && run[c].glyph.cluster == cluster; ++c)
+        if (run[c].unsafe) return std::nullopt;
+    return k;
+}
+
+bool WordShaper::take_from_run(std::uint32_t begin, std::uint32_t end,
+                               std::vector<CachedGlyph>& shaped) {
+    if (begin < run_begin_ || end > run_end_ || run_begin_ == run_end_) return false;
+    const auto from = safe_cut(begin, run_at_);
+    if (!from) return false;
+    const auto to = safe_cut(end, *from);
+    if (!to) return false;
+    shaped.reserve(*to - *from);
+    const auto& run = scratch_.run;
+    for (std::size_t k = *from; k < *to; ++k) {
+        CachedGlyph glyph = run[k].glyph;
+        glyph.cluster -= begin - run_begin_;
+        shaped.push_back(glyph);
+    }
+    run_at_ = *to;
+    return true;
+}
+
+// A word the cache does not hold: cut from the run of new words it starts (shaped first) or
+// lies in, else shaped alone.
+void WordShaper::shape_new_word(std::uint32_t begin, std::uint32_t end,
+                                std::vector<CachedGlyph>& shaped) {
+    if (text_[begin] != ' ' && end > run_end_) {
+        const std::uint32_t last = new_words_end(end);
+        if (last > end) {
+            shape_run(begin, last);
+            run_at_ = 0;
+        }
+    }
+    if (!take_from_run(begin, end, shaped)) shape_alone(text_.substr(begin, end - begin), shaped);
+}
+
+const std::vector<CachedGlyph>& WordShaper::word_glyphs(std::uint32_t begin, std::uint32_t end) {
+    if (secret_) {
+        scratch_.secret_glyphs.clear();
+        shape_alone(text_.substr(begin, end - begin), scratch_.secret_glyphs);
+        return scratch_.secret_glyphs;
+    }
+    return scratch_.words.glyphs(key_of(begin, end), [&](std::vector<CachedGlyph>& shaped) {
+        shape_new_word(begin, end, shaped);
+    });
+}
+
+// Appends the glyphs of the item's words and of the spaces between them, in logical order.
+void WordShaper::shape(std::vector<ShapedGlyph>& glyphs) {
+    const std::uint32_t byte_end = item_.byte_end;
+    const std::uint32_t item_index = item_.index;
+    const std::uint8_t level = item_.level;
+    std::uint32_t word_begin = item_.byte_begin;
+    while (word_begin < byte_end) {
+        if (!secret_ && word_begin >= prefetched_) prefetch_words(word_begin);
+        const bool space = text_[word_begin] == ' ';
+        std::uint32_t word_end = word_begin + 1;
+        while (word_end < byte_end && (text_[word_end] == ' ') == space)
+            ++word_end;
+        for (const CachedGlyph& cached : word_glyphs(word_begin, word_end)) {
+            ShapedGlyph& glyph = glyphs.emplace_back();
+            glyph.start = word_begin + cached.cluster;
+            glyph.advance = cached.advance;
+            glyph.x_offset = cached.x_offset;
+            glyph.y_offset = cached.y_offset;
+            glyph.glyph_id = cached.glyph_id;
+            glyph.item = item_index;
+            glyph.level = level;
+        }
+        word_begin = word_end;
+    }
+}
+
+// One paragraph being shaped: its text and attributes, the paragraph it fills and the font
+// system's scratch buffers the steps work in. It lives on the caller's stack and holds
+// references and a few scalars, never a buffer, so shaping allocates nothing for it.
+class ParagraphShaper {
+  public:
+    ParagraphShaper(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
+                    Metrics metrics, ShapedParagraph& out, bool secret)
+        : db_(fonts.db()),
+          scratch_(fonts.scratch()),
+          text_(text),
+          attrs_(attrs),
+          metrics_(metrics),
+          out_(out),
+          secret_(secret) {}
+
+    void clear_output();
+    void decode_characters();
+    bool has_faces() { return primary_for(attrs_.defaults()) || db_.face_count() > 0; }
+    void reserve_output();
+    void embedding_levels();
+    void resolve_scripts();
+    void shape_items();
+    void line_breaks();
+
+  private:
+    std::optional<FaceId> primary_for(const Attrs& a);
+    float size_of(const Attrs& a) const {
+        return a.metrics ? a.metrics->font_size : metrics_.font_size;
+    }
+    float line_height_of(const Attrs& a) const {
+        return a.metrics ? a.metrics->line_height : metrics_.line_height;
+    }
+    void add_utf16(char32_t c, std::size_t at);
+    bool add_character(char32_t c, std::size_t at, const Attrs& a);
+    ShapingItem start_item(std::size_t begin);
+    void glyph_per_character(const ShapingItem& item);
+    void finish_glyphs(const ShapingItem& item, std::size_t glyphs_before);
+
+    FontDatabase& db_;
+    ShapeScratch& scratch_;
+    const std::string_view text_;
+    const AttrsList& attrs_;
+    const Metrics metrics_;
+    ShapedParagraph& out_;
+    const bool secret_;
+    // Primary faces are looked up once per attribute set.
+    const Attrs* last_attrs_ = nullptr;
+    std::optional<FaceId> primary_;
+    bool rtl_possible_ = false;
+    std::size_t spaces_ = 0;
+};
+
+std::optional<FaceId> ParagraphShaper::primary_for(const Attrs& a) {
+    if (&a != last_attrs_) {
+        last_attrs_ = &a;
+        primary_ = db_.query(a.family, a.weight, a.italic);
+    }
+    return primary_;
+}
+
+// Empties the paragraph; a row without glyphs takes the metrics of the default face.
+void ParagraphShaper::clear_output() {
+    out_.glyphs.clear();
+    out_.items.clear();
+    out_.breaks.clear();
+    out_.hard.clear();
+    out_.para_level = 0;
+    const Attrs& d = attrs_.defaults();
+    out_.empty = {0.8f * size_of(d), 0.2f * size_of(d), line_height_of(d)};
+    if (auto face_id = primary_for(d))
+        if (LoadedFace* face = db_.face(*face_id))
+            out_.empty = {face->ascender * size_of(d), face->descender * size_of(d),
+                          line_height_of(d)};
+}
+
+void ParagraphShaper::add_utf16(char32_t c, std::size_t at) {
+    if (c >= 0x10000) {
+        char32_t v = c - 0x10000;
+        scratch_.utf16.push_back(char16_t(0xD800 + (v >> 10)));
+        scratch_.utf16.push_back(char16_t(0xDC00 + (v & 0x3FF)));
+        scratch_.utf16_to_byte.push_back(std::uint32_t(at));
+        scratch_.utf16_to_byte.push_back(std::uint32_t(at));
+    } else {
+        scratch_.utf16.push_back(char16_t(c));
+        scratch_.utf16_to_byte.push_back(std::uint32_t(at));
+    }
+}
+
+// Appends the record of the character at byte `at` with its face; answers whether it is
+// white space. Filled where it lies: a copy built on the stack and pushed costs more than
+// the rest of the decoding loop.
+bool ParagraphShaper::add_character(char32_t c, std::size_t at, const Attrs& a) {
+    auto& chars = scratch_.chars;
+    const bool whitespace = c == ' ' || (c > 0x7F && u_isUWhiteSpace(UChar32(c))) || c == '\t';
+    const bool extends = !chars.empty() && extends_previous(c) && chars.back().attrs == &a;
+    const FaceId previous_face = chars.empty() ? 0 : chars.back().face;
+    CharInfo& info = chars.emplace_back();
+    info.byte = std::uint32_t(at);
+    info.c = c;
+    info.level = 0;
+    info.script = USCRIPT_COMMON;
+    info.face = 0;
+    info.attrs = &a;
+    info.whitespace = whitespace;
+    std::optional<FaceId> face = primary_for(a);
+    if (extends) {
+        info.face = previous_face;
+    } else if (face) {
+        if (whitespace || is_invisible_control(c)) {
+            info.face = *face;
+        } else {
+            info.face = db_.face_for_char(c, *face).value_or(*face);
+        }
+    }
+    info.script = script_of(c);
+    return whitespace;
+}
+
+// Decodes the text into a record per character, and into UTF-16 with a map of its units to
+// bytes for ICU.
+void ParagraphShaper::decode_characters() {
+    scratch_.utf16.clear();
+    scratch_.utf16_to_byte.clear();
+    scratch_.chars.clear();
+    if (secret_) {
         // Room for the whole text at once: a buffer outgrown midway would be freed unwiped.
-        utf16.reserve(text.size() + 1);
-        chars.reserve(text.size());
+        scratch_.utf16.reserve(text_.size() + 1);
+        scratch_.chars.reserve(text_.size());
     }
     bool rtl_possible = false;
     std::size_t spaces = 0;
-    const auto& spans = attrs.spans();
+    const auto& spans = attrs_.spans();
     std::size_t span = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        Decoded d = decode_utf8(text, at);
+    for (std::size_t at = 0; at < text_.size();) {
+        Decoded d = decode_utf8(text_, at);
         while (span < spans.size() && spans[span].end <= at)
             ++span;
         const Attrs& a =
-            span < spans.size() && spans[span].start <= at ? spans[span].attrs : attrs.defaults();
+            span < spans.size() && spans[span].start <= at ? spans[span].attrs : attrs_.defaults();
         rtl_possible = rtl_possible || may_be_rtl(d.c);
-        if (d.c >= 0x10000) {
-            char32_t v = d.c - 0x10000;
-            utf16.push_back(char16_t(0xD800 + (v >> 10)));
-            utf16.push_back(char16_t(0xDC00 + (v & 0x3FF)));
-            to_byte.push_back(std::uint32_t(at));
-            to_byte.push_back(std::uint32_t(at));
-        } else {
-            utf16.push_back(char16_t(d.c));
-            to_byte.push_back(std::uint32_t(at));
-        }
-        // Filled where it lies: a copy built on the stack and pushed costs more than the
-        // rest of this loop.
-        const bool whitespace =
-            d.c == ' ' || (d.c > 0x7F && u_isUWhiteSpace(UChar32(d.c))) || d.c == '\t';
-        const bool extends = !chars.empty() && extends_previous(d.c) && chars.back().attrs == &a;
-        const FaceId previous_face = chars.empty() ? 0 : chars.back().face;
-        CharInfo& info = chars.emplace_back();
-        info.byte = std::uint32_t(at);
-        info.c = d.c;
-        info.level = 0;
-        info.script = USCRIPT_COMMON;
-        info.face = 0;
-        info.attrs = &a;
-        info.whitespace = whitespace;
-        std::optional<FaceId> face = primary_for(a);
-        if (extends) {
-            info.face = previous_face;
-        } else if (face) {
-            if (whitespace || is_invisible_control(d.c)) {
-                info.face = *face;
-            } else {
-                info.face = db.face_for_char(d.c, *face).value_or(*face);
-            }
-        }
-        if (d.c >= 0x80) {
-            UErrorCode status = U_ZERO_ERROR;
-            info.script = uscript_getScript(UChar32(d.c), &status);
-            if (U_FAILURE(status)) info.script = USCRIPT_COMMON;
-        } else if ((d.c | 0x20) >= 'a' && (d.c | 0x20) <= 'z') {
-            info.script = USCRIPT_LATIN;
-        }
-        spaces += whitespace;
+        add_utf16(d.c, at);
+        spaces += add_character(d.c, at, a);
         at += d.length;
     }
-    to_byte.push_back(std::uint32_t(text.size()));
-    if (!primary_for(attrs.defaults()) && db.face_count() == 0) return;
-    // The paragraph keeps these; about one glyph a character and one break a space.
-    out.glyphs.reserve(chars.size());
-    out.breaks.reserve(spaces + 2);
-    out.hard.reserve(spaces + 2);
+    scratch_.utf16_to_byte.push_back(std::uint32_t(text_.size()));
+    rtl_possible_ = rtl_possible;
+    spaces_ = spaces;
+}
 
-    // Embedding levels (UAX #9).
-    if (rtl_possible && scratch.bidi) {
-        UErrorCode status = U_ZERO_ERROR;
-        ubidi_setPara(scratch.bidi, reinterpret_cast<const UChar*>(utf16.data()),
-                      std::int32_t(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
-        const UBiDiLevel* levels =
-            U_SUCCESS(status) ? ubidi_getLevels(scratch.bidi, &status) : nullptr;
-        if (U_SUCCESS(status) && levels) {
-            out.para_level = ubidi_getParaLevel(scratch.bidi) & 1;
-            std::size_t unit = 0;
-            for (auto& info : chars) {
-                info.level = levels[unit];
-                unit += info.c >= 0x10000 ? 2 : 1;
-            }
+// The paragraph keeps these; about one glyph a character and one break a space.
+void ParagraphShaper::reserve_output() {
+    out_.glyphs.reserve(scratch_.chars.size());
+    out_.breaks.reserve(spaces_ + 2);
+    out_.hard.reserve(spaces_ + 2);
+}
+
+// Embedding levels (UAX #9).
+void ParagraphShaper::embedding_levels() {
+    if (!rtl_possible_ || !scratch_.bidi) return;
+    const auto& utf16 = scratch_.utf16;
+    UErrorCode status = U_ZERO_ERROR;
+    ubidi_setPara(scratch_.bidi, reinterpret_cast<const UChar*>(utf16.data()),
+                  std::int32_t(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+    const UBiDiLevel* levels =
+        U_SUCCESS(status) ? ubidi_getLevels(scratch_.bidi, &status) : nullptr;
+    if (U_SUCCESS(status) && levels) {
+        out_.para_level = ubidi_getParaLevel(scratch_.bidi) & 1;
+        std::size_t unit = 0;
+        for (auto& info : scratch_.chars) {
+            info.level = levels[unit];
+            unit += info.c >= 0x10000 ? 2 : 1;
         }
     }
+}
 
-    // Common and inherited characters take the script around them.
+// Common and inherited characters take the script around them.
+void ParagraphShaper::resolve_scripts() {
+    auto& chars = scratch_.chars;
     UScriptCode current = USCRIPT_COMMON;
     for (auto& info : chars) {
         if (info.script == USCRIPT_COMMON || info.script == USCRIPT_INHERITED)
@@ -217,252 +512,135 @@ void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& 
             if (info.script != USCRIPT_COMMON) break;
             info.script = current;
         }
+}
 
-    // Shape each item: a stretch of one level, script, face and attribute set.
-    hb_buffer_t* buffer = scratch.buffer;
-    std::size_t item_begin = 0;
-    while (item_begin < chars.size()) {
-        const CharInfo& first = chars[item_begin];
-        std::size_t item_end = item_begin + 1;
-        while (item_end < chars.size() && chars[item_end].level == first.level &&
-               chars[item_end].script == first.script && chars[item_end].face == first.face &&
-               chars[item_end].attrs == first.attrs)
-            ++item_end;
-        std::uint32_t byte_begin = first.byte;
-        std::uint32_t byte_end =
-            item_end < chars.size() ? chars[item_end].byte : std::uint32_t(text.size());
-        LoadedFace* face = db.face(first.face);
-        const Attrs& a = *first.attrs;
-        float size = size_of(a);
-        std::uint32_t item_index = std::uint32_t(out.items.size());
-        std::uint8_t synthesis = SynthesisNone;
-        if (face && !face->color) {
-            if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
-            if (a.italic && !face->italic) synthesis |= SynthesisOblique;
-        }
-        out.items.push_back({face ? face->ascender * size : 0.8f * size,
-                             face ? face->descender * size : 0.2f * size, line_height_of(a), size,
-                             first.face, a.metadata, synthesis});
-        std::size_t glyphs_before = out.glyphs.size();
-        bool rtl = (first.level & 1) != 0;
-        if (face) {
-            hb_script_t script = hb_script_of(first.script);
-            const float scale = size / face->units_per_em;
-            auto shape_hb = [&](std::string_view piece) {
-                hb_buffer_clear_contents(buffer);
-                hb_buffer_add_utf8(buffer, piece.data(), int(piece.size()), 0, int(piece.size()));
-                hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-                hb_buffer_set_script(buffer, script);
-                hb_buffer_set_language(buffer, scratch.language);
-                hb_shape(face->hb, buffer, nullptr, 0);
-            };
-            // Visits the shaped glyphs in logical order as (info, glyph).
-            auto each_glyph = [&](auto&& take) {
-                unsigned count = 0;
-                hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-                hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-                for (unsigned k = 0; k < count; ++k) {
-                    unsigned g = rtl ? count - 1 - k : k;
-                    take(infos[g], CachedGlyph{infos[g].cluster, float(positions[g].x_advance) * scale,
-                                               float(positions[g].x_offset) * scale,
-                                               -float(positions[g].y_offset) * scale,
-                                               infos[g].codepoint});
-                }
-            };
-            auto shape_word = [&](std::string_view word, std::vector<CachedGlyph>& shaped) {
-                shape_hb(word);
-                shaped.reserve(hb_buffer_get_length(buffer));
-                each_glyph([&](const hb_glyph_info_t&, const CachedGlyph& glyph) {
-                    shaped.push_back(glyph);
-                });
-            };
-            auto key_of = [&](std::uint32_t begin, std::uint32_t end) {
-                return WordKey{first.face, size, std::uint32_t(script), rtl,
-                               text.substr(begin, end - begin)};
-            };
-
-            // A call per word costs HarfBuzz far more than the glyphs of the word, so new
-            // words next to each other are shaped as one run [run_begin, run_end) and cut
-            // apart where HarfBuzz marks the cut safe: there the glyphs on each side are
-            // those of shaping that side alone. A word at any other cut is shaped alone.
-            auto& run = scratch.run;
-            std::uint32_t run_begin = 0, run_end = 0;
-            // The word after the spaces at `at`, as [begin, end); begin == byte_end when none.
-            auto next_word = [&](std::uint32_t at) {
-                while (at < byte_end && text[at] == ' ')
-                    ++at;
-                std::uint32_t end = at;
-                while (end < byte_end && text[end] != ' ')
-                    ++end;
-                return std::pair{at, end};
-            };
-            // The end of the last of the new words that follow a new word ending at `end`.
-            auto new_words_end = [&](std::uint32_t end) {
-                std::uint32_t last = end;
-                for (std::uint32_t at = end; at < byte_end;) {
-                    const auto [begin, next] = next_word(at);
-                    if (begin == byte_end || scratch.words.contains(key_of(begin, next))) break;
-                    last = at = next;
-                }
-                return last;
-            };
-            auto shape_run = [&](std::uint32_t begin, std::uint32_t end) {
-                run.clear();
-                run_begin = begin;
-                run_end = end;
-                shape_hb(text.substr(begin, end - begin));
-                bool ordered = true;
-                each_glyph([&](const hb_glyph_info_t& info, const CachedGlyph& glyph) {
-                    ordered = ordered && (run.empty() || run.back().glyph.cluster <= glyph.cluster);
-                    const bool unsafe =
-                        (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
-                    run.push_back({glyph, unsafe});
-                });
-                if (!ordered) run_end = run_begin;
-            };
-            // The first run glyph of the cluster at `at` (run.size() at the run's end), or
-            // none when no cluster starts there or cutting there is unsafe.
-            auto safe_cut = [&](std::uint32_t at, std::size_t from) -> std::optional<std::size_t> {
-                if (at == run_end) return run.size();
-                const std::uint32_t cluster = at - run_begin;
-                std::size_t k = from;
-                while (k < run.size() && run[k].glyph.cluster < cluster)
-                    ++k;
-                if (k == run.size() || run[k].glyph.cluster != cluster) return std::nullopt;
-                if (at == run_begin) return k;
-                for (std::size_t c = k; c < run.size() && run[c].glyph.cluster == cluster; ++c)
-                    if (run[c].unsafe) return std::nullopt;
-                return k;
-            };
-            std::size_t run_at = 0;  // run glyphs before it belong to words already passed
-            auto take_from_run = [&](std::uint32_t begin, std::uint32_t end,
-                                     std::vector<CachedGlyph>& shaped) {
-                if (begin < run_begin || end > run_end || run_begin == run_end) return false;
-                const auto from = safe_cut(begin, run_at);
-                if (!from) return false;
-                const auto to = safe_cut(end, *from);
-                if (!to) return false;
-                shaped.reserve(*to - *from);
-                for (std::size_t k = *from; k < *to; ++k) {
-                    CachedGlyph glyph = run[k].glyph;
-                    glyph.cluster -= begin - run_begin;
-                    shaped.push_back(glyph);
-                }
-                run_at = *to;
-                return true;
-            };
-
-            // The next words are looked for eight at a time, their slots loaded together.
-            std::uint32_t prefetched = byte_begin;
-            auto prefetch_words = [&](std::uint32_t at) {
-                for (int n = 0; n < 8 && at < byte_end; ++n) {
-                    const auto [begin, next] = next_word(at);
-                    if (begin == byte_end) {
-                        at = byte_end;
-                        break;
-                    }
-                    scratch.words.prefetch(key_of(begin, next));
-                    at = next;
-                }
-                prefetched = at;
-            };
-
-            // Words and the spaces between them are shaped apart; neither joins nor kerns
-            // across a space in the scripts we shape, and each word is cached.
-            std::uint32_t word_begin = byte_begin;
-            while (word_begin < byte_end) {
-                if (!secret && word_begin >= prefetched) prefetch_words(word_begin);
-                bool space = text[word_begin] == ' ';
-                std::uint32_t word_end = word_begin + 1;
-                while (word_end < byte_end && (text[word_end] == ' ') == space)
-                    ++word_end;
-                std::string_view word = text.substr(word_begin, word_end - word_begin);
-                const std::vector<CachedGlyph>* glyphs = &scratch.secret_glyphs;
-                if (secret) {
-                    scratch.secret_glyphs.clear();
-                    shape_word(word, scratch.secret_glyphs);
-                } else {
-                    glyphs = &scratch.words.glyphs(key_of(word_begin, word_end),
-                                                   [&](std::vector<CachedGlyph>& shaped) {
-                        if (!space && word_end > run_end) {
-                            const std::uint32_t end = new_words_end(word_end);
-                            if (end > word_end) {
-                                shape_run(word_begin, end);
-                                run_at = 0;
-                            }
-                        }
-                        if (!take_from_run(word_begin, word_end, shaped)) shape_word(word, shaped);
-                    });
-                }
-                for (const CachedGlyph& cached : *glyphs) {
-                    ShapedGlyph& glyph = out.glyphs.emplace_back();
-                    glyph.start = word_begin + cached.cluster;
-                    glyph.advance = cached.advance;
-                    glyph.x_offset = cached.x_offset;
-                    glyph.y_offset = cached.y_offset;
-                    glyph.glyph_id = cached.glyph_id;
-                    glyph.item = item_index;
-                    glyph.level = first.level;
-                }
-                word_begin = word_end;
-            }
-        } else {
-            // No face at all: one empty glyph per character keeps the clusters.
-            for (std::size_t i = item_begin; i < item_end; ++i) {
-                ShapedGlyph glyph;
-                glyph.start = chars[i].byte;
-                glyph.item = item_index;
-                glyph.level = first.level;
-                out.glyphs.push_back(glyph);
-            }
-        }
-        // Cluster ends, white space, tabs and invisible controls.
-        std::size_t ci = item_begin;
-        hb_codepoint_t space_glyph = 0;
-        float space_advance = -1;
-        for (std::size_t g = glyphs_before; g < out.glyphs.size(); ++g) {
-            ShapedGlyph& glyph = out.glyphs[g];
-            std::size_t next = g + 1;
-            while (next < out.glyphs.size() && out.glyphs[next].start == glyph.start)
-                ++next;
-            glyph.end = next < out.glyphs.size() ? out.glyphs[next].start : byte_end;
-            while (ci + 1 < item_end && chars[ci + 1].byte <= glyph.start)
-                ++ci;
-            const CharInfo& info = chars[ci];
-            glyph.whitespace = info.whitespace;
-            if (face && (info.c == '\t' || is_invisible_control(info.c))) {
-                if (space_advance < 0) {
-                    hb_font_get_nominal_glyph(face->hb, ' ', &space_glyph);
-                    space_advance = float(hb_font_get_glyph_h_advance(face->hb, space_glyph)) *
-                                    size / face->units_per_em;
-                }
-                glyph.glyph_id = space_glyph;
-                glyph.advance = info.c == '\t' ? 4 * space_advance : 0;
-                glyph.x_offset = glyph.y_offset = 0;
-            }
-        }
-        item_begin = item_end;
+// The item that starts at character `begin`, its metrics added to the paragraph's items.
+ShapingItem ParagraphShaper::start_item(std::size_t begin) {
+    const auto& chars = scratch_.chars;
+    const CharInfo& first = chars[begin];
+    std::size_t end = begin + 1;
+    while (end < chars.size() && chars[end].level == first.level &&
+           chars[end].script == first.script && chars[end].face == first.face &&
+           chars[end].attrs == first.attrs)
+        ++end;
+    LoadedFace* face = db_.face(first.face);
+    const Attrs& a = *first.attrs;
+    const float size = size_of(a);
+    const ShapingItem item{begin,
+                           end,
+                           first.byte,
+                           end < chars.size() ? chars[end].byte : std::uint32_t(text_.size()),
+                           std::uint32_t(out_.items.size()),
+                           first.face,
+                           face,
+                           first.script,
+                           size,
+                           first.level};
+    std::uint8_t synthesis = SynthesisNone;
+    if (face && !face->color) {
+        if (a.weight >= 600 && face->weight < 600) synthesis |= SynthesisBold;
+        if (a.italic && !face->italic) synthesis |= SynthesisOblique;
     }
+    out_.items.push_back({face ? face->ascender * size : 0.8f * size,
+                          face ? face->descender * size : 0.2f * size, line_height_of(a), size,
+                          first.face, a.metadata, synthesis});
+    return item;
+}
 
-    // Line break opportunities (UAX #14).
-    if (scratch.line_breaks) {
+// No face at all: one empty glyph per character keeps the clusters.
+void ParagraphShaper::glyph_per_character(const ShapingItem& item) {
+    for (std::size_t i = item.begin; i < item.end; ++i) {
+        ShapedGlyph glyph;
+        glyph.start = scratch_.chars[i].byte;
+        glyph.item = item.index;
+        glyph.level = item.level;
+        out_.glyphs.push_back(glyph);
+    }
+}
+
+// Cluster ends, white space, tabs and invisible controls of the item's glyphs.
+void ParagraphShaper::finish_glyphs(const ShapingItem& item, std::size_t glyphs_before) {
+    const auto& chars = scratch_.chars;
+    auto& glyphs = out_.glyphs;
+    LoadedFace* face = item.face;
+    std::size_t ci = item.begin;
+    hb_codepoint_t space_glyph = 0;
+    float space_advance = -1;
+    for (std::size_t g = glyphs_before; g < glyphs.size(); ++g) {
+        ShapedGlyph& glyph = glyphs[g];
+        std::size_t next = g + 1;
+        while (next < glyphs.size() && glyphs[next].start == glyph.start)
+            ++next;
+        glyph.end = next < glyphs.size() ? glyphs[next].start : item.byte_end;
+        while (ci + 1 < item.end && chars[ci + 1].byte <= glyph.start)
+            ++ci;
+        const CharInfo& info = chars[ci];
+        glyph.whitespace = info.whitespace;
+        if (face && (info.c == '\t' || is_invisible_control(info.c))) {
+            if (space_advance < 0) {
+                hb_font_get_nominal_glyph(face->hb, ' ', &space_glyph);
+                space_advance = float(hb_font_get_glyph_h_advance(face->hb, space_glyph)) *
+                                item.size / face->units_per_em;
+            }
+            glyph.glyph_id = space_glyph;
+            glyph.advance = info.c == '\t' ? 4 * space_advance : 0;
+            glyph.x_offset = glyph.y_offset = 0;
+        }
+    }
+}
+
+// Shapes each item: a stretch of one level, script, face and attribute set.
+void ParagraphShaper::shape_items() {
+    for (std::size_t begin = 0; begin < scratch_.chars.size();) {
+        const ShapingItem item = start_item(begin);
+        const std::size_t glyphs_before = out_.glyphs.size();
+        if (item.face)
+            WordShaper(text_, scratch_, item, secret_).shape(out_.glyphs);
+        else
+            glyph_per_character(item);
+        finish_glyphs(item, glyphs_before);
+        begin = item.end;
+    }
+}
+
+// Line break opportunities (UAX #14).
+void ParagraphShaper::line_breaks() {
+    const auto& utf16 = scratch_.utf16;
+    if (scratch_.line_breaks) {
+        UBreakIterator* breaks = scratch_.line_breaks;
         UErrorCode status = U_ZERO_ERROR;
-        ubrk_setText(scratch.line_breaks, reinterpret_cast<const UChar*>(utf16.data()),
+        ubrk_setText(breaks, reinterpret_cast<const UChar*>(utf16.data()),
                      std::int32_t(utf16.size()), &status);
         if (U_SUCCESS(status)) {
-            for (std::int32_t b = ubrk_next(scratch.line_breaks); b != UBRK_DONE;
-                 b = ubrk_next(scratch.line_breaks)) {
-                std::int32_t rule = ubrk_getRuleStatus(scratch.line_breaks);
-                out.breaks.push_back(to_byte[std::size_t(b)]);
-                out.hard.push_back(rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT &&
-                                   std::size_t(b) < utf16.size());
+            for (std::int32_t b = ubrk_next(breaks); b != UBRK_DONE; b = ubrk_next(breaks)) {
+                std::int32_t rule = ubrk_getRuleStatus(breaks);
+                out_.breaks.push_back(scratch_.utf16_to_byte[std::size_t(b)]);
+                out_.hard.push_back(rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT &&
+                                    std::size_t(b) < utf16.size());
             }
         }
     }
-    if (out.breaks.empty() || out.breaks.back() != text.size()) {
-        out.breaks.push_back(std::uint32_t(text.size()));
-        out.hard.push_back(false);
+    if (out_.breaks.empty() || out_.breaks.back() != text_.size()) {
+        out_.breaks.push_back(std::uint32_t(text_.size()));
+        out_.hard.push_back(false);
     }
+}
+
+}  // namespace
+
+void shape_paragraph(FontSystem& fonts, std::string_view text, const AttrsList& attrs,
+                     Metrics metrics, ShapedParagraph& out, bool secret) {
+    const SecretScratchWipe wipe_after{secret ? &fonts.scratch() : nullptr};
+    ParagraphShaper shaper(fonts, text, attrs, metrics, out, secret);
+    shaper.clear_output();
+    if (text.empty()) return;
+    shaper.decode_characters();
+    if (!shaper.has_faces()) return;
+    shaper.reserve_output();
+    shaper.embedding_levels();
+    shaper.resolve_scripts();
+    shaper.shape_items();
+    shaper.line_breaks();
 }
 
 namespace {
