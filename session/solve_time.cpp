@@ -26,6 +26,12 @@ SolveTime solve_result(std::uint32_t time_ms, Penalty penalty) {
     return SolveTime::not_finished();
 }
 
+std::string result_text(std::uint32_t time_ms, Penalty penalty) {
+    std::string text = solve_result(time_ms, penalty).format();
+    if (penalty == Penalty::PlusTwo) text += '+';
+    return text;
+}
+
 std::string format_millis(std::uint32_t ms) {
     const std::uint32_t cc = ms / 10 % 100;
     if (ms <= 59'999) return fmt::format("{}.{:02}", ms / 1000, cc);

@@ -60,6 +60,8 @@ struct SolveTime {
 // The result of a solve of `time_ms` under `penalty`: +2 adds 2000 ms (saturating), DNF is DNF.
 SolveTime solve_result(std::uint32_t time_ms, Penalty penalty);
 
+// The result's text as a solve's row or card shows it: "+" after it for a +2 ("12.00+").
+std::string result_text(std::uint32_t time_ms, Penalty penalty);
 // The timer text: "s.cc" below a minute, else "m:ss.cc"; centiseconds are cut off.
 std::string format_millis(std::uint32_t ms);
 

@@ -45,11 +45,7 @@ std::string TimesRows::cell(std::size_t position, std::size_t column) const {
     const TimesRow& row = rows_[index];
     switch (column) {
         case 0: return std::to_string(skipped_ + index + 1);
-        case 1: {
-            std::string shown = solve_result(row.time_ms, row.penalty).format();
-            if (row.penalty == Penalty::PlusTwo) shown += '+';
-            return shown;
-        }
+        case 1: return result_text(row.time_ms, row.penalty);
         case 2: return time_text(row.average(0));
         case 3: return time_text(row.average(1));
         case 4: return row.moves == TimesRow::no_moves ? std::string() : std::to_string(row.moves);

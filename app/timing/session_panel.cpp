@@ -126,12 +126,12 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         bind_timing(bindings, line, timing_action::SelectSolve{solve.id});
 
         u.label(line, std::to_string(number), number_look);
-        const SolveTime time = effective_time(solve);
-        Style time_look = text_look(time.is_dnf() ? palette.danger : palette.text, vorla::no_text_role, 400);
+        const bool dnf = effective_time(solve).is_dnf();
+        Style time_look = text_look(dnf ? palette.danger : palette.text, vorla::no_text_role, 400);
         time_look.font_family = 1;
         time_look.layout.flex_grow = 1;
         time_look.layout.flex_shrink = 0;
-        u.label(line, time.format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time_look);
+        u.label(line, result_text(solve.time_ms, solve.penalty), time_look);
         const std::optional<SolveTime> average = i < ao5.size() ? ao5[i] : std::nullopt;
         u.label(line, average ? average->format() : std::string(), average_look);
     };

@@ -72,11 +72,6 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
 constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
     {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
 
-// The time as the card shows it under a penalty: the effective time, with "+" after it for a +2.
-std::string card_time(std::uint32_t time_ms, Penalty penalty) {
-    return solve_result(time_ms, penalty).format() + (penalty == Penalty::PlusTwo ? "+" : "");
-}
-
 constexpr float time_size = 24.0f;
 // The advance of a character of the monospaced time, in em, rounded up.
 constexpr float time_advance_em = 0.62f;
@@ -85,7 +80,7 @@ constexpr float time_advance_em = 0.62f;
 // moves nothing on the card: not the buttons, nor the delete button at the end.
 float time_width(const StoredSolve& solve) {
     std::size_t widest = 0;
-    for (const auto& choice : penalties) widest = std::max(widest, card_time(solve.time_ms, choice.second).size());
+    for (const auto& choice : penalties) widest = std::max(widest, result_text(solve.time_ms, choice.second).size());
     return std::ceil(static_cast<float>(widest) * time_advance_em * time_size);
 }
 
@@ -98,7 +93,7 @@ void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::siz
     time.font_family = 1;
     time.font_size = time_size;
     time.layout.min_size.width = StyleLength::px(time_width(solve));
-    ui.label(row, card_time(solve.time_ms, solve.penalty), time);
+    ui.label(row, result_text(solve.time_ms, solve.penalty), time);
 
     for (const auto& [text, penalty] : penalties) {
         Style look;
