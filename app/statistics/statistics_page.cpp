@@ -154,7 +154,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
         const auto tps = turns_per_second(moves, solve.time_ms);
         caption_value_panel(ui, card, caption, "Solution",
                             fmt::format("{}  ({} moves{})", format_moves(*simplified), simplified->size(),
-                                        tps ? fmt::format(", {:.2f} TPS", *tps) : std::string()));
+                                        tps ? ", " + tps_text(*tps) + " TPS" : std::string()));
     }
     if (solve.inspection_ms) {
         caption_value_panel(ui, card, caption, "Inspection", format_millis(*solve.inspection_ms) + " s");

@@ -9,8 +9,6 @@
 #include <string>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
@@ -167,7 +165,7 @@ void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Rec
     if (const auto count = move_count(moves)) facts = count_noun(*count, "move");
     if (const auto tps = turns_per_second(moves, solve.time_ms)) {
         if (!facts.empty()) facts += "  \u00b7  ";
-        facts += fmt::format("{:.2f} TPS", *tps);
+        facts += tps_text(*tps) + " TPS";
     }
     Style look = text_look(palette.text_muted, small_text, 400);
     look.font_family = 1;
