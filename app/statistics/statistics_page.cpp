@@ -9,6 +9,7 @@
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/face_looks.hpp"
+#include "app/timing/penalty_buttons.hpp"
 #include "app/timing/timing_page.hpp"
 #include "storage/solve_records.hpp"
 #include "vorla-ui/box_style.hpp"
@@ -136,13 +137,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     title.layout.flex_grow = 1;
     ui.label(row, fmt::format("Solve {}:  {}", number, effective_time(solve).format()), title);
 
-    static constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
-        {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
-    for (const auto& [text, penalty] : penalties) {
-        const WidgetId button = text_button(ui, row, text, solve.penalty == penalty ? 1 : 0);
-        bind_message(bindings, button,
-                     AppBinding::message(app_message::Timing{timing_action::SetPenalty{solve.id, penalty}}));
-    }
+    penalty_buttons(ui, row, solve, 0, bindings);
     const WidgetId analyze = text_button(ui, row, "Analyze", 0, solve.moves.empty());
     bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
     const WidgetId remove = text_button(ui, row, "Delete", 2);

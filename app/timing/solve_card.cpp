@@ -3,7 +3,6 @@
 // for a smart-cube solve, its CFOP steps as a bar and a line of facts.
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -16,6 +15,7 @@
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"
 #include "app/timing/face_looks.hpp"
+#include "app/timing/penalty_buttons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
@@ -32,8 +32,7 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-// Fill kinds of a button's variant.
-constexpr std::uint8_t accent_fill = 1;
+// The fill kind of a button without a fill.
 constexpr std::uint8_t no_fill = 3;
 
 Style card_look(const vorla::Ui& ui) {
@@ -67,9 +66,6 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
     }
 }
 
-constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
-    {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
-
 constexpr float time_size = 24.0f;
 // The advance of a character of the monospaced time, in em, rounded up.
 constexpr float time_advance_em = 0.62f;
@@ -78,7 +74,8 @@ constexpr float time_advance_em = 0.62f;
 // moves nothing on the card: not the buttons, nor the delete button at the end.
 float time_width(const StoredSolve& solve) {
     std::size_t widest = 0;
-    for (const auto& choice : penalties) widest = std::max(widest, result_text(solve.time_ms, choice.second).size());
+    for (const auto& choice : penalty_choices)
+        widest = std::max(widest, result_text(solve.time_ms, choice.second).size());
     return std::ceil(static_cast<float>(widest) * time_advance_em * time_size);
 }
 
@@ -93,12 +90,7 @@ void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::siz
     time.layout.min_size.width = StyleLength::px(time_width(solve));
     ui.label(row, result_text(solve.time_ms, solve.penalty), time);
 
-    for (const auto& [text, penalty] : penalties) {
-        Style look;
-        look.variant = solve.penalty == penalty ? accent_fill : no_fill;
-        const WidgetId button = ui.add(row, vorla::ButtonContent{std::string(text)}, look);
-        bind_timing(bindings, button, timing_action::SetPenalty{solve.id, penalty});
-    }
+    penalty_buttons(ui, row, solve, no_fill, bindings);
     if (analysed) {
         Style look;
         look.variant = no_fill;
