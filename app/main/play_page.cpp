@@ -37,8 +37,7 @@ const CubieCube& shown_cube(const AppState& state) {
 
 void build_state_row(vorla::Ui& ui, WidgetId panel, const AppState& state) {
     const vorla::Palette& palette = ui.theme().palette;
-    Style line = row(0);
-    const WidgetId id = ui.panel(panel, centred(line));
+    const WidgetId id = ui.panel(panel, centred_row(0));
     Style name;
     name.layout.flex_grow = 1;
     ui.label(id, state.link_status.tag == LinkStatus::Connected ? "Smart cube" : "Virtual cube", name);
@@ -50,8 +49,8 @@ void build_state_row(vorla::Ui& ui, WidgetId panel, const AppState& state) {
 
 void build_turns(vorla::Ui& ui, WidgetId panel, const AppState& state) {
     const vorla::Palette& palette = ui.theme().palette;
-    Style line = row(6);
-    centred(line).layout.flex_wrap = StyleLayout::Wrap::wrap;
+    Style line = centred_row(6);
+    line.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId id = ui.panel(panel, line);
     if (state.recent_turns.empty()) {
         ui.label(id, "None yet", text_look(palette.text_muted, vorla::no_text_role, 400));
@@ -85,8 +84,7 @@ void build_keys(vorla::Ui& ui, WidgetId panel, const AppState& state) {
     bold_label(ui, panel, "Keys");
     const bool connected = state.link_status.tag == LinkStatus::Connected;
     for (const auto& [cap, description] : connected ? smart_cube_keys : std::span(keyboard_keys)) {
-        Style line = row(10);
-        const WidgetId id = ui.panel(panel, centred(line));
+        const WidgetId id = ui.panel(panel, centred_row(10));
         Style look = text_look(std::nullopt, key_cap_text, 400);
         pad(look, 8, 8, 2, 2);
         look.background = theme.palette.surface_alt;

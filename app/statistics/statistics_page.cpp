@@ -127,8 +127,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     card_look.background = theme.palette.surface;
     const WidgetId card = ui.panel(parent, vorla::rounded(card_look, theme.metrics.radius_large));
 
-    Style header = vorla::gapped(StyleLayout::Direction::row, 8);
-    header.layout.align_items = StyleLayout::Align::center;
+    Style header = centred_row(8);
     header.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId row = ui.panel(card, header);
     Style title;

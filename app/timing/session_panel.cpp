@@ -8,7 +8,6 @@
 
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
@@ -26,7 +25,7 @@ using vorla::StyleLength;
 using vorla::WidgetId;
 
 void chooser_row(TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
-    const WidgetId line = ui.panel(parent, control_row(8));
+    const WidgetId line = ui.panel(parent, centred_row(8));
 
     Style holder;
     holder.layout.flex_grow = 1;

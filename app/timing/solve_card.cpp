@@ -11,7 +11,6 @@
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"
 #include "app/timing/face_looks.hpp"
@@ -53,7 +52,7 @@ Style wrapping(Style row) {
 
 void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& records) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, control_row(8));
+    const WidgetId row = ui.panel(card, centred_row(8));
     for (const NewRecord& record : records) {
         const std::string label = window_label(record.size);
         if (record.overall) {
@@ -82,7 +81,7 @@ float time_width(const StoredSolve& solve) {
 void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
                 AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, wrapping(control_row(10)));
+    const WidgetId row = ui.panel(card, wrapping(centred_row(10)));
     ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
     Style time = text_look(std::nullopt, vorla::no_text_role, 700);
     time.font_family = 1;
@@ -111,7 +110,7 @@ std::string short_name(const Step& step) {
 }
 
 void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstruction) {
-    Style bar = control_row(2);
+    Style bar = centred_row(2);
     bar.layout.align_items = std::nullopt;
     // One line of labels high; in a narrow page column a label takes its time on to a
     // second line and the bar grows, rather than the label running out of it.
@@ -143,7 +142,7 @@ void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstructio
 
 void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Reconstruction& reconstruction) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, wrapping(control_row(8)));
+    const WidgetId row = ui.panel(card, wrapping(centred_row(8)));
     const FaceLook& cross = face_looks[reconstruction.cross_face.index % face_looks.size()];
     status_chip(ui, row, "cross " + std::string(cross.name), palette.text, cross.color);
     if (const Step* pair = reconstruction.step(StepKind::F2lPair, 1); pair && pair->moves.empty()) {
