@@ -41,7 +41,7 @@ std::array<SessionStats::Window, SessionStats::averaged> SessionStats::make_wind
     std::array<Window, averaged> out;
     for (std::size_t w = 0; w < averaged; ++w) {
         out[w].n = window_sizes[w + 1];
-        out[w].trim = (out[w].n + 19) / 20;
+        out[w].trim = trim_count(out[w].n);
         out[w].sorted.reserve(out[w].n);
     }
     return out;
@@ -99,9 +99,7 @@ void SessionStats::slide(Window& w, SolveTime time) {
     std::optional<SolveTime> value;
     if (times_.size() >= w.n) {
         if (w.n == 3) {
-            value = w.dnfs > 0
-                        ? SolveTime::not_finished()
-                        : SolveTime::time(static_cast<std::uint32_t>((w.finished_sum + 1) / 3));
+            value = w.dnfs > 0 ? SolveTime::not_finished() : SolveTime::time(rounded_mean(w.finished_sum, 3));
         } else if (w.dnfs > w.trim) {
             value = SolveTime::not_finished();  // a DNF is among the kept values
         } else {
@@ -113,7 +111,7 @@ void SessionStats::slide(Window& w, SolveTime time) {
             for (std::size_t i = w.n - w.trim; i < w.n - w.dnfs; ++i)
                 sum -= w.sorted[i];
             const std::size_t kept = w.n - 2 * w.trim;
-            value = SolveTime::time(static_cast<std::uint32_t>((sum + kept / 2) / kept));
+            value = SolveTime::time(rounded_mean(sum, kept));
         }
     }
     w.series.push_back(value);
@@ -143,7 +141,7 @@ std::optional<SolveTime> SessionStats::best_average(std::size_t n) const {
 
 std::optional<std::uint32_t> SessionStats::mean_time() const {
     if (finished_ == 0) return std::nullopt;
-    return static_cast<std::uint32_t>((finished_ms_ + finished_ / 2) / finished_);
+    return rounded_mean(finished_ms_, finished_);
 }
 
 std::optional<double> SessionStats::standard_deviation() const {

@@ -26,6 +26,12 @@ SolveTime solve_result(std::uint32_t time_ms, Penalty penalty) {
     return SolveTime::not_finished();
 }
 
+std::string result_text(std::uint32_t time_ms, Penalty penalty) {
+    std::string text = solve_result(time_ms, penalty).format();
+    if (penalty == Penalty::PlusTwo) text += '+';
+    return text;
+}
+
 std::string format_millis(std::uint32_t ms) {
     const std::uint32_t cc = ms / 10 % 100;
     if (ms <= 59'999) return fmt::format("{}.{:02}", ms / 1000, cc);
@@ -62,10 +68,16 @@ std::optional<std::size_t> move_count(std::span<const TimedMove> moves) {
 }
 
 std::optional<double> turns_per_second(std::span<const TimedMove> moves, std::uint32_t time_ms) {
-    if (time_ms == 0) return std::nullopt;
     const auto count = move_count(moves);
     if (!count) return std::nullopt;
-    return static_cast<double>(*count) / (time_ms / 1000.0);
+    return turns_per_second(*count, time_ms);
 }
+
+std::optional<double> turns_per_second(std::size_t turns, std::uint32_t time_ms) {
+    if (time_ms == 0) return std::nullopt;
+    return static_cast<double>(turns) / (time_ms / 1000.0);
+}
+
+std::string tps_text(double tps) { return fmt::format("{:.2f}", tps); }
 
 }  // namespace tarvolen

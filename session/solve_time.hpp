@@ -3,6 +3,7 @@
 // the finished solve that a timer hands over, and the one text form of every time.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,6 +60,8 @@ struct SolveTime {
 
 // The result of a solve of `time_ms` under `penalty`: +2 adds 2000 ms (saturating), DNF is DNF.
 SolveTime solve_result(std::uint32_t time_ms, Penalty penalty);
+// The result's text as a solve's row or card shows it: "+" after it for a +2 ("12.00+").
+std::string result_text(std::uint32_t time_ms, Penalty penalty);
 
 // The timer text: "s.cc" below a minute, else "m:ss.cc"; centiseconds are cut off.
 std::string format_millis(std::uint32_t ms);
@@ -74,6 +77,10 @@ std::optional<Moves> simplified_moves(std::span<const TimedMove> moves);
 std::optional<std::size_t> move_count(std::span<const TimedMove> moves);
 // Also none when time_ms is 0; the time is taken without penalty.
 std::optional<double> turns_per_second(std::span<const TimedMove> moves, std::uint32_t time_ms);
+// The same from the simplified turns' count.
+std::optional<double> turns_per_second(std::size_t turns, std::uint32_t time_ms);
+// Turns per second as every page shows them: two decimals, "4.25".
+std::string tps_text(double tps);
 
 // What a timer hands over when a solve ends.
 struct Solve {

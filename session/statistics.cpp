@@ -32,7 +32,7 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
                                  std::vector<std::uint64_t>& keys) {
     const std::size_t n = window.size();
     if (n < 3) return std::nullopt;
-    const std::size_t trim = (n + 19) / 20;
+    const std::size_t trim = trim_count(n);
     const std::size_t kept = n - 2 * trim;
     if (kept == 0) return std::nullopt;
     keys.clear();
@@ -48,13 +48,13 @@ std::optional<SolveTime> trimmed(std::span<const SolveTime> window,
         if (keys[i] == SolveTime::dnf_sort_key) return SolveTime::not_finished();
         sum += keys[i];
     }
-    return SolveTime::time(static_cast<std::uint32_t>((sum + kept / 2) / kept));
+    return SolveTime::time(rounded_mean(sum, kept));
 }
 
 SolveTime mean_of_3(std::span<const SolveTime> w) {
     if (w[0].is_dnf() || w[1].is_dnf() || w[2].is_dnf()) return SolveTime::not_finished();
     const std::uint64_t sum = std::uint64_t{w[0].ms} + w[1].ms + w[2].ms;
-    return SolveTime::time(static_cast<std::uint32_t>((sum + 1) / 3));
+    return SolveTime::time(rounded_mean(sum, 3));
 }
 
 // The best value, the first on a tie, skipping none.
@@ -121,7 +121,7 @@ std::optional<std::uint32_t> mean_time(std::span<const SolveTime> times) {
         ++count;
     }
     if (count == 0) return std::nullopt;
-    return static_cast<std::uint32_t>((sum + count / 2) / count);
+    return rounded_mean(sum, count);
 }
 
 std::optional<double> standard_deviation(std::span<const SolveTime> times) {

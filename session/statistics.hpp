@@ -41,8 +41,15 @@ struct NewRecord {
     friend bool operator==(const NewRecord&, const NewRecord&) = default;
 };
 
-// Sorted, ceil(n / 20) dropped from each end, the rest averaged rounding half up; DNF when a
-// kept value is DNF; none below three values.
+// How many values a trimmed average of n drops from each end: ceil(n / 20).
+constexpr std::size_t trim_count(std::size_t n) { return (n + 19) / 20; }
+// The mean of `count` values that sum to `sum`, rounded half up; count is above 0.
+constexpr std::uint32_t rounded_mean(std::uint64_t sum, std::uint64_t count) {
+    return static_cast<std::uint32_t>((sum + count / 2) / count);
+}
+
+// Sorted, trim_count(n) dropped from each end, rounded_mean of the rest; DNF when a kept
+// value is DNF; none below three values.
 std::optional<SolveTime> trimmed_average(std::span<const SolveTime> window);
 // Entry i: the window of n solves ending with solve i (a mean for n = 3), none while incomplete.
 std::vector<std::optional<SolveTime>> rolling_averages(std::span<const SolveTime> times,

@@ -27,8 +27,7 @@ Style plain(std::optional<Rgba> color) {
 
 // The coloured dot and the step's name, in the first column's width.
 void step_cell(vorla::Ui& ui, WidgetId row, const StepsRow& step, std::optional<Rgba> color) {
-    Style look = ps::row(8);
-    look.layout.align_items = vorla::StyleLayout::Align::center;
+    Style look = centred_row(8);
     const WidgetId cell = ui.panel(row, ps::fixed_width(look, steps_columns[0].width));
     tinted_box(ui, cell, step_color(step.kind));
     ui.label(cell, step.label, plain(color));
@@ -58,8 +57,7 @@ WidgetId table(vorla::Ui& ui, WidgetId card, const StepsTable& content) {
     WidgetId last = bold_label(ui, card, "Turns");
     for (const StepsRow& step : content.rows) {
         if (step.notation.empty()) continue;
-        Style row_look = ps::row(8);
-        row_look.layout.align_items = vorla::StyleLayout::Align::center;
+        Style row_look = centred_row(8);
         const WidgetId row = ui.panel(card, ps::padding(row_look, 8, 0));
         step_cell(ui, row, step, palette.text_muted);
         Style moves = plain(std::nullopt);

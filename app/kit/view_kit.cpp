@@ -46,6 +46,12 @@ Style card_style(const vorla::Ui& ui) {
     return style;
 }
 
+Style centred_row(float gap) {
+    Style style = vorla::gapped(StyleLayout::Direction::row, gap);
+    style.layout.align_items = StyleLayout::Align::center;
+    return style;
+}
+
 WidgetId bold_label(vorla::Ui& ui, WidgetId parent, std::string_view text) {
     return ui.label(parent, text, text_look(ui.theme().palette.text_muted, small_text, 700));
 }
@@ -60,8 +66,7 @@ WidgetId tinted_box(vorla::Ui& ui, WidgetId parent, Rgba color) {
 
 WidgetId status_chip(vorla::Ui& ui, WidgetId parent, std::string_view text, Rgba color,
                      std::optional<Rgba> dot) {
-    Style chip = vorla::gapped(StyleLayout::Direction::row, 6);
-    chip.layout.align_items = StyleLayout::Align::center;
+    Style chip = centred_row(6);
     vorla::padding(chip, 10, 4);
     chip.background = Rgba{color.r, color.g, color.b, 0.16f};
     vorla::rounded(chip, ui.theme().metrics.radius_large);

@@ -48,6 +48,8 @@ vorla::Style text_look(std::optional<vorla::Rgba> color, std::uint8_t text_style
 
 // A card's look; the caller adds the panel with it.
 vorla::Style card_style(const vorla::Ui& ui);
+// A row with gaps `gap` both ways, its children centred across.
+vorla::Style centred_row(float gap);
 // A section caption; answers the label.
 vorla::WidgetId bold_label(vorla::Ui& ui, vorla::WidgetId parent, std::string_view text);
 // A small colour swatch.

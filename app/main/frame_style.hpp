@@ -1,9 +1,9 @@
 #pragma once
 // The few layout settings the window frame and its side panels repeat: stacks with a gap,
-// paddings per side, fixed sizes (which are also the minimum) and rounded corners. Lengths
-// are logical pixels.
+// paddings per side, fixed sizes (which are also the minimum) and rounded corners, over
+// vorla's box styles; rows centred across come from the view kit (centred_row). Lengths are
+// logical pixels.
 
-#include "app/analysis_view/page_styles.hpp"
 #include "vorla-ui/box_style.hpp"
 #include "vorla-ui/style.hpp"
 
@@ -13,7 +13,7 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 
-using page_style::row;
+inline Style row(float gap) { return vorla::gapped(StyleLayout::Direction::row, gap); }
 inline Style column(float gap) { return vorla::gapped(StyleLayout::Direction::column, gap); }
 
 inline Style& centred(Style& style) {
@@ -27,10 +27,9 @@ inline Style& pad(Style& style, float left, float right, float top, float bottom
     return style;
 }
 
-using page_style::fixed_width;
-using page_style::rounded;
-
 using vorla::fixed_size;
+using vorla::fixed_width;
 using vorla::grows;
+using vorla::rounded;
 
 }  // namespace tarvolen::frame_style

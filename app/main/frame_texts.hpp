@@ -1,6 +1,6 @@
 #pragma once
 // The texts the window frame shows from the app state: page titles and subtitles, the
-// smart-cube chip, the notices above a page and the update section's status line. Plain
+// smart-cube chip, the notices above a page and the header's update control. Plain
 // functions of the state, so each text is checked without building a tree.
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "app/connection/link_records.hpp"
 #include "app/main/frame_icons.hpp"
-#include "app/main/update_state.hpp"
+#include "app/update/update_state.hpp"
 #include "app/messages/page.hpp"
 #include "vorla-ui/palette.hpp"
 
@@ -67,8 +67,5 @@ struct UpdateControl {
     std::string text;
 };
 std::optional<UpdateControl> update_control(const UpdateState& state);
-
-std::string update_status_line(const UpdateState& state);
-bool update_busy(const UpdateState& state);
 
 }  // namespace tarvolen

@@ -52,8 +52,8 @@ void build_update_control(vorla::Ui& ui, WidgetId bar, const UpdateState& update
 
 void build_status_chip(vorla::Ui& ui, WidgetId bar, const AppState& state) {
     const vorla::Theme& theme = ui.theme();
-    Style chip = row(8);
-    centred(pad(chip, 14, 14, 8, 8));
+    Style chip = centred_row(8);
+    pad(chip, 14, 14, 8, 8);
     chip.background = theme.palette.surface;
     rounded(chip, theme.metrics.radius_large);
     const WidgetId id = ui.panel(bar, chip);
@@ -87,8 +87,8 @@ void build_link_button(vorla::Ui& ui, WidgetId bar, const LinkStatus& link, AppB
 }  // namespace
 
 WidgetId build_header_bar(vorla::Ui& ui, WidgetId parent, const AppState& state, AppBindings& bindings) {
-    Style bar = row(12);
-    centred(pad(bar, 24, 24, 14, 14));
+    Style bar = centred_row(12);
+    pad(bar, 24, 24, 14, 14);
     bar.hidden = state.focus_mode;
     const WidgetId id = ui.panel(parent, bar);
     build_titles(ui, id, state);
@@ -108,8 +108,8 @@ WidgetId build_header_bar(vorla::Ui& ui, WidgetId parent, const AppState& state,
 
 WidgetId build_link_failure(vorla::Ui& ui, WidgetId parent, AppState& state) {
     const std::optional<std::string> line = link_failure_line(state);
-    Style look = row(8);
-    centred(pad(look, 24, 24, 0, 8));
+    Style look = centred_row(8);
+    pad(look, 24, 24, 0, 8);
     look.layout.justify_content = StyleLayout::Align::end;
     look.hidden = !line || state.focus_mode;
     ui.key("link failure");

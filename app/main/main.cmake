@@ -33,16 +33,9 @@ target_link_libraries(app PUBLIC vorla_render)
 target_sources(app PRIVATE main/update_hook.cpp main/cube_events.cpp main/input_hook.cpp
                            main/page_switching.cpp main/message_handler.cpp main/app_cube_view.cpp
                            main/shown_state.cpp)
-# The window's tree: rail, header bar, page regions, overlays and the Play and Settings
-# panels with the About section. The credits line names no one unless the build says so.
-set(TARVOLEN_ABOUT_CREDITS "Made for speedcubers, one solve at a time." CACHE STRING
-    "The About section's credits line: who had the idea for the program and where")
-tarvolen_string_literal(ABOUT_CREDITS_LITERAL "${TARVOLEN_ABOUT_CREDITS}")
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/main/about_build_settings.hpp.in
-               ${CMAKE_CURRENT_BINARY_DIR}/generated/app/main/about_build_settings.hpp @ONLY)
+# The window's tree: rail, header bar, page regions, overlays and the pages' views.
 target_sources(app PRIVATE main/frame_icons.cpp main/frame_texts.cpp main/database_panel.cpp
-                           main/nav_rail.cpp main/header_bar.cpp main/play_page.cpp
-                           main/settings_page.cpp main/about_section.cpp main/root_view.cpp)
+                           main/nav_rail.cpp main/header_bar.cpp main/root_view.cpp)
 
 # The program: its run over the window host, window icon, start-failure report and the
 # hooks over the app state; the executable is its entry alone.

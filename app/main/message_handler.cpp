@@ -41,7 +41,7 @@ bool solve_listed(const TimingPage& timing, std::int64_t id) {
 void handle_timing(AppState& state, TimingAction action) {
     if (std::holds_alternative<timing_action::RenameSession>(action)) {
         vorla::ensure(state.timing.has_value(), "renaming needs a session");
-        state.statistics.confirm_delete(*state.timing, ConfirmKind::StopRenaming, 0);
+        state.statistics.stop_renaming();
     }
     if (!state.timing) return;
     const std::optional<CubieCube> known =
@@ -113,7 +113,13 @@ void AppState::handle_message(vorla::Ui& ui, AppMessage message) {
                 }
             },
             [&](m::ConfirmDelete confirm) {
-                if (timing) statistics.confirm_delete(*timing, confirm.kind, confirm.solve_id);
+                if (!timing) return;
+                if (confirm.kind == ConfirmKind::StartRenaming)
+                    statistics.start_renaming();
+                else if (confirm.kind == ConfirmKind::StopRenaming)
+                    statistics.stop_renaming();
+                else
+                    statistics.confirm_delete(*timing, confirm.kind, confirm.solve_id);
             },
             [&](m::Replay replay) {
                 const vorla::Instant now = ui.now();

@@ -15,8 +15,8 @@
 #include "app/main/frame_texts.hpp"
 #include "app/main/header_bar.hpp"
 #include "app/main/nav_rail.hpp"
-#include "app/main/play_page.hpp"
-#include "app/main/settings_page.hpp"
+#include "app/play/play_page.hpp"
+#include "app/settings_view/settings_page.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -166,6 +166,16 @@ void build_trainer_body(vorla::Ui& ui, AppState& state, const PageRegions& regio
     }
 }
 
+// The Play panel shows the smart cube while one is linked and its state known, else the
+// virtual cube.
+PlayPanelState play_panel_state(const AppState& state) {
+    const bool connected = state.link_status.tag == LinkStatus::Connected;
+    return PlayPanelState{.cube = connected && state.cube_known ? state.cube_state : state.virtual_cube.cube,
+                          .smart_cube = connected,
+                          .link_busy = link_busy(state.link_status),
+                          .turns = state.recent_turns};
+}
+
 void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions, WidgetId content_row) {
     AppBindings& bindings = state.bindings;
     if (page_shows_database_panel(state)) {
@@ -174,7 +184,7 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
     }
     switch (state.page) {
         case Page::Play:
-            build_play_panel(ui, side_panel(ui, content_row, state, 300), state, bindings);
+            build_play_panel(ui, side_panel(ui, content_row, state, 300), play_panel_state(state), bindings);
             return;
         case Page::Timer:
             state.timing->timer_view(ui, regions.header, bindings);
@@ -194,7 +204,13 @@ void build_page_body(vorla::Ui& ui, AppState& state, const PageRegions& regions,
             state.analysis.steps_table(ui, regions.content);
             return;
         case Page::Settings:
-            build_settings_panel(ui, side_panel(ui, content_row, state, 340), state);
+            build_settings_panel(ui, side_panel(ui, content_row, state, 340),
+                                 SettingsPanelState{.look = state.look,
+                                                    .grid = state.settings_grid,
+                                                    .kept = state.trainer.has_value(),
+                                                    .update = state.update_state,
+                                                    .looks_for_updates = state.updater.has_value()},
+                                 bindings);
             return;
     }
 }

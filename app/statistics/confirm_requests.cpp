@@ -1,6 +1,5 @@
-// The Statistics page's questions before a deletion or an import, and the start and end of
-// renaming a session there. They change only the StatisticsView: the answer arrives later as
-// a TimingAction.
+// The Statistics page's questions before a deletion or an import. They change only the
+// StatisticsView: the answer arrives later as a TimingAction.
 
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/count_noun.hpp"
 #include "app/timing/timing_page.hpp"
+#include "cube-core/invariant.hpp"
 
 namespace tarvolen {
 
@@ -33,9 +33,10 @@ void StatisticsView::confirm_delete(const TimingPage& page, ConfirmKind kind, st
                                 std::nullopt},
                          confirm_action::DeleteSession{});
             return;
-        case ConfirmKind::StartRenaming: rename_state_ = RenameState::RenameRequested; return;
-        case ConfirmKind::StopRenaming: rename_state_ = RenameState::NotRenaming; return;
+        case ConfirmKind::StartRenaming:
+        case ConfirmKind::StopRenaming: break;
     }
+    broken_invariant("a confirmation is of deleting a solve or a session");
 }
 
 void StatisticsView::confirm_import(CsTimerExport exported) {

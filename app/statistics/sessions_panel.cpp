@@ -16,7 +16,6 @@
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
 #include "app/statistics/statistics_view.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
@@ -116,7 +115,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     const vorla::Palette& palette = ui.theme().palette;
 
     ui.key("session controls");
-    const WidgetId row = ui.panel(parent, control_row(8));
+    const WidgetId row = ui.panel(parent, centred_row(8));
     build_tab_switch(ui, row);
     spacer(ui, row, 8.0f);
     if (rename_state_ == RenameState::NotRenaming) {
@@ -148,7 +147,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
     import_look.variant = 3;
     import_look.tooltip = "Import a csTimer export";
     const WidgetId import = ui.add(row, vorla::ButtonContent{""}, import_look);
-    Style content = control_row(8);
+    Style content = centred_row(8);
     content.layout.justify_content = StyleLayout::Align::center;
     const WidgetId inside = ui.panel(import, content);
     Style icon;

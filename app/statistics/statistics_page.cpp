@@ -9,6 +9,7 @@
 #include "app/statistics/solve_date.hpp"
 #include "app/statistics/statistics_view.hpp"
 #include "app/timing/face_looks.hpp"
+#include "app/timing/penalty_buttons.hpp"
 #include "app/timing/timing_page.hpp"
 #include "storage/solve_records.hpp"
 #include "vorla-ui/box_style.hpp"
@@ -126,8 +127,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     card_look.background = theme.palette.surface;
     const WidgetId card = ui.panel(parent, vorla::rounded(card_look, theme.metrics.radius_large));
 
-    Style header = vorla::gapped(StyleLayout::Direction::row, 8);
-    header.layout.align_items = StyleLayout::Align::center;
+    Style header = centred_row(8);
     header.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId row = ui.panel(card, header);
     Style title;
@@ -136,13 +136,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     title.layout.flex_grow = 1;
     ui.label(row, fmt::format("Solve {}:  {}", number, effective_time(solve).format()), title);
 
-    static constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
-        {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
-    for (const auto& [text, penalty] : penalties) {
-        const WidgetId button = text_button(ui, row, text, solve.penalty == penalty ? 1 : 0);
-        bind_message(bindings, button,
-                     AppBinding::message(app_message::Timing{timing_action::SetPenalty{solve.id, penalty}}));
-    }
+    penalty_buttons(ui, row, solve, 0, bindings);
     const WidgetId analyze = text_button(ui, row, "Analyze", 0, solve.moves.empty());
     bind_message(bindings, analyze, AppBinding::message(app_message::AnalyzeSolve{solve.id}));
     const WidgetId remove = text_button(ui, row, "Delete", 2);
@@ -154,7 +148,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
         const auto tps = turns_per_second(moves, solve.time_ms);
         caption_value_panel(ui, card, caption, "Solution",
                             fmt::format("{}  ({} moves{})", format_moves(*simplified), simplified->size(),
-                                        tps ? fmt::format(", {:.2f} TPS", *tps) : std::string()));
+                                        tps ? ", " + tps_text(*tps) + " TPS" : std::string()));
     }
     if (solve.inspection_ms) {
         caption_value_panel(ui, card, caption, "Inspection", format_millis(*solve.inspection_ms) + " s");

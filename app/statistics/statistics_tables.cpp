@@ -33,23 +33,6 @@ StatTable table_of(std::vector<vorla::Column> columns, float min_height) {
 
 }  // namespace
 
-std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
-                                              std::span<const std::optional<SolveTime>> ao5,
-                                              std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone* zone, std::size_t from) {
-    TimesRows records(zone, std::min(from, solves.size()));
-    records.add(solves, ao5, ao12, from);
-    std::vector<vorla::ModelRow> rows;
-    rows.reserve(records.size());
-    for (std::size_t p = 0; p < records.size(); ++p) {
-        vorla::ModelRow& row = rows.emplace_back(
-            vorla::ModelRow{static_cast<std::uint64_t>(solves[solves.size() - 1 - p].id), {}});
-        row.cells.reserve(TimesRows::columns);
-        for (std::size_t c = 0; c < TimesRows::columns; ++c) row.cells.push_back(records.cell(p, c));
-    }
-    return rows;
-}
-
 StatTable times_table(std::span<const StoredSolve> solves) {
     const std::vector<SolveTime> times = effective_times(solves);
     return times_table(solves, rolling_averages(times, 5), rolling_averages(times, 12));

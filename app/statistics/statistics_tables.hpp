@@ -16,21 +16,10 @@
 #include "vorla-ui/widgets/table.hpp"
 #include "vorla-ui/widgets/vec_model.hpp"
 
-namespace date {
-class time_zone;
-}
-
 namespace tarvolen {
 
 using StatTable = vorla::Table;
 
-// One row per solve from solves[from] on, the newest first, keyed by the solve id: "#",
-// "Time", "ao5", "ao12", "Moves", "TPS", "Date", with the texts the solves table shows.
-// ao5 and ao12 run beside the solves, oldest first.
-std::vector<vorla::ModelRow> times_table_rows(std::span<const StoredSolve> solves,
-                                              std::span<const std::optional<SolveTime>> ao5,
-                                              std::span<const std::optional<SolveTime>> ao12,
-                                              const date::time_zone* zone, std::size_t from = 0);
 StatTable times_table(std::span<const StoredSolve> solves);
 // With the rolling averages the caller keeps.
 StatTable times_table(std::span<const StoredSolve> solves, std::span<const std::optional<SolveTime>> ao5,

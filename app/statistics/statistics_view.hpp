@@ -89,9 +89,12 @@ class StatisticsView {
     void sessions_panel(vorla::Ui& ui, vorla::WidgetId parent, TimingPage& page,
                         AppBindings& bindings);
 
-    // The confirmation of deleting a solve of `page`'s session or the session itself, or the
-    // start and end of renaming it in the sessions panel.
+    // The confirmation of deleting a solve of `page`'s session (kind Solve) or the session
+    // itself (kind Session); a renaming kind is a broken invariant.
     void confirm_delete(const TimingPage& page, ConfirmKind kind, std::int64_t solve_id);
+    // The sessions panel's name field: shown and focused at the next build, or gone again.
+    void start_renaming() { rename_state_ = RenameState::RenameRequested; }
+    void stop_renaming() { rename_state_ = RenameState::NotRenaming; }
     // The question before a parsed csTimer export is imported.
     void confirm_import(CsTimerExport exported);
 

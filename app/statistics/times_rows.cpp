@@ -1,7 +1,5 @@
 #include "app/statistics/times_rows.hpp"
 
-#include <fmt/format.h>
-
 #include "app/kit/view_kit.hpp"
 #include "app/timing/timing_page.hpp"
 #include "cube-core/invariant.hpp"
@@ -45,18 +43,15 @@ std::string TimesRows::cell(std::size_t position, std::size_t column) const {
     const TimesRow& row = rows_[index];
     switch (column) {
         case 0: return std::to_string(skipped_ + index + 1);
-        case 1: {
-            std::string shown = solve_result(row.time_ms, row.penalty).format();
-            if (row.penalty == Penalty::PlusTwo) shown += '+';
-            return shown;
-        }
+        case 1: return result_text(row.time_ms, row.penalty);
         case 2: return time_text(row.average(0));
         case 3: return time_text(row.average(1));
         case 4: return row.moves == TimesRow::no_moves ? std::string() : std::to_string(row.moves);
-        case 5:
-            // As turns_per_second counts them: the simplified turns over the unpenalised time.
-            if (row.moves == TimesRow::no_moves || row.time_ms == 0) return std::string();
-            return fmt::format("{:.2f}", static_cast<double>(row.moves) / (row.time_ms / 1000.0));
+        case 5: {
+            if (row.moves == TimesRow::no_moves) return std::string();
+            const auto tps = turns_per_second(std::size_t{row.moves}, row.time_ms);
+            return tps ? tps_text(*tps) : std::string();
+        }
         case 6: return dates_.format(row.ended_at);
         default: return std::string();
     }

@@ -35,7 +35,10 @@ class BluezMock {
 
     // Starts the bus; with `with_bluez` also the mock, which owns org.bluez on it.
     explicit BluezMock(bool with_bluez = true) {
-        test_support::start_private_bus("--session", bus_pid_, address_);
+        if (auto bus = test_support::start_private_bus("--session", bus_pid_))
+            address_ = std::move(*bus);
+        else
+            ADD_FAILURE() << bus.error();
         connection_ = sdbus::createSessionBusConnectionWithAddress(address_);
         if (with_bluez) start_mock();
     }

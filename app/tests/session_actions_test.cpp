@@ -297,9 +297,9 @@ TEST_F(ActionsFixture, ConfirmDeleteAsksAboutTheSolveOrTheSessionAndTogglesRenam
             EXPECT_TRUE(std::holds_alternative<confirm_action::DeleteSession>(probe.confirm()->action));
         }
     }
-    view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
+    view.start_renaming();
     EXPECT_EQ(probe.rename_state(), RenameState::RenameRequested);
-    view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
+    view.stop_renaming();
     EXPECT_EQ(probe.rename_state(), RenameState::NotRenaming);
     EXPECT_EQ(probe.confirm()->dialog.title, "Delete session?");
 }

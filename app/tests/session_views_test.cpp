@@ -458,7 +458,7 @@ TEST_F(SessionsFixture, ControlRowAndItsMessages) {
 
 TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     TimingPage page = open();
-    view.confirm_delete(page, ConfirmKind::StartRenaming, 0);
+    view.start_renaming();
     build_panel(page);
     const WidgetId field = control(2);
     EXPECT_EQ(ui.text(field), "Session 1");
@@ -479,7 +479,7 @@ TEST_F(SessionsFixture, RenamingShowsTheFieldFocusedOnce) {
     EXPECT_EQ(control(2), field);
     EXPECT_NE(ui.focused(), field);
 
-    view.confirm_delete(page, ConfirmKind::StopRenaming, 0);
+    view.stop_renaming();
     build_panel(page);
     EXPECT_EQ(control(2), page.session_chooser().last_build->button);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/settings_page.hpp"
+#include "app/settings_view/settings_page.hpp"
 #include "app/tests/root_view_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/access/tree_update.hpp"

@@ -126,14 +126,27 @@ TEST(StatisticsCharts, StepsDrawOnlyCompleteReconstructionsAtTheirNumbers) {
     EXPECT_EQ(chart.description, "The cross, F2L, OLL and PLL of each solve");
 }
 
+// The solves table's rows as it shows them, over records whose dates are in `zone`.
+std::vector<vorla::ModelRow> shown_rows(std::span<const StoredSolve> solves, const date::time_zone* zone) {
+    auto records = std::make_shared<TimesRows>(zone);
+    const std::vector<std::optional<SolveTime>> none(solves.size());
+    records->add(solves, none, none, 0);
+    const StatTable table = times_table(solves, std::move(records));
+    std::vector<vorla::ModelRow> rows;
+    for (std::size_t r = 0; r < table.model.display_count(); ++r) {
+        vorla::ModelRow& row = rows.emplace_back(vorla::ModelRow{table.model.id_at(r), {}});
+        for (std::size_t c = 0; c < table.columns.size(); ++c) row.cells.push_back(table.model.cell(r, c).text);
+    }
+    return rows;
+}
+
 TEST(StatisticsTables, SolveRowsNewestFirstWithTheirTexts) {
     StoredSolve plus_two = keyboard(30, 10000, Penalty::PlusTwo);
     StoredSolve turned = keyboard(20, 2000);
     turned.moves = PackedTimedMoves(timed("R U R' U'"));
     turned.ended_at = 0;
     const std::vector<StoredSolve> solves = {keyboard(10, 9000, Penalty::Dnf), turned, plus_two};
-    const std::vector<std::optional<SolveTime>> none(3);
-    const auto rows = times_table_rows(solves, none, none, date::locate_zone("UTC"));
+    const auto rows = shown_rows(solves, date::locate_zone("UTC"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].id, 30u);
     EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"3", "12.00+", "-", "-", "", "", "1970-01-01 00:00"}));
@@ -173,9 +186,8 @@ TEST(StatisticsTables, WithoutAZoneDatabaseTheDatesAreUtc) {
     EXPECT_EQ(format_solve_date(253'402'207'200'001, zone).rfind("bad time: ", 0), 0u);
     StoredSolve solve = keyboard(1, 9000);
     solve.ended_at = 1'710'000'000'000;
-    const std::vector<std::optional<SolveTime>> none(1);
     const std::vector<StoredSolve> one = {solve};
-    EXPECT_EQ(times_table_rows(one, none, none, zone).at(0).cells.back(), "2024-03-09 16:00");
+    EXPECT_EQ(shown_rows(one, zone).at(0).cells.back(), "2024-03-09 16:00");
 }
 
 TEST(StatisticsTables, DatesOfASessionAreEachSolvesDate) {

@@ -8,7 +8,6 @@
 
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
@@ -26,7 +25,7 @@ using vorla::StyleLength;
 using vorla::WidgetId;
 
 void chooser_row(TimingPage& page, vorla::Ui& ui, WidgetId parent, AppBindings& bindings) {
-    const WidgetId line = ui.panel(parent, control_row(8));
+    const WidgetId line = ui.panel(parent, centred_row(8));
 
     Style holder;
     holder.layout.flex_grow = 1;
@@ -126,12 +125,12 @@ vorla::ListWidgets solves_list(const TimingPage& page, vorla::Ui& ui, WidgetId p
         bind_timing(bindings, line, timing_action::SelectSolve{solve.id});
 
         u.label(line, std::to_string(number), number_look);
-        const SolveTime time = effective_time(solve);
-        Style time_look = text_look(time.is_dnf() ? palette.danger : palette.text, vorla::no_text_role, 400);
+        const bool dnf = effective_time(solve).is_dnf();
+        Style time_look = text_look(dnf ? palette.danger : palette.text, vorla::no_text_role, 400);
         time_look.font_family = 1;
         time_look.layout.flex_grow = 1;
         time_look.layout.flex_shrink = 0;
-        u.label(line, time.format() + (solve.penalty == Penalty::PlusTwo ? "+" : ""), time_look);
+        u.label(line, result_text(solve.time_ms, solve.penalty), time_look);
         const std::optional<SolveTime> average = i < ao5.size() ? ao5[i] : std::nullopt;
         u.label(line, average ? average->format() : std::string(), average_look);
     };

@@ -3,21 +3,18 @@
 // for a smart-cube solve, its CFOP steps as a bar and a line of facts.
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "app/kit/step_colors.hpp"
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/action_icons.hpp"
 #include "app/timing/count_noun.hpp"
 #include "app/timing/face_looks.hpp"
+#include "app/timing/penalty_buttons.hpp"
 #include "app/timing/timing_binding.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/theme.hpp"
@@ -34,8 +31,7 @@ using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
 
-// Fill kinds of a button's variant.
-constexpr std::uint8_t accent_fill = 1;
+// The fill kind of a button without a fill.
 constexpr std::uint8_t no_fill = 3;
 
 Style card_look(const vorla::Ui& ui) {
@@ -56,7 +52,7 @@ Style wrapping(Style row) {
 
 void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& records) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, control_row(8));
+    const WidgetId row = ui.panel(card, centred_row(8));
     for (const NewRecord& record : records) {
         const std::string label = window_label(record.size);
         if (record.overall) {
@@ -69,14 +65,6 @@ void records_row(vorla::Ui& ui, WidgetId card, const std::vector<NewRecord>& rec
     }
 }
 
-constexpr std::array<std::pair<std::string_view, Penalty>, 3> penalties{
-    {{"OK", Penalty::None}, {"+2", Penalty::PlusTwo}, {"DNF", Penalty::Dnf}}};
-
-// The time as the card shows it under a penalty: the effective time, with "+" after it for a +2.
-std::string card_time(std::uint32_t time_ms, Penalty penalty) {
-    return solve_result(time_ms, penalty).format() + (penalty == Penalty::PlusTwo ? "+" : "");
-}
-
 constexpr float time_size = 24.0f;
 // The advance of a character of the monospaced time, in em, rounded up.
 constexpr float time_advance_em = 0.62f;
@@ -85,27 +73,23 @@ constexpr float time_advance_em = 0.62f;
 // moves nothing on the card: not the buttons, nor the delete button at the end.
 float time_width(const StoredSolve& solve) {
     std::size_t widest = 0;
-    for (const auto& choice : penalties) widest = std::max(widest, card_time(solve.time_ms, choice.second).size());
+    for (const auto& choice : penalty_choices)
+        widest = std::max(widest, result_text(solve.time_ms, choice.second).size());
     return std::ceil(static_cast<float>(widest) * time_advance_em * time_size);
 }
 
 void header_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, std::size_t number, bool analysed,
                 AppBindings& bindings) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, wrapping(control_row(10)));
+    const WidgetId row = ui.panel(card, wrapping(centred_row(10)));
     ui.label(row, "Solve " + std::to_string(number), text_look(palette.text_muted, vorla::no_text_role, 400));
     Style time = text_look(std::nullopt, vorla::no_text_role, 700);
     time.font_family = 1;
     time.font_size = time_size;
     time.layout.min_size.width = StyleLength::px(time_width(solve));
-    ui.label(row, card_time(solve.time_ms, solve.penalty), time);
+    ui.label(row, result_text(solve.time_ms, solve.penalty), time);
 
-    for (const auto& [text, penalty] : penalties) {
-        Style look;
-        look.variant = solve.penalty == penalty ? accent_fill : no_fill;
-        const WidgetId button = ui.add(row, vorla::ButtonContent{std::string(text)}, look);
-        bind_timing(bindings, button, timing_action::SetPenalty{solve.id, penalty});
-    }
+    penalty_buttons(ui, row, solve, no_fill, bindings);
     if (analysed) {
         Style look;
         look.variant = no_fill;
@@ -126,7 +110,7 @@ std::string short_name(const Step& step) {
 }
 
 void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstruction) {
-    Style bar = control_row(2);
+    Style bar = centred_row(2);
     bar.layout.align_items = std::nullopt;
     // One line of labels high; in a narrow page column a label takes its time on to a
     // second line and the bar grows, rather than the label running out of it.
@@ -158,7 +142,7 @@ void steps_bar(vorla::Ui& ui, WidgetId card, const Reconstruction& reconstructio
 
 void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Reconstruction& reconstruction) {
     const vorla::Palette& palette = ui.theme().palette;
-    const WidgetId row = ui.panel(card, wrapping(control_row(8)));
+    const WidgetId row = ui.panel(card, wrapping(centred_row(8)));
     const FaceLook& cross = face_looks[reconstruction.cross_face.index % face_looks.size()];
     status_chip(ui, row, "cross " + std::string(cross.name), palette.text, cross.color);
     if (const Step* pair = reconstruction.step(StepKind::F2lPair, 1); pair && pair->moves.empty()) {
@@ -172,7 +156,7 @@ void facts_row(vorla::Ui& ui, WidgetId card, const StoredSolve& solve, const Rec
     if (const auto count = move_count(moves)) facts = count_noun(*count, "move");
     if (const auto tps = turns_per_second(moves, solve.time_ms)) {
         if (!facts.empty()) facts += "  \u00b7  ";
-        facts += fmt::format("{:.2f} TPS", *tps);
+        facts += tps_text(*tps) + " TPS";
     }
     Style look = text_look(palette.text_muted, small_text, 400);
     look.font_family = 1;

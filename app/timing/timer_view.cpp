@@ -7,7 +7,6 @@
 #include "app/kit/icons.hpp"
 #include "app/kit/view_kit.hpp"
 #include "app/messages/app_bindings.hpp"
-#include "app/timing/action_controls.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
@@ -23,12 +22,6 @@ using vorla::Style;
 using vorla::StyleLayout;
 using vorla::StyleLength;
 using vorla::WidgetId;
-
-Style centred(Style style) {
-    style.layout.align_items = StyleLayout::Align::center;
-    style.layout.justify_content = StyleLayout::Align::center;
-    return style;
-}
 
 // The move row of the scramble card, as the timer's state shows it.
 class MoveRow {
@@ -130,7 +123,8 @@ WidgetId TimingPage::timer_view(vorla::Ui& ui, WidgetId parent, AppBindings& bin
     ui.key("scramble");
     const WidgetId card = ui.panel(parent, card_look);
 
-    Style row_look = centred(vorla::gapped(StyleLayout::Direction::row, 12));
+    Style row_look = centred_row(12);
+    row_look.layout.justify_content = StyleLayout::Align::center;
     row_look.layout.flex_grow = 1;
     row_look.layout.min_size.width = StyleLength::px(0);
     row_look.layout.flex_wrap = StyleLayout::Wrap::wrap;

@@ -66,17 +66,17 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     ui.key("set");
     set_control_.built = set_control_.control.build(ui, parent);
     ui.key("cross colour");
-    const WidgetId colour_row = ui.panel(parent, trainer_look::centred_row(10));
+    const WidgetId colour_row = ui.panel(parent, centred_row(10));
     ui.label(colour_row, "Cross on", growing(Style{}));
     cross_color_select_.show(ui, colour_row);
     if (set_ == CaseKind::Cross) {
         ui.key("inspection");
-        const WidgetId row = ui.panel(parent, trainer_look::centred_row(10));
+        const WidgetId row = ui.panel(parent, centred_row(10));
         ui.label(row, "Inspection", growing(Style{}));
         inspection_control_.built = inspection_control_.control.build(ui, row);
     }
     ui.key("chosen");
-    const WidgetId chosen_row = ui.panel(parent, trainer_look::centred_row(10));
+    const WidgetId chosen_row = ui.panel(parent, centred_row(10));
     ui.label(chosen_row,
              fmt::format("{} of {} {} {} chosen", selection_.size(), all_cases(set_).size(),
                          case_kind_label(set_), set_noun(set_)),
@@ -87,7 +87,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     bind_message(bindings, choose, show(TrainerPanel::Selection));
 
     ui.key("order");
-    const WidgetId order_row = ui.panel(parent, trainer_look::centred_row(10));
+    const WidgetId order_row = ui.panel(parent, centred_row(10));
     order_control_.built = order_control_.control.build(ui, order_row);
     ui.panel(order_row, growing(Style{}));
     Style icon_button;
@@ -104,7 +104,7 @@ void TrainerPage::cases_panel(vorla::Ui& ui, WidgetId parent, AppBindings& bindi
     name_icon_button(ui, statistics, "Case statistics");
     bind_message(bindings, statistics, show(TrainerPanel::CaseView));
 
-    Style cube_row = trainer_look::centred_row(10);
+    Style cube_row = centred_row(10);
     cube_row.hidden = linked_ || quiz;
     ui.key("cube");
     cube_control_.built = cube_control_.control.build(ui, ui.panel(parent, cube_row));

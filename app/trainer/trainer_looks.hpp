@@ -1,6 +1,7 @@
 #pragma once
-// The few style pieces the Trainer page's views share: centred, wrapping and scrolled rows
-// and columns on vorla's box styles, the theme's title text and the button looks.
+// The few style pieces the Trainer page's views share: wrapping rows and scrolled columns on
+// vorla's box styles, the theme's title text and the button looks. Rows centred across come
+// from the view kit (centred_row).
 
 #include <cstdint>
 
@@ -14,12 +15,6 @@ inline constexpr std::uint8_t title_text = static_cast<std::uint8_t>(vorla::Text
 // Button looks: filled with the accent colour, or without fill.
 inline constexpr std::uint8_t accent_button = 1;
 inline constexpr std::uint8_t plain_button = 3;
-
-inline vorla::Style centred_row(float gap) {
-    vorla::Style style = vorla::gapped(vorla::StyleLayout::Direction::row, gap);
-    style.layout.align_items = vorla::StyleLayout::Align::center;
-    return style;
-}
 
 // A row that wraps its items onto further lines.
 inline vorla::Style wrapping_row(float gap) {

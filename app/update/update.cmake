@@ -31,5 +31,5 @@ target_include_directories(app PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_sources(app PRIVATE
   update/release.cpp update/version.cpp update/minisign.cpp update/sha256.cpp
   update/update_endpoint.cpp update/https_get.cpp update/update_check.cpp
-  update/download.cpp update/installer.cpp update/update_stop.cpp update/updater.cpp)
+  update/download.cpp update/installer.cpp update/update_stop.cpp update/updater.cpp update/update_state.cpp)
 target_link_libraries(app PRIVATE CURL::libcurl OpenSSL::Crypto PkgConfig::SODIUM)

@@ -4,55 +4,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sdbus-c++/sdbus-c++.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vorla-host/atspi/atspi_bridge.hpp"
 #include "vorla-host/tests/atspi_bus.hpp"
-
-extern char** environ;
+#include "vorla-host/tests/private_bus.hpp"
 
 namespace vorla {
 namespace {
 
-// A session bus for the run, which org.a11y.Bus names as the accessibility bus too.
+// A session bus for the run, which org.a11y.Bus names as the accessibility bus too; without
+// one the address is empty and the benchmarks fail on connecting.
 class Daemon {
   public:
     Daemon() {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
-        const int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (spawned != 0) return;
-        FILE* reader = ::fdopen(out[0], "r");
-        char line[512] = {};
-        if (std::fgets(line, sizeof line, reader)) address_ = line;
-        std::fclose(reader);
-        while (!address_.empty() && address_.back() == '\n') address_.pop_back();
+        if (auto bus = test_support::start_private_bus("--session", pid_)) address_ = std::move(*bus);
     }
-    ~Daemon() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
+    ~Daemon() { test_support::end_process(pid_); }
     const std::string& address() const { return address_; }
 
   private:

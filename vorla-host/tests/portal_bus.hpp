@@ -32,8 +32,10 @@ class PortalBus {
                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>\n"
                "</busconfig>\n";
-        test_support::start_private_bus("--config-file=" + (temp_.path() / "bus.conf").string(), pid_,
-                                        address_);
+        if (auto bus = test_support::start_private_bus("--config-file=" + (temp_.path() / "bus.conf").string(), pid_))
+            address_ = std::move(*bus);
+        else
+            ADD_FAILURE() << bus.error();
     }
     ~PortalBus() { test_support::end_process(pid_); }  // the mock leaves with its bus
     PortalBus(const PortalBus&) = delete;

@@ -3,7 +3,7 @@
 // the build's credits line, what the update check found and "Check for updates". Without an
 // updater (a build that names no server) the button is disabled and says why.
 
-#include "app/main/update_state.hpp"
+#include "app/update/update_state.hpp"
 #include "vorla-ui/widget_id.hpp"
 
 namespace vorla {

@@ -27,4 +27,9 @@ struct Failed {
 using UpdateState = std::variant<update_state::Idle, update_state::Checking, update_state::UpToDate,
                                  update_state::Ready, update_state::Installing, update_state::Failed>;
 
+// The About section's line on it: empty while idle.
+std::string update_status_line(const UpdateState& state);
+// A check or an install is under way.
+bool update_busy(const UpdateState& state);
+
 }  // namespace tarvolen

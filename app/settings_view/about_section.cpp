@@ -1,11 +1,10 @@
-#include "app/main/about_section.hpp"
+#include "app/settings_view/about_section.hpp"
 
 #include <string>
 #include <string_view>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/about_build_settings.hpp"
-#include "app/main/frame_texts.hpp"
+#include "app/settings_view/about_build_settings.hpp"
 #include "app/messages/app_bindings.hpp"
 #include "app/update/update_build_settings.hpp"
 #include "vorla-ui/theme.hpp"

@@ -1,14 +1,13 @@
-#include "app/main/settings_page.hpp"
+#include "app/settings_view/settings_page.hpp"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/about_section.hpp"
-#include "app/main/app_state.hpp"
-#include "app/main/frame_style.hpp"
 #include "app/messages/app_bindings.hpp"
+#include "app/settings_view/about_section.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -16,7 +15,9 @@
 namespace tarvolen {
 namespace {
 
-using namespace frame_style;
+using vorla::Style;
+using vorla::StyleLayout;
+using vorla::StyleLength;
 using vorla::WidgetId;
 
 struct ShapeSlider {
@@ -52,7 +53,7 @@ void build_sliders(vorla::Ui& ui, WidgetId column_id, const CubeLook& look, AppB
             group = slider.group;
             bold_label(ui, column_id, group);
         }
-        const WidgetId item = ui.panel(column_id, column(4));
+        const WidgetId item = ui.panel(column_id, vorla::gapped(StyleLayout::Direction::column, 4));
         ui.label(item, slider.label, caption);
         const ShapeRange range = CubeLook::shape_range(which);
         // A reader hears the slider without the caption above it or its group's heading: its
@@ -97,21 +98,21 @@ std::vector<vorla::Property<ColorTarget>> color_properties(const CubeLook& look)
     return out;
 }
 
-void build_settings_panel(vorla::Ui& ui, WidgetId panel, AppState& state) {
-    Style scroll = column(12);
-    grows(scroll);
-    pad(scroll, 0, 12, 0, 0);
+void build_settings_panel(vorla::Ui& ui, WidgetId panel, const SettingsPanelState& state,
+                          AppBindings& bindings) {
+    Style scroll = vorla::gapped(StyleLayout::Direction::column, 12);
+    vorla::grows(scroll);
+    scroll.layout.padding = {StyleLength::px(0), StyleLength::px(12), StyleLength::px(0), StyleLength::px(0)};
     scroll.scroll_y = true;
     const WidgetId id = ui.panel(panel, scroll);
 
     // The settings are written only with the database open (the trainer's record is part of
     // them): said where a change is made, so that none is lost unannounced.
-    if (!state.trainer) {
+    if (!state.kept) {
         ui.key("unsaved");
         ui.label(id, settings_not_kept_text, text_look(ui.theme().palette.warning, small_text, 400));
     }
 
-    AppBindings& bindings = state.bindings;
     build_sliders(ui, id, state.look, bindings);
 
     Style toggle;
@@ -124,11 +125,11 @@ void build_settings_panel(vorla::Ui& ui, WidgetId panel, AppState& state) {
     flat_button(ui, id, "Reset shape", cube_look_change::ResetShape{}, bindings);
 
     bold_label(ui, id, "Colors");
-    state.settings_grid.set_properties(color_properties(state.look));
-    state.settings_grid.build(ui, id);
+    state.grid.set_properties(color_properties(state.look));
+    state.grid.build(ui, id);
     flat_button(ui, id, "Reset colors", cube_look_change::ResetColors{}, bindings);
 
-    build_about_section(ui, id, state.update_state, state.updater.has_value(), bindings);
+    build_about_section(ui, id, state.update, state.looks_for_updates, bindings);
 }
 
 }  // namespace tarvolen

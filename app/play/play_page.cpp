@@ -1,4 +1,4 @@
-#include "app/main/play_page.hpp"
+#include "app/play/play_page.hpp"
 
 #include <array>
 #include <span>
@@ -6,10 +6,8 @@
 #include <utility>
 
 #include "app/kit/view_kit.hpp"
-#include "app/main/app_state.hpp"
-#include "app/main/frame_style.hpp"
-#include "app/main/frame_texts.hpp"
 #include "app/messages/app_bindings.hpp"
+#include "vorla-ui/box_style.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
@@ -17,7 +15,8 @@
 namespace tarvolen {
 namespace {
 
-using namespace frame_style;
+using vorla::Style;
+using vorla::StyleLayout;
 using vorla::WidgetId;
 
 using KeyRow = std::pair<std::string_view, std::string_view>;
@@ -30,36 +29,30 @@ constexpr std::span<const KeyRow> smart_cube_keys = std::span(keyboard_keys).sub
 
 constexpr std::uint8_t key_cap_text = 5;
 
-const CubieCube& shown_cube(const AppState& state) {
-    if (state.link_status.tag == LinkStatus::Connected && state.cube_known) return state.cube_state;
-    return state.virtual_cube.cube;
-}
-
-void build_state_row(vorla::Ui& ui, WidgetId panel, const AppState& state) {
+void build_state_row(vorla::Ui& ui, WidgetId panel, const PlayPanelState& state) {
     const vorla::Palette& palette = ui.theme().palette;
-    Style line = row(0);
-    const WidgetId id = ui.panel(panel, centred(line));
+    const WidgetId id = ui.panel(panel, centred_row(0));
     Style name;
     name.layout.flex_grow = 1;
-    ui.label(id, state.link_status.tag == LinkStatus::Connected ? "Smart cube" : "Virtual cube", name);
-    if (shown_cube(state).is_solved())
+    ui.label(id, state.smart_cube ? "Smart cube" : "Virtual cube", name);
+    if (state.cube.is_solved())
         status_chip(ui, id, "Solved", palette.success);
     else
         status_chip(ui, id, "Scrambled", palette.warning);
 }
 
-void build_turns(vorla::Ui& ui, WidgetId panel, const AppState& state) {
+void build_turns(vorla::Ui& ui, WidgetId panel, const RecentTurns& turns) {
     const vorla::Palette& palette = ui.theme().palette;
-    Style line = row(6);
-    centred(line).layout.flex_wrap = StyleLayout::Wrap::wrap;
+    Style line = centred_row(6);
+    line.layout.flex_wrap = StyleLayout::Wrap::wrap;
     const WidgetId id = ui.panel(panel, line);
-    if (state.recent_turns.empty()) {
+    if (turns.empty()) {
         ui.label(id, "None yet", text_look(palette.text_muted, vorla::no_text_role, 400));
         return;
     }
-    const std::size_t newest = state.recent_turns.size() - 1;
+    const std::size_t newest = turns.size() - 1;
     for (std::size_t i = 0; i <= newest; ++i) {
-        const RecentTurn& turn = state.recent_turns[i];
+        const RecentTurn& turn = turns[i];
         Style look = i == newest ? text_look(palette.accent, vorla::no_text_role, 700)
                                  : text_look(palette.text_muted, vorla::no_text_role, 400);
         look.font_size = 18;
@@ -67,30 +60,28 @@ void build_turns(vorla::Ui& ui, WidgetId panel, const AppState& state) {
     }
 }
 
-void build_buttons(vorla::Ui& ui, WidgetId panel, const AppState& state, AppBindings& bindings) {
-    const WidgetId id = ui.panel(panel, row(8));
+void build_buttons(vorla::Ui& ui, WidgetId panel, bool link_busy, AppBindings& bindings) {
+    const WidgetId id = ui.panel(panel, vorla::gapped(StyleLayout::Direction::row, 8));
     Style look;
     look.flat = true;
     look.layout.flex_grow = 1;
     Style mark = look;
-    mark.disabled = link_busy(state.link_status);
+    mark.disabled = link_busy;
     const WidgetId solved = ui.add(id, vorla::ButtonContent{"Mark solved"}, mark);
     bind_message(bindings, solved, AppBinding::message(app_message::ResetCubeState{}));
     const WidgetId reset = ui.add(id, vorla::ButtonContent{"Reset view"}, look);
     bind_message(bindings, reset, AppBinding::message(app_message::ResetView{}));
 }
 
-void build_keys(vorla::Ui& ui, WidgetId panel, const AppState& state) {
+void build_keys(vorla::Ui& ui, WidgetId panel, bool smart_cube) {
     const vorla::Theme& theme = ui.theme();
     bold_label(ui, panel, "Keys");
-    const bool connected = state.link_status.tag == LinkStatus::Connected;
-    for (const auto& [cap, description] : connected ? smart_cube_keys : std::span(keyboard_keys)) {
-        Style line = row(10);
-        const WidgetId id = ui.panel(panel, centred(line));
+    for (const auto& [cap, description] : smart_cube ? smart_cube_keys : std::span(keyboard_keys)) {
+        const WidgetId id = ui.panel(panel, centred_row(10));
         Style look = text_look(std::nullopt, key_cap_text, 400);
-        pad(look, 8, 8, 2, 2);
+        vorla::padding(look, 8, 2);
         look.background = theme.palette.surface_alt;
-        rounded(look, theme.metrics.radius_small);
+        vorla::rounded(look, theme.metrics.radius_small);
         ui.label(id, cap, look);
         ui.label(id, description, text_look(theme.palette.text_muted, vorla::no_text_role, 400));
     }
@@ -98,16 +89,16 @@ void build_keys(vorla::Ui& ui, WidgetId panel, const AppState& state) {
 
 }  // namespace
 
-void build_play_panel(vorla::Ui& ui, WidgetId panel, const AppState& state, AppBindings& bindings) {
+void build_play_panel(vorla::Ui& ui, WidgetId panel, const PlayPanelState& state, AppBindings& bindings) {
     bold_label(ui, panel, "Cube");
     build_state_row(ui, panel, state);
     bold_label(ui, panel, "Last turns");
-    build_turns(ui, panel, state);
-    build_buttons(ui, panel, state, bindings);
+    build_turns(ui, panel, state.turns);
+    build_buttons(ui, panel, state.link_busy, bindings);
     Style spacer;
     spacer.layout.flex_grow = 1;
     ui.panel(panel, spacer);
-    build_keys(ui, panel, state);
+    build_keys(ui, panel, state.smart_cube);
 }
 
 }  // namespace tarvolen
