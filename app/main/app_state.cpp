@@ -78,8 +78,7 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
             open_database(*data.folder, std::move(seams.sources), std::move(seams.trainer_sources));
         if (opened.error) state.database_error = std::move(opened.error);
         if (opened.timing && opened.trainer) {
-            state.timing = std::move(opened.timing);
-            state.trainer = std::move(opened.trainer);
+            state.take_pages(std::move(*opened.timing), std::move(*opened.trainer));
             state.unread_session = AppState::UnreadSession{std::move(opened.path)};
             state.store_checking = true;
         }
@@ -106,6 +105,12 @@ void start_app(AppState& state, vorla::Ui& ui, StartSeams seams) {
         state.update_state = update_state::Checking{};
         state.updater->start_check();
     }
+}
+
+void AppState::take_pages(TimingPage timing_page, TrainerPage trainer_page) {
+    timing.emplace(std::move(timing_page));
+    trainer.emplace(std::move(trainer_page));
+    timing->make_figures_with(make_session_figures);
 }
 
 void AppState::read_session() {

@@ -115,6 +115,9 @@ struct AppState {
     // `at`: the instant the events happened, which the timers and turns take.
     void on_input(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
     void feed_keyboard_cube(HookContext& ctx, std::span<const vorla::InputEvent> events, vorla::Instant at);
+    // The Timer and Trainer pages over the opened database, joined: the Timer page's import
+    // makes what the Statistics page shows of the session it imported, on its own thread.
+    void take_pages(TimingPage timing_page, TrainerPage trainer_page);
     // Reads what the start left unread; a store failure closes the database as it would have
     // at the start (both pages go, database_error says why).
     void read_session();

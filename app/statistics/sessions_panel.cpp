@@ -171,7 +171,7 @@ void StatisticsView::sessions_panel(vorla::Ui& ui, WidgetId parent, TimingPage& 
         ui.label(parent, *page.import_notice(), text_look(palette.success, vorla::no_text_role, 400));
     }
     if (tab_switch_.selected_index() == std::size_t{1}) {
-        cfop_tiles(analysed_, solves_with_turns_, ui, parent);
+        cfop_tiles(figures_.analysed, figures_.solves_with_turns, ui, parent);
     } else {
         ui.key("tiles");
         times_tiles(page.stats(), ui, gap_row(ui, parent));

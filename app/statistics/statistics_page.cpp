@@ -203,8 +203,8 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     Style left_look = page_column(std::nullopt);
     left_look.layout.min_size.width = StyleLength::px(226);
     const WidgetId left = ui.panel(parent, left_look);
-    chart_card(ui, left, "Times", times_, true);
-    chart_card(ui, left, "Spread", spread_, false);
+    chart_card(ui, left, "Times", figures_.times, true);
+    chart_card(ui, left, "Spread", figures_.spread, false);
 
     ui.key("right");
     // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
@@ -220,7 +220,7 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     table_look.layout.flex_grow = 1;
     table_look.layout.min_size.height = StyleLength::px(160);
     const WidgetId table_box = ui.panel(right, table_look);
-    solves_.built = solves_.table.build(ui, table_box);
+    figures_.solves.built = figures_.solves.table.build(ui, table_box);
 
     std::size_t number = 0;
     const StoredSolve* solve = selected_solve_ ? find_solve(shown, *selected_solve_, &number) : nullptr;
@@ -236,15 +236,15 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     const vorla::Theme& theme = ui.theme();
     ui.key("left");
     const WidgetId left = ui.panel(parent, page_column(std::nullopt));
-    if (analysed_.empty()) {
+    if (figures_.analysed.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         ui.label(card, "No solves with recorded turns yet: time solves on a smart cube to see their steps.",
                  muted(ui));
         return;
     }
-    chart_card(ui, left, "Steps, solve by solve", steps_, true);
+    chart_card(ui, left, "Steps, solve by solve", figures_.steps, true);
 
-    const std::vector<TurnShare> shares = turn_shares(turns_per_face_);
+    const std::vector<TurnShare> shares = turn_shares(figures_.turns_per_face);
     if (!shares.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         bold_label(ui, card, "Turns per face, by center color");
@@ -280,8 +280,8 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     ui.key("right");
     // The case tables' rows (356) with their padding and the cards' fit the narrowest.
     const WidgetId right = ui.panel(parent, page_column(ColumnWidth{460, 406}));
-    table_card(ui, right, "OLL cases, slowest first", oll_);
-    table_card(ui, right, "PLL cases, slowest first", pll_);
+    table_card(ui, right, "OLL cases, slowest first", figures_.oll);
+    table_card(ui, right, "PLL cases, slowest first", figures_.pll);
 }
 
 }  // namespace tarvolen

@@ -4,31 +4,19 @@
 
 #include <fmt/format.h>
 
-#include "analysis/cfop_summary.hpp"
-#include "app/statistics/solve_date.hpp"
 #include "app/timing/timing_page.hpp"
 #include "cube-core/invariant.hpp"
-#include "cube-core/cubie_cube.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_event.hpp"
 
 namespace tarvolen {
 
-StatisticsView::StatisticsView()
-    : times_{times_chart({}), std::nullopt},
-      spread_{spread_chart({}), std::nullopt},
-      solves_{times_table(std::span<const StoredSolve>{}), std::nullopt},
-      steps_{steps_chart({}), std::nullopt},
-      oll_{case_table("OLL", {}), std::nullopt},
-      pll_{case_table("PLL", {}), std::nullopt},
-      tab_switch_({"Times", "CFOP"}, 0) {
-    tab_switch_.label = "Page";
-}
+StatisticsView::StatisticsView() : tab_switch_({"Times", "CFOP"}, 0) { tab_switch_.label = "Page"; }
 
 StatisticsView StatisticsView::make() { return StatisticsView(); }
 
-void StatisticsView::refresh(const TimingPage& page) {
-    refresh(page.solves(), page.stats(), page.revision());
+void StatisticsView::refresh(TimingPage& page) {
+    refresh(page.solves(), page.stats(), page.revision(), page.take_figures());
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t revision) {
@@ -37,68 +25,32 @@ void StatisticsView::refresh(std::span<const StoredSolve> session, std::uint64_t
 }
 
 void StatisticsView::refresh(std::span<const StoredSolve> session, const SessionStats& stats,
-                             std::uint64_t revision) {
+                             std::uint64_t revision, std::shared_ptr<SessionFigures> made) {
     if (seen_revision_ == revision) return;
     ensure(stats.times().size() == session.size(), "the kept statistics are the session's");
+    std::size_t from = figures_.seen.shown_count(session);
+    // Figures of more of the session than the page's own replace them (an import's thread
+    // made them of the new session).
+    bool taken = false;
+    if (made) {
+        if (const std::size_t made_from = made->seen.shown_count(session); made_from > from) {
+            figures_ = std::move(*made);
+            from = made_from;
+            taken = true;
+        }
+    }
     // A list that only grew still holds the selected solve, picked from its rows.
-    const std::size_t from = seen_.shown_count(session);
-    if (from == 0) {
-        if (selected_solve_ && std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve_; })) {
-            selected_solve_.reset();
-        }
-        seen_.clear();
-        solves_with_turns_ = 0;
-        turns_per_face_ = {};
-        analysed_.clear();
+    if ((from == 0 || taken) && selected_solve_ &&
+        std::ranges::none_of(session, [&](const StoredSolve& s) { return s.id == *selected_solve_; })) {
+        selected_solve_.reset();
     }
-    add_solves(session, stats, from);
-    ++analyses_;
+    if (!taken || from < session.size()) {
+        figures_.add(session, stats, from);
+        ++analyses_;
+    }
+    figures_.solves.table.select_row(
+        selected_solve_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve_)) : std::nullopt);
     seen_revision_ = revision;
-}
-
-void StatisticsView::add_solves(std::span<const StoredSolve> session, const SessionStats& stats,
-                                std::size_t from) {
-    const auto ao5 = stats.rolling_averages(5);
-    const auto ao12 = stats.rolling_averages(12);
-    const bool grew = from < session.size();
-    if (from == 0 || grew) {
-        times_values_.add(session, ao5, ao12, from);
-        times_ = {times_chart_of(times_values_), std::nullopt};
-        spread_ = {spread_chart_of(times_values_), std::nullopt};
-    }
-    if (from == 0) {
-        times_rows_ = std::make_shared<TimesRows>(system_zone());
-        times_rows_->add(session, ao5, ao12, 0);
-        solves_ = {times_table(session, times_rows_), std::nullopt};
-    } else if (grew) {
-        times_rows_->add(session, ao5, ao12, from);
-        add_times_rows(solves_.table, session, from);
-        solves_.built.reset();
-    }
-    solves_.table.select_row(selected_solve_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*selected_solve_))
-                                           : std::nullopt);
-
-    const std::size_t analysed_before = analysed_.size();
-    for (std::size_t i = from; i < session.size(); ++i) {
-        const StoredSolve& solve = session[i];
-        seen_.add(solve);
-        if (solve.moves.empty()) continue;
-        ++solves_with_turns_;
-        const std::vector<TimedMove> moves = solve.moves.unpacked();
-        for (const TimedMove& move : moves) {
-            turns_per_face_[move.move.face.index % 6] += move.move.amount == TurnAmount::Half ? 2 : 1;
-        }
-        auto reconstruction = Reconstruction::analyse(CubieCube::from_moves(solve.scramble), moves);
-        if (reconstruction) analysed_.push_back(AnalysedSolve{i + 1, std::move(*reconstruction)});
-    }
-    if (from != 0 && analysed_.size() == analysed_before) return;
-    steps_ = {steps_chart(analysed_), std::nullopt};
-
-    std::vector<const Reconstruction*> list;
-    list.reserve(analysed_.size());
-    for (const AnalysedSolve& solve : analysed_) list.push_back(&solve.reconstruction);
-    oll_ = {case_table("OLL", oll_case_times(list)), std::nullopt};
-    pll_ = {case_table("PLL", pll_case_times(list)), std::nullopt};
 }
 
 void StatisticsView::open_confirm(Dialog dialog, ConfirmAction action) {
@@ -181,12 +133,12 @@ std::optional<TimingAction> StatisticsView::take_events(vorla::Ui& ui, std::span
         })) {
         rebuild = true;
     }
-    for (BuiltChart* chart : {&times_, &spread_, &steps_}) {
+    for (BuiltChart* chart : {&figures_.times, &figures_.spread, &figures_.steps}) {
         if (chart_events(ui, *chart, events)) rebuild = true;
     }
-    if (table_events(ui, oll_, events, nullptr)) rebuild = true;
-    if (table_events(ui, pll_, events, nullptr)) rebuild = true;
-    if (table_events(ui, solves_, events, &selected_solve_)) rebuild = true;
+    if (table_events(ui, figures_.oll, events, nullptr)) rebuild = true;
+    if (table_events(ui, figures_.pll, events, nullptr)) rebuild = true;
+    if (table_events(ui, figures_.solves, events, &selected_solve_)) rebuild = true;
 
     if (!confirm_) return std::nullopt;
     const std::optional<DialogAnswer> last = confirm_->dialog.last_answer(events);

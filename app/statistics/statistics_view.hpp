@@ -1,9 +1,11 @@
 #pragma once
 // StatisticsView: the Statistics page's state, one per app state. It shows the session the
 // Timer page has open: its refresh brings the charts, tables, analysed solves and turn counts
-// up to date only when the Timer page's revision moved, since it analyses every solve with
-// turns. When the session has only grown since, the refresh adds the new solves alone, so a
-// solve costs the same in any session; the rolling averages are the Timer page's kept ones.
+// (SessionFigures) up to date only when the Timer page's revision moved, since it analyses
+// every solve with turns. When the session has only grown since, the refresh adds the new
+// solves alone, so a solve costs the same in any session; the rolling averages are the Timer
+// page's kept ones. After an import the refresh takes the figures that the import's thread
+// made, so that the first frame after it goes through no solve.
 // The view builds what the refresh computed (only the selected solve's simplified moves and
 // turns per second are computed there, and the texts of the solves table's shown rows). It also holds the page's confirm dialog and the
 // action its confirm button carries out, which take_events answers.
@@ -19,9 +21,7 @@
 
 #include "app/messages/confirm_kind.hpp"
 #include "app/messages/timing_action.hpp"
-#include "app/statistics/seen_solves.hpp"
-#include "app/statistics/statistics_charts.hpp"
-#include "app/statistics/statistics_tables.hpp"
+#include "app/statistics/session_figures.hpp"
 #include "app/timing/dialog.hpp"
 #include "session/session_stats.hpp"
 #include "storage/cstimer_import.hpp"
@@ -57,26 +57,12 @@ struct PendingConfirm {
     ConfirmAction action;
 };
 
-// A chart with the ids of its last build; none after a refresh replaced it.
-struct BuiltChart {
-    vorla::Chart chart;
-    std::optional<vorla::ChartIds> built;
-};
-
-struct BuiltTable {
-    StatTable table;
-    std::optional<vorla::TableWidgets> built;
-};
-
 // The sessions panel's name editor.
 enum class RenameState : std::uint8_t {
     RenameRequested = 0,  // the name field shows and takes the focus at its next build
     Renaming = 1,
     NotRenaming = 2,  // the session chooser shows
 };
-
-// The turn counters, by face U R F D L B.
-using FaceTurns = std::array<std::uint64_t, 6>;
 
 class StatisticsView {
   public:
@@ -117,10 +103,12 @@ class StatisticsView {
     // --- The page's own steps, which only its operations take (tests through the probe) ---
 
     // Brings everything up to date with the Timer page's session, unless its revision is the
-    // one seen last.
-    void refresh(const TimingPage& page);
-    // `stats` holds the statistics of `solves`' effective times.
-    void refresh(std::span<const StoredSolve> solves, const SessionStats& stats, std::uint64_t revision);
+    // one seen last; takes what the page's import made of the session.
+    void refresh(TimingPage& page);
+    // `stats` holds the statistics of `solves`' effective times. Figures `made` elsewhere are
+    // taken in place of making them when they were made of the session or of its front.
+    void refresh(std::span<const StoredSolve> solves, const SessionStats& stats, std::uint64_t revision,
+                 std::shared_ptr<SessionFigures> made = nullptr);
     // With statistics computed here, for callers without a Timer page.
     void refresh(std::span<const StoredSolve> solves, std::uint64_t revision);
 
@@ -129,31 +117,20 @@ class StatisticsView {
     // Opens the confirm dialog with the action of its first button.
     void open_confirm(Dialog dialog, ConfirmAction action);
 
-    // Everything made from solves[from..], over what was made of the solves before it.
-    void add_solves(std::span<const StoredSolve> session, const SessionStats& stats, std::size_t from);
     void build_times_tab(vorla::Ui& ui, vorla::WidgetId parent, std::span<const StoredSolve> solves,
                          AppBindings& bindings);
     void build_cfop_tab(vorla::Ui& ui, vorla::WidgetId parent);
 
     std::optional<std::uint64_t> seen_revision_;
-    BuiltChart times_;
-    BuiltChart spread_;
-    BuiltTable solves_;
-    std::shared_ptr<TimesRows> times_rows_;  // what solves_ shows, shared with its cells
+    SessionFigures figures_;
     std::optional<std::int64_t> selected_solve_;
-    BuiltChart steps_;
-    BuiltTable oll_;
-    BuiltTable pll_;
     std::optional<PendingConfirm> confirm_;
     vorla::SegmentedControl tab_switch_;
     std::optional<vorla::SegmentedBuild> tab_built_;
-    std::vector<AnalysedSolve> analysed_;
-    std::uint64_t solves_with_turns_ = 0;
-    FaceTurns turns_per_face_{};
     RenameState rename_state_ = RenameState::NotRenaming;
-    std::uint64_t analyses_ = 0;  // refreshes that analysed the session, for tests and benches
-    TimesValues times_values_;    // the points of `times_` and `spread_`
-    SeenSolves seen_;             // what the charts and tables were made from
+    // Refreshes that made figures of the session here rather than taking them, for tests and
+    // benches.
+    std::uint64_t analyses_ = 0;
 };
 
 // Faces ordered by turn count, most first, equal counts in face order; with each face's

@@ -93,8 +93,7 @@ struct AppFixture : ::testing::Test {
             db->path(), TrainerSources{[] { return std::chrono::system_clock::time_point{} + 1'700'000'000s; },
                                        nullptr, 7});
         ASSERT_TRUE(trainer.has_value()) << trainer.error().format();
-        state.timing.emplace(std::move(*timing));
-        state.trainer.emplace(std::move(*trainer));
+        state.take_pages(std::move(*timing), std::move(*trainer));
     }
 
     // A solve straight into the current session, then the page reads the session again.

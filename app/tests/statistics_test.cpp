@@ -326,6 +326,50 @@ TEST(StatisticsRefresh, FollowingChangesShowsWhatAFreshRefreshShows) {
     }
 }
 
+// Figures made elsewhere (on an import's thread) of the session, or of its front before it
+// grew, are taken in place of making them; those of another list are not. Either way the view
+// shows what a fresh refresh shows, and keeps an earlier selection only where the session
+// holds it.
+TEST(StatisticsRefresh, TakesFiguresMadeOfTheSessionOrItsFront) {
+    std::vector<StoredSolve> solves;
+    for (std::int64_t id = 1; id <= 14; ++id) {
+        solves.push_back(id % 4 == 0 ? smart(id) : keyboard(id, 8000 + static_cast<std::uint32_t>(id) * 100));
+    }
+    const std::vector<StoredSolve> front(solves.begin(), solves.begin() + 12);
+    std::vector<StoredSolve> changed = solves;
+    changed[3].penalty = Penalty::Dnf;
+    struct Case {
+        const char* name;
+        std::vector<StoredSolve> made_of;
+        std::int64_t selected;
+        std::optional<std::int64_t> kept;
+        std::uint64_t analyses;  // made here
+    };
+    const std::vector<Case> cases = {
+        {"the session", solves, 4, 4, 0},
+        {"its front", front, 99, std::nullopt, 1},
+        {"another list", changed, 5, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatisticsView view = StatisticsView::make();
+        StatisticsViewProbe probe{view};
+        probe.refresh(std::vector<StoredSolve>{keyboard(99, 7000)}, 1);  // the session before
+        probe.selected_solve() = c.selected;
+        const std::uint64_t before = probe.analyses();
+        probe.refresh(solves, SessionStats(effective_times(solves)), 2,
+                      make_session_figures(c.made_of, SessionStats(effective_times(c.made_of))));
+        EXPECT_EQ(probe.analyses() - before, c.analyses);
+        EXPECT_EQ(probe.selected_solve(), c.kept);
+
+        StatisticsView fresh = StatisticsView::make();
+        StatisticsViewProbe fresh_probe{fresh};
+        fresh_probe.selected_solve() = c.kept;
+        fresh_probe.refresh(solves, 2);
+        EXPECT_EQ(shown(view), shown(fresh));
+    }
+}
+
 TEST(StatisticsRefresh, TurnSharesMostFirstInFaceOrder) {
     struct Case {
         FaceTurns turns;

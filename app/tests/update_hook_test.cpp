@@ -585,6 +585,50 @@ TEST_F(UpdateHook, AChosenExportIsReadAndImportedBesideTheFrames) {
     EXPECT_LT(import(3000, 1'800'000'000), few + 40) << "at 3 solves: " << few;
 }
 
+// The import's thread makes what the Statistics page shows of the session it imported, while
+// its window still says "Reading the imported session ...": the first frame after the end
+// makes nothing of the session's solves on the UI thread, and shows what the page's own
+// refresh shows.
+TEST_F(UpdateHook, TheImportsThreadMakesWhatTheStatisticsPageShowsOfTheSession) {
+    open_database();
+    state.page = Page::Statistics;
+    const auto build = [&] { ui.rebuild([&](vorla::Ui& u) { state.view(u); }); };
+    StatisticsViewProbe probe{state.statistics};
+    build();
+    auto exported = parse_cstimer_export(one_session_export(300, 1'700'000'000));
+    ASSERT_TRUE(exported.has_value());
+    state.statistics.confirm_import(std::move(*exported));
+    build();
+    const vorla::UiEvent confirm = vorla::UiEvent::Click{0, 1, probe.confirm()->dialog.built->buttons.at(0), {}};
+    update(std::span(&confirm, 1));
+    while (state.importing()) {
+        std::this_thread::yield();
+        update();
+    }
+    ASSERT_EQ(state.timing->import_notice(), "Imported 300 solves into 1 session.");
+
+    const std::uint64_t made_here = probe.analyses();
+    build();
+    EXPECT_EQ(probe.analyses(), made_here);
+    EXPECT_EQ(probe.solves().table.model.display_count(), 300u);
+
+    StatisticsView fresh = StatisticsView::make();
+    StatisticsViewProbe fresh_probe{fresh};
+    fresh_probe.refresh(state.timing->solves(), 1);
+    // NaN (no average yet) as -1, so that equal points compare equal.
+    const auto points = [](const vorla::Chart& chart) {
+        std::vector<double> out;
+        for (const vorla::Series& series : chart.series)
+            for (const double v : *series.ys) out.push_back(std::isnan(v) ? -1.0 : v);
+        return out;
+    };
+    EXPECT_EQ(points(probe.times().chart), points(fresh_probe.times().chart));
+    EXPECT_EQ(points(probe.spread().chart), points(fresh_probe.spread().chart));
+    for (std::size_t c = 0; c < TimesRows::columns; ++c) {
+        EXPECT_EQ(probe.solves().table.model.cell(0, c).text, fresh_probe.solves().table.model.cell(0, c).text);
+    }
+}
+
 // The update threads' results, from threads of the real updater against a local server.
 struct UpdateResults : UpdateHook {
     testing::TlsServer server;

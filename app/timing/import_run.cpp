@@ -7,13 +7,19 @@
 namespace tarvolen {
 
 ImportOutcome import_with_read_back(Store& store, const CsTimerExport& exported, std::int64_t created_at,
-                                    ImportProgress* progress, std::atomic<bool>* reading_back) {
+                                    ImportProgress* progress, std::atomic<bool>* reading_back,
+                                    const FiguresMaker& make_figures) {
     const auto asked_to_stop = [progress] { return progress && progress->cancel.load(std::memory_order_relaxed); };
     ImportOutcome outcome{ImportReport{}, std::nullopt, {}};
     const auto read_back = [&](const ImportReport& report) -> StoreResult<void> {
         if (report.sessions.empty()) return {};
         if (reading_back) reading_back->store(true, std::memory_order_relaxed);
         outcome.first = read_session(store, report.sessions.front().id);
+        if (make_figures && *outcome.first) {
+            if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
+            SessionRead& read = **outcome.first;
+            read.figures = make_figures(read.solves, read.stats);
+        }
         for (std::size_t i = 1; i < report.sessions.size(); ++i) {
             if (asked_to_stop()) return std::unexpected(StoreError::cancelled());
             outcome.other_bests.emplace_back(report.sessions[i].id, read_session_bests(store, report.sessions[i].id));
@@ -28,9 +34,11 @@ ImportOutcome import_with_read_back(Store& store, const CsTimerExport& exported,
     return outcome;
 }
 
-ImportRun::ImportRun(std::string database, CsTimerExport exported, std::int64_t created_at)
+ImportRun::ImportRun(std::string database, CsTimerExport exported, std::int64_t created_at,
+                     FiguresMaker make_figures)
     : exported_(std::move(exported)),
       total_(export_solve_count(exported_)),
+      make_figures_(std::move(make_figures)),
       outcome_(std::async(std::launch::async, [this, database = std::move(database), created_at] {
           return run(database, created_at);
       })) {}
@@ -45,7 +53,7 @@ ImportOutcome ImportRun::run(const std::string& database, std::int64_t created_a
     // The connection goes (folding the import's log into the file) before the end is told.
     auto store = Store::open(database);
     if (!store) return ImportOutcome{std::unexpected(std::move(store.error())), std::nullopt, {}};
-    return import_with_read_back(*store, exported_, created_at, &progress_, &reading_back_);
+    return import_with_read_back(*store, exported_, created_at, &progress_, &reading_back_, make_figures_);
 }
 
 std::optional<ImportOutcome> ImportRun::take_result() {

@@ -3,8 +3,8 @@
 // its own, so that the window keeps drawing while it runs. The export goes in as one
 // transaction: all of it, or nothing (a failure, a cancel or a killed program leave the
 // database as it was). Before the commit the run reads back what the page will show, the
-// first imported session with its statistics and the other imported sessions' bests, so that
-// the page only takes them. The UI thread reads how far it got, may cancel it (until the
+// first imported session with its statistics (and what the Statistics page shows of it, when
+// given the maker) and the other imported sessions' bests, so that the pages only take them. The UI thread reads how far it got, may cancel it (until the
 // commit), and takes its result once it has ended. A run that goes before it has ended is
 // cancelled and its thread joined: the import stops at its next solve and undoes itself.
 //
@@ -39,13 +39,15 @@ struct ImportOutcome {
 };
 
 // The import into `store` with its read back; `reading_back`, when given, is set once the
-// solves are in and the reading of the imported sessions begins.
+// solves are in and the reading of the imported sessions begins. With `make_figures` the
+// first session's figures are made from what was read back, before the commit.
 ImportOutcome import_with_read_back(Store& store, const CsTimerExport& exported, std::int64_t created_at,
-                                    ImportProgress* progress = nullptr, std::atomic<bool>* reading_back = nullptr);
+                                    ImportProgress* progress = nullptr, std::atomic<bool>* reading_back = nullptr,
+                                    const FiguresMaker& make_figures = {});
 
 class ImportRun {
   public:
-    ImportRun(std::string database, CsTimerExport exported, std::int64_t created_at);
+    ImportRun(std::string database, CsTimerExport exported, std::int64_t created_at, FiguresMaker make_figures = {});
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
     ~ImportRun();
@@ -67,6 +69,7 @@ class ImportRun {
 
     const CsTimerExport exported_;
     const std::size_t total_;
+    const FiguresMaker make_figures_;
     ImportProgress progress_;
     std::atomic<bool> reading_back_{false};
     std::future<ImportOutcome> outcome_;  // last: the thread starts once everything it reads is there

@@ -200,7 +200,7 @@ void TimingPage::import_cstimer(CsTimerExport exported) {
         finish_import(import_with_read_back(store_, exported, now));
         return;
     }
-    import_run_ = std::make_unique<ImportRun>(path_, std::move(exported), now);
+    import_run_ = std::make_unique<ImportRun>(path_, std::move(exported), now, figures_maker_);
     open_import_dialog();
 }
 

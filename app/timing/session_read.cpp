@@ -9,7 +9,7 @@ namespace tarvolen {
 StoreResult<SessionRead> read_session(Store& store, std::int64_t session_id) {
     auto solves = store.solves(session_id);
     if (!solves) return std::unexpected(std::move(solves.error()));
-    SessionRead read{std::move(*solves), {}};
+    SessionRead read{std::move(*solves), {}, nullptr};
     read.stats.assign(effective_times(read.solves));
     // Worked out once a change; here, rather than in the first frame that shows it.
     (void)read.stats.standard_deviation();

@@ -75,6 +75,7 @@ void TimingPage::open_session(std::size_t index, SessionRead read) {
     ensure(index < sessions_.size(), "the chosen session is in the list");
     solves_ = std::move(read.solves);
     stats_ = std::move(read.stats);
+    figures_ = std::move(read.figures);
     current_ = index;
     rebuild_session_chooser();
     keep_bests(current_session().id, stats_.bests());

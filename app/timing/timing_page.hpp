@@ -144,6 +144,13 @@ class TimingPage {
     // to date, a few times a second at most (`now` is the Ui's). True when the page is to be
     // built again.
     bool poll_import(Instant now);
+    // The Statistics page's maker of what it shows of a session, which an import runs on its
+    // thread over the session it read back; the app shell gives it.
+    void make_figures_with(FiguresMaker maker) { figures_maker_ = std::move(maker); }
+    // What the last import made of the session it opened, once; none when it made nothing
+    // or another session has opened since. Whether they are still of the current solves is
+    // the taker's to check.
+    std::shared_ptr<SessionFigures> take_figures() { return std::exchange(figures_, nullptr); }
     // The export that the last read gave, once, for the confirmation.
     std::optional<CsTimerExport> take_read_export() { return std::exchange(read_export_, std::nullopt); }
     // Waits for the read's or the import's end and hands its result over (tests and
@@ -266,6 +273,8 @@ class TimingPage {
     std::string path_;  // the database's, for the import's own connection
     // A confirmed import while it runs; its thread ends before the page goes.
     std::unique_ptr<ImportRun> import_run_;
+    FiguresMaker figures_maker_;
+    std::shared_ptr<SessionFigures> figures_;  // of the current session, from the import
     // A chosen export while it is read, and what the read gave until the shell takes it.
     std::unique_ptr<ExportRead> export_read_;
     std::optional<CsTimerExport> read_export_;
