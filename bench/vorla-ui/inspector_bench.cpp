@@ -10,6 +10,7 @@
 #include "vorla-ui/inspector/inspector.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/allocation_count.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -54,7 +55,7 @@ void BM_OpenInspectorUpdateOverTenThousandWidgets(benchmark::State& state) {
     inspector.update(ui, 1280.0f, height);
     // Expand the groups so that the tree has thousands of rows.
     for (const vorla::WidgetId group : ui.children(*ui.root()))
-        inspector.tree.expanded.insert(vorla::packed_widget_id(group));
+        vorla::TreeViewProbe{inspector.tree}.expanded().insert(vorla::packed_widget_id(group));
     inspector.update(ui, 1280.0f, height);
     for (auto _ : state) inspector.update(ui, 1280.0f, height);
     state.counters["row_widgets"] =

@@ -22,17 +22,6 @@ bool same_theme(const Theme& a, const Theme& b) {
            a.syntax == b.syntax && a.metrics == b.metrics && a.typography == b.typography;
 }
 
-// Expands an item as a click on its chevron does, with the expansion recorded for the next
-// build; an item already expanded stays so.
-void expand_item(TreeView& tree, std::uint64_t id) {
-    const std::uint64_t before = tree.rows().size();
-    tree.expanded.insert(id);
-    tree.visible_items();
-    tree.last_toggle_token = ++tree.toggle_counter;
-    tree.rows_added = tree.rows().size() > before ? tree.rows().size() - before : 0;
-    tree.last_toggle = TreeView::Toggle::expanded;
-}
-
 DrawCommand highlight_box(Rect rect, Rgba color, float scale) {
     DrawCommand::Box box;
     box.rect = rect;
@@ -51,8 +40,8 @@ Inspector::Inspector(const Ui& inspected)
     ui.set_theme(inspected.theme());
     ui.set_scale_factor(inspected.scale_factor());
     // The list's viewport fills the tree area, so that only the rows in view are built.
-    tree.style.layout.flex_grow = 1.0f;
-    tree.style.layout.min_size.height = StyleLength::px(0.0f);
+    tree.options.style.layout.flex_grow = 1.0f;
+    tree.options.style.layout.min_size.height = StyleLength::px(0.0f);
 }
 
 void Inspector::update(const Ui& inspected, float width, float height) {
@@ -80,7 +69,7 @@ void Inspector::update(const Ui& inspected, float width, float height) {
     if (root) {
         if (shown_root != *root) {
             shown_root = *root;
-            expand_item(tree, packed_widget_id(*root));
+            tree.expand(packed_widget_id(*root));
         }
     } else {
         shown_root = WidgetId{};
@@ -90,13 +79,12 @@ void Inspector::update(const Ui& inspected, float width, float height) {
     if (reveal && selected.generation != 0) {
         for (WidgetId up = inspected.node(selected).parent; up.generation != 0;
              up = inspected.node(up).parent)
-            expand_item(tree, packed_widget_id(up));
+            tree.expand(packed_widget_id(up));
     }
 
-    tree.current_item = selected.generation != 0
-                            ? std::optional<std::uint64_t>(packed_widget_id(selected))
-                            : std::nullopt;
-    tree.sync_selection();
+    tree.set_current_item(selected.generation != 0
+                              ? std::optional<std::uint64_t>(packed_widget_id(selected))
+                              : std::nullopt);
 
     const std::vector<DetailRow> details =
         selected.generation != 0 ? detail_rows(inspected, selected) : std::vector<DetailRow>{};

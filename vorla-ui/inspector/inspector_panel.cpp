@@ -61,7 +61,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     const WidgetId area = ui.panel(panel, tree_area);
     tree_widgets = tree.build(ui, area);
     // The rows an expansion added are built once; the panel is built again every frame.
-    tree.rows_added = 0;
+    tree.added_rows_built();
 
     Style details_area = gapped(StyleLayout::Direction::column, 2.0f);
     details_area.layout.size.height = StyleLength::px(260.0f);

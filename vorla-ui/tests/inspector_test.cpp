@@ -5,6 +5,7 @@
 
 #include "input_fixture.hpp"
 #include "vorla-ui/inspector/inspector.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -46,8 +47,10 @@ struct Inspected {
         key(toggle.key);
         update();
     }
-    const TreeView& tree() const { return inspector.tree; }
-    bool expanded(WidgetId id) const { return tree().expanded.contains(packed_widget_id(id)); }
+    TreeView& tree() { return inspector.tree; }
+    bool expanded(WidgetId id) {
+        return TreeViewProbe{tree()}.expanded().contains(packed_widget_id(id));
+    }
 };
 
 TEST(InspectorCounters, TheFirstUpdateReportsWorkSinceCreationThenOnlyNewWork) {
@@ -144,7 +147,7 @@ TEST(InspectorTree, APickExpandsTheAncestorsOnlyAndAGoneSelectionIsDropped) {
     s.update();
     EXPECT_TRUE(s.expanded(s.outer));
     EXPECT_FALSE(s.expanded(s.inner));
-    EXPECT_EQ(s.tree().current_item, packed_widget_id(s.inner));
+    EXPECT_EQ(s.tree().current_item(), packed_widget_id(s.inner));
 
     s.window.ui.remove(s.inner);
     s.window.lay_out();
