@@ -13,7 +13,7 @@ namespace vorla {
 class PanelInspector final : public WindowInspector {
   public:
     PanelInspector(Ui& inspected, const KeyChord& toggle) : inspector_(inspected) {
-        inspector_.toggle_chord = toggle;
+        inspector_.options.toggle_chord = toggle;
     }
 
     bool filter_input(Ui& inspected, const InputEvent& input) override {
@@ -27,7 +27,7 @@ class PanelInspector final : public WindowInspector {
         commands.insert(commands.end(), std::make_move_iterator(added.begin()),
                         std::make_move_iterator(added.end()));
     }
-    bool shown() const override { return inspector_.open; }
+    bool shown() const override { return inspector_.is_open(); }
     bool needs_frame(Instant) const override { return inspector_.needs_frame(); }
 
     const Inspector& inspector() const { return inspector_; }

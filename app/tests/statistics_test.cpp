@@ -15,6 +15,7 @@
 #include "app/tests/statistics_view_probe.hpp"
 #include "app/timing/timing_page.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/tests/chart_widget_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/custom.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
@@ -492,9 +493,10 @@ TEST_F(StatisticsPageFixture, TheTimesChartDrawsEverySolveUpToTheNewest) {
 TEST_F(StatisticsPageFixture, SolveAxesAreLabelledWithWholeSolves) {
     const auto ticks_are_whole = [&](const BuiltChart& chart) {
         if (!chart.built) return ::testing::AssertionFailure() << "not built";
-        const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart.built->chart);
-        if (!widget || widget->x_ticks.empty()) return ::testing::AssertionFailure() << "no ticks";
-        for (const vorla::TickLabel& tick : widget->x_ticks)
+        vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart.built->chart);
+        if (!widget || vorla::ChartWidgetProbe{*widget}.x_ticks().empty())
+            return ::testing::AssertionFailure() << "no ticks";
+        for (const vorla::TickLabel& tick : vorla::ChartWidgetProbe{*widget}.x_ticks())
             if (std::floor(tick.value) != tick.value) return ::testing::AssertionFailure() << "a tick at " << tick.value;
         return ::testing::AssertionSuccess();
     };
@@ -539,10 +541,12 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
         ASSERT_TRUE(ui.layout(1000, 760).has_value());
         for (const BuiltChart* chart : {&probe.times(), &probe.spread()}) {
             ASSERT_TRUE(chart->built);
-            const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart->built->chart);
+            vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(chart->built->chart);
             ASSERT_NE(widget, nullptr);
-            EXPECT_TRUE(whole_from_zero(widget->x_ticks)) << chart->chart.x_axis.title;
-            EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << chart->chart.y_axis.title;
+            EXPECT_TRUE(whole_from_zero(vorla::ChartWidgetProbe{*widget}.x_ticks()))
+                << chart->chart.x_axis.title;
+            EXPECT_TRUE(whole_from_zero(vorla::ChartWidgetProbe{*widget}.y_ticks()))
+                << chart->chart.y_axis.title;
         }
     }
     // The steps chart of smart solves none of which came apart into its four steps.
@@ -552,10 +556,10 @@ TEST_F(StatisticsPageFixture, ChartsWithoutTimesAreLabelledWithWholeNumbersFromZ
         steps = u.chart(steps_chart({}), root);
     });
     ASSERT_TRUE(ui.layout(1000, 760).has_value());
-    const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(steps.chart);
+    vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(steps.chart);
     ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(whole_from_zero(widget->x_ticks)) << "x";
-    EXPECT_TRUE(whole_from_zero(widget->y_ticks)) << "y";
+    EXPECT_TRUE(whole_from_zero(vorla::ChartWidgetProbe{*widget}.x_ticks())) << "x";
+    EXPECT_TRUE(whole_from_zero(vorla::ChartWidgetProbe{*widget}.y_ticks())) << "y";
 }
 
 // Solves are counted whole: however few a session holds and however tall the window, the
@@ -572,10 +576,11 @@ TEST_F(StatisticsPageFixture, TheSpreadChartCountsWholeSolves) {
             build();
             ASSERT_TRUE(ui.layout(width, height).has_value());
             ASSERT_TRUE(probe.spread().built);
-            const vorla::ChartWidget* widget = ui.custom_widget<vorla::ChartWidget>(probe.spread().built->chart);
+            vorla::ChartWidget* widget =
+                ui.custom_widget<vorla::ChartWidget>(probe.spread().built->chart);
             ASSERT_NE(widget, nullptr);
-            ASSERT_GE(widget->y_ticks.size(), 2u);
-            for (const vorla::TickLabel& tick : widget->y_ticks) {
+            ASSERT_GE(vorla::ChartWidgetProbe{*widget}.y_ticks().size(), 2u);
+            for (const vorla::TickLabel& tick : vorla::ChartWidgetProbe{*widget}.y_ticks()) {
                 EXPECT_EQ(std::floor(tick.value), tick.value) << "a tick at " << tick.value;
                 EXPECT_EQ(tick.label.text.find('.'), std::string::npos) << tick.label.text;
             }

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/vorla-ui/random_walks.hpp"
+#include "bench/vorla-ui/solve_times.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
-#include "vorla-ui/font_content.hpp"
+#include "vorla-ui/tests/chart_widget_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "bench/vorla-ui/random_walks.hpp"
-#include "bench/vorla-ui/solve_times.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ void BM_ChartFirstLayout(benchmark::State& state) {
         ChartWidget widget = setup.widget();
         state.ResumeTiming();
         setup.lay_out(widget);
-        benchmark::DoNotOptimize(widget.reduced_series.data());
+        benchmark::DoNotOptimize(ChartWidgetProbe{widget}.reduced_series().data());
     }
 }
 BENCHMARK(BM_ChartFirstLayout)->Unit(benchmark::kMillisecond);
@@ -54,7 +55,7 @@ void BM_ChartLayoutAtRest(benchmark::State& state) {
     ChartWidget widget = setup.widget();
     setup.lay_out(widget);
     for (auto _ : state) setup.lay_out(widget);
-    state.counters["reductions"] = double(widget.reductions);
+    state.counters["reductions"] = double(ChartWidgetProbe{widget}.reductions());
 }
 BENCHMARK(BM_ChartLayoutAtRest)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +71,10 @@ void BM_ChartPaintAtRest(benchmark::State& state) {
     for (auto _ : state) {
         list.clear();
         Painter painter(list, 1.0f, keep);
-        widget.paint_plot(painter, theme, false, PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+        widget.paint_plot(
+            painter, theme, false,
+            PlotFrame{ChartWidgetProbe{widget}.series(), ChartWidgetProbe{widget}.reduced_series(),
+                      *ChartWidgetProbe{widget}.auto_spans()});
         commands = list.size();
         benchmark::DoNotOptimize(list.data());
     }
@@ -105,8 +109,10 @@ void paint_dots(DotChartSetup& setup, ChartWidget& widget, PaintList& list) {
     bool keep = false;
     list.clear();
     Painter painter(list, setup.scale, keep);
-    widget.paint_plot(painter, setup.ui.theme(), false,
-                      PlotFrame{widget.series, widget.reduced_series, *widget.auto_spans});
+    widget.paint_plot(
+        painter, setup.ui.theme(), false,
+        PlotFrame{ChartWidgetProbe{widget}.series(), ChartWidgetProbe{widget}.reduced_series(),
+                  *ChartWidgetProbe{widget}.auto_spans()});
     benchmark::DoNotOptimize(list.data());
 }
 
@@ -126,7 +132,7 @@ void BM_DotChartPaint(benchmark::State& state) {
     PaintList list;
     for (auto _ : state)
         paint_dots(setup, widget, list);
-    state.counters["points"] = double(widget.reduced_series[0].size());
+    state.counters["points"] = double(ChartWidgetProbe{widget}.reduced_series()[0].size());
     state.counters["dots"] = dots_in(list);
     state.counters["commands"] = double(list.size());
 }
@@ -138,11 +144,11 @@ void BM_DotChartPaintMoving(benchmark::State& state) {
     DotChartSetup setup(float(state.range(0)));
     ChartWidget widget = setup.widget();
     setup.lay_out(widget);
-    const Rect plot = widget.plot_rect;
+    const Rect plot = ChartWidgetProbe{widget}.plot_rect();
     PaintList list;
     int step = 0;
     for (auto _ : state) {
-        widget.plot_rect.x = plot.x + 0.25f * float(++step % 2);
+        ChartWidgetProbe{widget}.plot_rect().x = plot.x + 0.25f * float(++step % 2);
         paint_dots(setup, widget, list);
     }
     state.counters["dots"] = dots_in(list);

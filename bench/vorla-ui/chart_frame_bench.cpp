@@ -22,6 +22,7 @@
 #include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/tests/chart_widget_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
@@ -52,12 +53,13 @@ DotLists dot_lists() {
         widget.layout(Rect{0, 0, float(width), float(height)},
                       LayoutContext{Instant{}, false, guard.content(), 1.0f, 0.0f});
     }
-    const ChartSpans spans = *widget.auto_spans;
+    const ChartSpans spans = *ChartWidgetProbe{widget}.auto_spans();
     DotLists lists;
     bool keep = false;
     Painter painter(lists.painted, 1.0f, keep);
     widget.paint_plot(painter, ui.theme(), false,
-                      PlotFrame{widget.series, widget.reduced_series, spans});
+                      PlotFrame{ChartWidgetProbe{widget}.series(),
+                                ChartWidgetProbe{widget}.reduced_series(), spans});
 
     // The dots are one run of boxes inside the plot clip; in their place, one per kept point.
     const auto is_dot = [](const DrawCommand& c) {
@@ -67,9 +69,9 @@ DotLists dot_lists() {
     const auto last = std::find_if_not(first, lists.painted.end(), is_dot);
     lists.every_point.assign(lists.painted.begin(), first);
     Painter all(lists.every_point, 1.0f, keep);
-    const Rect& plot = widget.plot_rect;
-    const Rgba color = *widget.series[0].color;
-    for (const PlotPoint& p : widget.reduced_series[0]) {
+    const Rect& plot = ChartWidgetProbe{widget}.plot_rect();
+    const Rgba color = *ChartWidgetProbe{widget}.series()[0].color;
+    for (const PlotPoint& p : ChartWidgetProbe{widget}.reduced_series()[0]) {
         const auto [px, py] = widget.to_screen(spans, AxisSide::Left, p.x, p.y);
         if (plot.x <= px && px < plot.x + plot.width && plot.y <= py && py < plot.y + plot.height)
             all.circle(float(px), float(py), 3.0f, color);

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/vorla-ui/random_walks.hpp"
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
-#include "vorla-ui/font_content.hpp"
+#include "vorla-ui/tests/chart_widget_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/ui/ui.hpp"
-#include "bench/vorla-ui/random_walks.hpp"
 
 namespace {
 
@@ -61,7 +62,8 @@ void BM_ChartCarryOverUnchanged(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     state.counters["us_per_carry_over"] = 1e6 * timed / double(state.iterations() * batch);
-    state.counters["caches_kept"] = setup.widget.reduction_key.has_value() ? 1.0 : 0.0;
+    state.counters["caches_kept"] =
+        ChartWidgetProbe{setup.widget}.reduction_key().has_value() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_ChartCarryOverUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -69,10 +71,12 @@ BENCHMARK(BM_ChartCarryOverUnchanged)->UseManualTime()->Unit(benchmark::kMicrose
 void BM_ChartTransitionFrame(benchmark::State& state) {
     LifeSetup setup;
     ChartWidget& widget = setup.widget;
-    widget.series = bench::random_walks(12);
-    widget.auto_spans.reset();
+    ChartWidgetProbe{widget}.series() = bench::random_walks(12);
+    ChartWidgetProbe{widget}.auto_spans().reset();
     setup.lay_out(widget);
-    widget.transition_value = 0.5f * (widget.transition_start + widget.transition_target);
+    ChartWidgetProbe{widget}.transition_value() =
+        0.5f * (ChartWidgetProbe{widget}.transition_start() +
+                ChartWidgetProbe{widget}.transition_target());
     const Theme& theme = setup.ui.theme();
     PaintList list;
     bool keep = false;
@@ -81,10 +85,12 @@ void BM_ChartTransitionFrame(benchmark::State& state) {
         list.clear();
         Painter painter(list, 1.0f, keep);
         const double t = widget.transition_progress();
-        const ChartSpans spans = widget.transition->spans_at(widget, t);
-        const std::vector<Series> blended = widget.blended_series(*widget.transition, t);
-        widget.reduce_series(blended, spans, std::uint32_t(widget.plot_rect.width),
-                             std::uint32_t(widget.plot_rect.height), points);
+        const ChartSpans spans = ChartWidgetProbe{widget}.transition()->spans_at(widget, t);
+        const std::vector<Series> blended =
+            widget.blended_series(*ChartWidgetProbe{widget}.transition(), t);
+        widget.reduce_series(blended, spans,
+                             std::uint32_t(ChartWidgetProbe{widget}.plot_rect().width),
+                             std::uint32_t(ChartWidgetProbe{widget}.plot_rect().height), points);
         widget.paint_plot(painter, theme, false, PlotFrame{blended, points, spans});
         benchmark::DoNotOptimize(list.data());
     }
@@ -94,7 +100,9 @@ BENCHMARK(BM_ChartTransitionFrame)->Unit(benchmark::kMillisecond);
 // The read-out at a point in the middle of the plot.
 void BM_ChartHoverItemsAt(benchmark::State& state) {
     LifeSetup setup;
-    const Point middle{setup.widget.plot_rect.x + 0.5f * setup.widget.plot_rect.width, 100.0f};
+    const Point middle{ChartWidgetProbe{setup.widget}.plot_rect().x +
+                           0.5f * ChartWidgetProbe{setup.widget}.plot_rect().width,
+                       100.0f};
     for (auto _ : state) {
         std::vector<HoverItem> items = setup.widget.hover_items_at(middle);
         benchmark::DoNotOptimize(items.data());

@@ -10,6 +10,8 @@
 #include "vorla-ui/inspector/inspector.hpp"
 #include "vorla-ui/style.hpp"
 #include "vorla-ui/tests/allocation_count.hpp"
+#include "vorla-ui/tests/inspector_probe.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
@@ -30,7 +32,7 @@ void BM_ClosedInspectorFiltersEvents(benchmark::State& state) {
     vorla::Ui ui{vorla::Fonts()};
     fill(ui);
     vorla::Inspector inspector(ui);
-    inspector.toggle_chord = vorla::Chord{vorla::Key::character('i'), {}};
+    inspector.options.toggle_chord = vorla::Chord{vorla::Key::character('i'), {}};
     const vorla::InputEvent moved = vorla::InputEvent::PointerMoved{10.0f, 10.0f};
     const vorla::InputEvent key =
         vorla::InputEvent::Key{vorla::Key::character('x'), true, false};
@@ -47,19 +49,20 @@ void BM_OpenInspectorUpdateOverTenThousandWidgets(benchmark::State& state) {
     vorla::Ui ui{vorla::Fonts()};
     fill(ui);
     vorla::Inspector inspector(ui);
-    inspector.open = true;
+    vorla::InspectorProbe probe{inspector};
+    probe.open() = true;
     // A panel of 400 + 380 px: the details area takes 260 and the header and lines the rest,
     // leaving a tree area of about 400 px.
     const float height = 780.0f;
     inspector.update(ui, 1280.0f, height);
     // Expand the groups so that the tree has thousands of rows.
     for (const vorla::WidgetId group : ui.children(*ui.root()))
-        inspector.tree.expanded.insert(vorla::packed_widget_id(group));
+        vorla::TreeViewProbe{probe.tree()}.expanded().insert(vorla::packed_widget_id(group));
     inspector.update(ui, 1280.0f, height);
     for (auto _ : state) inspector.update(ui, 1280.0f, height);
     state.counters["row_widgets"] =
-        static_cast<double>(inspector.tree_widgets ? inspector.tree_widgets->list.rows.size() : 0);
-    state.counters["tree_rows"] = static_cast<double>(inspector.tree.rows().size());
+        static_cast<double>(probe.tree_widgets() ? probe.tree_widgets()->list.rows.size() : 0);
+    state.counters["tree_rows"] = static_cast<double>(probe.tree().rows().size());
 }
 BENCHMARK(BM_OpenInspectorUpdateOverTenThousandWidgets)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vorla-ui/tests/allocation_count.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/painter.hpp"
 #include "vorla-ui/widgets/spinner.hpp"
@@ -38,7 +39,9 @@ std::vector<TreeItem> wide_tree() {
 
 vorla::TreeView expanded_tree(const std::vector<TreeItem>& items) {
     vorla::TreeView tree({}, 24.0f);
-    for (const TreeItem& item : items) tree.expanded.insert(item.id);
+    vorla::TreeViewProbe probe{tree};
+    for (const TreeItem& item : items)
+        probe.expanded().insert(item.id);
     tree.set_items(items);
     return tree;
 }
@@ -46,7 +49,7 @@ vorla::TreeView expanded_tree(const std::vector<TreeItem>& items) {
 void BM_TreeSetItems(benchmark::State& state) {
     const std::vector<TreeItem> items = wide_tree();
     vorla::TreeView tree = expanded_tree(items);
-    tree.current_item = items.back().children.back().id;
+    vorla::TreeViewProbe{tree}.current_item() = items.back().children.back().id;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<TreeItem> copy = items;

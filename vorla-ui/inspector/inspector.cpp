@@ -22,17 +22,6 @@ bool same_theme(const Theme& a, const Theme& b) {
            a.syntax == b.syntax && a.metrics == b.metrics && a.typography == b.typography;
 }
 
-// Expands an item as a click on its chevron does, with the expansion recorded for the next
-// build; an item already expanded stays so.
-void expand_item(TreeView& tree, std::uint64_t id) {
-    const std::uint64_t before = tree.rows().size();
-    tree.expanded.insert(id);
-    tree.visible_items();
-    tree.last_toggle_token = ++tree.toggle_counter;
-    tree.rows_added = tree.rows().size() > before ? tree.rows().size() - before : 0;
-    tree.last_toggle = TreeView::Toggle::expanded;
-}
-
 DrawCommand highlight_box(Rect rect, Rgba color, float scale) {
     DrawCommand::Box box;
     box.rect = rect;
@@ -47,69 +36,68 @@ DrawCommand highlight_box(Rect rect, Rgba color, float scale) {
 float highlight_border_width(float scale) { return std::max(1.0f, std::round(scale * 2.0f)); }
 
 Inspector::Inspector(const Ui& inspected)
-    : ui(inspected.fonts()), tree({}, tree_row_height), counters_seen(inspected.ui_counters()) {
-    ui.set_theme(inspected.theme());
-    ui.set_scale_factor(inspected.scale_factor());
+    : ui_(inspected.fonts()), tree_({}, tree_row_height), counters_seen_(inspected.ui_counters()) {
+    ui_.set_theme(inspected.theme());
+    ui_.set_scale_factor(inspected.scale_factor());
     // The list's viewport fills the tree area, so that only the rows in view are built.
-    tree.style.layout.flex_grow = 1.0f;
-    tree.style.layout.min_size.height = StyleLength::px(0.0f);
+    tree_.options.style.layout.flex_grow = 1.0f;
+    tree_.options.style.layout.min_size.height = StyleLength::px(0.0f);
 }
 
 void Inspector::update(const Ui& inspected, float width, float height) {
     const UiCounters now = inspected.ui_counters();
     for (std::size_t i = 0; i < now.values.size(); ++i) {
-        const std::uint64_t seen = counters_seen.values[i];
-        last_frame.values[i] = now.values[i] >= seen ? now.values[i] - seen : 0;
-        counters_seen.values[i] = now.values[i];
+        const std::uint64_t seen = counters_seen_.values[i];
+        last_frame_.values[i] = now.values[i] >= seen ? now.values[i] - seen : 0;
+        counters_seen_.values[i] = now.values[i];
     }
-    if (!open) return;
+    if (!open_) return;
 
-    if (!same_theme(inspected.theme(), ui.theme())) ui.set_theme(inspected.theme());
-    if (!(ui.scale_factor() == inspected.scale_factor())) {
-        ui.mark_frame();
-        ui.set_scale_factor(inspected.scale_factor());
+    if (!same_theme(inspected.theme(), ui_.theme())) ui_.set_theme(inspected.theme());
+    if (!(ui_.scale_factor() == inspected.scale_factor())) {
+        ui_.mark_frame();
+        ui_.set_scale_factor(inspected.scale_factor());
     }
 
-    if (selected.generation != 0 && !inspected.contains(selected)) selected = WidgetId{};
+    if (selected_.generation != 0 && !inspected.contains(selected_)) selected_ = WidgetId{};
 
     const std::optional<WidgetId> root = inspected.root();
     std::vector<TreeItem> items;
     if (root) items.push_back(widget_tree_item(inspected, *root));
-    tree.set_items(std::move(items));
+    tree_.set_items(std::move(items));
 
     if (root) {
-        if (shown_root != *root) {
-            shown_root = *root;
-            expand_item(tree, packed_widget_id(*root));
+        if (shown_root_ != *root) {
+            shown_root_ = *root;
+            tree_.expand(packed_widget_id(*root));
         }
     } else {
-        shown_root = WidgetId{};
+        shown_root_ = WidgetId{};
     }
 
-    const bool reveal = std::exchange(reveal_selected, false);
-    if (reveal && selected.generation != 0) {
-        for (WidgetId up = inspected.node(selected).parent; up.generation != 0;
+    const bool reveal = std::exchange(reveal_selected_, false);
+    if (reveal && selected_.generation != 0) {
+        for (WidgetId up = inspected.node(selected_).parent; up.generation != 0;
              up = inspected.node(up).parent)
-            expand_item(tree, packed_widget_id(up));
+            tree_.expand(packed_widget_id(up));
     }
 
-    tree.current_item = selected.generation != 0
-                            ? std::optional<std::uint64_t>(packed_widget_id(selected))
-                            : std::nullopt;
-    tree.sync_selection();
+    tree_.set_current_item(selected_.generation != 0
+                               ? std::optional<std::uint64_t>(packed_widget_id(selected_))
+                               : std::nullopt);
 
     const std::vector<DetailRow> details =
-        selected.generation != 0 ? detail_rows(inspected, selected) : std::vector<DetailRow>{};
+        selected_.generation != 0 ? detail_rows(inspected, selected_) : std::vector<DetailRow>{};
     const std::string count = widget_count_text(inspected);
     const std::string statistics = statistics_text();
 
     InspectorPanelIds ids;
-    ui.rebuild([&](Ui&) { ids = build_panel(count, statistics, details); });
-    panel_root = ids.panel;
-    pick_button = ids.pick_button;
-    close_button = ids.close_button;
+    ui_.rebuild([&](Ui&) { ids = build_panel(count, statistics, details); });
+    panel_root_ = ids.panel;
+    pick_button_ = ids.pick_button;
+    close_button_ = ids.close_button;
 
-    if (const auto laid = ui.layout(width, height); !laid)
+    if (const auto laid = ui_.layout(width, height); !laid)
         broken_invariant("the inspector's panel failed to lay out: " + laid.error().format());
 }
 
@@ -120,7 +108,7 @@ std::string Inspector::widget_count_text(const Ui& inspected) const {
 }
 
 std::string Inspector::statistics_text() const {
-    const auto n = [&](UiCounters::Entry entry) { return std::to_string(last_frame[entry]); };
+    const auto n = [&](UiCounters::Entry entry) { return std::to_string(last_frame_[entry]); };
     return "Last frame: " + n(UiCounters::layouts) + " layouts, " + n(UiCounters::texts_shaped) +
            " shapes, " + n(UiCounters::hit_tests) + " hit tests, " +
            n(UiCounters::widgets_painted) + " painted, " + n(UiCounters::draw_commands) +
@@ -129,18 +117,18 @@ std::string Inspector::statistics_text() const {
 
 PaintList Inspector::highlights(const Ui& inspected) {
     PaintList list;
-    if (!open) return list;
-    const Palette& palette = ui.theme().palette;
+    if (!open_) return list;
+    const Palette& palette = ui_.theme().palette;
     const float scale = inspected.scale_factor();
     // The accent for the selected widget, the lighter accent (the palette's info colour) for
     // the hovered one.
-    if (selected.generation != 0)
-        if (const std::optional<Rect> rect = inspected.rect(selected))
+    if (selected_.generation != 0)
+        if (const std::optional<Rect> rect = inspected.rect(selected_))
             list.push_back(highlight_box(*rect, palette.accent, scale));
-    if (hovered.generation != 0)
-        if (const std::optional<Rect> rect = inspected.rect(hovered))
+    if (hovered_.generation != 0)
+        if (const std::optional<Rect> rect = inspected.rect(hovered_))
             list.push_back(highlight_box(*rect, palette.info, scale));
-    PaintList panel = ui.paint_frame();
+    PaintList panel = ui_.paint_frame();
     list.insert(list.end(), std::make_move_iterator(panel.begin()),
                 std::make_move_iterator(panel.end()));
     return list;

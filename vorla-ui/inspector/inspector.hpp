@@ -34,26 +34,15 @@ struct InspectorPanelIds {
 
 class Inspector {
   public:
+    // What the window host sets, once, right after creation.
+    struct Options {
+        std::optional<Chord> toggle_chord;  // opens and closes the panel; none: never shown
+    };
+
+    Options options;
+
     // A closed inspector whose panel Ui shares the inspected Ui's fonts, theme and scale.
     explicit Inspector(const Ui& inspected);
-
-    Ui ui;
-    TreeView tree;
-    std::optional<TreeWidgets> tree_widgets;  // the last panel build's tree
-    std::optional<Chord> toggle_chord;
-    WidgetId selected;    // of the inspected Ui; generation 0: none
-    WidgetId hovered;     // likewise
-    WidgetId shown_root;  // likewise
-    WidgetId panel_root;  // of `ui`, from the last build
-    WidgetId pick_button;
-    WidgetId close_button;
-    UiCounters counters_seen;
-    UiCounters last_frame;
-    std::optional<std::pair<float, float>> pointer;
-    bool open = false;
-    bool picking = false;
-    bool pointer_in_panel = false;
-    bool reveal_selected = false;
 
     // Brings the panel up to date with the inspected Ui and lays it out at the window's
     // physical size. A panel that fails to lay out stops the program.
@@ -63,24 +52,43 @@ class Inspector {
     PaintList highlights(const Ui& inspected);
     // True: the event goes on to the inspected Ui.
     bool handle_event(Ui& inspected, const InputEvent& event);
+    bool is_open() const { return open_; }
     // While open, whether the panel's Ui asks for a frame.
-    bool needs_frame() const { return open && ui.wants_frame(); }
-
-    // The panel's view; stores the tree's build in tree_widgets.
-    InspectorPanelIds build_panel(const std::string& widget_count, const std::string& statistics,
-                                  const std::vector<DetailRow>& details);
+    bool needs_frame() const { return open_ && ui_.wants_frame(); }
 
     // The texts of the two status lines.
     std::string widget_count_text(const Ui& inspected) const;
     std::string statistics_text() const;
 
   private:
+    friend struct InspectorProbe;
+
+    // The panel's view; stores the tree's build in tree_widgets_.
+    InspectorPanelIds build_panel(const std::string& widget_count, const std::string& statistics,
+                                  const std::vector<DetailRow>& details);
     bool in_panel(float x, float y) const;
     void leave_panel();
     void close();
     // Wheel input to the panel while the pointer is over it.
     bool forward_over_panel(const InputEvent& event);
     void act_on_panel_events(const Ui& inspected);
+
+    Ui ui_;
+    TreeView tree_;
+    std::optional<TreeWidgets> tree_widgets_;  // the last panel build's tree
+    WidgetId selected_;                        // of the inspected Ui; generation 0: none
+    WidgetId hovered_;                         // likewise
+    WidgetId shown_root_;                      // likewise
+    WidgetId panel_root_;                      // of ui_, from the last build
+    WidgetId pick_button_;
+    WidgetId close_button_;
+    UiCounters counters_seen_;
+    UiCounters last_frame_;
+    std::optional<std::pair<float, float>> pointer_;
+    bool open_ = false;
+    bool picking_ = false;
+    bool pointer_in_panel_ = false;
+    bool reveal_selected_ = false;
 };
 
 // Fill alpha of a highlight box, and its border width at a Ui scale.

@@ -25,82 +25,84 @@ bool is_click_on(const UiEvent& event, WidgetId widget) {
 }  // namespace
 
 bool Inspector::in_panel(float x, float y) const {
-    if (panel_root.generation == 0 || !ui.contains(panel_root)) return false;
-    const std::optional<Rect> rect = ui.rect(panel_root);
+    if (panel_root_.generation == 0 || !ui_.contains(panel_root_)) return false;
+    const std::optional<Rect> rect = ui_.rect(panel_root_);
     return rect && x >= rect->x && y >= rect->y && x < rect->x + rect->width &&
            y < rect->y + rect->height;
 }
 
 void Inspector::leave_panel() {
-    if (!pointer_in_panel) return;
-    pointer_in_panel = false;
-    ui.handle_event(InputEvent::PointerLeft{});
+    if (!pointer_in_panel_) return;
+    pointer_in_panel_ = false;
+    ui_.handle_event(InputEvent::PointerLeft{});
 }
 
 void Inspector::close() {
-    open = false;
-    picking = false;
-    hovered = WidgetId{};
+    open_ = false;
+    picking_ = false;
+    hovered_ = WidgetId{};
     leave_panel();
 }
 
 bool Inspector::handle_event(Ui& inspected, const InputEvent& event) {
     if (const InputEvent::Key* key = event.get<InputEvent::Key>(); key && key->pressed) {
-        if (toggle_chord &&
+        if (options.toggle_chord &&
             KeyChord::normalize(key->key, UiInternal::input_refs(inspected).modifiers) ==
-                toggle_chord->normalized()) {
-            if (open) close();
-            else open = true;
+                options.toggle_chord->normalized()) {
+            if (open_)
+                close();
+            else
+                open_ = true;
             return false;
         }
     }
-    if (!open) return true;
+    if (!open_) return true;
 
     return std::visit(
         Overloaded{
             [&](const InputEvent::PointerMoved& moved) {
-                pointer = std::pair{moved.x, moved.y};
+                pointer_ = std::pair{moved.x, moved.y};
                 if (in_panel(moved.x, moved.y)) {
-                    if (!pointer_in_panel) inspected.handle_event(InputEvent::PointerLeft{});
-                    pointer_in_panel = true;
-                    hovered = WidgetId{};
-                    ui.handle_event(event);
+                    if (!pointer_in_panel_) inspected.handle_event(InputEvent::PointerLeft{});
+                    pointer_in_panel_ = true;
+                    hovered_ = WidgetId{};
+                    ui_.handle_event(event);
                     return false;
                 }
                 leave_panel();
-                if (!picking) return true;
-                hovered = inspected.hit_test(moved.x, moved.y).value_or(WidgetId{});
+                if (!picking_) return true;
+                hovered_ = inspected.hit_test(moved.x, moved.y).value_or(WidgetId{});
                 return false;
             },
             [&](const InputEvent::PointerLeft&) {
-                pointer.reset();
-                hovered = WidgetId{};
+                pointer_.reset();
+                hovered_ = WidgetId{};
                 leave_panel();
                 return true;
             },
             [&](const InputEvent::PointerButton& button) {
-                if (pointer_in_panel) {
-                    ui.handle_event(event);
+                if (pointer_in_panel_) {
+                    ui_.handle_event(event);
                     act_on_panel_events(inspected);
                     return false;
                 }
-                if (!picking) return true;
+                if (!picking_) return true;
                 if (button.pressed && button.button == primary_button) {
-                    picking = false;
-                    hovered = WidgetId{};
-                    selected = pointer ? inspected.hit_test(pointer->first, pointer->second)
-                                             .value_or(WidgetId{})
-                                       : WidgetId{};
-                    reveal_selected = true;
+                    picking_ = false;
+                    hovered_ = WidgetId{};
+                    selected_ = pointer_ ? inspected.hit_test(pointer_->first, pointer_->second)
+                                               .value_or(WidgetId{})
+                                         : WidgetId{};
+                    reveal_selected_ = true;
                 }
                 return false;
             },
             [&](const InputEvent::WheelPixels&) { return forward_over_panel(event); },
             [&](const InputEvent::WheelLines&) { return forward_over_panel(event); },
             [&](const InputEvent::Key& key) {
-                if (key.pressed && picking && key.key == ChordKey::named(NamedKey::escape)) {
-                    picking = false;
-                    hovered = WidgetId{};
+                if (key.pressed && picking_ && key.key == ChordKey::named(NamedKey::escape)) {
+                    picking_ = false;
+                    hovered_ = WidgetId{};
                     return false;
                 }
                 return true;
@@ -111,28 +113,28 @@ bool Inspector::handle_event(Ui& inspected, const InputEvent& event) {
 }
 
 bool Inspector::forward_over_panel(const InputEvent& event) {
-    if (!pointer_in_panel) return true;
-    ui.handle_event(event);
+    if (!pointer_in_panel_) return true;
+    ui_.handle_event(event);
     return false;
 }
 
 void Inspector::act_on_panel_events(const Ui& inspected) {
-    std::vector<UiEvent> events = std::exchange(UiInternal::pending_events(ui).events, {});
+    std::vector<UiEvent> events = std::exchange(UiInternal::pending_events(ui_).events, {});
     for (const UiEvent& taken : events) {
-        if (is_click_on(taken, pick_button)) picking = !picking;
-        if (is_click_on(taken, close_button)) close();
+        if (is_click_on(taken, pick_button_)) picking_ = !picking_;
+        if (is_click_on(taken, close_button_)) close();
     }
-    if (!tree_widgets) return;
+    if (!tree_widgets_) return;
     std::vector<TreeEvent> outcomes;
     for (const UiEvent& taken : events)
-        if (std::optional<TreeEvent> outcome = tree.handle_input(ui, *tree_widgets, taken))
+        if (std::optional<TreeEvent> outcome = tree_.handle_input(ui_, *tree_widgets_, taken))
             outcomes.push_back(*outcome);
-    if (std::optional<TreeEvent> outcome = tree.drop_target(ui, *tree_widgets))
+    if (std::optional<TreeEvent> outcome = tree_.drop_target(ui_, *tree_widgets_))
         outcomes.push_back(*outcome);
     for (const TreeEvent& outcome : outcomes) {
         if (outcome.tag != TreeEvent::current_changed) continue;
         const WidgetId widget = unpacked_widget_id(outcome.first);
-        selected = inspected.contains(widget) ? widget : WidgetId{};
+        selected_ = inspected.contains(widget) ? widget : WidgetId{};
     }
 }
 

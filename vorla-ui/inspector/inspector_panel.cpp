@@ -19,7 +19,7 @@ inline constexpr const char* details_hint = "Select a widget in the tree, or pic
 InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
                                          const std::string& statistics,
                                          const std::vector<DetailRow>& details) {
-    const Palette& palette = ui.theme().palette;
+    const Palette& palette = ui_.theme().palette;
     Style text;
     text.text_style = static_cast<std::uint8_t>(TextRole::small);
     Style secondary = text;
@@ -28,7 +28,7 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     Style whole;
     whole.layout.size = {StyleLength::percent(100.0f), StyleLength::percent(100.0f)};
     whole.layout.justify_content = StyleLayout::Align::end;
-    const WidgetId root = ui.set_root(whole);
+    const WidgetId root = ui_.set_root(whole);
 
     Style panel_style = gapped(StyleLayout::Direction::column, 6.0f);
     panel_style.layout.size.width = StyleLength::px(380.0f);
@@ -36,39 +36,38 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     panel_style.layout.padding = StyleEdges::all(StyleLength::px(8.0f));
     panel_style.background = palette.surface;
     panel_style.border_color = palette.border;
-    panel_style.border_width = ui.theme().metrics.border_width;
-    const WidgetId panel = ui.panel(root, panel_style);
+    panel_style.border_width = ui_.theme().metrics.border_width;
+    const WidgetId panel = ui_.panel(root, panel_style);
 
     Style header;
     header.layout.gap = {StyleLength::px(6.0f), StyleLength::px(6.0f)};
     header.layout.align_items = StyleLayout::Align::center;
-    const WidgetId head = ui.panel(panel, header);
+    const WidgetId head = ui_.panel(panel, header);
     Style title = text;
     title.font_weight = 700;
     title.layout.flex_grow = 1.0f;
-    ui.label(head, "Inspector", title);
-    const WidgetId pick =
-        ui.add(head, ButtonContent{picking ? "Picking..." : "Pick"}, Style{});
-    const WidgetId close = ui.add(head, ButtonContent{"Close"}, Style{});
+    ui_.label(head, "Inspector", title);
+    const WidgetId pick = ui_.add(head, ButtonContent{picking_ ? "Picking..." : "Pick"}, Style{});
+    const WidgetId close = ui_.add(head, ButtonContent{"Close"}, Style{});
 
-    ui.label(panel, widget_count, secondary);
-    ui.label(panel, statistics, secondary);
+    ui_.label(panel, widget_count, secondary);
+    ui_.label(panel, statistics, secondary);
 
     Style tree_area = gapped(StyleLayout::Direction::column, 0.0f);
     tree_area.layout.flex_grow = 1.0f;
     tree_area.layout.min_size.height = StyleLength::px(0.0f);
     tree_area.background = palette.field;
-    const WidgetId area = ui.panel(panel, tree_area);
-    tree_widgets = tree.build(ui, area);
+    const WidgetId area = ui_.panel(panel, tree_area);
+    tree_widgets_ = tree_.build(ui_, area);
     // The rows an expansion added are built once; the panel is built again every frame.
-    tree.rows_added = 0;
+    tree_.added_rows_built();
 
     Style details_area = gapped(StyleLayout::Direction::column, 2.0f);
     details_area.layout.size.height = StyleLength::px(260.0f);
     details_area.layout.min_size.height = StyleLength::px(260.0f);
     details_area.scroll_y = true;
-    const WidgetId details_panel = ui.panel(panel, details_area);
-    if (details.empty()) ui.label(details_panel, details_hint, secondary);
+    const WidgetId details_panel = ui_.panel(panel, details_area);
+    if (details.empty()) ui_.label(details_panel, details_hint, secondary);
     Style row;
     row.layout.gap = {StyleLength::px(8.0f), StyleLength::px(8.0f)};
     Style name = secondary;
@@ -78,9 +77,9 @@ InspectorPanelIds Inspector::build_panel(const std::string& widget_count,
     value.layout.flex_grow = 1.0f;
     value.layout.min_size.width = StyleLength::px(0.0f);
     for (const DetailRow& detail : details) {
-        const WidgetId line = ui.panel(details_panel, row);
-        ui.label(line, detail.label, name);
-        ui.label(line, detail.value, value);
+        const WidgetId line = ui_.panel(details_panel, row);
+        ui_.label(line, detail.label, name);
+        ui_.label(line, detail.value, value);
     }
     return InspectorPanelIds{panel, pick, close};
 }

@@ -24,8 +24,7 @@ ChartEvent Chart::handle_event(Ui& ui, const ChartIds& ids, const UiEvent& event
 
     if (click->count == 2 && click->widget == ids.chart) {
         ChartWidget* widget = find_chart_widget(ui, ids.chart);
-        if (!widget || widget->moved) return {ChartEvent::NotMine{}};
-        widget->view.reset();
+        if (!widget || !widget->reset_view()) return {ChartEvent::NotMine{}};
         ui.mark_layout_dirty(ids.chart);
         return {ChartEvent::ViewReset{}};
     }
@@ -37,12 +36,9 @@ ChartEvent Chart::handle_event(Ui& ui, const ChartIds& ids, const UiEvent& event
     const bool visible = !series[i].visible;
     series[i].visible = visible;
     if (!ids.chart.is_none()) {
-        if (ChartWidget* widget = find_chart_widget(ui, ids.chart); widget && i < widget->series.size()) {
-            widget->series[i].visible = visible;
-            widget->auto_spans.reset();
-            widget->reduction_key.reset();
+        if (ChartWidget* widget = find_chart_widget(ui, ids.chart);
+            widget && widget->set_series_visible(i, visible))
             ui.mark_layout_dirty(ids.chart);
-        }
     }
     return {ChartEvent::SeriesToggled{visible, i}};
 }

@@ -15,10 +15,10 @@ std::vector<std::string> ChartWidget::visible_series_names(std::span<const Serie
 }
 
 std::string ChartWidget::access_label_text() const {
-    if (!description.empty()) return description;
+    if (!description_.empty()) return description_;
     const ChartSpans spans = current_spans();
     std::string label = "Chart of ";
-    const std::vector<std::string> names = visible_series_names(series);
+    const std::vector<std::string> names = visible_series_names(series_);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) label += ", ";
         label += names[i];
@@ -27,16 +27,16 @@ std::string ChartWidget::access_label_text() const {
     auto range = [&](const Axis& axis, const char* untitled, const PlotSpan& span) {
         label += axis.title.empty() ? std::string(untitled) : axis.title;
         label += " from ";
-        label += format_plot_number(span.lo, locale);
+        label += format_plot_number(span.lo, locale_);
         label += " to ";
-        label += format_plot_number(span.hi, locale);
+        label += format_plot_number(span.hi, locale_);
     };
-    range(x_axis, "x", spans.x);
+    range(x_axis_, "x", spans.x);
     label += ", ";
-    range(y_axis, "y", spans.left);
-    if (has_right_axis) {
+    range(y_axis_, "y", spans.left);
+    if (has_right_axis_) {
         label += ", ";
-        range(right_axis, "y", spans.right);
+        range(right_axis_, "y", spans.right);
         label += " on the right";
     }
     return label;

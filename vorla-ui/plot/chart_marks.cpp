@@ -41,23 +41,23 @@ void ChartWidget::paint_marks(MeshPainter& canvas, const Theme& theme, const Cha
     Rgba background = theme.palette.popover;
     background.a = 0.85f;
     const MarkPainter paint{canvas, s, background};
-    const Rect& plot = plot_rect;
+    const Rect& plot = plot_rect_;
     const float right_edge = plot.x + plot.width;
     const float bottom_edge = plot.y + plot.height;
     auto column = [&](double x) { return to_screen(spans, AxisSide::Left, x, 0.0).first; };
     auto row = [&](AxisSide side, double y) { return to_screen(spans, side, 0.0, y).second; };
     auto log_axis = [&](AxisSide side) {
-        return (side == AxisSide::Left ? y_axis : right_axis).scale == AxisScale::Log;
+        return (side == AxisSide::Left ? y_axis_ : right_axis_).scale == AxisScale::Log;
     };
-    const bool log_x = x_axis.scale == AxisScale::Log;
+    const bool log_x = x_axis_.scale == AxisScale::Log;
     // Lines and points this far outside the plot are not drawn at all.
     auto near_x = [&](double px) { return px >= plot.x - plot.width && px <= plot.x + 2.0 * plot.width; };
     auto near_y = [&](double py) { return py >= plot.y - plot.height && py <= plot.y + 2.0 * plot.height; };
 
-    const std::size_t count = std::min(marks.size(), mark_labels.size());
+    const std::size_t count = std::min(marks_.size(), mark_labels_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const ChartMark& mark = marks[i];
-        const std::optional<LaidOutText>& text = mark_labels[i];
+        const ChartMark& mark = marks_[i];
+        const std::optional<LaidOutText>& text = mark_labels_[i];
         const Rgba color = mark.color.value_or(theme.palette.text_muted);
         const float h = label_height(text);
         const float w = label_width(text);

@@ -18,6 +18,52 @@
 
 namespace vorla {
 
+// What a paint reads of the widget: its inputs and the results of its last layout.
+struct ChartPainting {
+    explicit ChartPainting(const ChartWidget& chart)
+        : widget(chart),
+          x_axis(chart.x_axis_),
+          y_axis(chart.y_axis_),
+          right_axis(chart.right_axis_),
+          series(chart.series_),
+          x_ticks(chart.x_ticks_),
+          y_ticks(chart.y_ticks_),
+          right_ticks(chart.right_ticks_),
+          x_title_text(chart.x_title_text_),
+          y_title_text(chart.y_title_text_),
+          right_title_text(chart.right_title_text_),
+          hover_labels(chart.hover_labels_),
+          drag(chart.drag_),
+          bounds(chart.bounds_),
+          plot_rect(chart.plot_rect_),
+          hover_point(chart.hover_point_),
+          has_right_axis(chart.has_right_axis_),
+          stacked(chart.stacked_) {}
+
+    Rgba series_color(std::span<const Series> shown, std::size_t i) const {
+        return widget.series_color(shown, i);
+    }
+
+    const ChartWidget& widget;
+    const Axis& x_axis;
+    const Axis& y_axis;
+    const Axis& right_axis;
+    const std::vector<Series>& series;
+    const std::vector<TickLabel>& x_ticks;
+    const std::vector<TickLabel>& y_ticks;
+    const std::vector<TickLabel>& right_ticks;
+    const std::optional<LaidOutText>& x_title_text;
+    const std::optional<LaidOutText>& y_title_text;
+    const std::optional<LaidOutText>& right_title_text;
+    const std::vector<HoverLabel>& hover_labels;
+    const ChartDrag& drag;
+    const Rect& bounds;
+    const Rect& plot_rect;
+    const std::optional<Point>& hover_point;
+    bool has_right_axis;
+    bool stacked;
+};
+
 namespace {
 
 Rgba with_alpha(Rgba color, float alpha) {
@@ -43,7 +89,7 @@ struct ScreenMap {
     double py(double y) const { return py_units(to_axis_units(log_y, y)); }
 };
 
-ScreenMap screen_map(const ChartWidget& chart, const ChartSpans& spans, AxisSide side) {
+ScreenMap screen_map(const ChartPainting& chart, const ChartSpans& spans, AxisSide side) {
     const bool right = side != AxisSide::Left;
     const Rect& plot = chart.plot_rect;
     ScreenMap map;
@@ -178,7 +224,8 @@ void fill_box(MeshPainter& canvas, double x0, double y0, double x1, double y1, R
 bool y_visible(const Rect& plot, double py) { return py >= plot.y - 0.5 && py <= plot.y + plot.height + 0.5; }
 
 // With a right axis, a side's labels take the colour of the one series on it.
-Rgba side_color(const ChartWidget& chart, std::span<const Series> shown, AxisSide side, const Palette& colors) {
+Rgba side_color(const ChartPainting& chart, std::span<const Series> shown, AxisSide side,
+                const Palette& colors) {
     if (!chart.has_right_axis) return colors.text_muted;
     std::size_t count = 0;
     std::size_t found = 0;
@@ -189,8 +236,9 @@ Rgba side_color(const ChartWidget& chart, std::span<const Series> shown, AxisSid
 
 // The axis furniture: grid lines and tick labels on each axis, the titles and the plot's left
 // and bottom edges.
-void paint_axes(const ChartWidget& chart, MeshPainter& canvas, const Theme& theme, std::span<const Series> shown,
-                const ScreenMap& left_map, const ScreenMap& right_map) {
+void paint_axes(const ChartPainting& chart, MeshPainter& canvas, const Theme& theme,
+                std::span<const Series> shown, const ScreenMap& left_map,
+                const ScreenMap& right_map) {
     const float s = canvas.scale_factor();
     const Palette& colors = theme.palette;
     const Rgba grid = times_alpha(colors.border, 0.6f);
@@ -256,7 +304,8 @@ struct SeriesPass {
     }
 };
 
-SeriesPass series_pass(const ChartWidget& chart, MeshPainter& canvas, DotSieve& dots, const PlotFrame& frame) {
+SeriesPass series_pass(const ChartPainting& chart, MeshPainter& canvas, DotSieve& dots,
+                       const PlotFrame& frame) {
     const std::span<const Series> shown = frame.series;
     const bool log_x = chart.x_axis.scale == AxisScale::Log;
     std::vector<std::size_t> bars = ChartWidget::series_of_kind(shown, SeriesKind::Bars);
@@ -465,8 +514,8 @@ void paint_boxes(const SeriesPass& pass, const SeriesPaint& sp) {
 }
 
 // Every visible series in list order, each by its kind.
-void paint_series(const ChartWidget& chart, MeshPainter& canvas, DotSieve& dots, const PlotFrame& frame,
-                  const ScreenMap& left_map, const ScreenMap& right_map) {
+void paint_series(const ChartPainting& chart, MeshPainter& canvas, DotSieve& dots,
+                  const PlotFrame& frame, const ScreenMap& left_map, const ScreenMap& right_map) {
     const std::span<const Series> shown = frame.series;
     SeriesPass pass = series_pass(chart, canvas, dots, frame);
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -510,7 +559,7 @@ void paint_series(const ChartWidget& chart, MeshPainter& canvas, DotSieve& dots,
 }
 
 // The zoom box while Shift-dragging.
-void paint_zoom_box(const ChartWidget& chart, MeshPainter& canvas, const Palette& colors) {
+void paint_zoom_box(const ChartPainting& chart, MeshPainter& canvas, const Palette& colors) {
     const auto* box = std::get_if<ChartDrag::ZoomBox>(&chart.drag.value);
     if (!box) return;
     const float s = canvas.scale_factor();
@@ -524,7 +573,7 @@ void paint_zoom_box(const ChartWidget& chart, MeshPainter& canvas, const Palette
 }
 
 // The pointer's line and read-out, while it rests over the plot.
-void paint_pointer(const ChartWidget& chart, MeshPainter& canvas, const Theme& theme) {
+void paint_pointer(const ChartPainting& chart, MeshPainter& canvas, const Theme& theme) {
     if (!chart.hover_point || !std::holds_alternative<ChartDrag::Idle>(chart.drag.value) ||
         chart.hover_labels.empty())
         return;
@@ -566,52 +615,54 @@ void paint_hover_readout(MeshPainter& canvas, const Theme& theme, std::span<cons
 
 std::pair<double, double> ChartWidget::to_screen(const ChartSpans& spans, AxisSide side, double x,
                                                  double y) const {
-    const ScreenMap map = screen_map(*this, spans, side);
+    const ScreenMap map = screen_map(ChartPainting(*this), spans, side);
     return {map.px(x), map.py(y)};
 }
 
 std::vector<PlotPoint> ChartWidget::points_to_screen(const ChartSpans& spans, AxisSide side,
                                                      std::span<const PlotPoint> points) const {
-    return screen_points(screen_map(*this, spans, side), points);
+    return screen_points(screen_map(ChartPainting(*this), spans, side), points);
 }
 
 void ChartWidget::paint(Painter& painter, const Rect&, const PaintContext& context) {
-    if (transition && transition_motion) {
+    if (transition_ && transition_motion_) {
         const ThemeMetrics& metrics = context.theme.metrics;
         const bool no_durations = metrics.motion_fast.count() == 0 && metrics.motion_normal.count() == 0 &&
                                   metrics.motion_slow.count() == 0;
-        const Motion motion = no_durations ? Motion::timed(std::chrono::nanoseconds(0), Easing::linear)
-                                           : *transition_motion;
-        transition_value =
-            context.ui ? context.ui->animate_value(context.id, 0, transition_target, motion, false)
-                       : transition_target;
+        const Motion motion = no_durations
+                                  ? Motion::timed(std::chrono::nanoseconds(0), Easing::linear)
+                                  : *transition_motion_;
+        transition_value_ =
+            context.ui ? context.ui->animate_value(context.id, 0, transition_target_, motion, false)
+                       : transition_target_;
         const double t = transition_progress();
         if (t != 1.0) {
-            const ChartSpans spans = view ? *view : transition->spans_at(*this, t);
-            const std::vector<Series> blended = blended_series(*transition, t);
-            reduce_series(blended, spans, whole_pixels(plot_rect.width), whole_pixels(plot_rect.height),
-                          frame_points_);
+            const ChartSpans spans = view_ ? *view_ : transition_->spans_at(*this, t);
+            const std::vector<Series> blended = blended_series(*transition_, t);
+            reduce_series(blended, spans, whole_pixels(plot_rect_.width),
+                          whole_pixels(plot_rect_.height), frame_points_);
             paint_plot(painter, context.theme, context.hovered, PlotFrame{blended, frame_points_, spans});
             return;
         }
     }
-    const PlotFrame frame{series, reduced_series, current_spans()};
+    const PlotFrame frame{series_, reduced_series_, current_spans()};
     paint_plot(painter, context.theme, context.hovered, frame);
 }
 
 void ChartWidget::paint_plot(MeshPainter& canvas, const Theme& theme, bool hovered, const PlotFrame& frame) const {
-    const ScreenMap left_map = screen_map(*this, frame.spans, AxisSide::Left);
-    const ScreenMap right_map = screen_map(*this, frame.spans, AxisSide::Right);
-    paint_axes(*this, canvas, theme, frame.series, left_map, right_map);
+    const ChartPainting chart(*this);
+    const ScreenMap left_map = screen_map(chart, frame.spans, AxisSide::Left);
+    const ScreenMap right_map = screen_map(chart, frame.spans, AxisSide::Right);
+    paint_axes(chart, canvas, theme, frame.series, left_map, right_map);
 
-    canvas.push_clip(plot_rect);
+    canvas.push_clip(plot_rect_);
     paint_marks(canvas, theme, frame.spans, true);
-    paint_series(*this, canvas, dot_sieve_, frame, left_map, right_map);
+    paint_series(chart, canvas, dot_sieve_, frame, left_map, right_map);
     paint_marks(canvas, theme, frame.spans, false);
     canvas.pop_clip();
 
-    paint_zoom_box(*this, canvas, theme.palette);
-    if (hovered) paint_pointer(*this, canvas, theme);
+    paint_zoom_box(chart, canvas, theme.palette);
+    if (hovered) paint_pointer(chart, canvas, theme);
 }
 
 }  // namespace vorla

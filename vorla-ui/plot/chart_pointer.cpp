@@ -43,18 +43,20 @@ bool far_from(Point press, Point point, float limit) {
 }  // namespace
 
 double ChartWidget::x_units_at(const ChartSpans& spans, Point point) const {
-    const PlotSpan u = units(is_log(x_axis), spans.x);
-    return u.lo + (u.hi - u.lo) * (double(point.x) + bounds.x - plot_rect.x) / std::max(plot_rect.width, 1.0f);
+    const PlotSpan u = units(is_log(x_axis_), spans.x);
+    return u.lo + (u.hi - u.lo) * (double(point.x) + bounds_.x - plot_rect_.x) /
+                      std::max(plot_rect_.width, 1.0f);
 }
 
 double ChartWidget::y_units_at(const PlotSpan& span, bool log, Point point) const {
     const PlotSpan u = units(log, span);
-    return u.lo + (u.hi - u.lo) * (double(plot_rect.y) + plot_rect.height - (double(point.y) + bounds.y)) /
-                      std::max(plot_rect.height, 1.0f);
+    return u.lo + (u.hi - u.lo) *
+                      (double(plot_rect_.y) + plot_rect_.height - (double(point.y) + bounds_.y)) /
+                      std::max(plot_rect_.height, 1.0f);
 }
 
 std::uint8_t ChartWidget::cursor_kind() const {
-    return std::holds_alternative<ChartDrag::Pan>(drag.value) ? 4 : 0;
+    return std::holds_alternative<ChartDrag::Pan>(drag_.value) ? 4 : 0;
 }
 
 std::optional<std::uint8_t> ChartWidget::cursor(float, float) { return cursor_kind(); }
@@ -68,11 +70,11 @@ void ChartWidget::pan_to(const ChartDrag::Pan& pan, Point point) {
         const PlotSpan u = units(log, span);
         return view_of(axis, u.lo + d, u.hi + d);
     };
-    const PlotSpan ux = units(is_log(x_axis), at_press.x);
+    const PlotSpan ux = units(is_log(x_axis_), at_press.x);
     if (std::optional<ChartSpans> moved_view =
-            all_of(view_of(x_axis, ux.lo + dx, ux.hi + dx), moved_y(y_axis, at_press.left),
-                   moved_y(right_axis, at_press.right)))
-        view = *moved_view;
+            all_of(view_of(x_axis_, ux.lo + dx, ux.hi + dx), moved_y(y_axis_, at_press.left),
+                   moved_y(right_axis_, at_press.right)))
+        view_ = *moved_view;
 }
 
 void ChartWidget::zoom_to_box(const ChartDrag::ZoomBox& box) {
@@ -85,13 +87,14 @@ void ChartWidget::zoom_to_box(const ChartDrag::ZoomBox& box) {
     };
     const double a = x_units_at(spans, box.press);
     const double b = x_units_at(spans, box.current);
-    if (std::optional<ChartSpans> zoomed = all_of(view_of(x_axis, std::min(a, b), std::max(a, b)),
-                                                  zoomed_y(y_axis, spans.left), zoomed_y(right_axis, spans.right)))
-        view = *zoomed;
+    if (std::optional<ChartSpans> zoomed =
+            all_of(view_of(x_axis_, std::min(a, b), std::max(a, b)), zoomed_y(y_axis_, spans.left),
+                   zoomed_y(right_axis_, spans.right)))
+        view_ = *zoomed;
 }
 
 bool ChartWidget::wheel(float dy, float scale) {
-    const Point anchor = hover_point.value_or(Point{bounds.width / 2.0f, bounds.height / 2.0f});
+    const Point anchor = hover_point_.value_or(Point{bounds_.width / 2.0f, bounds_.height / 2.0f});
     if (!std::isfinite(dy) || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return false;
     const double f = std::pow(1.1, double(dy) / (40.0 * scale));
     if (!std::isfinite(f)) return false;
@@ -100,12 +103,12 @@ bool ChartWidget::wheel(float dy, float scale) {
         const PlotSpan u = units(is_log(axis), span);
         return view_of(axis, a - (a - u.lo) * f, a + (u.hi - a) * f);
     };
-    const std::optional<ChartSpans> zoomed =
-        all_of(around(x_axis, spans.x, x_units_at(spans, anchor)),
-               around(y_axis, spans.left, y_units_at(spans.left, is_log(y_axis), anchor)),
-               around(right_axis, spans.right, y_units_at(spans.right, is_log(right_axis), anchor)));
+    const std::optional<ChartSpans> zoomed = all_of(
+        around(x_axis_, spans.x, x_units_at(spans, anchor)),
+        around(y_axis_, spans.left, y_units_at(spans.left, is_log(y_axis_), anchor)),
+        around(right_axis_, spans.right, y_units_at(spans.right, is_log(right_axis_), anchor)));
     if (!zoomed) return false;
-    view = *zoomed;
+    view_ = *zoomed;
     return true;
 }
 
@@ -116,31 +119,31 @@ bool ChartWidget::event(const InputEvent& event, EventContext& context) {
         case CustomInput::press: {
             const auto* button = event.get<InputEvent::PointerButton>();
             if (button && button->button != 0) return true;
-            moved = false;
+            moved_ = false;
             if (context.modifiers.shift)
-                drag.value = ChartDrag::ZoomBox{point, point};
+                drag_.value = ChartDrag::ZoomBox{point, point};
             else
-                drag.value = ChartDrag::Pan{point, current_spans()};
+                drag_.value = ChartDrag::Pan{point, current_spans()};
             return false;
         }
         case CustomInput::hover_move: {
-            hover_point = point;
+            hover_point_ = point;
             std::vector<HoverItem> items = hover_items_at(point);
-            if (items != hover_items) {
-                hover_items = std::move(items);
+            if (items != hover_items_) {
+                hover_items_ = std::move(items);
                 context.request_layout = true;
             }
             return false;
         }
         case CustomInput::drag_move: {
-            hover_point = point;
-            if (auto* box = std::get_if<ChartDrag::ZoomBox>(&drag.value)) {
-                if (far_from(box->press, point, 3.0f * s)) moved = true;
+            hover_point_ = point;
+            if (auto* box = std::get_if<ChartDrag::ZoomBox>(&drag_.value)) {
+                if (far_from(box->press, point, 3.0f * s)) moved_ = true;
                 box->current = point;
                 return false;
             }
-            if (const auto* pan = std::get_if<ChartDrag::Pan>(&drag.value)) {
-                if (far_from(pan->press, point, 3.0f * s)) moved = true;
+            if (const auto* pan = std::get_if<ChartDrag::Pan>(&drag_.value)) {
+                if (far_from(pan->press, point, 3.0f * s)) moved_ = true;
                 pan_to(*pan, point);
                 context.request_layout = true;
                 return false;
@@ -148,7 +151,7 @@ bool ChartWidget::event(const InputEvent& event, EventContext& context) {
             return true;
         }
         case CustomInput::release: {
-            const ChartDrag ended = std::exchange(drag, ChartDrag{});
+            const ChartDrag ended = std::exchange(drag_, ChartDrag{});
             if (const auto* box = std::get_if<ChartDrag::ZoomBox>(&ended.value)) {
                 if (std::fabs(box->current.x - box->press.x) >= 4.0f * s &&
                     std::fabs(box->current.y - box->press.y) >= 4.0f * s) {
@@ -171,7 +174,7 @@ bool ChartWidget::event(const InputEvent& event, EventContext& context) {
 
 std::vector<HoverItem> ChartWidget::hover_items_at(Point point) const {
     const ChartSpans spans = current_spans();
-    const double x = from_axis_units(is_log(x_axis), x_units_at(spans, point));
+    const double x = from_axis_units(is_log(x_axis_), x_units_at(spans, point));
     std::vector<HoverItem> items;
     bool header = false;
     auto add_header = [&](std::string text) {
@@ -179,17 +182,18 @@ std::vector<HoverItem> ChartWidget::hover_items_at(Point point) const {
         items.insert(items.begin(), HoverItem{std::nullopt, std::move(text)});
         header = true;
     };
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const Series& s = series[i];
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        const Series& s = series_[i];
         const std::vector<double>& xs = *s.xs;
         const std::vector<double>& ys = *s.ys;
         if (!s.visible || xs.empty()) continue;
-        const Rgba color = s.color.value_or(palette[i % palette.size()]);
+        const Rgba color = s.color.value_or(palette_[i % palette_.size()]);
         if (s.kind == SeriesKind::HistogramBars) {
             const std::size_t k = std::size_t(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
             if (k == 0 || k >= xs.size()) continue;
             add_header(x_readout(xs[k - 1]) + "\u2013" + x_readout(xs[k]));
-            items.push_back(HoverItem{color, s.name + ": " + format_plot_number(ys[k - 1], locale)});
+            items.push_back(
+                HoverItem{color, s.name + ": " + format_plot_number(ys[k - 1], locale_)});
             continue;
         }
         const std::size_t n = std::size_t(std::lower_bound(xs.begin(), xs.end(), x) - xs.begin());
@@ -203,10 +207,11 @@ std::vector<HoverItem> ChartWidget::hover_items_at(Point point) const {
             std::isfinite(boxes[j].q1) && std::isfinite(boxes[j].median) && std::isfinite(boxes[j].q3) &&
             std::isfinite(boxes[j].high)) {
             const BoxSummary& box = boxes[j];
-            line += format_plot_number(box.median, locale) + " (" + format_plot_number(box.q1, locale) + "\u2013" +
-                    format_plot_number(box.q3, locale) + ")";
+            line += format_plot_number(box.median, locale_) + " (" +
+                    format_plot_number(box.q1, locale_) + "\u2013" +
+                    format_plot_number(box.q3, locale_) + ")";
         } else {
-            line += format_plot_number(ys[j], locale);
+            line += format_plot_number(ys[j], locale_);
         }
         items.push_back(HoverItem{color, std::move(line)});
     }
@@ -214,9 +219,9 @@ std::vector<HoverItem> ChartWidget::hover_items_at(Point point) const {
 }
 
 std::string ChartWidget::x_readout(double x) const {
-    if (x_axis.scale != AxisScale::Time) return format_plot_number(x, locale);
-    const std::vector<Tick> ticks = Axis::ticks(AxisScale::Time, x - 30.0, x + 30.0, 60, locale);
-    if (ticks.empty()) return format_plot_number(x, locale);
+    if (x_axis_.scale != AxisScale::Time) return format_plot_number(x, locale_);
+    const std::vector<Tick> ticks = Axis::ticks(AxisScale::Time, x - 30.0, x + 30.0, 60, locale_);
+    if (ticks.empty()) return format_plot_number(x, locale_);
     const Tick* nearest = &ticks.front();
     for (const Tick& tick : ticks)
         if (std::fabs(tick.value - x) < std::fabs(nearest->value - x)) nearest = &tick;

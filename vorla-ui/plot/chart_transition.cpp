@@ -46,22 +46,22 @@ bool same_shown(const Series& a, const Series& b, const Rgba& color) {
 }
 
 const Axis& side_axis(const ChartWidget& chart, AxisSide side) {
-    return side == AxisSide::Right ? chart.right_axis : chart.y_axis;
+    return side == AxisSide::Right ? chart.right_axis() : chart.y_axis();
 }
 
 }  // namespace
 
 std::vector<Series> ChartWidget::resolved_series() const {
-    std::vector<Series> resolved = series;
+    std::vector<Series> resolved = series_;
     for (std::size_t i = 0; i < resolved.size(); ++i)
-        if (!resolved[i].color) resolved[i].color = palette[i % palette.size()];
+        if (!resolved[i].color) resolved[i].color = palette_[i % palette_.size()];
     return resolved;
 }
 
 ChartSpans ChartTransition::spans_at(const ChartWidget& chart, double t) const {
-    return ChartSpans{blend_span(chart.x_axis.scale, from_spans.x, to_spans.x, t),
-                      blend_span(chart.y_axis.scale, from_spans.left, to_spans.left, t),
-                      blend_span(chart.right_axis.scale, from_spans.right, to_spans.right, t)};
+    return ChartSpans{blend_span(chart.x_axis().scale, from_spans.x, to_spans.x, t),
+                      blend_span(chart.y_axis().scale, from_spans.left, to_spans.left, t),
+                      blend_span(chart.right_axis().scale, from_spans.right, to_spans.right, t)};
 }
 
 Series Series::placeholder() {
@@ -79,7 +79,7 @@ Series Series::blend(const ChartWidget& chart, const Series* old, const Series* 
     const Series& lead = now ? *now : *old;
 
     const Axis& y_axis = side_axis(chart, lead.side);
-    const bool log_x = chart.x_axis.scale == AxisScale::Log;
+    const bool log_x = chart.x_axis().scale == AxisScale::Log;
     const bool log_y = y_axis.scale == AxisScale::Log;
     const double baseline = log_y ? (lead.side == AxisSide::Right ? to_spans.right : to_spans.left).lo : 0.0;
     const bool bars = kind == SeriesKind::Bars || kind == SeriesKind::HistogramBars;
@@ -135,25 +135,27 @@ std::vector<Series> ChartWidget::blended_series(const ChartTransition& running, 
 }
 
 double ChartWidget::transition_progress() const {
-    if (transition_target == transition_start) return 1.0;
-    return double((transition_value - transition_start) / (transition_target - transition_start));
+    if (transition_target_ == transition_start_) return 1.0;
+    return double((transition_value_ - transition_start_) /
+                  (transition_target_ - transition_start_));
 }
 
 void ChartWidget::update_transition() {
-    if (!transition_motion) {
-        transition.reset();
+    if (!transition_motion_) {
+        transition_.reset();
         return;
     }
-    const ChartSpans& target_spans = *auto_spans;
-    if (!transition) {
+    const ChartSpans& target_spans = *auto_spans_;
+    if (!transition_) {
         std::vector<Series> resolved = resolved_series();
-        transition = ChartTransition{resolved, std::move(resolved), target_spans, target_spans};
+        transition_ = ChartTransition{resolved, std::move(resolved), target_spans, target_spans};
         return;
     }
     const bool unchanged =
-        transition->to_spans == target_spans && transition->to.size() == series.size() && [&] {
-            for (std::size_t i = 0; i < series.size(); ++i)
-                if (!same_shown(transition->to[i], series[i], series[i].color.value_or(palette[i % palette.size()])))
+        transition_->to_spans == target_spans && transition_->to.size() == series_.size() && [&] {
+            for (std::size_t i = 0; i < series_.size(); ++i)
+                if (!same_shown(transition_->to[i], series_[i],
+                                series_[i].color.value_or(palette_[i % palette_.size()])))
                     return false;
             return true;
         }();
@@ -162,26 +164,26 @@ void ChartWidget::update_transition() {
     const double t = transition_progress();
     ChartTransition next;
     if (t >= 1.0) {
-        next.from = std::move(transition->to);
-        next.from_spans = transition->to_spans;
+        next.from = std::move(transition_->to);
+        next.from_spans = transition_->to_spans;
     } else {
-        next.from = blended_series(*transition, t);
-        next.from_spans = transition->spans_at(*this, t);
+        next.from = blended_series(*transition_, t);
+        next.from_spans = transition_->spans_at(*this, t);
     }
     next.to = resolved_series();
     next.to_spans = target_spans;
-    transition = std::move(next);
+    transition_ = std::move(next);
 
-    float target = transition_target;
-    const float value = transition_value;
+    float target = transition_target_;
+    const float value = transition_value_;
     if (target == value) {
         target = target > 0.0f ? target - 1.0f : target + 1.0f;
     } else {
         const float sign = target > value ? 1.0f : -1.0f;
         target = std::fabs(target) < 1024.0f ? target + sign : value - sign;
     }
-    transition_start = value;
-    transition_target = target;
+    transition_start_ = value;
+    transition_target_ = target;
 }
 
 }  // namespace vorla

@@ -3,7 +3,8 @@
 // Chart on every build; the Ui's custom-widget table owns the value of each chart widget, and
 // a rebuild hands the new value to the old one (carry_over) instead of replacing it. The
 // layout operation is the only place that shapes the chart's texts and, at rest, the only
-// writer of auto_spans, reduced_series and reduction_key; painting draws stored results.
+// writer of auto_spans_, reduced_series_ and reduction_key_; painting draws stored results.
+// What the chart shows comes from its Chart at construction; the rest is the widget's own.
 
 #include <array>
 #include <cstdint>
@@ -153,49 +154,23 @@ class ChartWidget final : public CustomWidget {
     // Role figure, named by access_label_text().
     void access(AccessNode& node) override;
 
-    Axis x_axis;
-    Axis y_axis;
-    Axis right_axis;
-    // The user's pan or zoom; absent: the chart follows its data.
-    std::optional<ChartSpans> view;
-    std::optional<ChartSpans> auto_spans;
-    std::optional<ReductionKey> reduction_key;
-    std::optional<LaidOutText> x_title_text;
-    std::optional<LaidOutText> y_title_text;
-    std::optional<LaidOutText> right_title_text;
-    std::vector<Series> series;
-    std::vector<ChartMark> marks;
-    std::vector<std::optional<LaidOutText>> mark_labels;
-    std::string description;
-    std::array<Rgba, 8> palette{};
-    Locale locale;
-    std::vector<TickLabel> x_ticks;
-    std::vector<TickLabel> y_ticks;
-    std::vector<TickLabel> right_ticks;
-    std::vector<HoverItem> hover_items;
-    std::vector<HoverLabel> hover_labels;
-    std::vector<std::vector<PlotPoint>> reduced_series;
-    std::optional<ChartTransition> transition;
-    ChartDrag drag;
-    std::optional<Motion> transition_motion;
-    Rect bounds;
-    Rect plot_rect;
-    std::optional<Point> hover_point;
-    float label_size = 12.75f;
-    float transition_target = 0.0f;
-    float transition_start = 0.0f;
-    float transition_value = 0.0f;
-    bool has_right_axis = false;
-    bool stacked = false;
-    bool moved = false;
+    // The chart's axes as copied at construction (no right axis: an empty linear one).
+    const Axis& x_axis() const { return x_axis_; }
+    const Axis& y_axis() const { return y_axis_; }
+    const Axis& right_axis() const { return right_axis_; }
 
-    // The line height of the labels per unit of font size: the body text's of the Ui's
-    // current theme.
-    float line_height_factor = 4.0f / 3.0f;
-    // How many times layout made reduced_series, for tests and benchmarks of the cache.
-    std::uint64_t reductions = 0;
+    // Drops the user's pan or zoom, so the chart follows its data again; false, and nothing
+    // done, when the last press turned into a drag.
+    bool reset_view();
+    // Shows or hides series i, its spans and reduced points made again at the next layout;
+    // false when the widget has no series i.
+    bool set_series_visible(std::size_t i, bool visible);
 
   private:
+    friend struct ChartWidgetProbe;
+    // The paint steps of chart_paint.cpp, which read the laid-out state.
+    friend struct ChartPainting;
+
     // Moves every shaped label into the pool, leaving the label lists empty.
     void give_labels(LabelPool& pool);
     // A plot length raised to at least 1 and truncated to whole pixels, saturating.
@@ -206,6 +181,48 @@ class ChartWidget final : public CustomWidget {
     bool wheel(float dy, float scale);
     void pan_to(const ChartDrag::Pan& pan, Point point);
     void zoom_to_box(const ChartDrag::ZoomBox& box);
+
+    Axis x_axis_;
+    Axis y_axis_;
+    Axis right_axis_;
+    // The user's pan or zoom; absent: the chart follows its data.
+    std::optional<ChartSpans> view_;
+    std::optional<ChartSpans> auto_spans_;
+    std::optional<ReductionKey> reduction_key_;
+    std::optional<LaidOutText> x_title_text_;
+    std::optional<LaidOutText> y_title_text_;
+    std::optional<LaidOutText> right_title_text_;
+    std::vector<Series> series_;
+    std::vector<ChartMark> marks_;
+    std::vector<std::optional<LaidOutText>> mark_labels_;
+    std::string description_;
+    std::array<Rgba, 8> palette_{};
+    Locale locale_;
+    std::vector<TickLabel> x_ticks_;
+    std::vector<TickLabel> y_ticks_;
+    std::vector<TickLabel> right_ticks_;
+    std::vector<HoverItem> hover_items_;
+    std::vector<HoverLabel> hover_labels_;
+    std::vector<std::vector<PlotPoint>> reduced_series_;
+    std::optional<ChartTransition> transition_;
+    ChartDrag drag_;
+    std::optional<Motion> transition_motion_;
+    Rect bounds_;
+    Rect plot_rect_;
+    std::optional<Point> hover_point_;
+    float label_size_ = 12.75f;
+    float transition_target_ = 0.0f;
+    float transition_start_ = 0.0f;
+    float transition_value_ = 0.0f;
+    bool has_right_axis_ = false;
+    bool stacked_ = false;
+    bool moved_ = false;
+
+    // The line height of the labels per unit of font size: the body text's of the Ui's
+    // current theme.
+    float line_height_factor_ = 4.0f / 3.0f;
+    // How many times layout made reduced_series_, for tests and benchmarks of the cache.
+    std::uint64_t reductions_ = 0;
 
     ScatterGrid grid_;
     // Chooses the dots a point series draws; keeps its buffers and last answers.

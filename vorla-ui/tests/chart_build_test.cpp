@@ -127,22 +127,24 @@ TEST(ChartBuild, TheWidgetCopiesTheChart) {
     for (int i = 0; i < 9; ++i) chart = std::move(chart).with_series(line_series(std::to_string(i), {0}, {0}));
     chart.series[1].visible = false;
     const ChartIds ids = page.build(chart);
-    const ChartWidget& widget = page.widget(ids);
+    ChartWidget& widget = page.widget(ids);
     const Theme& theme = page.ui.theme();
 
-    EXPECT_EQ(widget.series_color(widget.series, 0), theme.chart[0]);
-    EXPECT_EQ(widget.series_color(widget.series, 8), theme.chart[0]);
-    EXPECT_EQ(widget.series_color(widget.series, 2), theme.chart[2]);  // the hidden one keeps its place
+    EXPECT_EQ(widget.series_color(ChartWidgetProbe{widget}.series(), 0), theme.chart[0]);
+    EXPECT_EQ(widget.series_color(ChartWidgetProbe{widget}.series(), 8), theme.chart[0]);
+    EXPECT_EQ(widget.series_color(ChartWidgetProbe{widget}.series(), 2),
+              theme.chart[2]);  // the hidden one keeps its place
     const std::vector<LegendEntry> entries = Chart::legend_entries(chart.series, theme);
     EXPECT_EQ(entries[8].color, theme.chart[0]);
-    EXPECT_EQ(widget.series[3].xs, chart.series[3].xs);  // the data is shared, not copied
-    EXPECT_FLOAT_EQ(widget.label_size, 12.75f);
-    EXPECT_FALSE(widget.has_right_axis);
-    EXPECT_EQ(widget.right_axis.title, "");
-    EXPECT_FALSE(widget.right_axis.range);
+    EXPECT_EQ(ChartWidgetProbe{widget}.series()[3].xs,
+              chart.series[3].xs);  // the data is shared, not copied
+    EXPECT_FLOAT_EQ(ChartWidgetProbe{widget}.label_size(), 12.75f);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.has_right_axis());
+    EXPECT_EQ(ChartWidgetProbe{widget}.right_axis().title, "");
+    EXPECT_FALSE(ChartWidgetProbe{widget}.right_axis().range);
 
     chart.series[4].side = AxisSide::Right;
-    EXPECT_TRUE(page.widget(page.build(chart)).has_right_axis);
+    EXPECT_TRUE(ChartWidgetProbe{page.widget(page.build(chart))}.has_right_axis());
 }
 
 TEST(ChartBuild, AStaleParentStops) {
@@ -159,15 +161,15 @@ TEST(ChartEvents, ADoubleClickResetsTheViewUnlessItEndedADrag) {
     ChartWidget& widget = page.widget(ids);
     const ChartSpans zoomed{{0, 1}, {0, 1}, {0, 1}};
 
-    widget.view = zoomed;
-    widget.moved = true;
+    ChartWidgetProbe{widget}.view() = zoomed;
+    ChartWidgetProbe{widget}.moved() = true;
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.chart, 2)), ChartEvent{ChartEvent::NotMine{}});
-    EXPECT_EQ(widget.view, zoomed);
+    EXPECT_EQ(ChartWidgetProbe{widget}.view(), zoomed);
 
-    widget.moved = false;
+    ChartWidgetProbe{widget}.moved() = false;
     page.ui.frame_flags() = FrameFlags{false, false, false, false};
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.chart, 2)), ChartEvent{ChartEvent::ViewReset{}});
-    EXPECT_FALSE(widget.view);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.view());
     EXPECT_TRUE(page.ui.frame_flags().needs_layout);
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.chart, 1)), ChartEvent{ChartEvent::NotMine{}});
 }
@@ -190,7 +192,7 @@ TEST(ChartEvents, ADoubleClickThroughThePointerResetsAPannedView) {
     press_at(x, y);
     page.ui.handle_event(InputEvent::PointerMoved{x + 120, y});
     release();
-    ASSERT_TRUE(page.widget(ids).view.has_value());
+    ASSERT_TRUE(ChartWidgetProbe{page.widget(ids)}.view().has_value());
     page.ui.poll_wakeup();
 
     for (int i = 0; i < 2; ++i) {
@@ -201,7 +203,7 @@ TEST(ChartEvents, ADoubleClickThroughThePointerResetsAPannedView) {
     for (const UiEvent& event : page.ui.poll_wakeup())
         reset = reset || chart.handle_event(page.ui, ids, event) == ChartEvent{ChartEvent::ViewReset{}};
     EXPECT_TRUE(reset);
-    EXPECT_FALSE(page.widget(ids).view.has_value());
+    EXPECT_FALSE(ChartWidgetProbe{page.widget(ids)}.view().has_value());
 }
 
 TEST(ChartEvents, ALegendClickTogglesTheAppsAndTheWidgetsSeries) {
@@ -210,19 +212,19 @@ TEST(ChartEvents, ALegendClickTogglesTheAppsAndTheWidgetsSeries) {
     const ChartIds ids = page.build(chart);
     ChartWidget& widget = page.widget(ids);
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    ASSERT_TRUE(widget.auto_spans && widget.reduction_key);
+    ASSERT_TRUE(ChartWidgetProbe{widget}.auto_spans() && ChartWidgetProbe{widget}.reduction_key());
 
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.legend_rows[1].first)),
               (ChartEvent{ChartEvent::SeriesToggled{false, 1}}));
     EXPECT_FALSE(chart.series[1].visible);
-    EXPECT_FALSE(widget.series[1].visible);
-    EXPECT_FALSE(widget.auto_spans);
-    EXPECT_FALSE(widget.reduction_key);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.series()[1].visible);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.auto_spans());
+    EXPECT_FALSE(ChartWidgetProbe{widget}.reduction_key());
 
     // The app dropped the series since the build: the widget still has it, the app not.
     chart.series.pop_back();
     EXPECT_EQ(chart.handle_event(page.ui, ids, click(ids.legend_rows[1].first)), ChartEvent{ChartEvent::NotMine{}});
-    EXPECT_FALSE(widget.series[1].visible);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.series()[1].visible);
 
     UiEvent::PointerPressed press;
     press.widget = ids.legend_rows[0].first;
@@ -239,7 +241,7 @@ TEST(ChartEvents, AWidgetWithFewerSeriesOnlyFlipsTheApps) {
     later.legend_rows.emplace_back(page.root, 2);
     EXPECT_EQ(chart.handle_event(page.ui, later, click(page.root)),
               (ChartEvent{ChartEvent::SeriesToggled{false, 2}}));
-    EXPECT_EQ(page.widget(ids).series.size(), 2u);
+    EXPECT_EQ(ChartWidgetProbe{page.widget(ids)}.series().size(), 2u);
 }
 
 }  // namespace

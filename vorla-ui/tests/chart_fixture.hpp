@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/plot/chart.hpp"
 #include "vorla-ui/plot/chart_widget.hpp"
+#include "vorla-ui/tests/chart_widget_probe.hpp"
 #include "vorla-ui/tests/fixed_styles.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
 #include "vorla-ui/ui/painter.hpp"
-#include "vorla-ui/font_content.hpp"
 #include "vorla-ui/ui/ui.hpp"
 
 namespace vorla::testing {
@@ -51,14 +52,15 @@ struct HandPlacedPlot {
     ChartPage page;
     Theme theme = Theme::default_theme();
     ChartWidget widget{Chart{}, page.ui, theme};
+    ChartWidgetProbe probe{widget};
     ChartSpans spans{{0, 10}, {0, 100}, {0, 100}};
     PaintList list;
     bool keep = false;
     Painter painter{list, 1.0f, keep};
 
     HandPlacedPlot() {
-        widget.bounds = Rect{0, 0, 1000, 120};
-        widget.plot_rect = Rect{0, 0, 1000, 100};
+        probe.bounds() = Rect{0, 0, 1000, 120};
+        probe.plot_rect() = Rect{0, 0, 1000, 100};
     }
 };
 

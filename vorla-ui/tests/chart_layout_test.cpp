@@ -64,19 +64,21 @@ TEST(ChartLayout, MarginsFollowTheLabelsAndTheTitles) {
         ChartWidget& widget = page.widget(page.build(chart));
         page.lay_out(widget, Rect{10, 20, 400, c.height});
 
-        const float left = 10 + widest(widget.y_ticks);
-        EXPECT_LE(widest(widget.y_ticks), 20.0f);
+        const float left = 10 + widest(ChartWidgetProbe{widget}.y_ticks());
+        EXPECT_LE(widest(ChartWidgetProbe{widget}.y_ticks()), 20.0f);
         const float h = c.height - c.top - c.bottom;
-        EXPECT_EQ(widget.plot_rect, (Rect{10 + left, 20 + c.top, 400 - left - 16, std::max(h, 1.0f)}));
+        EXPECT_EQ(ChartWidgetProbe{widget}.plot_rect(),
+                  (Rect{10 + left, 20 + c.top, 400 - left - 16, std::max(h, 1.0f)}));
         const std::size_t ny = std::max<std::size_t>(std::size_t(std::max(h, 0.0f) / 40), 2);
-        EXPECT_EQ(texts(widget.y_ticks), tick_texts(chart.y_axis, {0, 10}, ny));
+        EXPECT_EQ(texts(ChartWidgetProbe{widget}.y_ticks()), tick_texts(chart.y_axis, {0, 10}, ny));
         const std::size_t nx = std::max<std::size_t>(std::size_t((400 - left - 16) / 90), 2);
-        EXPECT_EQ(texts(widget.x_ticks), tick_texts(chart.x_axis, {0, 100}, nx));
-        EXPECT_EQ(widget.bounds, (Rect{10, 20, 400, c.height}));
-        EXPECT_EQ(widget.y_title_text.has_value(), !c.y_title.empty());
-        EXPECT_EQ(widget.x_title_text.has_value(), !c.x_title.empty());
-        if (widget.x_title_text) {
-            EXPECT_TRUE(widget.x_title_text->bold);
+        EXPECT_EQ(texts(ChartWidgetProbe{widget}.x_ticks()),
+                  tick_texts(chart.x_axis, {0, 100}, nx));
+        EXPECT_EQ(ChartWidgetProbe{widget}.bounds(), (Rect{10, 20, 400, c.height}));
+        EXPECT_EQ(ChartWidgetProbe{widget}.y_title_text().has_value(), !c.y_title.empty());
+        EXPECT_EQ(ChartWidgetProbe{widget}.x_title_text().has_value(), !c.x_title.empty());
+        if (ChartWidgetProbe{widget}.x_title_text()) {
+            EXPECT_TRUE(ChartWidgetProbe{widget}.x_title_text()->bold);
         }
     }
 }
@@ -87,21 +89,23 @@ TEST(ChartLayout, AtScaleTwoMarginsAndLabelsDouble) {
     ChartWidget& widget = page.widget(page.build(chart));
     page.lay_out(widget, Rect{0, 0, 800, 600});
 
-    const TickLabel& first = widget.y_ticks.at(0);
+    const TickLabel& first = ChartWidgetProbe{widget}.y_ticks().at(0);
     EXPECT_FLOAT_EQ(first.label.size, 25.5f);
     EXPECT_FLOAT_EQ(first.label.line_height, 34.0f);
     EXPECT_FALSE(first.label.bold);
-    const float left = 20 + widest(widget.y_ticks);
+    const float left = 20 + widest(ChartWidgetProbe{widget}.y_ticks());
     const float h = 600 - 16 - (12 + 34);
-    EXPECT_EQ(widget.plot_rect, (Rect{left, 16, 800 - left - 32, h}));
-    EXPECT_EQ(texts(widget.y_ticks), tick_texts(chart.y_axis, {0, 10}, std::size_t(h / 80)));
-    EXPECT_EQ(texts(widget.x_ticks), tick_texts(chart.x_axis, {0, 100}, std::size_t((800 - left - 32) / 180)));
+    EXPECT_EQ(ChartWidgetProbe{widget}.plot_rect(), (Rect{left, 16, 800 - left - 32, h}));
+    EXPECT_EQ(texts(ChartWidgetProbe{widget}.y_ticks()),
+              tick_texts(chart.y_axis, {0, 10}, std::size_t(h / 80)));
+    EXPECT_EQ(texts(ChartWidgetProbe{widget}.x_ticks()),
+              tick_texts(chart.x_axis, {0, 100}, std::size_t((800 - left - 32) / 180)));
 
     // The same label at scale 1 is half as wide.
     ChartPage single;
     ChartWidget& small = single.widget(single.build(chart));
     single.lay_out(small, Rect{0, 0, 400, 300});
-    EXPECT_NEAR(first.label.width, 2 * small.y_ticks.at(0).label.width, 1.0f);
+    EXPECT_NEAR(first.label.width, 2 * ChartWidgetProbe{small}.y_ticks().at(0).label.width, 1.0f);
 }
 
 TEST(ChartLayout, ARightAxisGetsTicksAndItsOwnMargin) {
@@ -111,12 +115,15 @@ TEST(ChartLayout, ARightAxisGetsTicksAndItsOwnMargin) {
     chart.right_axis->title = "count";
     ChartWidget& widget = page.widget(page.build(chart));
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    ASSERT_FALSE(widget.right_ticks.empty());
-    const float right = 10 + widest(widget.right_ticks);
+    ASSERT_FALSE(ChartWidgetProbe{widget}.right_ticks().empty());
+    const float right = 10 + widest(ChartWidgetProbe{widget}.right_ticks());
     EXPECT_GT(right, 16.0f);
-    EXPECT_FLOAT_EQ(widget.plot_rect.x + widget.plot_rect.width, 400 - right);
-    ASSERT_TRUE(widget.right_title_text);
-    EXPECT_FLOAT_EQ(widget.plot_rect.y, 8 + 4 + widget.right_title_text->line_height);
+    EXPECT_FLOAT_EQ(
+        ChartWidgetProbe{widget}.plot_rect().x + ChartWidgetProbe{widget}.plot_rect().width,
+        400 - right);
+    ASSERT_TRUE(ChartWidgetProbe{widget}.right_title_text());
+    EXPECT_FLOAT_EQ(ChartWidgetProbe{widget}.plot_rect().y,
+                    8 + 4 + ChartWidgetProbe{widget}.right_title_text()->line_height);
 }
 
 TEST(ChartLayout, ReductionRunsOnlyForNewSpansOrSizes) {
@@ -126,30 +133,31 @@ TEST(ChartLayout, ReductionRunsOnlyForNewSpansOrSizes) {
     chart = std::move(chart).with_series(line_series("b", {0, 1, 2}, {3, 2, 1}, SeriesKind::Points));
     ChartWidget& widget = page.widget(page.build(chart));
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    EXPECT_EQ(widget.reductions, 1u);
-    ASSERT_EQ(widget.reduced_series.size(), 2u);
-    EXPECT_EQ(widget.reduced_series[0].size(), 3u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reductions(), 1u);
+    ASSERT_EQ(ChartWidgetProbe{widget}.reduced_series().size(), 2u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reduced_series()[0].size(), 3u);
 
     for (int i = 0; i < 3; ++i) page.lay_out(widget, Rect{0, 0, 400, 300});
-    widget.hover_point = Point{50, 50};
+    ChartWidgetProbe{widget}.hover_point() = Point{50, 50};
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    EXPECT_EQ(widget.reductions, 1u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reductions(), 1u);
 
     page.lay_out(widget, Rect{0, 0, 500, 300});
     page.lay_out(widget, Rect{0, 0, 500, 300});
-    EXPECT_EQ(widget.reductions, 2u);
-    EXPECT_EQ(widget.reduction_key->width, std::uint32_t(widget.plot_rect.width));
+    EXPECT_EQ(ChartWidgetProbe{widget}.reductions(), 2u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reduction_key()->width,
+              std::uint32_t(ChartWidgetProbe{widget}.plot_rect().width));
 
-    widget.view = ChartSpans{{0, 1}, {0, 10}, {0, 1}};
+    ChartWidgetProbe{widget}.view() = ChartSpans{{0, 1}, {0, 10}, {0, 1}};
     page.lay_out(widget, Rect{0, 0, 500, 300});
     page.lay_out(widget, Rect{0, 0, 500, 300});
-    EXPECT_EQ(widget.reductions, 3u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reductions(), 3u);
 
-    widget.series[1].visible = false;
-    widget.reduction_key.reset();
+    ChartWidgetProbe{widget}.series()[1].visible = false;
+    ChartWidgetProbe{widget}.reduction_key().reset();
     page.lay_out(widget, Rect{0, 0, 500, 300});
-    EXPECT_EQ(widget.reductions, 4u);
-    EXPECT_TRUE(widget.reduced_series[1].empty());
+    EXPECT_EQ(ChartWidgetProbe{widget}.reductions(), 4u);
+    EXPECT_TRUE(ChartWidgetProbe{widget}.reduced_series()[1].empty());
 }
 
 TEST(ChartLayout, SpansAreFittedOnceAndViewsWin) {
@@ -158,13 +166,13 @@ TEST(ChartLayout, SpansAreFittedOnceAndViewsWin) {
     chart = std::move(chart).with_series(line_series("a", {0, 10}, {0, 100}));
     ChartWidget& widget = page.widget(page.build(chart));
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    ASSERT_TRUE(widget.auto_spans);
-    EXPECT_EQ(*widget.auto_spans, widget.data_spans());
-    EXPECT_EQ(widget.current_spans(), *widget.auto_spans);
-    widget.view = ChartSpans{{2, 3}, {0, 1}, {0, 1}};
+    ASSERT_TRUE(ChartWidgetProbe{widget}.auto_spans());
+    EXPECT_EQ(*ChartWidgetProbe{widget}.auto_spans(), widget.data_spans());
+    EXPECT_EQ(widget.current_spans(), *ChartWidgetProbe{widget}.auto_spans());
+    ChartWidgetProbe{widget}.view() = ChartSpans{{2, 3}, {0, 1}, {0, 1}};
     page.lay_out(widget, Rect{0, 0, 400, 300});
-    EXPECT_EQ(widget.reduction_key->spans, *widget.view);
-    EXPECT_EQ(widget.x_ticks.front().value, 2.0);
+    EXPECT_EQ(ChartWidgetProbe{widget}.reduction_key()->spans, *ChartWidgetProbe{widget}.view());
+    EXPECT_EQ(ChartWidgetProbe{widget}.x_ticks().front().value, 2.0);
 }
 
 TEST(ChartLabels, MarksKeepTheirPlacesAndHoverLinesTheirColours) {
@@ -174,19 +182,21 @@ TEST(ChartLabels, MarksKeepTheirPlacesAndHoverLinesTheirColours) {
                    ChartMark{ChartMark::vertical_line, 5, 0, "", std::nullopt, AxisSide::Left},
                    ChartMark{ChartMark::point, 5, 5, "x", std::nullopt, AxisSide::Left}};
     ChartWidget& widget = page.widget(page.build(chart));
-    widget.hover_items = {HoverItem{std::nullopt, "12"}, HoverItem{Rgba{1, 0, 0, 1}, "a: 5"}};
+    ChartWidgetProbe{widget}.hover_items() = {HoverItem{std::nullopt, "12"},
+                                              HoverItem{Rgba{1, 0, 0, 1}, "a: 5"}};
     page.lay_out(widget, Rect{0, 0, 400, 300});
 
-    ASSERT_EQ(widget.mark_labels.size(), 3u);
-    EXPECT_EQ(widget.mark_labels[0]->text, "pb");
-    EXPECT_FALSE(widget.mark_labels[1]);
-    EXPECT_EQ(widget.mark_labels[2]->text, "x");
-    ASSERT_EQ(widget.hover_labels.size(), 2u);
-    EXPECT_FALSE(widget.hover_labels[0].color);
-    EXPECT_EQ(widget.hover_labels[1].color, (Rgba{1, 0, 0, 1}));
-    EXPECT_EQ(widget.hover_labels[1].label.text, "a: 5");
-    EXPECT_GT(widget.hover_labels[1].label.width, widget.hover_labels[0].label.width);
-    EXPECT_FALSE(widget.hover_labels[1].label.buffer.glyphs.empty());
+    ASSERT_EQ(ChartWidgetProbe{widget}.mark_labels().size(), 3u);
+    EXPECT_EQ(ChartWidgetProbe{widget}.mark_labels()[0]->text, "pb");
+    EXPECT_FALSE(ChartWidgetProbe{widget}.mark_labels()[1]);
+    EXPECT_EQ(ChartWidgetProbe{widget}.mark_labels()[2]->text, "x");
+    ASSERT_EQ(ChartWidgetProbe{widget}.hover_labels().size(), 2u);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.hover_labels()[0].color);
+    EXPECT_EQ(ChartWidgetProbe{widget}.hover_labels()[1].color, (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(ChartWidgetProbe{widget}.hover_labels()[1].label.text, "a: 5");
+    EXPECT_GT(ChartWidgetProbe{widget}.hover_labels()[1].label.width,
+              ChartWidgetProbe{widget}.hover_labels()[0].label.width);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.hover_labels()[1].label.buffer.glyphs.empty());
 
     const FontSystemGuard guard = page.ui.lock_fonts();
     const LineContext context{guard.content(), 1.0f, 4.0f / 3.0f};
@@ -206,11 +216,11 @@ TEST(ChartLayout, TheUiLaysTheChartOutInItsPlace) {
     chart.style.layout.size = StyleSize{StyleLength::percent(100), StyleLength::percent(100)};
     const ChartIds ids = page.build(chart);
     ASSERT_TRUE(page.ui.layout(800, 600));
-    const ChartWidget& widget = page.widget(ids);
-    EXPECT_EQ(widget.bounds, *page.ui.rect(ids.chart));
-    EXPECT_GT(widget.bounds.y, 0.0f);  // below the legend
-    EXPECT_GT(widget.bounds.height, 500.0f);
-    EXPECT_FALSE(widget.x_ticks.empty());
+    ChartWidget& widget = page.widget(ids);
+    EXPECT_EQ(ChartWidgetProbe{widget}.bounds(), *page.ui.rect(ids.chart));
+    EXPECT_GT(ChartWidgetProbe{widget}.bounds().y, 0.0f);  // below the legend
+    EXPECT_GT(ChartWidgetProbe{widget}.bounds().height, 500.0f);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.x_ticks().empty());
 }
 
 }  // namespace

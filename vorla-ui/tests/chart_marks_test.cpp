@@ -30,7 +30,7 @@ struct MarkPlot : testing::HandPlacedPlot {
         mark.a = a;
         mark.b = b;
         mark.color = color;
-        widget.marks.push_back(mark);
+        probe.marks().push_back(mark);
         std::optional<LaidOutText> text;
         if (labelled) {
             text.emplace();
@@ -39,7 +39,7 @@ struct MarkPlot : testing::HandPlacedPlot {
             text->buffer.width = 40;
             text->buffer.glyphs.push_back(ShapedLabel::Placed{});
         }
-        widget.mark_labels.push_back(std::move(text));
+        probe.mark_labels().push_back(std::move(text));
     }
     void paint(bool bands) {
         list.clear();
@@ -149,7 +149,7 @@ TEST(ChartMarks, LinesAreDashedAndPointsAreDots) {
 
 TEST(ChartMarks, UnplottableMarksAreSkipped) {
     MarkPlot p;
-    p.widget.y_axis.scale = AxisScale::Log;
+    p.probe.y_axis().scale = AxisScale::Log;
     p.spans.left = {1, 100};
     p.add(ChartMark::horizontal_line, inf);
     p.add(ChartMark::horizontal_line, nan);
@@ -162,12 +162,12 @@ TEST(ChartMarks, UnplottableMarksAreSkipped) {
     p.add(ChartMark::point, -10.5, 10);
     p.add(7, 5, 10);  // no such kind
     p.add(ChartMark::vertical_line, 5);
-    p.widget.mark_labels.pop_back();  // a mark past the labels is not drawn
+    p.probe.mark_labels().pop_back();  // a mark past the labels is not drawn
     p.paint(true);
     EXPECT_TRUE(p.list.empty());
     p.paint(false);
     EXPECT_TRUE(p.list.empty());
-    p.widget.marks.pop_back();
+    p.probe.marks().pop_back();
     // The log axis maps in decades: 10 is half way up.
     p.add(ChartMark::horizontal_line, 10, 0, red, false);
     p.paint(false);
@@ -177,11 +177,11 @@ TEST(ChartMarks, UnplottableMarksAreSkipped) {
 
 TEST(ChartMarks, BandsUnderTheSeriesLinesOverThem) {
     MarkPlot p;
-    p.widget.series.push_back(testing::line_series("l", {1, 2}, {10, 20}));
+    p.probe.series().push_back(testing::line_series("l", {1, 2}, {10, 20}));
     p.add(ChartMark::horizontal_line, 50, 0, red, false);
     p.add(ChartMark::horizontal_band, 10, 20, red, false);
     const std::vector<std::vector<PlotPoint>> points{{{1, 10}, {2, 20}}};
-    p.widget.paint_plot(p.painter, p.theme, false, PlotFrame{p.widget.series, points, p.spans});
+    p.widget.paint_plot(p.painter, p.theme, false, PlotFrame{p.probe.series(), points, p.spans});
     std::vector<std::size_t> order;
     for (const DrawCommand& command : p.list) {
         if (const auto* fill = std::get_if<DrawCommand::FilledRect>(&command.value); fill && fill->color.r == 1)

@@ -24,17 +24,17 @@ using testing::nan;
 
 // The hand-placed plot, with no ticks or titles unless a test adds them.
 struct Plot : testing::HandPlacedPlot {
-    void add(Series s) { widget.series.push_back(std::move(s)); }
+    void add(Series s) { probe.series().push_back(std::move(s)); }
     // Paints with every series' own points as its reduced list.
     void paint(bool hovered = false) {
         std::vector<std::vector<PlotPoint>> points;
-        for (const Series& s : widget.series) {
+        for (const Series& s : probe.series()) {
             std::vector<PlotPoint> one;
             for (std::size_t k = 0; k < s.xs->size(); ++k) one.push_back({(*s.xs)[k], (*s.ys)[k]});
             points.push_back(std::move(one));
         }
         list.clear();
-        widget.paint_plot(painter, theme, hovered, PlotFrame{widget.series, points, spans});
+        widget.paint_plot(painter, theme, hovered, PlotFrame{probe.series(), points, spans});
     }
     // The commands between the plot clip's start and end.
     template <class Command>
@@ -68,9 +68,9 @@ Rgba grid_color(const Theme& theme) {
 
 TEST(ChartPaint, TicksHalfAPixelOutsideAreDrawn) {
     Plot p;
-    p.widget.y_ticks = {tick(100.5), tick(101), tick(-0.5), tick(-1), tick(50)};
+    p.probe.y_ticks() = {tick(100.5), tick(101), tick(-0.5), tick(-1), tick(50)};
     p.spans.x = {0, 1000};
-    p.widget.x_ticks = {tick(-0.5), tick(-1), tick(1000.5)};
+    p.probe.x_ticks() = {tick(-0.5), tick(-1), tick(1000.5)};
     p.paint();
     std::vector<float> rows, columns;
     for (const auto& line : commands_of<DrawCommand::Line>(p.list)) {
@@ -141,13 +141,13 @@ TEST(ChartPaint, DotsUnderOthersAreNotDrawnButTheReadOutFindsEachPoint) {
     EXPECT_LE(int(is_drawn(beneath)) + int(is_drawn(inside)) + int(is_drawn(inside + 1)), 1);
 
     // The read-out looks at the data, not at the dots drawn (it finds the nearest x).
-    p.widget.view = p.spans;
+    p.probe.view() = p.spans;
     for (const std::size_t k : {std::size_t{0}, inside, inside + 1, n - 2, n - 1}) {
         const auto [px, py] = centre(k);
         const std::vector<HoverItem> items = p.widget.hover_items_at(Point{px, py});
         ASSERT_EQ(items.size(), 2u) << k;
         EXPECT_EQ(items[0].text, p.widget.x_readout(xs[k])) << k;
-        EXPECT_EQ(items[1].text, "p: " + format_plot_number(ys[k], p.widget.locale)) << k;
+        EXPECT_EQ(items[1].text, "p: " + format_plot_number(ys[k], p.probe.locale())) << k;
     }
 
     // Translucent dots darken where they overlap: every one is drawn.
@@ -263,7 +263,7 @@ TEST(ChartPaint, BarsStandSideBySideOrStack) {
     EXPECT_EQ(bars[0].rect.height, 10.0f);
 
     Plot stacked;
-    stacked.widget.stacked = true;
+    stacked.probe.stacked() = true;
     stacked.spans.left = {-50, 50};
     for (double v : {2.0, -1.0, 3.0}) stacked.add(line_series("s", {5}, {v}, SeriesKind::Bars));
     stacked.paint();
@@ -313,14 +313,14 @@ TEST(ChartPaint, RightAxisLabelsTakeTheColourOfTheirOnlySeries) {
     };
     for (const Case c : {Case{1, true}, Case{2, false}}) {
         Plot p;
-        p.widget.has_right_axis = true;
+        p.probe.has_right_axis() = true;
         for (int i = 0; i < c.left_series; ++i) p.add(line_series("l", {}, {}));
         Series right = line_series("r", {}, {});
         right.side = AxisSide::Right;
         right.color = Rgba{0, 1, 0, 1};
         p.add(right);
-        p.widget.y_ticks = {tick(50)};
-        p.widget.right_ticks = {tick(50)};
+        p.probe.y_ticks() = {tick(50)};
+        p.probe.right_ticks() = {tick(50)};
         p.paint();
         const auto glyphs = commands_of<DrawCommand::Glyphs>(p.list);
         ASSERT_EQ(glyphs.size(), 2u);
@@ -366,8 +366,8 @@ TEST(ChartPaint, TheReadOutFlipsButStaysInsideTheTop) {
 TEST(ChartPaint, FurnitureClipSeriesZoomBoxCrosshairInOrder) {
     Plot p;
     p.add(line_series("l", {1, 2}, {10, 20}));
-    p.widget.x_ticks = {tick(5)};
-    p.widget.drag.value = ChartDrag::ZoomBox{Point{30, 40}, Point{10, 20}};
+    p.probe.x_ticks() = {tick(5)};
+    p.probe.drag().value = ChartDrag::ZoomBox{Point{30, 40}, Point{10, 20}};
     p.paint();
     std::vector<std::size_t> kinds;
     for (const DrawCommand& command : p.list) kinds.push_back(command.value.index());
@@ -388,13 +388,13 @@ TEST(ChartPaint, FurnitureClipSeriesZoomBoxCrosshairInOrder) {
     const auto box = std::get<DrawCommand::Box>(p.list[zoom].value);
     EXPECT_EQ(box.rect, (Rect{10, 20, 20, 20}));
     EXPECT_EQ(box.fill.a, 0.15f);
-    EXPECT_EQ(std::get<DrawCommand::PushClip>(p.list[clip].value).rect, p.widget.plot_rect);
+    EXPECT_EQ(std::get<DrawCommand::PushClip>(p.list[clip].value).rect, p.probe.plot_rect());
 
     // At rest, hovered inside the plot: the crosshair and the read-out come last.
-    p.widget.drag.value = ChartDrag::Idle{};
-    p.widget.hover_point = Point{500, 50};
-    p.widget.hover_labels.resize(1);
-    p.widget.hover_labels[0].label.line_height = 10;
+    p.probe.drag().value = ChartDrag::Idle{};
+    p.probe.hover_point() = Point{500, 50};
+    p.probe.hover_labels().resize(1);
+    p.probe.hover_labels()[0].label.line_height = 10;
     p.paint(false);
     EXPECT_TRUE(commands_of<DrawCommand::Shadow>(p.list).empty());
     p.paint(true);
@@ -403,15 +403,15 @@ TEST(ChartPaint, FurnitureClipSeriesZoomBoxCrosshairInOrder) {
     EXPECT_EQ(crosshair.start, (Point{500, 0}));
     EXPECT_EQ(crosshair.end, (Point{500, 100}));
     EXPECT_GT(first(DrawCommand::Shadow{}), first(DrawCommand::PopClip{}));
-    p.widget.hover_point = Point{500, 100};  // on the plot's bottom edge: outside
+    p.probe.hover_point() = Point{500, 100};  // on the plot's bottom edge: outside
     p.paint(true);
     EXPECT_TRUE(commands_of<DrawCommand::Shadow>(p.list).empty());
 }
 
 TEST(ChartPaint, LogAxesMapInDecades) {
     Plot p;
-    p.widget.x_axis.scale = AxisScale::Log;
-    p.widget.right_axis.scale = AxisScale::Log;
+    p.probe.x_axis().scale = AxisScale::Log;
+    p.probe.right_axis().scale = AxisScale::Log;
     const ChartSpans spans{{1, 1000}, {0, 100}, {1, 100}};
     const auto [px, py] = p.widget.to_screen(spans, AxisSide::Right, 10, 10);
     EXPECT_NEAR(px, 1000.0 / 3, 1e-9);

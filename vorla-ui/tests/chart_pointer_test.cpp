@@ -19,9 +19,9 @@ using testing::inf;
 // A plot 500 × 100 at the widget's origin showing x 0..10 and y 0..100.
 struct Pointer : testing::HandPlacedPlot {
     Pointer() {
-        widget.bounds = Rect{0, 0, 500, 120};
-        widget.plot_rect = Rect{0, 0, 500, 100};
-        widget.view = ChartSpans{{0, 10}, {0, 100}, {0, 100}};
+        probe.bounds() = Rect{0, 0, 500, 120};
+        probe.plot_rect() = Rect{0, 0, 500, 100};
+        probe.view() = ChartSpans{{0, 10}, {0, 100}, {0, 100}};
     }
     EventContext context(CustomInput kind, Point at, bool shift = false) {
         EventContext c;
@@ -59,31 +59,31 @@ TEST(ChartPointer, PanningKeepsTheGrabbedPointUnderThePointer) {
     EXPECT_EQ(p.widget.cursor_kind(), 0);
     EXPECT_EQ(p.press({100, 50}), (std::pair{false, false}));
     EXPECT_EQ(p.widget.cursor_kind(), 4);
-    EXPECT_FALSE(p.widget.moved);
+    EXPECT_FALSE(p.probe.moved());
     // Many small steps land where one step does: the pan counts from the press.
     for (int x = 101; x <= 150; ++x) EXPECT_EQ(p.drag({float(x), 50}), (std::pair{false, true}));
-    EXPECT_TRUE(p.widget.moved);
-    expect_span(p.widget.view->x, -1, 9);
-    expect_span(p.widget.view->left, 0, 100);
+    EXPECT_TRUE(p.probe.moved());
+    expect_span(p.probe.view()->x, -1, 9);
+    expect_span(p.probe.view()->left, 0, 100);
     EXPECT_EQ(p.release({150, 50}), (std::pair{false, false}));
     EXPECT_EQ(p.widget.cursor_kind(), 0);
 
     // A secondary press leaves the drag and the moved flag alone.
     EXPECT_EQ(p.press({10, 10}, false, 1), (std::pair{true, false}));
-    EXPECT_TRUE(p.widget.moved);
-    EXPECT_TRUE(std::holds_alternative<ChartDrag::Idle>(p.widget.drag.value));
+    EXPECT_TRUE(p.probe.moved());
+    EXPECT_TRUE(std::holds_alternative<ChartDrag::Idle>(p.probe.drag().value));
     // A drag move without a drag only records the point.
     EXPECT_EQ(p.drag({7, 8}), (std::pair{true, false}));
-    EXPECT_EQ(p.widget.hover_point, (Point{7, 8}));
+    EXPECT_EQ(p.probe.hover_point(), (Point{7, 8}));
 
     // On a log axis a third of the width is a decade of 1..1000.
     Pointer log;
-    log.widget.x_axis.scale = AxisScale::Log;
-    log.widget.view->x = PlotSpan{1, 1000};
-    log.widget.plot_rect.width = 300;
+    log.probe.x_axis().scale = AxisScale::Log;
+    log.probe.view()->x = PlotSpan{1, 1000};
+    log.probe.plot_rect().width = 300;
     log.press({200, 50});
     log.drag({100, 50});
-    expect_span(log.widget.view->x, 10, 10000, 1e-6);
+    expect_span(log.probe.view()->x, 10, 10000, 1e-6);
 }
 
 TEST(ChartPointer, AZoomBoxNeedsFourPixelsEachWay) {
@@ -101,10 +101,10 @@ TEST(ChartPointer, AZoomBoxNeedsFourPixelsEachWay) {
         EXPECT_EQ(p.widget.cursor_kind(), 0);
         EXPECT_EQ(p.release(c.to), (std::pair{false, c.zooms}));
         if (c.zooms) {
-            expect_span(p.widget.view->x, 2, 2.08);
-            expect_span(p.widget.view->left, 96, 100);
+            expect_span(p.probe.view()->x, 2, 2.08);
+            expect_span(p.probe.view()->left, 96, 100);
         } else {
-            EXPECT_EQ(p.widget.view, (ChartSpans{{0, 10}, {0, 100}, {0, 100}}));
+            EXPECT_EQ(p.probe.view(), (ChartSpans{{0, 10}, {0, 100}, {0, 100}}));
         }
     }
 }
@@ -122,9 +122,9 @@ TEST(ChartPointer, TheWheelZoomsAroundThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pointer p;
-        p.widget.hover_point = Point{250, 50};
+        p.probe.hover_point() = Point{250, 50};
         EXPECT_EQ(p.wheel(c.dy), (std::pair{false, true}));
-        expect_span(p.widget.view->x, c.lo, c.hi);
+        expect_span(p.probe.view()->x, c.lo, c.hi);
     }
     // Without a pointer the widget's centre is the anchor; a delta that is not finite
     // leaves the view.
@@ -132,10 +132,10 @@ TEST(ChartPointer, TheWheelZoomsAroundThePointer) {
                            -std::numeric_limits<float>::infinity()}) {
         Pointer p;
         EXPECT_EQ(p.wheel(dy), (std::pair{true, false}));
-        EXPECT_EQ(p.widget.view, (ChartSpans{{0, 10}, {0, 100}, {0, 100}}));
+        EXPECT_EQ(p.probe.view(), (ChartSpans{{0, 10}, {0, 100}, {0, 100}}));
     }
     Pointer p;
-    p.widget.hover_point = Point{std::numeric_limits<float>::quiet_NaN(), 0};
+    p.probe.hover_point() = Point{std::numeric_limits<float>::quiet_NaN(), 0};
     EXPECT_EQ(p.wheel(40), (std::pair{true, false}));
 }
 
@@ -164,33 +164,34 @@ TEST(ChartPointer, ViewsStayWithinTheBounds) {
     }
     // A pan past the bounds stops at them.
     Pointer p;
-    p.widget.x_axis.bounds = PlotSpan{0, 10};
+    p.probe.x_axis().bounds = PlotSpan{0, 10};
     p.press({100, 50});
     p.drag({300, 50});
-    expect_span(p.widget.view->x, 0, 10);
+    expect_span(p.probe.view()->x, 0, 10);
 }
 
 TEST(ChartPointer, TheReadOutShowsEveryVisibleSeriesAtThePointersX) {
     Pointer p;
     ChartWidget& w = p.widget;
     // x = 3 lies at 150 px.
-    w.series = {line_series("hidden", {1, 2, 4}, {1, 2, 4}), line_series("line", {1, 2, 4}, {10, 20, 40}),
-                line_series("bins", {0, 10, 20}, {5, 7, 0}, SeriesKind::HistogramBars)};
-    w.series[0].visible = false;
+    p.probe.series() = {line_series("hidden", {1, 2, 4}, {1, 2, 4}),
+                        line_series("line", {1, 2, 4}, {10, 20, 40}),
+                        line_series("bins", {0, 10, 20}, {5, 7, 0}, SeriesKind::HistogramBars)};
+    p.probe.series()[0].visible = false;
     const std::vector<HoverItem> at3 = w.hover_items_at({150, 0});
     ASSERT_EQ(at3.size(), 3u);
     EXPECT_EQ(at3[0], (HoverItem{std::nullopt, "2"}));
-    EXPECT_EQ(at3[1], (HoverItem{w.palette[1], "line: 20"}));
-    EXPECT_EQ(at3[2], (HoverItem{w.palette[2], "bins: 5"}));
+    EXPECT_EQ(at3[1], (HoverItem{p.probe.palette()[1], "line: 20"}));
+    EXPECT_EQ(at3[2], (HoverItem{p.probe.palette()[2], "bins: 5"}));
 
-    w.series[1].visible = false;
+    p.probe.series()[1].visible = false;
     struct Case {
         double x;
         std::vector<std::string> texts;
     };
     for (const Case& c : std::vector<Case>{{10, {"10\u201320", "bins: 7"}}, {20, {}}, {-1, {}}}) {
         SCOPED_TRACE(c.x);
-        w.view->x = PlotSpan{c.x - 1, c.x + 1};
+        p.probe.view()->x = PlotSpan{c.x - 1, c.x + 1};
         std::vector<std::string> texts;
         for (const HoverItem& item : w.hover_items_at({250, 0})) texts.push_back(item.text);
         EXPECT_EQ(texts, c.texts);
@@ -199,24 +200,24 @@ TEST(ChartPointer, TheReadOutShowsEveryVisibleSeriesAtThePointersX) {
     // Boxes read their median and quartiles, else their y.
     Series boxes = line_series("box", {1}, {3}, SeriesKind::Boxes);
     boxes.boxes = std::make_shared<const std::vector<BoxSummary>>(std::vector<BoxSummary>{{1, 2, 3, 4.5, 6, {}}});
-    w.series = {boxes};
-    w.view->x = PlotSpan{0, 2};
+    p.probe.series() = {boxes};
+    p.probe.view()->x = PlotSpan{0, 2};
     EXPECT_EQ(w.hover_items_at({250, 0}).at(1).text, "box: 3 (2\u20134.500)");
     boxes.boxes = std::make_shared<const std::vector<BoxSummary>>(std::vector<BoxSummary>{{1, inf, 3, 4, 6, {}}});
-    w.series = {boxes};
+    p.probe.series() = {boxes};
     EXPECT_EQ(w.hover_items_at({250, 0}).at(1).text, "box: 3");
 
-    w.x_axis.scale = AxisScale::Time;
+    p.probe.x_axis().scale = AxisScale::Time;
     EXPECT_EQ(w.x_readout(32730), "09:05:30");
 }
 
 TEST(ChartPointer, AnUnchangedReadOutAsksForNoLayout) {
     Pointer p;
-    p.widget.series = {line_series("a", {0, 10}, {1, 2})};
+    p.probe.series() = {line_series("a", {0, 10}, {1, 2})};
     EXPECT_EQ(p.send(CustomInput::hover_move, {100, 10}), (std::pair{false, true}));
-    EXPECT_EQ(p.widget.hover_items.size(), 2u);
+    EXPECT_EQ(p.probe.hover_items().size(), 2u);
     EXPECT_EQ(p.send(CustomInput::hover_move, {110, 30}), (std::pair{false, false}));
-    EXPECT_EQ(p.widget.hover_point, (Point{110, 30}));
+    EXPECT_EQ(p.probe.hover_point(), (Point{110, 30}));
     EXPECT_EQ(p.send(CustomInput::hover_move, {400, 30}), (std::pair{false, true}));
 }
 

@@ -51,37 +51,38 @@ TEST(ChartCarryOver, KeepsTheRunningStateAndTheCachesOnlyForTheSameLists) {
         const ChartIds ids = page.build(chart);
         ChartWidget& first = page.widget(ids);
         page.lay_out(first, area);
-        first.view = ChartSpans{{1, 2}, {3, 4}, {5, 6}};
-        first.hover_point = Point{5, 6};
-        first.drag.value = ChartDrag::ZoomBox{{1, 1}, {2, 2}};
-        first.moved = true;
-        first.transition_value = 0.25f;
-        first.transition_target = 1.0f;
+        ChartWidgetProbe{first}.view() = ChartSpans{{1, 2}, {3, 4}, {5, 6}};
+        ChartWidgetProbe{first}.hover_point() = Point{5, 6};
+        ChartWidgetProbe{first}.drag().value = ChartDrag::ZoomBox{{1, 1}, {2, 2}};
+        ChartWidgetProbe{first}.moved() = true;
+        ChartWidgetProbe{first}.transition_value() = 0.25f;
+        ChartWidgetProbe{first}.transition_target() = 1.0f;
         page.lay_out(first, area);
-        const std::uint64_t reductions = first.reductions;
-        const std::vector<HoverItem> items = first.hover_items;
+        const std::uint64_t reductions = ChartWidgetProbe{first}.reductions();
+        const std::vector<HoverItem> items = ChartWidgetProbe{first}.hover_items();
         ASSERT_FALSE(items.empty());
-        const std::optional<ChartSpans> spans = first.auto_spans;
+        const std::optional<ChartSpans> spans = ChartWidgetProbe{first}.auto_spans();
 
         c.change(chart);
         page.build(chart);
         ChartWidget& again = page.widget(ids);
-        EXPECT_EQ(again.view, (ChartSpans{{1, 2}, {3, 4}, {5, 6}}));
-        EXPECT_EQ(again.hover_point, (Point{5, 6}));
-        EXPECT_EQ(again.hover_items, items);
-        EXPECT_TRUE(std::holds_alternative<ChartDrag::ZoomBox>(again.drag.value));
-        EXPECT_TRUE(again.moved);
-        EXPECT_EQ(again.transition_value, 0.25f);
-        EXPECT_EQ(again.transition_target, 1.0f);
-        EXPECT_TRUE(again.transition.has_value());
-        EXPECT_EQ(again.series[0].name, chart.series[0].name);
-        EXPECT_EQ(again.auto_spans.has_value(), c.caches_kept);
-        EXPECT_EQ(again.reduction_key.has_value(), c.caches_kept);
+        EXPECT_EQ(ChartWidgetProbe{again}.view(), (ChartSpans{{1, 2}, {3, 4}, {5, 6}}));
+        EXPECT_EQ(ChartWidgetProbe{again}.hover_point(), (Point{5, 6}));
+        EXPECT_EQ(ChartWidgetProbe{again}.hover_items(), items);
+        EXPECT_TRUE(
+            std::holds_alternative<ChartDrag::ZoomBox>(ChartWidgetProbe{again}.drag().value));
+        EXPECT_TRUE(ChartWidgetProbe{again}.moved());
+        EXPECT_EQ(ChartWidgetProbe{again}.transition_value(), 0.25f);
+        EXPECT_EQ(ChartWidgetProbe{again}.transition_target(), 1.0f);
+        EXPECT_TRUE(ChartWidgetProbe{again}.transition().has_value());
+        EXPECT_EQ(ChartWidgetProbe{again}.series()[0].name, chart.series[0].name);
+        EXPECT_EQ(ChartWidgetProbe{again}.auto_spans().has_value(), c.caches_kept);
+        EXPECT_EQ(ChartWidgetProbe{again}.reduction_key().has_value(), c.caches_kept);
         if (c.caches_kept) {
-            EXPECT_EQ(again.auto_spans, spans);
+            EXPECT_EQ(ChartWidgetProbe{again}.auto_spans(), spans);
         }
         page.lay_out(again, area);
-        EXPECT_EQ(again.reductions, reductions + (c.caches_kept ? 0u : 1u));
+        EXPECT_EQ(ChartWidgetProbe{again}.reductions(), reductions + (c.caches_kept ? 0u : 1u));
     }
 }
 
@@ -94,25 +95,27 @@ TEST(ChartCarryOver, UnchangedLabelsAreNotShapedAgain) {
     page.lay_out(widget, area);
     const std::vector<std::string> ticks = [&] {
         std::vector<std::string> texts;
-        for (const TickLabel& t : widget.x_ticks) texts.push_back(t.label.text);
+        for (const TickLabel& t : ChartWidgetProbe{widget}.x_ticks())
+            texts.push_back(t.label.text);
         return texts;
     }();
-    const float title_width = widget.y_title_text->width;
+    const float title_width = ChartWidgetProbe{widget}.y_title_text()->width;
     ASSERT_GT(title_width, 0.0f);
 
     page.build(chart);
     ChartWidget& again = page.widget(ids);
-    EXPECT_TRUE(again.x_ticks.empty());
+    EXPECT_TRUE(ChartWidgetProbe{again}.x_ticks().empty());
     page.lay_out(again, area);
-    ASSERT_EQ(again.x_ticks.size(), ticks.size());
-    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(again.x_ticks[i].label.text, ticks[i]);
-    EXPECT_EQ(again.y_title_text->width, title_width);
-    EXPECT_FALSE(again.y_title_text->buffer.glyphs.empty());
+    ASSERT_EQ(ChartWidgetProbe{again}.x_ticks().size(), ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ChartWidgetProbe{again}.x_ticks()[i].label.text, ticks[i]);
+    EXPECT_EQ(ChartWidgetProbe{again}.y_title_text()->width, title_width);
+    EXPECT_FALSE(ChartWidgetProbe{again}.y_title_text()->buffer.glyphs.empty());
 
     // A label at another size is shaped afresh.
-    again.label_size *= 2.0f;
+    ChartWidgetProbe{again}.label_size() *= 2.0f;
     page.lay_out(again, area);
-    EXPECT_GT(again.y_title_text->width, title_width * 1.5f);
+    EXPECT_GT(ChartWidgetProbe{again}.y_title_text()->width, title_width * 1.5f);
 }
 
 // A widget laid out by hand with a linear motion, so that tests move transition_value.
@@ -122,12 +125,12 @@ struct Moving {
     ChartWidget widget{two_lines(), page.ui, theme};
 
     Moving() {
-        widget.transition_motion = Motion::timed(100ms, Easing::linear);
+        ChartWidgetProbe{widget}.transition_motion() = Motion::timed(100ms, Easing::linear);
         page.lay_out(widget, area);
     }
     void change(std::vector<double> ys) {
-        widget.series[0] = line_series("a", {0, 1, 2}, std::move(ys));
-        widget.auto_spans.reset();
+        ChartWidgetProbe{widget}.series()[0] = line_series("a", {0, 1, 2}, std::move(ys));
+        ChartWidgetProbe{widget}.auto_spans().reset();
         page.lay_out(widget, area);
     }
 };
@@ -136,63 +139,64 @@ TEST(ChartTransition, WithoutAMotionNothingIsKept) {
     ChartPage page;
     ChartWidget widget{two_lines(), page.ui, Theme::default_theme()};
     page.lay_out(widget, area);
-    widget.series[0] = line_series("a", {0, 1}, {5, 6});
-    widget.auto_spans.reset();
+    ChartWidgetProbe{widget}.series()[0] = line_series("a", {0, 1}, {5, 6});
+    ChartWidgetProbe{widget}.auto_spans().reset();
     page.lay_out(widget, area);
-    EXPECT_FALSE(widget.transition.has_value());
-    EXPECT_EQ(widget.transition_target, 0.0f);
+    EXPECT_FALSE(ChartWidgetProbe{widget}.transition().has_value());
+    EXPECT_EQ(ChartWidgetProbe{widget}.transition_target(), 0.0f);
 }
 
 TEST(ChartTransition, TheValueSwingsBetweenZeroAndOne) {
     Moving m;
     ChartWidget& w = m.widget;
-    ASSERT_TRUE(w.transition.has_value());
-    EXPECT_EQ(w.transition->from.size(), 2u);
-    EXPECT_EQ(w.transition_target, 0.0f);
-    EXPECT_EQ(w.transition->to[1].color, w.palette[1]);
+    ASSERT_TRUE(ChartWidgetProbe{w}.transition().has_value());
+    EXPECT_EQ(ChartWidgetProbe{w}.transition()->from.size(), 2u);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 0.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition()->to[1].color, ChartWidgetProbe{w}.palette()[1]);
 
     // A layout with nothing new starts nothing.
     m.page.lay_out(w, area);
-    EXPECT_EQ(w.transition_target, 0.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 0.0f);
 
     m.change({4, 5, 6});
-    EXPECT_EQ(w.transition_start, 0.0f);
-    EXPECT_EQ(w.transition_target, 1.0f);
-    EXPECT_EQ((*w.transition->from[0].ys)[0], 1.0);
-    EXPECT_EQ((*w.transition->to[0].ys)[0], 4.0);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_start(), 0.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 1.0f);
+    EXPECT_EQ((*ChartWidgetProbe{w}.transition()->from[0].ys)[0], 1.0);
+    EXPECT_EQ((*ChartWidgetProbe{w}.transition()->to[0].ys)[0], 4.0);
 
-    w.transition_value = 1.0f;
+    ChartWidgetProbe{w}.transition_value() = 1.0f;
     m.change({7, 8, 9});
-    EXPECT_EQ(w.transition_start, 1.0f);
-    EXPECT_EQ(w.transition_target, 0.0f);
-    EXPECT_EQ((*w.transition->from[0].ys)[0], 4.0);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_start(), 1.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 0.0f);
+    EXPECT_EQ((*ChartWidgetProbe{w}.transition()->from[0].ys)[0], 4.0);
 
     // A new colour alone is a change of what is shown.
-    w.transition_value = 0.0f;
-    w.series[1].color = Rgba{1, 0, 0, 1};
+    ChartWidgetProbe{w}.transition_value() = 0.0f;
+    ChartWidgetProbe{w}.series()[1].color = Rgba{1, 0, 0, 1};
     m.page.lay_out(w, area);
-    EXPECT_EQ(w.transition_target, 1.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 1.0f);
 }
 
 TEST(ChartTransition, AnInterruptionStartsFromWhatIsOnScreen) {
     Moving m;
     ChartWidget& w = m.widget;
     m.change({11, 12, 13});
-    w.transition_value = 0.4f;
-    const ChartSpans on_screen = w.transition->spans_at(w, w.transition_progress());
+    ChartWidgetProbe{w}.transition_value() = 0.4f;
+    const ChartSpans on_screen =
+        ChartWidgetProbe{w}.transition()->spans_at(w, w.transition_progress());
     m.change({0, 0, 0});
-    EXPECT_EQ(w.transition_start, 0.4f);
-    EXPECT_EQ(w.transition_target, 2.0f);
-    EXPECT_EQ(w.transition->from_spans, on_screen);
-    EXPECT_NEAR((*w.transition->from[0].ys)[0], 1 + 10 * 0.4, 1e-6);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_start(), 0.4f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 2.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition()->from_spans, on_screen);
+    EXPECT_NEAR((*ChartWidgetProbe{w}.transition()->from[0].ys)[0], 1 + 10 * 0.4, 1e-6);
 
     // Far from 0 the target turns back instead of running on.
-    w.transition_target = 1024.0f;
-    w.transition_start = 1000.0f;
-    w.transition_value = 1010.0f;
+    ChartWidgetProbe{w}.transition_target() = 1024.0f;
+    ChartWidgetProbe{w}.transition_start() = 1000.0f;
+    ChartWidgetProbe{w}.transition_value() = 1010.0f;
     m.change({5, 5, 5});
-    EXPECT_EQ(w.transition_target, 1009.0f);
-    EXPECT_EQ(w.transition_start, 1010.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_target(), 1009.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_start(), 1010.0f);
 }
 
 TEST(ChartTransition, SeriesBlendPointByPoint) {
@@ -226,10 +230,10 @@ TEST(ChartTransition, SeriesBlendPointByPoint) {
     b = Series::blend(w, &three, nullptr, to, 0.5);
     EXPECT_TRUE(b.visible);
     EXPECT_EQ(ys_of(b), (std::vector<double>{5, 5, 5}));
-    w.y_axis.scale = AxisScale::Log;
+    ChartWidgetProbe{w}.y_axis().scale = AxisScale::Log;
     b = Series::blend(w, &three, nullptr, ChartSpans{{0, 10}, {0.1, 100}, {0, 1}}, 0.5);
     EXPECT_NEAR(ys_of(b)[0], 1.0, 1e-12);
-    w.y_axis.scale = AxisScale::Linear;
+    ChartWidgetProbe{w}.y_axis().scale = AxisScale::Linear;
 
     // Overshoot past 1 carries the points beyond their targets.
     b = Series::blend(w, &three, &three, to, 1.2);
@@ -258,7 +262,7 @@ TEST(ChartTransition, SeriesBlendPointByPoint) {
 
 TEST(ChartTransition, LogSpansBlendInDecades) {
     testing::HandPlacedPlot p;
-    p.widget.x_axis.scale = AxisScale::Log;
+    p.probe.x_axis().scale = AxisScale::Log;
     const ChartTransition running{{}, {}, ChartSpans{{1, 1000}, {0, 10}, {0, 1}},
                                   ChartSpans{{10, 10000}, {10, 20}, {0, 1}}};
     const ChartSpans half = running.spans_at(p.widget, 0.5);
@@ -288,17 +292,17 @@ TEST(ChartTransition, PaintMovesTheValueAndBlendsOnlyWhileItMoves) {
         w.paint(painter, area, PaintContext{.now = at, .theme = theme, .id = ids.chart, .ui = &page.ui});
     };
     paint_at(t0);
-    EXPECT_EQ(w.transition_value, 0.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_value(), 0.0f);
 
-    w.series[0] = line_series("a", {0, 1, 2}, {9, 9, 9});
-    w.auto_spans.reset();
+    ChartWidgetProbe{w}.series()[0] = line_series("a", {0, 1, 2}, {9, 9, 9});
+    ChartWidgetProbe{w}.auto_spans().reset();
     page.lay_out(w, area);
     paint_at(t0);
-    EXPECT_EQ(w.transition_value, 0.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_value(), 0.0f);
     paint_at(t0 + 50ms);
-    EXPECT_NEAR(w.transition_value, 0.5f, 1e-6);
+    EXPECT_NEAR(ChartWidgetProbe{w}.transition_value(), 0.5f, 1e-6);
     paint_at(t0 + 200ms);
-    EXPECT_EQ(w.transition_value, 1.0f);
+    EXPECT_EQ(ChartWidgetProbe{w}.transition_value(), 1.0f);
 
     // At rest the chart's own lists are lent: painting allocates no more than drawing them does.
     auto count = [&](auto draw) {
@@ -311,8 +315,11 @@ TEST(ChartTransition, PaintMovesTheValueAndBlendsOnlyWhileItMoves) {
     const int lent = count([&] {
         w.paint(painter, area, PaintContext{.now = t0 + 300ms, .theme = theme, .id = ids.chart, .ui = &page.ui});
     });
-    const int drawn =
-        count([&] { w.paint_plot(painter, theme, false, PlotFrame{w.series, w.reduced_series, w.current_spans()}); });
+    const int drawn = count([&] {
+        w.paint_plot(painter, theme, false,
+                     PlotFrame{ChartWidgetProbe{w}.series(), ChartWidgetProbe{w}.reduced_series(),
+                               w.current_spans()});
+    });
     EXPECT_EQ(lent, drawn);
 }
 

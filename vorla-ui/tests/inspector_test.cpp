@@ -5,6 +5,8 @@
 
 #include "input_fixture.hpp"
 #include "vorla-ui/inspector/inspector.hpp"
+#include "vorla-ui/tests/inspector_probe.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -21,11 +23,12 @@ const Chord toggle{Key::character('i'), {}};
 struct Inspected {
     testing::InputWindow window;
     Inspector inspector{window.ui};
+    InspectorProbe probe{inspector};
     WidgetId outer;
     WidgetId inner;
 
     Inspected() {
-        inspector.toggle_chord = toggle;
+        inspector.options.toggle_chord = toggle;
         Style clickable = placed(10, 10, 200, 200);
         clickable.clickable = true;
         outer = window.panel(window.root, clickable);
@@ -46,24 +49,26 @@ struct Inspected {
         key(toggle.key);
         update();
     }
-    const TreeView& tree() const { return inspector.tree; }
-    bool expanded(WidgetId id) const { return tree().expanded.contains(packed_widget_id(id)); }
+    TreeView& tree() { return probe.tree(); }
+    bool expanded(WidgetId id) {
+        return TreeViewProbe{tree()}.expanded().contains(packed_widget_id(id));
+    }
 };
 
 TEST(InspectorCounters, TheFirstUpdateReportsWorkSinceCreationThenOnlyNewWork) {
     Inspected s;
     s.update();
-    EXPECT_GE(s.inspector.last_frame[UiCounters::layouts], 1u);
+    EXPECT_GE(s.probe.last_frame()[UiCounters::layouts], 1u);
     s.update();
-    EXPECT_EQ(s.inspector.last_frame, UiCounters{});
-    s.inspector.counters_seen.values.fill(1'000'000);
+    EXPECT_EQ(s.probe.last_frame(), UiCounters{});
+    s.probe.counters_seen().values.fill(1'000'000);
     s.update();
-    EXPECT_EQ(s.inspector.last_frame, UiCounters{});
+    EXPECT_EQ(s.probe.last_frame(), UiCounters{});
 }
 
 TEST(InspectorCounters, StatisticsTextNamesFiveEntries) {
     Inspected s;
-    s.inspector.last_frame = UiCounters{{2, 11, 1, 12, 5, 13, 7, 9, 14}};
+    s.probe.last_frame() = UiCounters{{2, 11, 1, 12, 5, 13, 7, 9, 14}};
     EXPECT_EQ(s.inspector.statistics_text(),
               "Last frame: 1 layouts, 5 shapes, 2 hit tests, 7 painted, 9 commands");
     Ui empty{Fonts()};
@@ -75,8 +80,8 @@ TEST(InspectorHighlights, BoxesForSelectedAndHoveredBeforeThePanel) {
     Inspected s;
     EXPECT_TRUE(s.inspector.highlights(s.window.ui).empty());
     s.open();
-    s.inspector.selected = s.inner;
-    s.inspector.hovered = s.inner;
+    s.probe.selected() = s.inner;
+    s.probe.hovered() = s.inner;
     const PaintList list = s.inspector.highlights(s.window.ui);
     ASSERT_GE(list.size(), 3u);
     const Palette& palette = Theme::default_theme().palette;
@@ -100,8 +105,8 @@ TEST(InspectorHighlights, BoxesForSelectedAndHoveredBeforeThePanel) {
     }
 
     // A widget without a recorded rect gets no box.
-    s.inspector.selected = s.window.panel(s.window.root, {});
-    s.inspector.hovered = WidgetId{};
+    s.probe.selected() = s.window.panel(s.window.root, {});
+    s.probe.hovered() = WidgetId{};
     const PaintList unlaid = s.inspector.highlights(s.window.ui);
     EXPECT_TRUE(unlaid.empty() || !std::holds_alternative<DrawCommand::Box>(unlaid[0].value) ||
                 std::get<DrawCommand::Box>(unlaid[0].value).border_color != palette.accent);
@@ -116,15 +121,16 @@ TEST(InspectorHighlights, BorderWidthFollowsTheScale) {
 TEST(InspectorTree, RootsAreExpandedOnceAndTheUsersCollapseStays) {
     Ui bare{Fonts()};
     Inspector empty(bare);
-    empty.open = true;
+    InspectorProbe empty_probe{empty};
+    empty_probe.open() = true;
     empty.update(bare, 800, 600);
-    EXPECT_TRUE(empty.tree.rows().empty());
+    EXPECT_TRUE(empty_probe.tree().rows().empty());
 
     Inspected s;
     s.open();
     EXPECT_TRUE(s.expanded(s.window.root));
     EXPECT_FALSE(s.expanded(s.outer));
-    s.inspector.tree.toggle(packed_widget_id(s.window.root));
+    s.probe.tree().toggle(packed_widget_id(s.window.root));
     s.update();
     EXPECT_FALSE(s.expanded(s.window.root));
 
@@ -136,20 +142,20 @@ TEST(InspectorTree, RootsAreExpandedOnceAndTheUsersCollapseStays) {
 TEST(InspectorTree, APickExpandsTheAncestorsOnlyAndAGoneSelectionIsDropped) {
     Inspected s;
     s.open();
-    s.inspector.selected = s.inner;
+    s.probe.selected() = s.inner;
     s.update();
     EXPECT_FALSE(s.expanded(s.outer));  // a selection from the tree expands nothing
 
-    s.inspector.reveal_selected = true;
+    s.probe.reveal_selected() = true;
     s.update();
     EXPECT_TRUE(s.expanded(s.outer));
     EXPECT_FALSE(s.expanded(s.inner));
-    EXPECT_EQ(s.tree().current_item, packed_widget_id(s.inner));
+    EXPECT_EQ(s.tree().current_item(), packed_widget_id(s.inner));
 
     s.window.ui.remove(s.inner);
     s.window.lay_out();
     s.update();
-    EXPECT_EQ(s.inspector.selected, WidgetId{});
+    EXPECT_EQ(s.probe.selected(), WidgetId{});
     const PaintList after = s.inspector.highlights(s.window.ui);
     ASSERT_FALSE(after.empty());
     const auto* first = std::get_if<DrawCommand::Box>(&after[0].value);
@@ -164,17 +170,17 @@ TEST(InspectorTree, ANewThemeOrScaleReachesThePanel) {
     s.window.ui.set_theme(theme);
     s.window.ui.set_scale_factor(1.5f);
     s.update();
-    EXPECT_EQ(s.inspector.ui.theme().palette.accent, theme.palette.accent);
-    EXPECT_EQ(s.inspector.ui.scale_factor(), 1.5f);
+    EXPECT_EQ(s.probe.ui().theme().palette.accent, theme.palette.accent);
+    EXPECT_EQ(s.probe.ui().scale_factor(), 1.5f);
 }
 
 TEST(InspectorRouting, TheChordOpensAndClosesAndIsConsumed) {
     Inspected s;
     EXPECT_TRUE(s.key(Key::character('j')));
     EXPECT_FALSE(s.key(toggle.key));
-    EXPECT_TRUE(s.inspector.open);
+    EXPECT_TRUE(s.probe.open());
     EXPECT_FALSE(s.key(toggle.key));
-    EXPECT_FALSE(s.inspector.open);
+    EXPECT_FALSE(s.probe.open());
 
     Inspector silent(s.window.ui);
     EXPECT_TRUE(silent.handle_event(s.window.ui, InputEvent::Key{toggle.key, true, false}));
@@ -183,7 +189,7 @@ TEST(InspectorRouting, TheChordOpensAndClosesAndIsConsumed) {
 TEST(InspectorRouting, ThePanelTakesPointsFromItsLeftAndTopEdges) {
     Inspected s;
     s.open();
-    const Rect panel = *s.inspector.ui.rect(s.inspector.panel_root);
+    const Rect panel = *s.probe.ui().rect(s.probe.panel_root());
     EXPECT_EQ(panel.x, 420.0f);
     struct Case {
         float x, y;
@@ -196,7 +202,7 @@ TEST(InspectorRouting, ThePanelTakesPointsFromItsLeftAndTopEdges) {
                                   {panel.x + 10, panel.y + panel.height, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(s.move(c.x, c.y), !c.inside) << c.x << "," << c.y;
-        EXPECT_EQ(s.inspector.pointer_in_panel, c.inside);
+        EXPECT_EQ(s.probe.pointer_in_panel(), c.inside);
     }
 }
 
@@ -208,15 +214,15 @@ TEST(InspectorRouting, EnteringThePanelEndsTheWindowsHover) {
     EXPECT_FALSE(s.move(500, 300));
     EXPECT_EQ(s.window.ui.hovered_widget(), std::nullopt);
     EXPECT_TRUE(s.move(30, 30));
-    EXPECT_FALSE(s.inspector.pointer_in_panel);
+    EXPECT_FALSE(s.probe.pointer_in_panel());
 }
 
 std::string pick_label(Inspected& s) {
-    return std::get<ButtonContent>(s.inspector.ui.node(s.inspector.pick_button).content).label;
+    return std::get<ButtonContent>(s.probe.ui().node(s.probe.pick_button()).content).label;
 }
 
 void click_pick(Inspected& s) {
-    const Rect pick = *s.inspector.ui.rect(s.inspector.pick_button);
+    const Rect pick = *s.probe.ui().rect(s.probe.pick_button());
     EXPECT_FALSE(s.move(pick.x + 2, pick.y + 2));
     EXPECT_FALSE(s.press(0));
     EXPECT_FALSE(s.route(InputEvent::PointerButton{false, 0}));
@@ -228,21 +234,21 @@ TEST(InspectorPicking, MovesHoverPrimaryPicksSecondaryIsSwallowed) {
     s.open();
     EXPECT_EQ(pick_label(s), "Pick");
     click_pick(s);
-    ASSERT_TRUE(s.inspector.picking);
+    ASSERT_TRUE(s.probe.picking());
     EXPECT_EQ(pick_label(s), "Picking...");
 
     EXPECT_FALSE(s.move(30, 30));
-    EXPECT_EQ(s.inspector.hovered, s.inner);
+    EXPECT_EQ(s.probe.hovered(), s.inner);
     EXPECT_EQ(s.window.ui.hovered_widget(), std::nullopt);  // the app saw no move
     EXPECT_FALSE(s.move(100, 150));
-    EXPECT_EQ(s.inspector.hovered, s.outer);
+    EXPECT_EQ(s.probe.hovered(), s.outer);
     EXPECT_FALSE(s.press(1));
-    EXPECT_TRUE(s.inspector.picking);
+    EXPECT_TRUE(s.probe.picking());
     EXPECT_FALSE(s.press(0));
-    EXPECT_FALSE(s.inspector.picking);
-    EXPECT_EQ(s.inspector.selected, s.outer);
-    EXPECT_EQ(s.inspector.hovered, WidgetId{});
-    EXPECT_TRUE(s.inspector.reveal_selected);
+    EXPECT_FALSE(s.probe.picking());
+    EXPECT_EQ(s.probe.selected(), s.outer);
+    EXPECT_EQ(s.probe.hovered(), WidgetId{});
+    EXPECT_TRUE(s.probe.reveal_selected());
     s.update();
     EXPECT_EQ(pick_label(s), "Pick");
 }
@@ -250,44 +256,44 @@ TEST(InspectorPicking, MovesHoverPrimaryPicksSecondaryIsSwallowed) {
 TEST(InspectorPicking, EscapeEndsPickingOnlyAndAPressBeforeAnyMoveSelectsNone) {
     Inspected s;
     s.open();
-    s.inspector.picking = true;
+    s.probe.picking() = true;
     EXPECT_FALSE(s.key(Key::named(NamedKey::escape)));
-    EXPECT_FALSE(s.inspector.picking);
-    EXPECT_TRUE(s.inspector.open);
+    EXPECT_FALSE(s.probe.picking());
+    EXPECT_TRUE(s.probe.open());
     EXPECT_TRUE(s.key(Key::named(NamedKey::escape)));
 
-    s.inspector.selected = s.inner;
-    s.inspector.picking = true;
+    s.probe.selected() = s.inner;
+    s.probe.picking() = true;
     EXPECT_FALSE(s.press(0));
-    EXPECT_FALSE(s.inspector.picking);
-    EXPECT_EQ(s.inspector.selected, WidgetId{});
+    EXPECT_FALSE(s.probe.picking());
+    EXPECT_EQ(s.probe.selected(), WidgetId{});
 }
 
 TEST(InspectorPicking, ClosingOverThePanelEndsItsHover) {
     Inspected s;
     s.open();
     click_pick(s);
-    EXPECT_TRUE(s.inspector.ui.hovered_widget().has_value());
+    EXPECT_TRUE(s.probe.ui().hovered_widget().has_value());
     EXPECT_FALSE(s.key(toggle.key));
-    EXPECT_FALSE(s.inspector.picking);
-    EXPECT_FALSE(s.inspector.pointer_in_panel);
-    EXPECT_EQ(s.inspector.ui.hovered_widget(), std::nullopt);
+    EXPECT_FALSE(s.probe.picking());
+    EXPECT_FALSE(s.probe.pointer_in_panel());
+    EXPECT_EQ(s.probe.ui().hovered_widget(), std::nullopt);
 }
 
 TEST(InspectorPicking, ATreeRowOfAGoneWidgetSelectsNone) {
     Inspected s;
     s.open();
-    ASSERT_TRUE(s.inspector.tree_widgets);
-    const ListWidgets& list = s.inspector.tree_widgets->list;
+    ASSERT_TRUE(s.probe.tree_widgets());
+    const ListWidgets& list = s.probe.tree_widgets()->list;
     ASSERT_GE(list.rows.size(), 2u);
     const WidgetId row = list.rows[1].widget;
-    s.inspector.selected = s.window.root;
+    s.probe.selected() = s.window.root;
     s.window.ui.remove(s.outer);
-    const Rect rect = *s.inspector.ui.rect(row);
+    const Rect rect = *s.probe.ui().rect(row);
     EXPECT_FALSE(s.move(rect.x + rect.width - 4, rect.y + 4));
     EXPECT_FALSE(s.press(0));
     EXPECT_FALSE(s.route(InputEvent::PointerButton{false, 0}));
-    EXPECT_EQ(s.inspector.selected, WidgetId{});
+    EXPECT_EQ(s.probe.selected(), WidgetId{});
 }
 
 }  // namespace

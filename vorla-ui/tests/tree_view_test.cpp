@@ -8,6 +8,7 @@
 #include "access_nodes.hpp"
 #include "input_fixture.hpp"
 #include "vorla-ui/access_node.hpp"
+#include "vorla-ui/tests/tree_view_probe.hpp"
 #include "vorla-ui/ui/key_action.hpp"
 #include "vorla-ui/ui/pointer_state.hpp"
 #include "vorla-ui/ui/widget_node.hpp"
@@ -55,9 +56,12 @@ struct TreeWindow {
     testing::InputWindow window;
     Ui& ui = window.ui;
     TreeView tree{three_levels(), 24.0f};
+    TreeViewProbe probe{tree};
     TreeWidgets widgets;
 
-    explicit TreeWindow(float scale = 1.0f) : window(scale) { tree.style = placed(0, 0, 400, 240); }
+    explicit TreeWindow(float scale = 1.0f) : window(scale) {
+        tree.options.style = placed(0, 0, 400, 240);
+    }
 
     void build() {
         ui.rebuild([&](Ui& u) {
@@ -108,6 +112,7 @@ TEST(TreeViewDeathTest, RowHeightMustBePositive) {
 
 TEST(TreeView, LazyChildrenShowALoadingRowAndAreRequestedOnce) {
     TreeView tree(three_levels(), 24.0f);
+    TreeViewProbe probe{tree};
     EXPECT_EQ(tree.toggle(6), (TreeEvent{TreeEvent::children_requested, 0, 6, 0}));
     EXPECT_EQ(rows_text(tree), "1@0 5@0 6@0 6*@1");
     EXPECT_EQ(tree.row_of_id(6), 2u);
@@ -123,24 +128,25 @@ TEST(TreeView, LazyChildrenShowALoadingRowAndAreRequestedOnce) {
 
     loaded.pop_back();
     tree.set_items(loaded);
-    EXPECT_TRUE(tree.requested.empty());
-    EXPECT_EQ(tree.vanished_requests, (ItemIdSet{6}));
-    EXPECT_TRUE(tree.expanded.empty());
+    EXPECT_TRUE(probe.requested().empty());
+    EXPECT_EQ(probe.vanished_requests(), (ItemIdSet{6}));
+    EXPECT_TRUE(probe.expanded().empty());
 }
 
 TEST(TreeView, TogglesReportTheRowsTheyAdd) {
     TreeView tree(three_levels(), 24.0f);
-    tree.expanded.insert(2);  // A1 stays expanded inside the collapsed A
+    TreeViewProbe probe{tree};
+    probe.expanded().insert(2);  // A1 stays expanded inside the collapsed A
     tree.visible_items();
     EXPECT_EQ(tree.toggle(1), toggled(true, 1));
     EXPECT_EQ(rows_text(tree), "1@0 2@1 3@2 4@1 5@0 6@0");
-    EXPECT_EQ(tree.rows_added, 3u);
-    EXPECT_EQ(tree.last_toggle, TreeView::Toggle::expanded);
-    const std::uint64_t token = tree.last_toggle_token;
+    EXPECT_EQ(probe.rows_added(), 3u);
+    EXPECT_EQ(probe.last_toggle(), TreeView::Toggle::expanded);
+    const std::uint64_t token = probe.last_toggle_token();
     EXPECT_EQ(tree.toggle(1), toggled(false, 1));
-    EXPECT_EQ(tree.rows_added, 0u);
-    EXPECT_EQ(tree.last_toggle, TreeView::Toggle::collapsed);
-    EXPECT_EQ(tree.last_toggle_token, token + 1);
+    EXPECT_EQ(probe.rows_added(), 0u);
+    EXPECT_EQ(probe.last_toggle(), TreeView::Toggle::collapsed);
+    EXPECT_EQ(probe.last_toggle_token(), token + 1);
 
     for (const std::uint64_t id : {99u, 5u, 3u}) {
         EXPECT_EQ(tree.toggle(id), std::nullopt) << id;
@@ -150,11 +156,12 @@ TEST(TreeView, TogglesReportTheRowsTheyAdd) {
 
 TEST(TreeView, AFilterShowsMatchesWithTheirAncestorsExpanded) {
     TreeView tree(three_levels(), 24.0f);
-    tree.expanded.insert(6);
-    tree.filter = [](const TreeItem& i) { return i.id == 3; };
+    TreeViewProbe probe{tree};
+    probe.expanded().insert(6);
+    tree.options.filter = [](const TreeItem& i) { return i.id == 3; };
     tree.visible_items();
     EXPECT_EQ(rows_text(tree), "1@0 2@1 3@2");
-    EXPECT_EQ(tree.expanded, (ItemIdSet{6}));
+    EXPECT_EQ(probe.expanded(), (ItemIdSet{6}));
 
     EXPECT_EQ(tree.toggle(1), rebuild);
     EXPECT_EQ(rows_text(tree), "1@0");
@@ -162,7 +169,7 @@ TEST(TreeView, AFilterShowsMatchesWithTheirAncestorsExpanded) {
     EXPECT_EQ(tree.toggle(1), rebuild);
     EXPECT_EQ(rows_text(tree), "1@0 2@1 3@2");
 
-    tree.filter = nullptr;
+    tree.options.filter = nullptr;
     tree.visible_items();
     EXPECT_EQ(rows_text(tree), "1@0 5@0 6@0 6*@1");
 
@@ -171,35 +178,38 @@ TEST(TreeView, AFilterShowsMatchesWithTheirAncestorsExpanded) {
         const char* rows;
     };
     for (const Case c : {Case{1, "1@0"}, Case{6, "6@0"}, Case{4, "1@0 4@1"}}) {
-        tree.filter = [&](const TreeItem& i) { return i.id == c.accepted; };
+        tree.options.filter = [&](const TreeItem& i) { return i.id == c.accepted; };
         tree.visible_items();
         EXPECT_EQ(rows_text(tree), c.rows) << "children that do not match stay hidden, and no "
                                               "loading rows";
     }
-    tree.filter = [](const TreeItem& i) { return i.id == 1; };
+    tree.options.filter = [](const TreeItem& i) { return i.id == 1; };
     EXPECT_EQ(tree.toggle(1), std::nullopt) << "nothing below matches";
 }
 
 TEST(TreeView, SetItemsSortsEveryLevelAndKeepsIdsThatStillExist) {
     TreeView tree(three_levels(), 24.0f);
-    tree.expanded = {1, 2};
-    tree.current_item = 3;
-    tree.selected_ids = {3, 5};
-    tree.sort_order = [](const TreeItem& a, const TreeItem& b) { return a.label > b.label; };
+    TreeViewProbe probe{tree};
+    probe.expanded() = {1, 2};
+    probe.current_item() = 3;
+    probe.selected_ids() = {3, 5};
+    tree.options.sort_order = [](const TreeItem& a, const TreeItem& b) {
+        return a.label > b.label;
+    };
     std::vector<TreeItem> items = three_levels();
     items.erase(items.begin() + 1);  // B goes
     items.push_back(item(9, "D"));
     tree.set_items(items);
     EXPECT_EQ(rows_text(tree), "9@0 6@0 1@0 4@1 2@1 3@2");
-    EXPECT_EQ(tree.selected_ids, (std::set<std::uint64_t>{3}));
-    EXPECT_EQ(tree.current_item, 3u);
-    EXPECT_EQ(tree.list.current_row, 5u);
+    EXPECT_EQ(probe.selected_ids(), (std::set<std::uint64_t>{3}));
+    EXPECT_EQ(probe.current_item(), 3u);
+    EXPECT_EQ(probe.list().current_row, 5u);
     EXPECT_EQ(tree.item_at_row(5).label, "A1a");
 
     tree.set_items({});
-    EXPECT_EQ(tree.current_item, std::nullopt);
-    EXPECT_EQ(tree.list.current_row, std::nullopt);
-    EXPECT_TRUE(tree.expanded.empty());
+    EXPECT_EQ(probe.current_item(), std::nullopt);
+    EXPECT_EQ(probe.list().current_row, std::nullopt);
+    EXPECT_TRUE(probe.expanded().empty());
 }
 
 TEST(TreeView, SortingIsStableAtEveryLevelShortOrLong) {
@@ -224,7 +234,7 @@ TEST(TreeView, SortingIsStableAtEveryLevelShortOrLong) {
 TEST(TreeViewKeys, RightExpandsThenDescendsLeftAscendsThenCollapses) {
     TreeWindow w;
     w.show();
-    w.tree.current_item = 1;
+    w.probe.current_item() = 1;
     w.tree.sync_selection();
     struct Step {
         KeyAction key;
@@ -244,15 +254,15 @@ TEST(TreeViewKeys, RightExpandsThenDescendsLeftAscendsThenCollapses) {
         w.build();
     }
 
-    w.tree.current_item = 6;
+    w.probe.current_item() = 6;
     EXPECT_EQ(w.key(KeyAction::Right), (TreeEvent{TreeEvent::children_requested, 0, 6, 0}));
     EXPECT_EQ(w.key(KeyAction::Right), std::nullopt) << "the next row is its loading row";
-    w.tree.current_item = std::nullopt;
+    w.probe.current_item() = std::nullopt;
     EXPECT_EQ(w.key(KeyAction::Right), std::nullopt);
 
     // The list's own keys answer in items.
     w.build();
-    w.tree.current_item = 5;
+    w.probe.current_item() = 5;
     w.tree.sync_selection();
     EXPECT_EQ(w.key(KeyAction::Enter), (TreeEvent{TreeEvent::activated, 0, 5, 0}));
     EXPECT_EQ(w.key(KeyAction::Down), current(6));
@@ -285,32 +295,32 @@ TEST(TreeViewKeys, ScreenReaderActionsToggleOnlyIntoTheOtherState) {
 
 TEST(TreeViewIds, TheCurrentItemAndTheSelectionSurviveACollapse) {
     TreeWindow w;
-    w.tree.expanded = {1, 2};
-    w.tree.current_item = 3;
+    w.probe.expanded() = {1, 2};
+    w.probe.current_item() = 3;
     w.tree.visible_items();
     w.show();
-    EXPECT_EQ(w.tree.list.current_row, 2u);
+    EXPECT_EQ(w.probe.list().current_row, 2u);
     EXPECT_EQ(w.click(w.expander(1)), toggled(false, 1));
-    EXPECT_EQ(w.tree.list.current_row, std::nullopt);
-    EXPECT_EQ(w.tree.current_item, 3u);
+    EXPECT_EQ(w.probe.list().current_row, std::nullopt);
+    EXPECT_EQ(w.probe.current_item(), 3u);
     w.build();
     EXPECT_EQ(w.click(w.expander(1), 2), toggled(true, 1)) << "any button toggles";
-    EXPECT_EQ(w.tree.list.current_row, 2u);
+    EXPECT_EQ(w.probe.list().current_row, 2u);
 
-    w.tree.list.multi_selection = true;
+    w.tree.options.multi_selection = true;
     w.build();
     const Modifiers shift{true, false, false, false};
     const TreeEvent selection_changed{TreeEvent::selection_changed};
     EXPECT_EQ(w.click(w.row_widget(1)), selection_changed);
     EXPECT_EQ(w.click(w.row_widget(3), 0, shift), selection_changed);
-    EXPECT_EQ(w.tree.selected_ids, (std::set<std::uint64_t>{2, 3, 4}));
+    EXPECT_EQ(w.probe.selected_ids(), (std::set<std::uint64_t>{2, 3, 4}));
     w.build();
     EXPECT_EQ(w.click(w.expander(1), 1), toggled(false, 1));
-    EXPECT_EQ(w.tree.selected_ids, (std::set<std::uint64_t>{2, 3, 4}));
-    EXPECT_TRUE(w.tree.list.selected.empty());
+    EXPECT_EQ(w.probe.selected_ids(), (std::set<std::uint64_t>{2, 3, 4}));
+    EXPECT_TRUE(w.probe.list().selected.empty());
     w.build();
     EXPECT_EQ(w.click(w.expander(1)), toggled(true, 1));
-    EXPECT_EQ(w.tree.list.selected, (std::set<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(w.probe.list().selected, (std::set<std::uint64_t>{1, 2, 3}));
 }
 
 TEST(TreeViewIds, ARowWidgetFollowsItsItemWhenRowsAppearAbove) {
@@ -324,12 +334,12 @@ TEST(TreeViewIds, ARowWidgetFollowsItsItemWhenRowsAppearAbove) {
     EXPECT_EQ(w.row_widget(3), b) << "keyed by (id, loading)";
     EXPECT_TRUE(w.widgets.toggle_token.has_value());
     EXPECT_EQ(w.tree.drop_target(w.ui, w.widgets), std::nullopt);
-    EXPECT_EQ(w.tree.last_toggle, TreeView::Toggle::none) << "the build took the toggle";
+    EXPECT_EQ(w.probe.last_toggle(), TreeView::Toggle::none) << "the build took the toggle";
 }
 
 TEST(TreeViewRows, IndentSlotsAndPadding) {
     TreeWindow w;
-    w.tree.expanded = {1, 4};
+    w.probe.expanded() = {1, 4};
     w.tree.visible_items();
     w.show();
     ASSERT_EQ(rows_text(w.tree), "1@0 2@1 4@1 4*@2 5@0 6@0");
@@ -378,19 +388,19 @@ TEST(TreeViewRows, IndentSlotsAndPadding) {
 
     EXPECT_NE(w.row_widget(2), loading) << "an item's row and its loading row differ";
 
-    w.tree.list.row_width = 600.0f;
+    w.probe.list().row_width = 600.0f;
     w.show();
     for (const ListRow& row : w.widgets.list.rows) EXPECT_GE(w.rect(row.widget).width, 600.0f);
 }
 
 TEST(TreeViewRows, ACustomContentBuilderGetsTheRowState) {
     TreeWindow w;
-    w.tree.expanded = {1};
-    w.tree.current_item = 2;
-    w.tree.filter = [](const TreeItem& i) { return i.id == 2 || i.id == 3; };
+    w.probe.expanded() = {1};
+    w.probe.current_item() = 2;
+    w.tree.options.filter = [](const TreeItem& i) { return i.id == 2 || i.id == 3; };
     w.tree.visible_items();
     std::vector<std::pair<std::string, TreeRowState>> seen;
-    w.tree.row_content = [&](Ui&, WidgetId, const TreeItem& i, const TreeRowState& state) {
+    w.tree.options.row_content = [&](Ui&, WidgetId, const TreeItem& i, const TreeRowState& state) {
         seen.emplace_back(i.label, state);
     };
     w.build();
@@ -403,9 +413,9 @@ TEST(TreeViewRows, ACustomContentBuilderGetsTheRowState) {
 // A reorderable tree with everything expanded: rows 1@0 2@1 3@2 4@1 4*@2 5@0 6@0 6*@1.
 struct DragWindow : TreeWindow {
     explicit DragWindow(float scale = 1.0f) : TreeWindow(scale) {
-        tree.style = placed(20, 30, 400, 240);
-        tree.reorderable = true;
-        tree.expanded = {1, 2, 4, 6};
+        tree.options.style = placed(20, 30, 400, 240);
+        tree.options.reorderable = true;
+        probe.expanded() = {1, 2, 4, 6};
         tree.visible_items();
         show();
     }
@@ -441,7 +451,7 @@ TEST(TreeViewDrops, ThePositionFollowsTheQuarterOfTheRow) {
         w.window.move(at.x, at.y);
         w.window.release();
         EXPECT_EQ(w.pass(), std::vector<TreeEvent>{*c.answer}) << c.dy;
-        EXPECT_FALSE(w.tree.dragging);
+        EXPECT_FALSE(w.probe.dragging());
     }
 }
 
@@ -494,7 +504,7 @@ TEST(TreeViewDrops, TheMarkerSitsOnTheEdgeOfThePlaceOnlyWhileADragRuns) {
     // Escape ends the drag in the Ui without a drop: the tree drops its marker too.
     w.window.key(Key::named(NamedKey::escape));
     EXPECT_EQ(w.pass(), std::vector<TreeEvent>{rebuild});
-    EXPECT_FALSE(w.tree.dragging);
+    EXPECT_FALSE(w.probe.dragging());
     w.build();
     EXPECT_TRUE(w.widgets.drop_marker.is_none());
     w.window.release();
@@ -503,14 +513,14 @@ TEST(TreeViewDrops, TheMarkerSitsOnTheEdgeOfThePlaceOnlyWhileADragRuns) {
 
 TEST(TreeViewDrops, RowsOfATreeThatIsNotReorderableAreNotDragged) {
     TreeWindow w;
-    w.tree.accepted_kinds = 0b10;
+    w.tree.options.accepted_kinds = 0b10;
     w.show();
     const WidgetId row = w.row_widget(1);
     EXPECT_FALSE(w.ui.node(row).draggable);
     EXPECT_TRUE(w.ui.node(row).drop_target);
     EXPECT_EQ(w.ui.node(row).drop_kinds, 0b10u);
     EXPECT_EQ(w.send(UiEvent::DragStarted{row}), std::nullopt);
-    EXPECT_FALSE(w.tree.dragging);
+    EXPECT_FALSE(w.probe.dragging());
     w.build();
     EXPECT_TRUE(w.widgets.drop_marker.is_none());
 }
@@ -524,7 +534,7 @@ TEST(TreeViewDrops, AForeignWidgetDropsOnAnItemWhenItsKindIsAccepted) {
     for (const Case c : {Case{0b0110, true, true}, Case{0b1000, true, false},
                          Case{0b0010, false, false}}) {
         TreeWindow w;
-        w.tree.accepted_kinds = 0b0010;
+        w.tree.options.accepted_kinds = 0b0010;
         Style source = placed(500, 0, 50, 50);
         source.draggable = true;
         source.drag_kinds = c.kind;
@@ -546,8 +556,8 @@ TEST(TreeViewDrops, AForeignWidgetDropsOnAnItemWhenItsKindIsAccepted) {
 
 TEST(TreeViewAccess, RowsAreTreeItemsWithLevelSelectionAndExpansion) {
     TreeWindow w;
-    w.tree.expanded = {1, 4};
-    w.tree.current_item = 2;
+    w.probe.expanded() = {1, 4};
+    w.probe.current_item() = 2;
     w.tree.visible_items();
     w.show();
     ASSERT_EQ(rows_text(w.tree), "1@0 2@1 4@1 4*@2 5@0 6@0");

@@ -14,8 +14,8 @@
 namespace vorla {
 
 TreeView::TreeView(std::vector<TreeItem> items, float row_height)
-    : list(row_height), items_(std::move(items)) {
-    list.claimed_commands = {action_value(KeyAction::Left), action_value(KeyAction::Right)};
+    : list_(row_height), items_(std::move(items)) {
+    list_.claimed_commands = {action_value(KeyAction::Left), action_value(KeyAction::Right)};
     visible_items();
 }
 
@@ -26,24 +26,25 @@ std::optional<std::uint64_t> TreeView::row_of_id(std::uint64_t id) const {
 
 void TreeView::set_items(std::vector<TreeItem> items) {
     items_ = std::move(items);
-    if (sort_order) TreeItems::sort_all(items_, sort_order);
+    if (options.sort_order) TreeItems::sort_all(items_, options.sort_order);
     present_.clear();
     TreeItems::collect_ids(items_, present_);
     const auto gone = [this](std::uint64_t id) { return !present_.contains(id); };
-    std::erase_if(expanded, gone);
-    for (const std::uint64_t id : requested)
-        if (gone(id)) vanished_requests.insert(id);
-    std::erase_if(requested, gone);
-    std::erase_if(collapsed_while_filtering, gone);
-    std::erase_if(selected_ids, gone);
-    if (current_item && gone(*current_item)) current_item.reset();
+    std::erase_if(expanded_, gone);
+    for (const std::uint64_t id : requested_)
+        if (gone(id)) vanished_requests_.insert(id);
+    std::erase_if(requested_, gone);
+    std::erase_if(collapsed_while_filtering_, gone);
+    std::erase_if(selected_ids_, gone);
+    if (current_item_ && gone(*current_item_)) current_item_.reset();
     visible_items();
 }
 
 void TreeView::visible_items() {
     rows_.clear();
     paths_.clear();
-    const VisibleRules rules{expanded, collapsed_while_filtering, filter ? &filter : nullptr};
+    const VisibleRules rules{expanded_, collapsed_while_filtering_,
+                             options.filter ? &options.filter : nullptr};
     (void)TreeItem::collect_visible(items_, 0, std::nullopt, rules, rows_, paths_);
     row_index_.clear();
     for (std::uint64_t row = 0; row < rows_.size(); ++row) {
@@ -56,12 +57,12 @@ void TreeView::visible_items() {
 }
 
 void TreeView::sync_selection() {
-    list.current_row = current_item ? row_of_id(*current_item) : std::nullopt;
-    if (!list.multi_selection) return;
+    list_.current_row = current_item_ ? row_of_id(*current_item_) : std::nullopt;
+    if (!options.multi_selection) return;
     std::vector<std::uint64_t> shown;
-    for (const std::uint64_t id : selected_ids)
+    for (const std::uint64_t id : selected_ids_)
         if (const std::optional<std::uint64_t> row = row_of_id(id)) shown.push_back(*row);
-    list.set_selected_rows(std::move(shown));
+    list_.set_selected_rows(std::move(shown));
 }
 
 const TreeItem& TreeView::item_at_row(std::uint64_t row) const {
@@ -91,35 +92,51 @@ std::optional<TreeEvent> TreeView::toggle(std::uint64_t id) {
     if (!item || !item->expandable()) return std::nullopt;
     const std::uint64_t before = rows_.size();
     bool now_expanded = false;
-    const bool filtering = static_cast<bool>(filter);
+    const bool filtering = static_cast<bool>(options.filter);
     if (filtering) {
-        const bool matches = std::ranges::any_of(
-            item->children, [this](const TreeItem& child) { return child.matches_below(filter); });
+        const bool matches = std::ranges::any_of(item->children, [this](const TreeItem& child) {
+            return child.matches_below(options.filter);
+        });
         if (!matches) return std::nullopt;
-        now_expanded = collapsed_while_filtering.erase(id) != 0;
-        if (!now_expanded) collapsed_while_filtering.insert(id);
+        now_expanded = collapsed_while_filtering_.erase(id) != 0;
+        if (!now_expanded) collapsed_while_filtering_.insert(id);
     } else {
-        now_expanded = expanded.erase(id) == 0;
-        if (now_expanded) expanded.insert(id);
+        now_expanded = expanded_.erase(id) == 0;
+        if (now_expanded) expanded_.insert(id);
     }
     visible_items();
-
-    last_toggle_token = ++toggle_counter;
-    rows_added = rows_.size() > before ? rows_.size() - before : 0;
-    last_toggle = now_expanded ? Toggle::expanded : Toggle::collapsed;
+    record_toggle(before, now_expanded ? Toggle::expanded : Toggle::collapsed);
 
     if (filtering) return TreeEvent{TreeEvent::rebuild};
     if (now_expanded && item->has_children && item->children.empty() &&
-        requested.insert(id).second)
+        requested_.insert(id).second)
         return TreeEvent{TreeEvent::children_requested, 0, id};
     return TreeEvent{TreeEvent::toggled, static_cast<std::uint8_t>(now_expanded), id};
 }
 
-TreeEvent TreeView::select_item(Ui& ui, const ListWidgets& widgets, std::uint64_t id) {
-    current_item = id;
-    if (list.multi_selection) selected_ids = {id};
+void TreeView::record_toggle(std::uint64_t before, Toggle toggle) {
+    last_toggle_token_ = ++toggle_counter_;
+    rows_added_ = rows_.size() > before ? rows_.size() - before : 0;
+    last_toggle_ = toggle;
+}
+
+void TreeView::expand(std::uint64_t id) {
+    const std::uint64_t before = rows_.size();
+    expanded_.insert(id);
+    visible_items();
+    record_toggle(before, Toggle::expanded);
+}
+
+void TreeView::set_current_item(std::optional<std::uint64_t> id) {
+    current_item_ = id;
     sync_selection();
-    if (list.current_row) list.scroll_to_row(ui, widgets, *list.current_row);
+}
+
+TreeEvent TreeView::select_item(Ui& ui, const ListWidgets& widgets, std::uint64_t id) {
+    current_item_ = id;
+    if (options.multi_selection) selected_ids_ = {id};
+    sync_selection();
+    if (list_.current_row) list_.scroll_to_row(ui, widgets, *list_.current_row);
     return TreeEvent{TreeEvent::current_changed, 0, id};
 }
 
@@ -146,8 +163,8 @@ std::optional<std::uint64_t> TreeView::row_of(const TreeWidgets& widgets,
 }
 
 void TreeView::take_pending_toggle(const TreeWidgets& widgets) {
-    if (last_toggle != Toggle::none && widgets.toggle_token == last_toggle_token)
-        last_toggle = Toggle::none;
+    if (last_toggle_ != Toggle::none && widgets.toggle_token == last_toggle_token_)
+        last_toggle_ = Toggle::none;
 }
 
 std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widgets,
@@ -163,8 +180,8 @@ std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widge
         key && key->widget == widgets.list.viewport &&
         (key->action == action_value(KeyAction::Left) ||
          key->action == action_value(KeyAction::Right))) {
-        if (!current_item) return std::nullopt;
-        const std::optional<std::uint64_t> at = row_of_id(*current_item);
+        if (!current_item_) return std::nullopt;
+        const std::optional<std::uint64_t> at = row_of_id(*current_item_);
         if (!at) return std::nullopt;
         const std::uint64_t r = *at;
         const TreeRow& row = rows_[r];
@@ -180,7 +197,7 @@ std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widge
         return std::nullopt;
     }
 
-    if (const auto* started = event.get<UiEvent::DragStarted>(); started && reorderable)
+    if (const auto* started = event.get<UiEvent::DragStarted>(); started && options.reorderable)
         return handle_drag_started(widgets, started->widget);
     if (const auto* dropped = event.get<UiEvent::Dropped>())
         return handle_dropped(ui, widgets, dropped->target, dropped->dragged);
@@ -201,29 +218,31 @@ std::optional<TreeEvent> TreeView::handle_input(Ui& ui, const TreeWidgets& widge
 
 std::optional<TreeEvent> TreeView::handle_list_input(Ui& ui, const TreeWidgets& widgets,
                                                      const UiEvent& event) {
+    sync_list_options();
     const std::optional<ListEvent> answer =
-        list.handle_input(ui, widgets.list, event, rows_.size(),
-                          [&](WidgetId widget) { return row_of(widgets, widget); });
+        list_.handle_input(ui, widgets.list, event, rows_.size(),
+                           [&](WidgetId widget) { return row_of(widgets, widget); });
     if (!answer) return std::nullopt;
     switch (answer->code) {
         case ListEvent::current_row_changed:
             if (answer->row >= rows_.size()) {
-                current_item.reset();
+                current_item_.reset();
                 return std::nullopt;
             }
-            current_item = rows_[answer->row].id;
-            return TreeEvent{TreeEvent::current_changed, 0, *current_item};
+            current_item_ = rows_[answer->row].id;
+            return TreeEvent{TreeEvent::current_changed, 0, *current_item_};
         case ListEvent::row_activated:
             if (answer->row >= rows_.size()) return std::nullopt;
             return TreeEvent{TreeEvent::activated, 0, rows_[answer->row].id};
         case ListEvent::selection_changed: {
             // Selected items hidden under a collapsed parent stay selected.
-            std::erase_if(selected_ids, [this](std::uint64_t id) { return row_of_id(id).has_value(); });
-            for (const std::uint64_t row : list.selected)
-                if (row < rows_.size()) selected_ids.insert(rows_[row].id);
-            current_item.reset();
-            if (list.current_row && *list.current_row < rows_.size())
-                current_item = rows_[*list.current_row].id;
+            std::erase_if(selected_ids_,
+                          [this](std::uint64_t id) { return row_of_id(id).has_value(); });
+            for (const std::uint64_t row : list_.selected)
+                if (row < rows_.size()) selected_ids_.insert(rows_[row].id);
+            current_item_.reset();
+            if (list_.current_row && *list_.current_row < rows_.size())
+                current_item_ = rows_[*list_.current_row].id;
             return TreeEvent{TreeEvent::selection_changed};
         }
         case ListEvent::rebuild_needed:

@@ -8,6 +8,8 @@
 // change of the rows; rows, row paths and the row-of-id map are derived and made again after
 // each toggle, set_items or filter change (visible_items). A toggle leaves a pending record
 // (token, rows added) that the next build takes: it builds the rows that appeared.
+//
+// The owner sets `options`; everything else is the tree's own, changed by its operations.
 
 #include <cstdint>
 #include <functional>
@@ -92,30 +94,19 @@ class TreeView {
     using RowContent =
         std::function<void(Ui&, WidgetId row, const TreeItem&, const TreeRowState&)>;
 
-    std::optional<std::uint64_t> current_item;
-    VirtualList list;
-    bool dragging = false;
-    std::uint64_t dragged_id = 0;
-    // The owner sets these after construction; a new filter or new expanded ids take effect
-    // at the next visible_items.
-    Style style;
-    TreeFilter filter;
-    TreeOrder sort_order;
-    RowContent row_content;
-    std::uint32_t accepted_kinds = 0;
-    bool reorderable = false;
+    // What the owner sets after construction; a new filter takes effect at the next
+    // visible_items, the multi-selection switch at the next call that uses the list.
+    struct Options {
+        Style style;  // of the list widget
+        TreeFilter filter;
+        TreeOrder sort_order;
+        RowContent row_content;
+        std::uint32_t accepted_kinds = 0;
+        bool reorderable = false;
+        bool multi_selection = false;
+    };
 
-    ItemIdSet expanded;
-    ItemIdSet requested;
-    ItemIdSet vanished_requests;  // requested items that left the items; the owner clears it
-    ItemIdSet collapsed_while_filtering;
-    std::set<std::uint64_t> selected_ids;
-
-    // The pending toggle: what the last expand or collapse did until a build took it.
-    std::uint64_t toggle_counter = 0;
-    std::uint64_t last_toggle_token = 0;
-    std::uint64_t rows_added = 0;
-    Toggle last_toggle = Toggle::none;
+    Options options;
 
     // A row height that is not above 0 stops with the list's message.
     TreeView(std::vector<TreeItem> items, float row_height);
@@ -148,6 +139,22 @@ class TreeView {
     // the row of its item's id.
     std::optional<std::uint64_t> row_of(const TreeWidgets& widgets, WidgetId row_widget) const;
 
+    // Expands an item as a click on its expander does, the rows it adds recorded for the
+    // next build; an item already expanded stays so.
+    void expand(std::uint64_t id);
+    // Makes an item current (none: no item), then sync_selection.
+    void set_current_item(std::optional<std::uint64_t> id);
+    // For an owner that builds every frame: the rows the pending expansion added are built,
+    // so the builds after it build only the rows in view.
+    void added_rows_built() { rows_added_ = 0; }
+
+    std::optional<std::uint64_t> current_item() const { return current_item_; }
+    // The selection with multi-selection, hidden items included.
+    const std::set<std::uint64_t>& selected_ids() const { return selected_ids_; }
+    // Requested items that left the items, until the owner clears them.
+    const ItemIdSet& vanished_requests() const { return vanished_requests_; }
+    void clear_vanished_requests() { vanished_requests_.clear(); }
+
     // One pending event: expanders, Left and Right, drags and drops, screen-reader actions,
     // then the list's keys and clicks.
     std::optional<TreeEvent> handle_input(Ui& ui, const TreeWidgets& widgets, const UiEvent& event);
@@ -166,6 +173,12 @@ class TreeView {
     std::optional<bool> row_expanded(std::uint64_t row) const;
 
   private:
+    friend struct TreeViewProbe;
+
+    // The owner's multi-selection switch, handed to the list before it is used.
+    void sync_list_options() { list_.multi_selection = options.multi_selection; }
+    // Records an expand or collapse that changed the row count from `before`.
+    void record_toggle(std::uint64_t before, Toggle toggle);
     bool row_is_expanded(std::uint64_t row) const;
     // The widget's built row and its copy; none for a widget that is not a built row.
     std::optional<std::pair<std::uint64_t, const TreeRow*>> built_row(const TreeWidgets& widgets,
@@ -188,6 +201,23 @@ class TreeView {
 
     void build_row(Ui& ui, std::uint64_t row, WidgetId widget, const TreeRowLook& look,
                    TreeWidgets& out) const;
+
+    std::optional<std::uint64_t> current_item_;
+    VirtualList list_;
+    bool dragging_ = false;
+    std::uint64_t dragged_id_ = 0;
+
+    ItemIdSet expanded_;
+    ItemIdSet requested_;
+    ItemIdSet vanished_requests_;
+    ItemIdSet collapsed_while_filtering_;
+    std::set<std::uint64_t> selected_ids_;
+
+    // The pending toggle: what the last expand or collapse did until a build took it.
+    std::uint64_t toggle_counter_ = 0;
+    std::uint64_t last_toggle_token_ = 0;
+    std::uint64_t rows_added_ = 0;
+    Toggle last_toggle_ = Toggle::none;
 
     std::vector<TreeItem> items_;
     std::vector<TreeRow> rows_;

@@ -52,14 +52,15 @@ TreeWidgets TreeView::build(Ui& ui, WidgetId parent) {
 
     TreeWidgets out;
     std::uint64_t extra = 0;
-    if (last_toggle != Toggle::none) {
-        out.toggle_token = last_toggle_token;
-        if (last_toggle == Toggle::expanded) extra = rows_added;
+    if (last_toggle_ != Toggle::none) {
+        out.toggle_token = last_toggle_token_;
+        if (last_toggle_ == Toggle::expanded) extra = rows_added_;
     }
 
-    const float height = list.row_height();
-    out.list = list.build(
-        ui, parent, tree_list_access(style), rows_.size(), extra,
+    sync_list_options();
+    const float height = list_.row_height();
+    out.list = list_.build(
+        ui, parent, tree_list_access(options.style), rows_.size(), extra,
         [this](std::uint64_t r) {
             const TreeRow& row = rows_.at(r);
             return key_hash(std::pair{row.id, row.loading});
@@ -67,27 +68,28 @@ TreeWidgets TreeView::build(Ui& ui, WidgetId parent) {
         [&](Ui& u, WidgetId widget, std::uint64_t r) { build_row(u, r, widget, look, out); },
         [&](Style& place, std::uint64_t r) {
             const TreeRow& row = rows_.at(r);
-            place = row.loading ? tree_placeholder_access(std::move(place), look.loading_text, row.depth)
-                                : tree_row_access(std::move(place), row_label(ui, r), row.depth,
-                                                  list.is_selected(r), row_expanded(r));
+            place = row.loading
+                        ? tree_placeholder_access(std::move(place), look.loading_text, row.depth)
+                        : tree_row_access(std::move(place), row_label(ui, r), row.depth,
+                                          list_.is_selected(r), row_expanded(r));
             place.layout.inset.right = StyleLength::px(0.0f);
             place.layout.min_size.height = StyleLength::px(height);
             place.layout.padding.left = StyleLength::px(padding_left);
             place.layout.padding.right = StyleLength::px(padding_right);
             place.layout.gap.width = StyleLength::px(child_gap);
-            if (look.show_selection && list.is_selected(r)) place.background = look.selection;
-            if (reorderable) {
+            if (look.show_selection && list_.is_selected(r)) place.background = look.selection;
+            if (options.reorderable) {
                 place.draggable = true;
                 place.drag_kinds = tree_row_drag_kind;
                 place.drop_target = true;
-                place.drop_kinds = accepted_kinds | tree_row_drag_kind;
-            } else if (accepted_kinds != 0) {
+                place.drop_kinds = options.accepted_kinds | tree_row_drag_kind;
+            } else if (options.accepted_kinds != 0) {
                 place.drop_target = true;
-                place.drop_kinds = accepted_kinds;
+                place.drop_kinds = options.accepted_kinds;
             }
         });
 
-    if (dragging && !ui.children(out.list.viewport).empty()) {
+    if (dragging_ && !ui.children(out.list.viewport).empty()) {
         const WidgetId content = ui.children(out.list.viewport).front();
         Style marker;
         marker.layout.position = StyleLayout::Position::absolute;
@@ -138,10 +140,10 @@ void TreeView::build_row(Ui& ui, std::uint64_t r, WidgetId widget, const TreeRow
     }
 
     const TreeItem& item = item_at_row(r);
-    if (row_content) {
-        const TreeRowState state{row.depth, list.is_selected(r), open, row.expandable,
-                                 !filter || filter(item)};
-        row_content(ui, widget, item, state);
+    if (options.row_content) {
+        const TreeRowState state{row.depth, list_.is_selected(r), open, row.expandable,
+                                 !options.filter || options.filter(item)};
+        options.row_content(ui, widget, item, state);
     } else {
         ui.label(widget, item.label, Style{});
     }

@@ -39,7 +39,7 @@ std::optional<TreeView::DropSpot> TreeView::drop_spot(Ui& ui, const TreeWidgets&
     if (!rect) return std::nullopt;
     const std::uint64_t target_id = built->second->id;
     // An item never moves into its own subtree; one that is gone may move anywhere.
-    const TreeItem* moved = TreeItem::find(items_, dragged_id);
+    const TreeItem* moved = TreeItem::find(items_, dragged_id_);
     return DropSpot{target_id, drop_position(*rect, at.y), !moved || !moved->locate(target_id),
                     *rect};
 }
@@ -48,8 +48,8 @@ std::optional<TreeEvent> TreeView::handle_drag_started(const TreeWidgets& widget
                                                        WidgetId widget) {
     const auto built = built_row(widgets, widget);
     if (!built) return std::nullopt;
-    dragging = true;
-    dragged_id = built->second->id;
+    dragging_ = true;
+    dragged_id_ = built->second->id;
     return TreeEvent{TreeEvent::rebuild};
 }
 
@@ -58,21 +58,22 @@ std::optional<TreeEvent> TreeView::handle_dropped(Ui& ui, const TreeWidgets& wid
     const auto own = built_row(widgets, dragged);
     const auto onto = built_row(widgets, target);
     if (own || target.is_none() || !onto) {
-        if (!reorderable) return std::nullopt;
+        if (!options.reorderable) return std::nullopt;
         if (!own) return std::nullopt;
-        dragging = false;
-        dragged_id = own->second->id;
+        dragging_ = false;
+        dragged_id_ = own->second->id;
         const PointerState& pointer = UiInternal::pointer(ui);
         if (pointer.inside)
             if (const std::optional<DropSpot> spot = drop_spot(ui, widgets, pointer.position);
                 spot && spot->valid)
                 return TreeEvent{TreeEvent::moved, static_cast<std::uint8_t>(spot->position),
-                                 dragged_id, spot->target};
+                                 dragged_id_, spot->target};
         return TreeEvent{TreeEvent::rebuild};
     }
     if (!ui.contains(dragged)) return std::nullopt;
     const std::uint64_t target_id = onto->second->id;
-    if ((ui.node(dragged).drag_kinds & accepted_kinds) == 0 || !TreeItem::find(items_, target_id))
+    if ((ui.node(dragged).drag_kinds & options.accepted_kinds) == 0 ||
+        !TreeItem::find(items_, target_id))
         return std::nullopt;
     return TreeEvent{TreeEvent::dropped_on, 0, target_id, packed_widget_id(dragged)};
 }
@@ -86,7 +87,7 @@ std::optional<TreeEvent> TreeView::drop_target(Ui& ui, const TreeWidgets& widget
         bool placed = false;
         const PointerState& pointer = UiInternal::pointer(ui);
         const std::optional<Rect> viewport = ui.rect(widgets.list.viewport);
-        if (dragging && in_progress && pointer.inside && viewport) {
+        if (dragging_ && in_progress && pointer.inside && viewport) {
             const std::optional<DropSpot> spot = drop_spot(ui, widgets, pointer.position);
             if (spot && spot->valid && spot->position != DropPosition::into) {
                 const float edge = spot->position == DropPosition::before
@@ -104,11 +105,11 @@ std::optional<TreeEvent> TreeView::drop_target(Ui& ui, const TreeWidgets& widget
     }
 
     // A drag the Ui ended without a drop (Escape, the window losing focus) leaves no marker.
-    if (dragging && !in_progress) {
-        dragging = false;
+    if (dragging_ && !in_progress) {
+        dragging_ = false;
         return TreeEvent{TreeEvent::rebuild};
     }
-    if (list.needs_rebuild(ui, widgets.list)) return TreeEvent{TreeEvent::rebuild};
+    if (list_.needs_rebuild(ui, widgets.list)) return TreeEvent{TreeEvent::rebuild};
     return std::nullopt;
 }
 
