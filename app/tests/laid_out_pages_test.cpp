@@ -1,6 +1,7 @@
 // The pages laid out with the built-in fonts, in the smallest window and the usual one: what
-// long solve numbers and times leave of the Timer's list and the Statistics table, and where
-// a long setup leaves the Trainer's cube.
+// long solve numbers and times leave of the Timer's list and the Statistics table, where the
+// tables' and columns' scroll bars leave their content, and where a long setup leaves the
+// Trainer's cube.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,18 @@ struct LaidOutPages : RootViewFixture {
         if (end + room <= rect(right).x) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << text.text << "\" ends at " << end << ", "
                                              << rect(right).x - end << " before \"" << shown(right).text << "\"";
+    }
+    // A key drill whose setup has 27 moves, five lines of the setup card, in the smallest
+    // window.
+    void show_long_trainer_setup() {
+        with_timing();
+        with_trainer();
+        state.page = Page::Trainer;
+        state.trainer->enter(std::nullopt, false);
+        ASSERT_TRUE(state.trainer->key_drill());
+        TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
+            moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
+        lay_out(800, 600);
     }
     void add_solve(std::uint32_t ms) {
         NewSolve solve;
@@ -192,19 +205,17 @@ TEST_F(LaidOutPages, TheCaseStatisticsEndAboveTheirSidewaysBar) {
     ASSERT_NE(last, table.body.rows.end());
     const Rect row = rect(last->widget);
     EXPECT_LE(row.y + row.height, thumb.y) << "the sideways bar lies over the last row";
-    const WidgetId look = ui.children(last->widget).back();
-    EXPECT_EQ(rect(look).x, rect(table.header_cells.back()).x) << "the header is out of line with the rows";
+    const Rect look = rect(ui.children(last->widget).back());
+    EXPECT_EQ(look.x, rect(table.header_cells.back()).x) << "the header is out of line with the rows";
+    const auto down = ui.scrollbar_thumb(table.body.viewport, vorla::axis_y);
+    ASSERT_TRUE(down) << "the rows fit the body";
+    EXPECT_LE(look.x + look.width, down->rect.x) << "\"Look\" cannot be scrolled into view";
 }
 
+// The main column scrolls past a long setup in the smallest window; its bar takes a strip
+// beside the clock and the setup card rather than lying over them.
 TEST_F(LaidOutPages, ALongTrainerSetupsClockAndCardStayClearOfTheColumnsBar) {
-    with_timing();
-    with_trainer();
-    state.page = Page::Trainer;
-    state.trainer->enter(std::nullopt, false);
-    ASSERT_TRUE(state.trainer->key_drill());
-    TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
-        moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
-    lay_out(800, 600);
+    show_long_trainer_setup();
     const WidgetId column = child(content_row(), 0);
     ASSERT_TRUE(ui.scrollbar_shown(column, vorla::axis_y));
     const Rect bar = ui.scrollbar_thumb(column, vorla::axis_y)->rect;
@@ -218,15 +229,7 @@ TEST_F(LaidOutPages, ALongTrainerSetupsClockAndCardStayClearOfTheColumnsBar) {
 }
 
 TEST_F(LaidOutPages, ALongTrainerSetupLeavesTheCubeRoomThatTheWheelScrollsTo) {
-    with_timing();
-    with_trainer();
-    state.page = Page::Trainer;
-    state.trainer->enter(std::nullopt, false);
-    ASSERT_TRUE(state.trainer->key_drill());
-    // 27 moves, five lines of the setup card in the smallest window.
-    TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
-        moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
-    lay_out(800, 600);
+    show_long_trainer_setup();
     const WidgetId column = child(content_row(), 0);
     const Rect page = rect(column);
     EXPECT_GE(rect(state.cube_view).height, 140.0f) << "the cube keeps room to show the case";
