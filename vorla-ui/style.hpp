@@ -388,6 +388,9 @@ struct Style {
     bool refresh_enabled = false;  // pulling the scroll container down far enough refreshes
     bool hide_scrollbars = false;
     bool keep_bars_right = false;  // the vertical bar stays right in a right-to-left Ui
+    // The content's own end padding holds the vertical bar (a table's rows), so the scroll
+    // container keeps a strip for it only while the content also scrolls sideways.
+    bool content_leaves_bar_room = false;
     bool instant_scroll = false;   // the widget and everything inside scroll without animation
     bool receives_text = false;
     // Key presses with the focus in the widget that go past every widget to the app, unless

@@ -201,15 +201,15 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
     // The charts give up a little of their room in the usual window (1000 wide), so that
     // the solves table's rows fit beside them whole.
     Style left_look = page_column(std::nullopt);
-    left_look.layout.min_size.width = StyleLength::px(226);
+    left_look.layout.min_size.width = StyleLength::px(216);
     const WidgetId left = ui.panel(parent, left_look);
     chart_card(ui, left, "Times", figures_.times, true);
     chart_card(ui, left, "Spread", figures_.spread, false);
 
     ui.key("right");
-    // The solves table's rows (602 wide) in the card's padding; its columns after "#" scroll
-    // sideways in a column narrower than that.
-    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{618, 340}));
+    // The solves table's rows (602 wide) in the card's padding, beside the column's bar; its
+    // columns after "#" scroll sideways in a column narrower than that.
+    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{628, 340}));
     Style table_look = vorla::gapped(StyleLayout::Direction::column, 10);
     vorla::padding(table_look, 8, 8);
     table_look.background = theme.palette.surface;
@@ -235,7 +235,11 @@ void StatisticsView::build_times_tab(vorla::Ui& ui, WidgetId parent, std::span<c
 void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     const vorla::Theme& theme = ui.theme();
     ui.key("left");
-    const WidgetId left = ui.panel(parent, page_column(std::nullopt));
+    // The charts give up a little of their room in the smallest window, so that the case
+    // tables' rows fit beside them whole.
+    Style left_look = page_column(std::nullopt);
+    left_look.layout.min_size.width = StyleLength::px(230);
+    const WidgetId left = ui.panel(parent, left_look);
     if (figures_.analysed.empty()) {
         const WidgetId card = ui.panel(left, card_style(ui));
         ui.label(card, "No solves with recorded turns yet: time solves on a smart cube to see their steps.",
@@ -278,8 +282,9 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
     }
 
     ui.key("right");
-    // The case tables' rows (356) with their padding and the cards' fit the narrowest.
-    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{460, 406}));
+    // The case tables' rows (356) with their padding, the cards' and the column's bar fit
+    // the narrowest.
+    const WidgetId right = ui.panel(parent, page_column(ColumnWidth{460, 416}));
     table_card(ui, right, "OLL cases, slowest first", figures_.oll);
     table_card(ui, right, "PLL cases, slowest first", figures_.pll);
 }

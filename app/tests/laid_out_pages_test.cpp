@@ -1,6 +1,7 @@
 // The pages laid out with the built-in fonts, in the smallest window and the usual one: what
-// long solve numbers and times leave of the Timer's list and the Statistics table, and where
-// a long setup leaves the Trainer's cube.
+// long solve numbers and times leave of the Timer's list and the Statistics table, where the
+// tables' and columns' scroll bars leave their content, and where a long setup leaves the
+// Trainer's cube.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,18 @@ struct LaidOutPages : RootViewFixture {
         if (end + room <= rect(right).x) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << text.text << "\" ends at " << end << ", "
                                              << rect(right).x - end << " before \"" << shown(right).text << "\"";
+    }
+    // A key drill whose setup has 27 moves, five lines of the setup card, in the smallest
+    // window.
+    void show_long_trainer_setup() {
+        with_timing();
+        with_trainer();
+        state.page = Page::Trainer;
+        state.trainer->enter(std::nullopt, false);
+        ASSERT_TRUE(state.trainer->key_drill());
+        TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
+            moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
+        lay_out(800, 600);
     }
     void add_solve(std::uint32_t ms) {
         NewSolve solve;
@@ -213,16 +226,74 @@ TEST_F(LaidOutPages, TheSolvesTableFitsAtTheUsualSizeAndScrollsBesideItsBarInThe
     }
 }
 
-TEST_F(LaidOutPages, ALongTrainerSetupLeavesTheCubeRoomThatTheWheelScrollsTo) {
+// A window made smaller while the Statistics page is open is only laid out again: the solves
+// table's sideways bar then has its strip below the rows, not over the last of them, and made
+// larger again the columns fit without it.
+TEST_F(LaidOutPages, TheSolvesTablesSidewaysBarFollowsAResizeBelowItsRows) {
+    with_timing();
+    for (int i = 0; i < 40; ++i) add_solve(9990);
+    StatisticsViewProbe{state.statistics}.refresh(*state.timing);
+    state.page = Page::Statistics;
+    lay_out(1000, 760);
+    for (const auto& [width, height] :
+         {std::pair(800.0f, 600.0f), std::pair(1000.0f, 760.0f), std::pair(800.0f, 600.0f)}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(ui.layout(width, height).has_value());
+        const vorla::TableWidgets& table = *StatisticsViewProbe{state.statistics}.solves().built;
+        const bool narrow = width < 1000;
+        ASSERT_EQ(ui.scrollbar_shown(table.hscroll, vorla::axis_x), narrow) << "the columns fit the usual window";
+        if (!narrow) continue;
+        const Rect thumb = ui.scrollbar_thumb(table.hscroll, vorla::axis_x)->rect;
+        const Rect body = rect(table.body.viewport);
+        EXPECT_GE(thumb.y, body.y + body.height) << "the sideways bar lies over the last row in view";
+    }
+}
+
+// The case statistics' eight columns need more room than the case view has beside the
+// cases panel in the usual window, so its rows scroll sideways; scrolled to the end both
+// ways, the last row ends above the sideways bar and the header stays in line with it.
+TEST_F(LaidOutPages, TheCaseStatisticsEndAboveTheirSidewaysBar) {
     with_timing();
     with_trainer();
     state.page = Page::Trainer;
-    state.trainer->enter(std::nullopt, false);
-    ASSERT_TRUE(state.trainer->key_drill());
-    // 27 moves, five lines of the setup card in the smallest window.
-    TrainerPageProbe{*state.trainer}.key_drill()->setup.moves =
-        moves("R U2 R' U' R U' R' F R U R' U' F' R U R' U R U2 R' F R U R' U' F'");
-    lay_out(800, 600);
+    TrainerPageProbe{*state.trainer}.panel() = TrainerPanel::CaseView;
+    lay_out(1000, 760);
+    const auto built = [&] { return *TrainerPageProbe{*state.trainer}.cases_table().built; };
+    const WidgetId body = built().body.viewport;
+    ASSERT_TRUE(ui.scrollbar_shown(body, vorla::axis_x)) << "the columns fit";
+    ui.set_scroll_offset(body, 1e6f, 1e6f);
+    lay_out(1000, 760);
+    const vorla::TableWidgets table = built();
+    const Rect thumb = ui.scrollbar_thumb(table.body.viewport, vorla::axis_x)->rect;
+    const auto last = std::ranges::find(table.body.rows, table.body.row_count - 1, &vorla::ListRow::row);
+    ASSERT_NE(last, table.body.rows.end());
+    const Rect row = rect(last->widget);
+    EXPECT_LE(row.y + row.height, thumb.y) << "the sideways bar lies over the last row";
+    const Rect look = rect(ui.children(last->widget).back());
+    EXPECT_EQ(look.x, rect(table.header_cells.back()).x) << "the header is out of line with the rows";
+    const auto down = ui.scrollbar_thumb(table.body.viewport, vorla::axis_y);
+    ASSERT_TRUE(down) << "the rows fit the body";
+    EXPECT_LE(look.x + look.width, down->rect.x) << "\"Look\" cannot be scrolled into view";
+}
+
+// The main column scrolls past a long setup in the smallest window; its bar takes a strip
+// beside the clock and the setup card rather than lying over them.
+TEST_F(LaidOutPages, ALongTrainerSetupsClockAndCardStayClearOfTheColumnsBar) {
+    show_long_trainer_setup();
+    const WidgetId column = child(content_row(), 0);
+    ASSERT_TRUE(ui.scrollbar_shown(column, vorla::axis_y));
+    const Rect bar = ui.scrollbar_thumb(column, vorla::axis_y)->rect;
+    ASSERT_FALSE(ui.children(region(0)).empty());
+    for (const WidgetId id : ui.children(region(0))) {
+        const Rect box = rect(id);
+        EXPECT_LE(box.x + box.width, bar.x) << "\"" << shown(id).text << "\" lies under the bar";
+    }
+    const WidgetId clock = must_find("0.00", region(0));
+    EXPECT_LE(rect(clock).x + shown(clock).width, bar.x) << "the clock's last digit is under the bar";
+}
+
+TEST_F(LaidOutPages, ALongTrainerSetupLeavesTheCubeRoomThatTheWheelScrollsTo) {
+    show_long_trainer_setup();
     const WidgetId column = child(content_row(), 0);
     const Rect page = rect(column);
     EXPECT_GE(rect(state.cube_view).height, 140.0f) << "the cube keeps room to show the case";

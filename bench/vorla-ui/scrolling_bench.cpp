@@ -2,7 +2,8 @@
 // every container but the outermost is at its end so the delta walks the whole chain, its
 // allocations counted; and a frame of 100 scroll containers with a smooth scroll running in
 // each (retargeted before every frame, so none ends), beside the same frame with the offsets
-// set at once.
+// set at once; and the full pass of a window resized back and forth across the size at which
+// 100 lists' vertical bars show.
 
 #include <benchmark/benchmark.h>
 
@@ -100,5 +101,36 @@ void BM_FrameWithHundredOffsetsSetAtOnce(benchmark::State& state) {
     smooth_frames(state, false);
 }
 BENCHMARK(BM_FrameWithHundredOffsetsSetAtOnce)->Unit(benchmark::kMicrosecond);
+
+// 100 lists of a tenth of the window each way, each with ten rows of 10 pixels across its
+// width: at 1000 × 1000 the rows fit, at 900 × 900 every list shows its vertical bar.
+void BM_ResizeAcrossHundredBars(benchmark::State& state) {
+    vorla::Ui ui{vorla::Fonts()};
+    vorla::Style root;
+    root.layout.size = {vorla::StyleLength::percent(100), vorla::StyleLength::percent(100)};
+    root.layout.flex_wrap = vorla::StyleLayout::Wrap::wrap;
+    const vorla::WidgetId r = ui.set_root(root);
+    vorla::Style list;
+    list.layout.size = {vorla::StyleLength::percent(10), vorla::StyleLength::percent(10)};
+    list.layout.flex_shrink = 0.0f;
+    list.layout.flex_direction = vorla::StyleLayout::Direction::column;
+    list.scroll_y = true;
+    vorla::Style row;
+    row.layout.size = {vorla::StyleLength::percent(100), vorla::StyleLength::px(10)};
+    row.layout.flex_shrink = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        const vorla::WidgetId id = ui.panel(r, list);
+        for (int j = 0; j < 10; ++j) ui.panel(id, row);
+    }
+    (void)ui.layout(1000, 1000);
+    bool small = false;
+    for (auto _ : state) {
+        small = !small;
+        const float side = small ? 900.0f : 1000.0f;
+        benchmark::DoNotOptimize(ui.layout(side, side));
+    }
+    state.counters["full_passes"] = static_cast<double>(ui.counters().full_layouts);
+}
+BENCHMARK(BM_ResizeAcrossHundredBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

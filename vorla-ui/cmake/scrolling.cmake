@@ -1,7 +1,9 @@
 # Scrolling: extents and offsets of scroll containers and self-scrolling text, the wheel's
-# route along the scroll chain, scroll bars with their thumbs and fading, scrolling into
-# view, smooth scrolls and the rubber-band overscroll with pull-to-refresh.
+# route along the scroll chain, scroll bars with their thumbs and fading and the strips they
+# take, scrolling into view, smooth scrolls and the rubber-band overscroll with
+# pull-to-refresh.
 list(APPEND VORLA_UI_SOURCES
+  ui/bar_strips.cpp
   ui/overscroll.cpp
   ui/scroll.cpp
   ui/scroll_bars.cpp

@@ -195,6 +195,8 @@ struct Node {
     Edges<float> fixed_padding;
     Edges<float> fixed_border;
     Pair<float> fixed_size, fixed_min, fixed_max;
+    // Room kept for scroll bars between the border and the padding (Tree::set_bar_strips).
+    Edges<float> bar_strips;
     std::uint32_t generation = 0;  // odd while live
     std::uint32_t parent = kNoNode;
     std::vector<NodeId> children;
@@ -265,8 +267,12 @@ inline Edges<float> resolve_edges(const Edges<Length>& e, float parent_w) {
 inline Edges<float> padding_of(const Node& n, float parent_w) {
     return n.sized_by_parent ? resolve_edges(n.style.padding, parent_w) : n.fixed_padding;
 }
+// The border with the scroll bars' strips inside it: the frame around the padding box.
 inline Edges<float> border_of(const Node& n, float parent_w) {
-    return n.sized_by_parent ? resolve_edges(n.style.border, parent_w) : n.fixed_border;
+    const Edges<float> b =
+        n.sized_by_parent ? resolve_edges(n.style.border, parent_w) : n.fixed_border;
+    const Edges<float>& s = n.bar_strips;
+    return {b.left + s.left, b.right + s.right, b.top + s.top, b.bottom + s.bottom};
 }
 // Resolved padding plus border per physical side.
 inline Edges<float> padding_border(const Node& n, float parent_w) {

@@ -109,6 +109,7 @@ NodeId Tree::new_leaf(const Style& style, std::uint64_t context) {
     Node& n = t.nodes[index];
     ++n.generation;
     detail::set_node_style(n, style);
+    n.bar_strips = {};
     n.context = context;
     n.parent = detail::kNoNode;
     n.children.clear();
@@ -124,6 +125,15 @@ std::expected<void, FlexError> Tree::set_style(NodeId node, const Style& style) 
     if (!n) return unknown(node);
     if (n->style == style) return {};
     detail::set_node_style(*n, style);
+    impl_->dirty(node.index);
+    return {};
+}
+
+std::expected<void, FlexError> Tree::set_bar_strips(NodeId node, const Edges<float>& strips) {
+    Node* n = impl_->find(node);
+    if (!n) return unknown(node);
+    if (n->bar_strips == strips) return {};
+    n->bar_strips = strips;
     impl_->dirty(node.index);
     return {};
 }
@@ -404,11 +414,12 @@ void Engine::layout_absolute(std::uint32_t n, float width, float height, const E
     const Style& s = nodes_[n].style;
     const bool row = s.flex_direction == FlexDirection::Row || s.display == Display::Grid;
     const bool rtl = s.direction == Direction::Rtl;
-    const float bl = resolve_nonneg(s.border.left, kNone);
-    const float br = resolve_nonneg(s.border.right, kNone);
-    const float bt = resolve_nonneg(s.border.top, kNone);
-    const float bb = resolve_nonneg(s.border.bottom, kNone);
-    // The containing block is the padding box.
+    const Edges<float>& strips = nodes_[n].bar_strips;
+    const float bl = resolve_nonneg(s.border.left, kNone) + strips.left;
+    const float br = resolve_nonneg(s.border.right, kNone) + strips.right;
+    const float bt = resolve_nonneg(s.border.top, kNone) + strips.top;
+    const float bb = resolve_nonneg(s.border.bottom, kNone) + strips.bottom;
+    // The containing block is the padding box, inside the bars' strips.
     const float cbw = std::max(width - bl - br, 0.0f);
     const float cbh = std::max(height - bt - bb, 0.0f);
     const Alignment align_items = s.align_items.value_or(Alignment{Align::Stretch});

@@ -38,7 +38,7 @@ struct Size {
 };
 
 // The result for one node: location of its border box relative to its parent's border box,
-// border-box size, border and padding.
+// border-box size, border (with the scroll bars' strips, Tree::set_bar_strips) and padding.
 struct Layout {
     float x = 0.0f;
     float y = 0.0f;
@@ -93,6 +93,10 @@ class Tree {
     std::expected<void, FlexError> set_style(NodeId node, const Style& style);
     std::expected<const Style*, FlexError> style(NodeId node) const;
     std::expected<std::uint64_t, FlexError> context(NodeId node) const;
+    // Keeps strips of the given widths for scroll bars between the node's border and its
+    // padding: the content, in-flow and absolutely placed, is laid out in the room left, and
+    // the node's own sizes count them as they count its border. A change marks it dirty.
+    std::expected<void, FlexError> set_bar_strips(NodeId node, const Edges<float>& strips);
 
     // Replaces the ordered children; a child that had another parent is detached from it,
     // former children left out become parentless. An equal list changes nothing.

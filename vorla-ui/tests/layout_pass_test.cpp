@@ -266,7 +266,9 @@ TEST(LayoutPass, ScrollOffsetsAreClampedToTheContentInTheSamePass) {
     Scroller s;
     s.offset() = Point{30, 500};
     s.lay_out();
-    EXPECT_EQ(s.size(), (ContentSize{4 + 150 + 4, 4 + 300 + 4}));
+    // The reach counts the frame around the content: the padding, and the strip the vertical
+    // bar takes beside it (10, of which the padding already gives 4).
+    EXPECT_EQ(s.size(), (ContentSize{4 + 150 + 4 + 6, 4 + 300 + 4}));
     // Not scrolling horizontally leaves no x offset; y stops where the content ends.
     EXPECT_EQ(s.offset(), (Point{0, 208}));
     EXPECT_EQ(s.ui.rect(s.content), (Rect{4, 4 - 208, 150, 300}));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "vorla-ui/tests/paint_fixture.hpp"
 #include "vorla-ui/tests/scroll_fixture.hpp"
 #include "vorla-ui/theme.hpp"
 #include "vorla-ui/ui/draw_command.hpp"
@@ -52,9 +53,141 @@ TEST(ScrollBars, ThumbGeometry) {
     const WidgetId none = w.container(w.root, {300, 0, 200, 100}, 400, 400, true, true, hidden);
     w.lay_out();
     EXPECT_EQ(w.ui.scrollbar_thumb(both, axis_y)->rect, (Rect{192, 2, 6, 24}));
-    EXPECT_EQ(w.ui.scrollbar_thumb(both, axis_x)->rect, (Rect{2, 92, 94, 6}));
+    // 190 of the 400 across show beside the vertical bar's strip.
+    const Rect across = w.ui.scrollbar_thumb(both, axis_x)->rect;
+    EXPECT_EQ((Rect{across.x, across.y, 0, across.height}), (Rect{2, 92, 0, 6}));
+    EXPECT_FLOAT_EQ(across.width, 188.0f * 190.0f / 400.0f);
     EXPECT_FALSE(w.ui.scrollbar_thumb(none, axis_y));
     EXPECT_FALSE(w.ui.scrollbar_shown(none, axis_x));
+}
+
+// A shown bar takes a strip of 10 (its 6 and an inset of 2 on both sides) from its
+// container's box: the content is laid out in the room left, clipped to it and out of reach of
+// the pointer there. Padding on the bar's side is room of that kind unless the content scrolls
+// through it; overlay bars and hidden bars take none.
+TEST(ScrollBars, AShownBarTakesAStripAndTheContentIsLaidOutBesideIt) {
+    const StyleLength fill = StyleLength::percent(100);
+    struct Case {
+        const char* name;
+        bool x, y;
+        StyleSize content;
+        Rect laid;   // the content's box in the 200 × 100 container at (0, 0)
+        Rect shown;  // what the container shows of its content
+        bool across, down;
+        bool right_to_left = false;
+        bool overlay = false;
+        bool hidden = false;
+        float padding = 0.0f;  // on the right
+    };
+    const Case cases[] = {
+        {"a column too long", false, true, {fill, StyleLength::px(400)}, {0, 0, 190, 400},
+         {0, 0, 190, 100}, false, true},
+        {"a column that fits", false, true, {fill, StyleLength::px(100)}, {0, 0, 200, 100},
+         {0, 0, 200, 100}, false, false},
+        {"a row too long", true, false, {StyleLength::px(400), fill}, {0, 0, 400, 90},
+         {0, 0, 200, 90}, true, false},
+        // The vertical bar's strip leaves less room across than the content takes.
+        {"one unit too high, both ways", true, true, {StyleLength::px(200), StyleLength::px(101)},
+         {0, 0, 200, 101}, {0, 0, 190, 90}, true, true},
+        // ...unless the content narrows with the room.
+        {"one unit too high, filling across", true, true, {fill, StyleLength::px(101)},
+         {0, 0, 190, 101}, {0, 0, 190, 100}, false, true},
+        {"right to left", false, true, {fill, StyleLength::px(400)}, {10, 0, 190, 400},
+         {10, 0, 190, 100}, false, true, true},
+        {"overlay bars", false, true, {fill, StyleLength::px(400)}, {0, 0, 200, 400},
+         {0, 0, 200, 100}, false, false, false, true},
+        {"hidden bars", false, true, {fill, StyleLength::px(400)}, {0, 0, 200, 400},
+         {0, 0, 200, 100}, false, false, false, false, true},
+        {"padding that holds the bar", false, true, {fill, StyleLength::px(400)},
+         {0, 0, 188, 400}, {0, 0, 200, 100}, false, true, false, false, false, 12},
+        {"padding too thin for it", false, true, {fill, StyleLength::px(400)}, {0, 0, 190, 400},
+         {0, 0, 196, 100}, false, true, false, false, false, 6},
+        {"padding the rows scroll through", true, true, {StyleLength::px(300), StyleLength::px(400)},
+         {0, 0, 300, 400}, {0, 0, 190, 90}, true, true, false, false, false, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollWindow w;
+        w.ui.set_right_to_left(c.right_to_left);
+        if (c.overlay) {
+            Theme theme = w.ui.theme();
+            theme.metrics.autohide_scrollbars = true;
+            w.ui.set_theme(theme);
+        }
+        Style style;
+        style.scroll_x = c.x;
+        style.scroll_y = c.y;
+        style.hide_scrollbars = c.hidden;
+        style.layout.flex_direction = StyleLayout::Direction::column;
+        style.layout.padding.right = StyleLength::px(c.padding);
+        const WidgetId box = w.panel(w.root, placed(0, 0, 200, 100, style));
+        Style inner;
+        inner.layout.size = c.content;
+        inner.layout.flex_shrink = 0.0f;
+        const WidgetId content = w.panel(box, inner);
+        w.lay_out();
+        EXPECT_EQ(w.ui.rect(content), c.laid);
+        EXPECT_EQ(w.ui.scrollbar_shown(box, axis_x), c.across);
+        EXPECT_EQ(w.ui.scrollbar_shown(box, axis_y), c.down);
+
+        const std::vector<DrawCommand::PushClip> clips =
+            commands_of<DrawCommand::PushClip>(w.ui.paint_frame());
+        ASSERT_EQ(clips.size(), 1u);
+        EXPECT_EQ(clips[0].rect, c.shown);
+        // In a bar's strip the pointer finds the container, never the content under it.
+        if (c.down) {
+            EXPECT_EQ(w.ui.hit_test(c.right_to_left ? 5 : 195, 50), box);
+        }
+        if (c.across) {
+            EXPECT_EQ(w.ui.hit_test(100, 95), box);
+        }
+        EXPECT_EQ(w.ui.hit_test(c.shown.x + 5, 5), content);
+
+        // Settled within the pass: the next frame changes nothing and lays nothing out.
+        const std::uint64_t full = w.ui.counters().full_layouts;
+        w.lay_out();
+        EXPECT_EQ(w.ui.counters().full_layouts, full);
+    }
+}
+
+// The strips follow the window: a container filling it takes them when a resize leaves its
+// content too little room and gives them back when the room comes back, with no rebuild.
+TEST(ScrollBars, StripsComeAndGoWithTheWindowsSize) {
+    Ui ui{Fonts()};
+    Style window;
+    window.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
+    window.scroll_x = window.scroll_y = true;
+    window.layout.flex_direction = StyleLayout::Direction::column;
+    const WidgetId box = ui.set_root(window);
+    Style rows;
+    rows.layout.flex_direction = StyleLayout::Direction::column;
+    rows.layout.min_size.width = StyleLength::px(300);
+    rows.layout.flex_shrink = 0.0f;
+    const WidgetId list = ui.panel(box, rows);
+    Style row;
+    row.layout.size.height = StyleLength::px(30);
+    row.layout.flex_shrink = 0.0f;
+    for (int i = 0; i < 10; ++i) ui.panel(list, row);
+    struct Size {
+        float width, height;
+        Rect list;
+        bool across, down;
+    };
+    for (const Size size : {Size{400, 400, {0, 0, 400, 300}, false, false},
+                            Size{400, 250, {0, 0, 390, 300}, false, true},
+                            Size{250, 400, {0, 0, 300, 300}, true, false},
+                            // Each bar's strip makes the other needed.
+                            Size{305, 295, {0, 0, 300, 300}, true, true},
+                            Size{400, 400, {0, 0, 400, 300}, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        ASSERT_TRUE(ui.layout(size.width, size.height));
+        EXPECT_EQ(ui.rect(list), size.list);
+        EXPECT_EQ(ui.scrollbar_shown(box, axis_x), size.across);
+        EXPECT_EQ(ui.scrollbar_shown(box, axis_y), size.down);
+        const ScrollExtent down = *ui.scroll_extents(box, axis_y);
+        EXPECT_FLOAT_EQ(down.viewport, size.height - (size.across ? 10.0f : 0.0f));
+        EXPECT_FLOAT_EQ(down.range(), std::max(0.0f, 300.0f - down.viewport));
+    }
 }
 
 TEST(ScrollBars, PressesOnTheTrackAndTheThumb) {

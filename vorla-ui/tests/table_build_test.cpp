@@ -504,19 +504,47 @@ TEST(TablePending, AStillTableAsksForNothing) {
     EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed);
 }
 
-TEST(TablePending, TheFrozenOverflowFlipAsksForABuild) {
-    for (const float scale : {1.0f, 2.0f}) {
-        TableWindow w(scale);
-        w.table.set_rows(numbered_rows(3));
-        w.table.frozen = 1;
-        w.show();
-        EXPECT_FALSE(w.widgets.overflow) << scale;
-        w.table.columns[3].width = 900.0f;
-        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), changed) << scale;
-        w.show();
-        EXPECT_TRUE(w.widgets.overflow) << scale;
-        EXPECT_GT(w.ui.rect(*w.ui.parent(w.widgets.hscroll))->height, 0.0f) << scale;
-        EXPECT_EQ(w.table.apply_pending(w.ui, w.widgets), std::nullopt) << scale;
+// The sideways bar lies in a strip of its own under the rows at every width the window
+// takes, decided by layout without another build: the frozen layout's scroller grows to that
+// strip, and a body that scrolls sideways itself keeps it below its last row. At the far end
+// the header stays in line with the rows. Rows that fit sideways keep the vertical bar over
+// their end padding.
+TEST(TableLayout, TheSidewaysBarHasAStripUnderTheRowsAtEveryWidth) {
+    for (const std::size_t frozen : {std::size_t{1}, std::size_t{0}}) {
+        SCOPED_TRACE(frozen);
+        TableWindow w;
+        w.window.layout.size = {StyleLength::percent(100), StyleLength::percent(100)};
+        w.table.set_rows(numbered_rows(12));
+        w.table.frozen = frozen;
+        w.fit_body(240.0f);  // ten of the rows fill the body
+        for (const float width : {800.0f, 300.0f, 800.0f}) {
+            SCOPED_TRACE(width);
+            w.width = width;
+            w.lay_out();  // a resize: layout, no build
+            const WidgetId body = w.widgets.body.viewport;
+            const WidgetId sideways = frozen > 0 ? w.widgets.hscroll : body;
+            const bool narrow = width < 418.0f;  // four columns of 100 and the rows' padding
+            ASSERT_EQ(w.ui.scrollbar_shown(sideways, axis_x), narrow);
+            ASSERT_TRUE(w.ui.scrollbar_shown(body, axis_y));
+            const Rect view = *w.ui.rect(body);
+            if (!narrow) {
+                EXPECT_EQ(view.height, 240.0f) << "the strip stays when the bar goes";
+                EXPECT_EQ(w.ui.rect(w.row_widget(0))->width, view.width) << "the rows make room for the bar";
+                continue;
+            }
+            const Rect thumb = w.ui.scrollbar_thumb(sideways, axis_x)->rect;
+            w.ui.set_scroll_offset(sideways, 1e6f, 0.0f);
+            w.ui.set_scroll_offset(body, frozen > 0 ? 0.0f : 1e6f, 1e6f);
+            w.lay_out();
+            const WidgetId last = w.row_widget(11);
+            const Rect row = *w.ui.rect(last);
+            EXPECT_LE(row.y + row.height, thumb.y - 2.0f) << "the bar lies over the last row";
+            const WidgetId cell = frozen > 0 ? w.ui.children(w.ui.children(last)[1])[2]
+                                             : w.ui.children(last)[3];
+            EXPECT_EQ(w.ui.rect(cell)->x, w.ui.rect(w.widgets.header_cells[3])->x);
+            w.ui.set_scroll_offset(sideways, 0.0f, 0.0f);
+            w.ui.set_scroll_offset(body, 0.0f, 0.0f);
+        }
     }
 }
 
@@ -527,7 +555,7 @@ TEST(TableLayout, FrozenCellsKeepTheirWidthWhileTheRestScrollsSideways) {
     for (std::size_t c = 1; c < w.table.columns.size(); ++c)
         w.table.columns[c].width = 300.0f;  // 100 + 900 in an 800 px window
     w.show();
-    ASSERT_TRUE(w.widgets.overflow);
+    ASSERT_TRUE(w.ui.scrollbar_shown(w.widgets.hscroll, axis_x));
     const float frozen = w.table.columns[0].width - table_cell_gap;
     EXPECT_EQ(w.ui.rect(w.widgets.header_cells[0])->width, frozen);
     for (std::uint64_t row = 0; row < 3; ++row) {

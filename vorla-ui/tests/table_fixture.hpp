@@ -1,5 +1,6 @@
 #pragma once
-// A table in a laid-out 800 × 600 window: columns "A", "B", "C", "D" of 100 px, rows 24 high,
+// A table in a laid-out window, 800 × 600 unless the test resizes it: columns "A", "B", "C",
+// "D" of 100 px, rows 24 high,
 // built inside a rebuild as an app's view builds it, with the scroll and rect reads that the
 // table's tests make of the result.
 
@@ -39,16 +40,20 @@ struct TableWindow {
     Ui ui{Fonts()};
     Table table{four_columns(), 24.0f};
     TableWidgets widgets;
+    // The window's size, logical pixels, and the root's style in it.
+    float width = 800.0f;
+    float height = 600.0f;
+    Style window = placed(0, 0, 800, 600);
 
     explicit TableWindow(float scale = 1.0f) { ui.set_scale_factor(scale); }
 
     void build() {
         ui.rebuild([&](Ui& u) {
-            const WidgetId root = u.set_root(placed(0, 0, 800, 600));
+            const WidgetId root = u.set_root(window);
             widgets = table.build(u, root);
         });
     }
-    void lay_out() { (void)ui.layout(800.0f * ui.scale_factor(), 600.0f * ui.scale_factor()); }
+    void lay_out() { (void)ui.layout(width * ui.scale_factor(), height * ui.scale_factor()); }
     // The first two frames of a window: built before and after a layout.
     void show() {
         build();

@@ -46,6 +46,11 @@ void run_layout_engine(Ui& ui, float width, float height, Instant at) {
     UiInternal::layout_tree(ui).compute(ui.node(*ui.root()).layout_node, width, height, measure);
 }
 
+// Most engine runs a pass adds for the bars' strips: one for the bars the content's reach
+// shows, more only where a strip makes another bar needed (a vertical bar's strip narrowing
+// the content until it scrolls sideways) or makes a container's own size grow.
+constexpr int bar_strip_steps = 4;
+
 void skip_layout(Ui& ui) {
     ui.advance_paint_motions();
     ui.layout_custom();
@@ -111,9 +116,14 @@ void Ui::full_layout(float width, float height, Instant at) {
     if (text_state_->mask) update_secret_mask();
     prepare_text_fields();
     run_layout_engine(*this, width, height, at);
-    lay_out_final_texts(at);
-
     walk_rects();
+    // Shown bars take strips from their containers' boxes; while that changes any layout,
+    // the engine runs again. Past the first step strips only come, so this settles.
+    for (int step = 0; step < bar_strip_steps && update_bar_strips(step == 0); ++step) {
+        run_layout_engine(*this, width, height, at);
+        walk_rects();
+    }
+    lay_out_final_texts(at);
 
     follow_scroll_links();
     if (start_layout_motions()) {
@@ -142,6 +152,7 @@ void Ui::walk_rects() {
     pass.layout_motion_containers.clear();
     pass.reveals.clear();
     pass.selection_indicators.clear();
+    pass.scroll_containers.clear();
 
     // Depth first in child order, with an explicit stack so deep trees cannot exhaust the
     // call stack.
@@ -189,6 +200,7 @@ void Ui::visit_rect(WidgetId id, Point origin, bool collect) {
             leftmost = std::min(leftmost, c.x);
         }
         const bool mirrored = right_to_left() && record.scroll_x;
+        if (shown) pass.scroll_containers.push_back(id);
         const ContentSize content{
             mirrored ? std::max(0.0f, laid.border.left + laid.padding.left - leftmost) + rect.width
                      : laid.border.right + laid.padding.right + right,

@@ -43,6 +43,7 @@ struct LayoutPassState {
     std::vector<WidgetId> layout_motion_containers;
     std::vector<WidgetId> reveals;
     std::vector<WidgetId> selection_indicators;
+    std::vector<WidgetId> scroll_containers;
 
     std::vector<Visit> walk;        // the rect walk's stack
     std::vector<WidgetId> moving;   // Ui::offset_subtree's stack

@@ -47,6 +47,10 @@ void LayoutTree::set_style(Node node, const flex::Style& style) {
     checked(engine_.set_style(node_id(node), style), "set_style");
 }
 
+void LayoutTree::set_bar_strips(Node node, const flex::Edges<float>& strips) {
+    checked(engine_.set_bar_strips(node_id(node), strips), "set_bar_strips");
+}
+
 void LayoutTree::compute(Node node, float width, float height, flex::MeasureRef measure) {
     checked(engine_.compute_layout(node_id(node), width, height, measure), "compute_layout");
 }

@@ -44,6 +44,9 @@ class LayoutTree {
     void mark_dirty(Node node);
     // Replaces the style only when it differs, so that an equal style leaves the node clean.
     void set_style(Node node, const flex::Style& style);
+    // The strips the node's shown scroll bars take (flex::Tree::set_bar_strips); a restyle
+    // keeps them.
+    void set_bar_strips(Node node, const flex::Edges<float>& strips);
 
     // Lays the tree below `node` out within a definite size, measuring leaves through
     // `measure`.

@@ -271,7 +271,9 @@ void Ui::paint_widget(WidgetId id, PaintList& list) {
                  record.divider_width},
             record.divider_color});
 
-    if (record.clip) list.push_back(DrawCommand::PushClip{rect});
+    // The children show in the box less the strips its bars take.
+    const Rect inner = record.clip ? inside_bar_strips(id, rect) : rect;
+    if (record.clip) list.push_back(DrawCommand::PushClip{inner});
     paint_leaving_under(id, rect, list);
 
     // The children's culling clip, in the coordinates they are laid out in. A subtree moved
@@ -281,7 +283,7 @@ void Ui::paint_widget(WidgetId id, PaintList& list) {
     if (dx == moving.x && dy == moving.y) {
         Rect clip{culling.rect.x - dx, culling.rect.y - dy, culling.rect.width,
                   culling.rect.height};
-        if (record.clip) clip = intersect_clip(clip, rect);
+        if (record.clip) clip = intersect_clip(clip, inner);
         if (reveal_clip) clip = intersect_clip(clip, *reveal_clip);
         culling.rect = clip;
     } else {

@@ -78,7 +78,8 @@ std::optional<WidgetId> Ui::hit_test_subtree(WidgetId id, float x, float y,
     std::optional<Rect> inner = clip;
     if (record.clip) {
         if (!rect->contains(x, y)) return std::nullopt;
-        inner = clip ? intersect_clip(*clip, *rect) : *rect;
+        const Rect shown = inside_bar_strips(id, *rect);  // a bar's strip hits the container
+        inner = clip ? intersect_clip(*clip, shown) : shown;
     }
     const std::span<const WidgetId> children = visible_children(id, Rect{x, y, 0.0f, 0.0f});
     for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -108,7 +109,8 @@ std::optional<Rect> Ui::clipped_rect(WidgetId id) const {
         if (!node(at).clip) continue;
         const Rect* rect = layout_pass_->rects.find(at);
         if (!rect) continue;
-        clipped = clipped ? intersect_clip(*clipped, *rect) : *rect;
+        const Rect shown = inside_bar_strips(at, *rect);
+        clipped = clipped ? intersect_clip(*clipped, shown) : shown;
     }
     return clipped;
 }

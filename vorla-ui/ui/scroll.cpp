@@ -34,8 +34,14 @@ std::optional<ScrollExtent> Ui::scroll_extents(WidgetId id, std::uint8_t axis) c
     const Rect* box = layout_pass_->rects.find(id);
     const ContentSize* content = scroll_->content_sizes.find(id);
     if (!box || !content) return std::nullopt;
-    if (axis == axis_x) return ScrollExtent{box->width, content->width};
-    return ScrollExtent{box->height, content->height};
+    // What shows is the box less its bars' strips, which the content's reach counts too.
+    const BarStrips* strips = scroll_->bar_strips.find(id);
+    if (axis == axis_x) {
+        const float across = strips ? strips->left + strips->right : 0.0f;
+        return ScrollExtent{box->width - across, content->width - across};
+    }
+    const float down = strips ? strips->bottom : 0.0f;
+    return ScrollExtent{box->height - down, content->height - down};
 }
 
 // A multi-line text input's text against its text box, from what its last measure kept:
@@ -236,11 +242,12 @@ void Ui::scroll_box_into_view(WidgetId id, Rect box) {
     for (WidgetId at = id; !at.is_none();) {
         const WidgetNode& record = node(at);
         const WidgetId above = record.parent;
-        const Rect* view = layout_pass_->rects.find(at);
-        if (!is_scroll_container(record) || !view) {
+        const Rect* laid = layout_pass_->rects.find(at);
+        if (!is_scroll_container(record) || !laid) {
             at = above;
             continue;
         }
+        const Rect view = inside_bar_strips(at, *laid);
         // Where the box lies once the container's pending scroll has finished.
         const Point pending = pending_scroll_offset(at);
         const Point stored = stored_scroll_offset(at);
@@ -253,8 +260,8 @@ void Ui::scroll_box_into_view(WidgetId id, Rect box) {
             const float past = start + length - (view_start + view_length);
             return past > 0.0f ? std::min(past, start - view_start) : 0.0f;
         };
-        const float dx = record.scroll_x ? needed(box.x, box.width, view->x, view->width) : 0.0f;
-        const float dy = record.scroll_y ? needed(box.y, box.height, view->y, view->height) : 0.0f;
+        const float dx = record.scroll_x ? needed(box.x, box.width, view.x, view.width) : 0.0f;
+        const float dy = record.scroll_y ? needed(box.y, box.height, view.y, view.height) : 0.0f;
         if (dx != 0.0f || dy != 0.0f) {
             scroll_to(at, pending.x + (mirrored ? -dx : dx), pending.y + dy);
             box.x -= dx;

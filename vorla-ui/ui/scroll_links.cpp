@@ -1,6 +1,7 @@
 // Scroll links: a widget that mirrors another's horizontal scrolling (a table's header above
-// its body) takes the leader's offset after every full pass, clamped to its own range, and
-// moves its laid-out subtree by the change so the frame shows it without another pass.
+// its body) takes the leader's offset after every full pass, clamped to its own range and
+// the leader's vertical bar strip, and moves its laid-out subtree by the change so the frame
+// shows it without another pass.
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ void Ui::follow_scroll_links() {
         if (record.scroll_x)
             if (const ContentSize* content = scroll.content_sizes.find(follower))
                 largest = std::max(0.0f, content->width - box->width);
+        // A leader whose vertical bar takes a strip shows that much less across and scrolls
+        // that much further; the follower goes along so that their columns stay in line.
+        if (const BarStrips* strips = scroll.bar_strips.find(leader))
+            largest += strips->left + strips->right;
         const Point* led = scroll.offsets.find(leader);
         const float target = std::clamp(led ? led->x : 0.0f, 0.0f, largest);
         Point& offset = scroll.offsets.entry(follower);

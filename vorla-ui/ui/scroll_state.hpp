@@ -2,9 +2,10 @@
 // ScrollState: how far each scroll container's content reaches and how far it is scrolled,
 // the text scroll of text widgets that scroll their own text, the smooth scrolls running
 // toward a target, the horizontal scroll links, the last scroll activity that overlay bars
-// fade from, the markers beside a vertical bar, and the rubber-band pull and the refreshing
-// containers that displace a container's painted content. The layout pass writes the content
-// sizes and clamps the offsets; scrolling and input write the rest.
+// fade from, the markers beside a vertical bar, the strips shown bars take from their
+// containers, and the rubber-band pull and the refreshing containers that displace a
+// container's painted content. The layout pass writes the content sizes and the strips and
+// clamps the offsets; scrolling and input write the rest.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "vorla-ui/base/instant.hpp"
 #include "vorla-ui/base/point.hpp"
 #include "vorla-ui/ui/paint_values.hpp"
+#include "vorla-ui/ui/scroll_values.hpp"
 #include "vorla-ui/ui/side_table.hpp"
 #include "vorla-ui/widget_id.hpp"
 
@@ -57,6 +59,7 @@ struct ScrollState {
     SideTable<WidgetId> links;       // the container whose horizontal scrolling one follows
     SideTable<Instant> activity;     // the last scroll activity, with overlay bars only
     SideTable<std::vector<ScrollMarker>> markers;
+    SideTable<BarStrips> bar_strips;  // as the container's layout node keeps them
     Overscroll overscroll;
     std::vector<Refreshing> refreshing;
 
@@ -76,6 +79,7 @@ struct ScrollState {
         links.vacate(id);
         activity.vacate(id);
         markers.vacate(id);
+        bar_strips.vacate(id);
     }
 };
 

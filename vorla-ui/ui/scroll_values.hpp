@@ -1,6 +1,6 @@
 #pragma once
-// The small values scrolling answers: a widget's extents on an axis and what a point hits on
-// the scroll bars. Light on purpose: ui.hpp includes it.
+// The small values scrolling answers: a widget's extents on an axis, the strips its bars
+// take and what a point hits on the scroll bars. Light on purpose: ui.hpp includes it.
 
 #include <cstdint>
 
@@ -25,6 +25,17 @@ struct ScrollExtent {
     // How far the content can scroll: never below 0.
     float range() const { return content - viewport > 0.0f ? content - viewport : 0.0f; }
     bool operator==(const ScrollExtent&) const = default;
+};
+
+// The strips a scroll container's shown bars take from its box, physical pixels: the
+// vertical bar's on its right (on its left where that bar stands left), the horizontal bar's
+// at its bottom. The content is laid out and clipped in the room left.
+struct BarStrips {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+
+    bool operator==(const BarStrips&) const = default;
 };
 
 // A scroll-bar thumb under a point: its container, its axis and its box.

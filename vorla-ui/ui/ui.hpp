@@ -1503,6 +1503,12 @@ class Ui {
     void store_scroll_offset(WidgetId id, Point offset);
     std::optional<WidgetId> bar_container_at(float x, float y) const;
     void finish_smooth_scrolls();
+    // The strips shown bars take (bar_strips.cpp): what a container's bars want from its
+    // box and content's reach now, the update after an engine run (true when any strip
+    // changed; strips only come unless `may_drop`), and a box less its container's strips.
+    BarStrips wanted_bar_strips(WidgetId id) const;
+    bool update_bar_strips(bool may_drop);
+    Rect inside_bar_strips(WidgetId id, const Rect& box) const;
 
     // The paint pass's steps (paint.cpp) and the rules over a widget's children
     // (widget_painters.cpp).

@@ -172,7 +172,6 @@ struct TableWidgets {
     WidgetId column_marker;
     std::optional<std::uint64_t> group_generation;
     std::optional<Rect> editor_rect;
-    bool overflow = false;
 };
 
 // Where a dragged header would land: before or after `column`'s cell, with the x of the drop
@@ -245,10 +244,6 @@ class Table {
     std::optional<std::size_t> effective_current_column() const;
     // min(frozen, visible − 1), 0 without visible columns.
     std::size_t frozen_count(std::size_t visible_count) const;
-    // Whether the scrolling columns are wider than the room the viewport leaves them; false
-    // without a viewport rectangle (physical pixels).
-    bool scrolling_part_overflows(const Ui& ui, std::span<const std::size_t> visible, std::size_t k,
-                                  std::optional<Rect> viewport) const;
 
     // "Freeze up to": the column's 1-based visible position; a hidden column changes nothing.
     TableEvent freeze_up_to(std::size_t column);

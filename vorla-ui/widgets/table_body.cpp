@@ -236,6 +236,9 @@ ListWidgets build_table_body(Ui& ui, WidgetId root, Style container, TableRowCon
     container.clip = true;
     container.scroll_y = true;
     container.scroll_x = context.k == 0;
+    // The vertical bar lies over the rows' end padding; rows that scroll sideways (no frozen
+    // columns, too wide) would pass under it, and then it takes a strip.
+    container.content_leaves_bar_room = true;
     container.clickable = true;
     container.focusable = true;
 

@@ -191,20 +191,18 @@ WidgetId build_totals(Ui& ui, const Table& table, WidgetId root,
     return scrolling;
 }
 
+// The frozen layout's horizontal scroller under the rows: as high as the strip its bar takes
+// when the scrolling columns overflow the room beside the frozen ones, nothing otherwise, so
+// layout decides it anew at every size.
 WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
-                        std::span<const std::size_t> visible, std::size_t k, bool overflow,
-                        const Theme& theme) {
-    const float bar =
-        overflow ? theme.metrics.scrollbar_width + 2.0f * theme.metrics.scrollbar_inset : 0.0f;
+                        std::span<const std::size_t> visible, std::size_t k) {
     Style strip;
-    fixed_height(strip, bar);
     strip.layout.flex_shrink = 0.0f;
     pad_like_rows(strip);
     const WidgetId row = ui.panel(root, std::move(strip));
     ui.panel(row, table_fixed_width(
                       std::max(0.0f, table_columns_width(table, visible, 0, k) - table_cell_gap)));
     Style scroller;
-    scroller.layout.size.height = StyleLength::percent(100.0f);
     scroller.layout.min_size.width = StyleLength::px(0.0f);
     scroller.layout.flex_grow = 1.0f;
     scroller.scroll_x = true;
@@ -213,7 +211,7 @@ WidgetId build_scroller(Ui& ui, const Table& table, WidgetId root,
     const float rest =
         std::max(0.0f, table_columns_width(table, visible, k, visible.size()) - table_cell_gap);
     Style track = table_fixed_width(rest);
-    ui.panel(hscroll, fixed_height(track, 1.0f));
+    ui.panel(hscroll, fixed_height(track, 0.0f));
     return hscroll;
 }
 
@@ -357,10 +355,7 @@ TableWidgets Table::build(Ui& ui, WidgetId parent) const {
     WidgetId totals_scroll;
     if (any_total) totals_scroll = build_totals(ui, *this, out.root, visible, k, totals, shape);
     if (split) out.totals_scroll = totals_scroll;
-    if (k > 0) {
-        out.overflow = scrolling_part_overflows(ui, visible, k, ui.rect(out.root));
-        out.hscroll = build_scroller(ui, *this, out.root, visible, k, out.overflow, theme);
-    }
+    if (k > 0) out.hscroll = build_scroller(ui, *this, out.root, visible, k);
 
     const WidgetId target = k > 0 ? out.hscroll : container;
     ui.set_scroll_link(header.scrolling, target);
@@ -449,13 +444,6 @@ std::optional<TableEvent> Table::apply_pending(Ui& ui, const TableWidgets& widge
                 ui.contains(widgets.editor) ? ui.rect(widgets.editor) : std::nullopt;
             if (now != widgets.editor_rect) return TableEvent{TableEvent::Changed{}};
         }
-    }
-
-    if (!widgets.root.is_none() && !widgets.hscroll.is_none() && ui.contains(widgets.root)) {
-        const std::vector<std::size_t> shown = visible_columns();
-        if (scrolling_part_overflows(ui, shown, frozen_count(shown.size()),
-                                     ui.rect(widgets.root)) != widgets.overflow)
-            return TableEvent{TableEvent::Changed{}};
     }
 
     if (!widgets.body.viewport.is_none() && ui.contains(widgets.body.viewport) &&

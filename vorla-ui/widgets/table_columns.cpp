@@ -6,7 +6,6 @@
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/ui_internal.hpp"
 #include "vorla-ui/widgets/table.hpp"
-#include "vorla-ui/widgets/table_rows.hpp"
 
 namespace vorla {
 
@@ -48,20 +47,6 @@ std::optional<std::size_t> Table::effective_current_column() const {
 std::size_t Table::frozen_count(std::size_t visible_count) const {
     if (visible_count == 0) return 0;
     return std::min(frozen, visible_count - 1);
-}
-
-bool Table::scrolling_part_overflows(const Ui& ui, std::span<const std::size_t> visible,
-                                     std::size_t k, std::optional<Rect> viewport) const {
-    if (!viewport) return false;
-    float fixed = 0.0f;
-    float rest = 0.0f;
-    for (std::size_t p = 0; p < visible.size(); ++p)
-        (p < k ? fixed : rest) += columns.at(visible[p]).width;
-    fixed = std::max(0.0f, fixed - table_cell_gap);
-    rest = std::max(0.0f, rest - table_cell_gap);
-    const float room = viewport->width / ui.scale_factor() - table_row_padding_start -
-                       table_row_padding_end - fixed - table_cell_gap;
-    return rest > room;
 }
 
 TableEvent Table::freeze_up_to(std::size_t column) {
