@@ -159,9 +159,7 @@ WidgetId detail_card(vorla::Ui& ui, WidgetId parent, const StoredSolve& solve, s
     caption_value_panel(ui, card, caption, "Timed with", timed_with(solve));
     caption_value_panel(ui, card, caption, "Ended", format_solve_date(solve.ended_at, system_zone()));
 
-    Style comment_row = vorla::gapped(StyleLayout::Direction::row, 8);
-    comment_row.layout.align_items = StyleLayout::Align::center;
-    const WidgetId comment = ui.panel(card, comment_row);
+    const WidgetId comment = ui.panel(card, centred_row(8));
     Style comment_caption = muted(ui);
     comment_caption.layout.size.width = StyleLength::px(90);
     comment_caption.layout.min_size.width = comment_caption.layout.size.width;
@@ -264,9 +262,7 @@ void StatisticsView::build_cfop_tab(vorla::Ui& ui, WidgetId parent) {
             vorla::rounded(tile_look, theme.metrics.radius_medium);
             tile_look.layout.flex_grow = 1;
             const WidgetId tile = ui.panel(tiles, tile_look);
-            Style name_row = vorla::gapped(StyleLayout::Direction::row, 6);
-            name_row.layout.align_items = StyleLayout::Align::center;
-            const WidgetId top = ui.panel(tile, name_row);
+            const WidgetId top = ui.panel(tile, centred_row(6));
             Style square;
             square.background = look.color;
             vorla::rounded(square, 3);

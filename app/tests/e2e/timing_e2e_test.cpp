@@ -189,7 +189,10 @@ TEST_F(EndToEnd, ImportsACsTimerExportChosenInTheFileDialog) {
     keys({"Return"});  // "Import" has the focus
     ASSERT_TRUE(poll_until([&] { return stored_solves(database()).size() == 12; }, 10s));
     EXPECT_THAT(stored_sessions(database()), ElementsAre("Session 1", "Home", "One-handed"));
-    EXPECT_TRUE(shows_reference("import-done"));
+    // The pointer rests on the import button, whose tooltip comes below it once the dialogs
+    // are gone: on a busy machine it may come before the page is drawn.
+    const ScreenRect button_and_tooltip{700, 80, 1000, 152};
+    EXPECT_TRUE(shows_reference("import-done", std::span(&button_and_tooltip, 1)));
 }
 
 TEST_F(EndToEnd, AFileThatIsNoExportShowsWhyAndCancellingChangesNothing) {
