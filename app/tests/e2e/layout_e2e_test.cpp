@@ -130,11 +130,8 @@ TEST_F(EndToEnd, EveryPageIsLaidOutFromTheSmallestWindowUp) {
     answer_file_dialog(large);
     click(points::import_cstimer);
     ASSERT_TRUE(poll_until([&] { return file_dialogs_shown() == 1; }, 10s));
-    // The export is read on a thread of its own: the key waits for the confirmation it opens,
-    // known by its title, the strip of the window that the import test's reference shares.
-    const ScreenRect around_title[] = {
-        {0, 0, 1000, 310}, {0, 348, 1000, 760}, {0, 310, 300, 348}, {560, 310, 1000, 348}};
-    ASSERT_TRUE(shows_reference("import-asked", around_title));
+    // The export is read on a thread of its own: the key waits for the confirmation it opens.
+    ASSERT_TRUE(shows_reference("large-import-asked", {}, ScreenRect{300, 310, 700, 450}));
     keys({"Return"});  // "Import" has the focus
     ASSERT_TRUE(poll_until([&] { return stored_solves(database()).size() == big_session + large_import; }, 60s));
     settled_screenshot("imported");
