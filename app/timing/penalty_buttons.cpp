@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/timing/timing_binding.hpp"
+#include "vorla-ui/style.hpp"
 #include "vorla-ui/ui/ui.hpp"
 #include "vorla-ui/ui/widget_kind.hpp"
 
